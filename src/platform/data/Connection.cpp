@@ -1,0 +1,163 @@
+#include "platform/data/Connection.h"
+
+#include "platform/data/DbError.h"
+#include "platform/data/Firebird.h"
+#include "platform/data/Transaction.h"
+
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace quarvo::data {
+
+QByteArray toLatin1Checked(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xFF)
+            throw DbError::local(QStringLiteral("Cannot transliterate character '%1' to ISO8859_1: the text \"%2\" "
+                                                "cannot be stored")
+                                     .arg(c, text.left(40)));
+    return text.toLatin1();
+}
+
+Connection::Connection()
+{
+    params_[QStringLiteral("SQL DIALECT")] = QStringLiteral("3");
+    params_[QStringLiteral("CHARACTER SET")] = QStringLiteral("ISO8859_1");
+}
+
+Connection::~Connection()
+{
+    disconnect();
+}
+
+void Connection::setParam(const QString& name, const QString& value)
+{
+    params_[name.toUpper()] = value;
+}
+
+QString Connection::param(const QString& name) const
+{
+    return params_.value(name.toUpper());
+}
+
+QString Connection::databaseString() const
+{
+    const QString server = param(QStringLiteral("SERVER"));
+    const QString path = param(QStringLiteral("PATH"));
+    return server.isEmpty() ? path : server + QLatin1Char(':') + path;
+}
+
+QByteArray Connection::buildDpb(bool forCreate, int pageSize) const
+{
+    Status st;
+    IXpbBuilder* dpb = fb().util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    st.check();
+    auto addText = [&](unsigned char tag, const QString& value) {
+        const QByteArray bytes = toLatin1Checked(value);
+        dpb->insertString(&st, tag, bytes.constData());
+        st.check();
+    };
+    QString user = param(QStringLiteral("USER NAME"));
+    if (user.isEmpty())
+        user = QStringLiteral("SYSDBA");
+    addText(isc_dpb_user_name, user);
+    if (!param(QStringLiteral("PASSWORD")).isEmpty())
+        addText(isc_dpb_password, param(QStringLiteral("PASSWORD")));
+    const QString role = param(QStringLiteral("ROLE NAME"));
+    if (!role.isEmpty())
+        addText(isc_dpb_sql_role_name, role);
+    const QString charset = param(QStringLiteral("CHARACTER SET"));
+    addText(isc_dpb_lc_ctype, charset.isEmpty() ? QStringLiteral("ISO8859_1") : charset);
+    bool ok = false;
+    int dialect = param(QStringLiteral("SQL DIALECT")).toInt(&ok);
+    dpb->insertInt(&st, isc_dpb_sql_dialect, ok ? dialect : 3);
+    st.check();
+    if (forCreate) {
+        dpb->insertInt(&st, isc_dpb_page_size, pageSize);
+        st.check();
+        addText(isc_dpb_set_db_charset, charset.isEmpty() ? QStringLiteral("ISO8859_1") : charset);
+    }
+    QByteArray bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), static_cast<int>(dpb->getBufferLength(&st)));
+    dpb->dispose();
+    return bytes;
+}
+
+void Connection::connect()
+{
+    if (connected())
+        return;
+    if (beforeConnect)
+        beforeConnect();
+    const QByteArray dpb = buildDpb(false, 0);
+    const QByteArray target = toLatin1Checked(databaseString());
+    Status st;
+    IAttachment* att = fb().provider()->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
+                                                       reinterpret_cast<const unsigned char*>(dpb.constData()));
+    st.check();
+    attachment_ = att;
+    if (afterConnect)
+        afterConnect();
+}
+
+void Connection::createDatabase(int pageSize)
+{
+    if (connected())
+        disconnect();
+    const QByteArray dpb = buildDpb(true, pageSize);
+    const QByteArray target = toLatin1Checked(databaseString());
+    Status st;
+    IAttachment* att = fb().provider()->createDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
+                                                       reinterpret_cast<const unsigned char*>(dpb.constData()));
+    st.check();
+    attachment_ = att;
+}
+
+void Connection::disconnect()
+{
+    if (!attachment_)
+        return;
+    if (beforeDisconnect) {
+        try {
+            beforeDisconnect();
+        } catch (...) {
+            // Disconnecting must go on whatever a listener does.
+        }
+    }
+    // End the transactions first: a detach with active transactions is refused.
+    for (Transaction* t : QList<Transaction*>(transactions_)) {
+        try {
+            t->rollback();
+        } catch (...) {
+            t->forget();
+        }
+    }
+    Status st;
+    attachment_->detach(&st);
+    if (st.operator&()->getState() & IStatus::STATE_ERRORS) {
+        // A dead server cannot detach cleanly: drop the attachment anyway, once.
+        Status st2;
+        attachment_->release();
+    }
+    attachment_ = nullptr;
+}
+
+void Connection::executeImmediate(const QString& sql)
+{
+    Transaction t(*this, Isolation::ReadCommitted);
+    t.execute(sql);
+    t.commit();
+}
+
+void Connection::attach(Transaction* transaction)
+{
+    if (!transactions_.contains(transaction))
+        transactions_.append(transaction);
+}
+
+void Connection::detach(Transaction* transaction)
+{
+    transactions_.removeAll(transaction);
+}
+
+}  // namespace quarvo::data

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Firebird { class IAttachment; }
+
+namespace quarvo::data {
+
+class Transaction;
+
+// One attachment to a database. Parameters are addressed by name ("USER NAME", "PASSWORD",
+// "ROLE NAME", "SERVER", "PATH", "SQL DIALECT", "CHARACTER SET", ...). An empty "SERVER" opens
+// the file named by "PATH" with the embedded engine.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setParam(const QString& name, const QString& value);
+    QString param(const QString& name) const;
+    const QMap<QString, QString>& params() const { return params_; }
+
+    // "SERVER:PATH", or "PATH" alone for the embedded engine.
+    QString databaseString() const;
+
+    void connect();
+    // Releases the attachment; a failure to detach cleanly (a dead server) still releases it.
+    void disconnect();
+    bool connected() const { return attachment_ != nullptr; }
+
+    // Creates the database named by the parameters and leaves the connection attached to it.
+    void createDatabase(int pageSize = 4096);
+
+    // Runs one statement without parameters in its own transaction, committed at once.
+    void executeImmediate(const QString& sql);
+
+    Firebird::IAttachment* attachment() const { return attachment_; }
+
+    // Called before every connect; may throw AbortError to refuse the attempt.
+    std::function<void()> beforeConnect;
+    // Called after connect and before disconnect.
+    std::function<void()> afterConnect;
+    std::function<void()> beforeDisconnect;
+
+    // Transactions register themselves so that disconnect can end them first.
+    void attach(Transaction* transaction);
+    void detach(Transaction* transaction);
+    const QList<Transaction*>& transactions() const { return transactions_; }
+
+private:
+    QByteArray buildDpb(bool forCreate, int pageSize) const;
+
+    QMap<QString, QString> params_;
+    Firebird::IAttachment* attachment_ = nullptr;
+    QList<Transaction*> transactions_;
+};
+
+// Encodes text as ISO8859_1; throws DbError when a character cannot be represented.
+QByteArray toLatin1Checked(const QString& text);
+
+}  // namespace quarvo::data

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <stdexcept>
+
+namespace Firebird { class IStatus; }
+
+namespace quarvo::data {
+
+// A failure reported by the database, carrying the whole status vector: every ISC code, the
+// SQLSTATE and the server's text. what() gives the text with the codes, so that callers that
+// look for substrings or codes in the message find them.
+class DbError : public std::runtime_error {
+public:
+    DbError(QString text, QList<intptr_t> codes, QString sqlState);
+
+    // Builds the error from a Firebird status.
+    static DbError fromStatus(const Firebird::IStatus* status);
+
+    // An error raised by this layer itself (no server involved).
+    static DbError local(const QString& text);
+
+    const QString& text() const { return text_; }
+    const QList<intptr_t>& codes() const { return codes_; }
+    const QString& sqlState() const { return sqlState_; }
+    // The first ISC code, 0 when there is none.
+    intptr_t errorCode() const { return codes_.isEmpty() ? 0 : codes_.first(); }
+    bool hasCode(intptr_t code) const { return codes_.contains(code); }
+    // The text followed by the codes, as what() gives it.
+    QString message() const;
+
+private:
+    QString text_;
+    QList<intptr_t> codes_;
+    QString sqlState_;
+};
+
+// A silent abort: ends the operation without any message.
+class AbortError : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+}  // namespace quarvo::data

@@ -1,0 +1,139 @@
+#include "platform/data/Transaction.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Firebird.h"
+
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace quarvo::data {
+
+namespace {
+QString quoteIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+}  // namespace
+
+Transaction::Transaction(Connection& connection, Isolation isolation, bool readOnly, bool wait)
+    : connection_(connection), isolation_(isolation), readOnly_(readOnly), wait_(wait)
+{
+    connection_.attach(this);
+}
+
+Transaction::~Transaction()
+{
+    if (handle_) {
+        try {
+            rollback();
+        } catch (...) {
+            forget();
+        }
+    }
+    connection_.detach(this);
+}
+
+void Transaction::start()
+{
+    if (handle_)
+        return;
+    if (!connection_.connected())
+        throw DbError::local(QStringLiteral("Connection is not active"));
+    Status st;
+    IXpbBuilder* tpb = fb().util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    st.check();
+    if (isolation_ == Isolation::ReadCommitted) {
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, recordVersion_ ? isc_tpb_rec_version : isc_tpb_no_rec_version);
+    } else {
+        tpb->insertTag(&st, isc_tpb_concurrency);
+    }
+    tpb->insertTag(&st, readOnly_ ? isc_tpb_read : isc_tpb_write);
+    tpb->insertTag(&st, wait_ ? isc_tpb_wait : isc_tpb_nowait);
+    st.check();
+    const unsigned len = tpb->getBufferLength(&st);
+    const unsigned char* buf = tpb->getBuffer(&st);
+    ITransaction* t = connection_.attachment()->startTransaction(&st, len, buf);
+    tpb->dispose();
+    st.check();
+    handle_ = t;
+}
+
+void Transaction::commit()
+{
+    if (!handle_)
+        return;
+    Status st;
+    handle_->commit(&st);
+    st.check();
+    handle_ = nullptr;
+}
+
+void Transaction::rollback()
+{
+    if (!handle_)
+        return;
+    Status st;
+    handle_->rollback(&st);
+    if ((&st)->getState() & IStatus::STATE_ERRORS) {
+        // The transaction is unusable either way; do not keep a dead handle.
+        ITransaction* dead = handle_;
+        handle_ = nullptr;
+        dead->release();
+        st.check();
+    }
+    handle_ = nullptr;
+}
+
+void Transaction::commitRetaining()
+{
+    if (!handle_)
+        return;
+    Status st;
+    handle_->commitRetaining(&st);
+    st.check();
+}
+
+void Transaction::savepoint(const QString& name)
+{
+    execute(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
+}
+
+void Transaction::rollbackToSavepoint(const QString& name)
+{
+    execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + quoteIdentifier(name));
+}
+
+void Transaction::releaseSavepoint(const QString& name)
+{
+    execute(QStringLiteral("RELEASE SAVEPOINT ") + quoteIdentifier(name));
+}
+
+void Transaction::execute(const QString& sql)
+{
+    ITransaction* t = handle();
+    const QByteArray text = toLatin1Checked(sql);
+    Status st;
+    connection_.attachment()->execute(&st, t, 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+    st.check();
+}
+
+ITransaction* Transaction::handle()
+{
+    start();
+    return handle_;
+}
+
+void Transaction::forget()
+{
+    if (handle_) {
+        handle_->release();
+        handle_ = nullptr;
+    }
+}
+
+}  // namespace quarvo::data

@@ -1,0 +1,66 @@
+#include "platform/ui/Application.h"
+
+#include "platform/ui/Asker.h"
+
+namespace quarvo::ui {
+
+namespace {
+Application::ExceptionHandler& currentHandler()
+{
+    static Application::ExceptionHandler handler;
+    return handler;
+}
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        handleException(std::current_exception());
+        return false;
+    }
+}
+
+Application::ExceptionHandler Application::setExceptionHandler(ExceptionHandler handler)
+{
+    ExceptionHandler previous = std::move(currentHandler());
+    currentHandler() = std::move(handler);
+    return previous;
+}
+
+bool Application::hasExceptionHandler()
+{
+    return static_cast<bool>(currentHandler());
+}
+
+void Application::handleException(std::exception_ptr error)
+{
+    if (currentHandler()) {
+        // A copy, so that a handler may replace itself while it runs.
+        ExceptionHandler handler = currentHandler();
+        handler(error);
+    } else {
+        showExceptionText(error);
+    }
+}
+
+QString exceptionText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown exception");
+    }
+}
+
+void showExceptionText(std::exception_ptr error)
+{
+    ask(BoxType::Error, QString(), exceptionText(error), {StdButton::Ok});
+}
+
+}  // namespace quarvo::ui

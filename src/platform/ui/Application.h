@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+namespace quarvo::ui {
+
+// The application object. Any exception that escapes an event handler is handed to one
+// replaceable application-wide handler instead of ending the program.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    using ExceptionHandler = std::function<void(std::exception_ptr)>;
+
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Replaces the handler; returns the previous one. An empty handler restores the default,
+    // which shows the exception's text in an error box.
+    static ExceptionHandler setExceptionHandler(ExceptionHandler handler);
+    static bool hasExceptionHandler();
+
+    // Passes an exception to the handler in force (also usable outside notify()).
+    static void handleException(std::exception_ptr error);
+};
+
+// The default handler: an error box with the exception's text.
+void showExceptionText(std::exception_ptr error);
+
+// The text of an exception: what() for standard exceptions, a fixed text otherwise.
+QString exceptionText(std::exception_ptr error);
+
+}  // namespace quarvo::ui
