@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include <QMainWindow>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Quarvo"));
+    // Without a window manager (a bare X server) maximising does nothing: size it ourselves too.
+    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
     window.showMaximized();
     return QApplication::exec();
 }
