@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,25 @@ public:
 
     Firebird::IAttachment* attachment() const { return attachment_; }
 
+    // Login. With loginPrompt on, connect() asks the installed UiHandler for user, password and
+    // role (the user name shown without userNamePrefix, which is added back on the way in,
+    // except for SYSDBA and PUBLIC). A cancelled prompt sets loginAborted and connect() throws
+    // DbError "Login failed". A refused password prompts again until loginAttempts attempts
+    // were made; then onLoginFailure runs and connect() throws the server's error.
+    bool loginPrompt = false;
+    int loginAttempts = 3;
+    bool loginAborted = false;
+    QString userNamePrefix;             // e.g. "01"
+    QString roleList;                   // roles offered by the prompt, separated by ';'
+    QString loginCaption;
+    int loginHelpContext = 0;
+    bool loginDatabaseReadOnly = true;
+    QStringList roles() const;          // roleList split at ';'
+    // The user name without the prefix, and with it (SYSDBA and PUBLIC never prefixed).
+    QString userNameWithoutPrefix(const QString& name) const;
+    QString userNameWithPrefix(const QString& name) const;
+    std::function<void()> onLoginFailure;
+
     // Called before every connect; may throw AbortError to refuse the attempt.
     std::function<void()> beforeConnect;
     // Called after connect and before disconnect.
@@ -52,6 +72,8 @@ public:
     void attach(Transaction* transaction);
     void detach(Transaction* transaction);
     const QList<Transaction*>& transactions() const { return transactions_; }
+    // Cancels the pending edits and inserts of every dataset of every transaction.
+    void cancelAllPending();
 
 private:
     QByteArray buildDpb(bool forCreate, int pageSize) const;

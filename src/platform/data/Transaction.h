@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace Firebird { class ITransaction; }
@@ -7,6 +8,7 @@ namespace Firebird { class ITransaction; }
 namespace quarvo::data {
 
 class Connection;
+class LiveQuery;
 
 enum class Isolation { ReadCommitted, Concurrency };
 
@@ -33,8 +35,14 @@ public:
 
     bool active() const { return handle_ != nullptr; }
     void start();
+    // Commit and rollback end the transaction; the open live queries that use it read their
+    // rows again at once (those that keep position stay on their row). A commit posts their
+    // pending edits first; a rollback cancels them.
     void commit();
     void rollback();
+    // Commit without refreshing the datasets (their cursors are then closed, their buffered
+    // rows kept).
+    void commitNoRefresh();
     // Commits and starts again at once, keeping the same handle (the open cursors stay usable).
     void commitRetaining();
 
@@ -51,6 +59,15 @@ public:
     // Drops the handle without asking the server (the connection is gone).
     void forget();
 
+    // Live queries using this transaction register themselves.
+    void attachDataset(LiveQuery* query);
+    void detachDataset(LiveQuery* query);
+    const QList<LiveQuery*>& datasets() const { return datasets_; }
+    // Cancels the pending edits of every dataset of this transaction.
+    void cancelPending();
+    // Posts the pending edits of every dataset of this transaction.
+    void postPending();
+
 private:
     Connection& connection_;
     Isolation isolation_;
@@ -58,6 +75,9 @@ private:
     bool wait_;
     bool recordVersion_ = true;
     Firebird::ITransaction* handle_ = nullptr;
+    QList<LiveQuery*> datasets_;
+
+    void refreshDatasets();
 };
 
 }  // namespace quarvo::data

@@ -1,0 +1,308 @@
+#pragma once
+
+#include "platform/data/ColumnDecl.h"
+#include "platform/data/Statement.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+namespace quarvo::data {
+
+class DataSource;
+class FetchProgress;
+class RowStore;
+class Transaction;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// A live query: a select statement whose rows are fetched on demand into compact buffers, with
+// a current row, editing through its update/insert/delete statements, master and parameter
+// links, lookups, orders, client-side filter and calculated columns.
+//
+// Statements: the select text is the base. Each preparation (first open, and the first open
+// after invalidateSql()) runs onPrepareSql, which may call addCondition() and change the edit
+// statements; the conditions (master link first, then the handler's, in the order added) are
+// joined with AND into the top-level WHERE clause before GROUP BY / HAVING / PLAN / ORDER BY /
+// ROWS. The chosen order replaces the statement's own ORDER BY.
+//
+// Edit statements use :COLUMN (the row's current value) and :OLD_COLUMN (the value as read);
+// every value is bound as a parameter. ':' inside string literals and quoted identifiers is
+// not a parameter, and 'NOW' stays a literal. An empty update/insert statement refuses the
+// change with "Cannot Edit current Row" / "Cannot Insert a new Row" (DbError); an empty
+// delete statement refuses deleting with "Cannot Delete current Row".
+//
+// Rows: row numbers are 0-based positions in the buffered (fetched and accepted) rows.
+// Rows arrive in blocks (fetchMore) or all at once (fetchAll); rowsAppended tells a model.
+// BLOB columns hold only their id in the buffer; their content is read when a value is asked.
+//
+// Errors from the server are DbError; handlers may throw AbortError to cancel silently.
+class LiveQuery : public QObject {
+    Q_OBJECT
+public:
+    explicit LiveQuery(Transaction& transaction, QObject* parent = nullptr);
+    ~LiveQuery() override;
+
+    QString name() const { return objectName(); }
+    Transaction& transaction() const { return *transaction_; }
+    // Closes the query first when open.
+    void setTransaction(Transaction& transaction);
+
+    // --- statements --------------------------------------------------------------------
+    void setSql(const QString& select);
+    const QString& sql() const { return sql_; }
+    void setEditSql(const QString& sql) { editSql_ = sql; }
+    void setInsertSql(const QString& sql) { insertSql_ = sql; }
+    void setDeleteSql(const QString& sql) { deleteSql_ = sql; }
+    const QString& editSql() const { return editSql_; }
+    const QString& insertSql() const { return insertSql_; }
+    const QString& deleteSql() const { return deleteSql_; }
+
+    // Key columns (select names) identify a row: bookmarks, keep position, lookups, refresh.
+    void setKeyColumns(const QStringList& columns) { keyColumns_ = columns; }
+    const QStringList& keyColumns() const { return keyColumns_; }
+    // A new row's `column` is filled from `generator` (NEXT VALUE FOR) when the row is inserted.
+    void setGeneratorLink(const QString& column, const QString& generator);
+    QString generatorColumn() const { return generatorColumn_; }
+    QString generator() const { return generator_; }
+
+    void setReadOnly(bool on) { readOnly_ = on; }
+    bool readOnly() const { return readOnly_; }
+    // false: the query refuses new rows (no inserting).
+    void setCanInsert(bool on) { canInsert_ = on; }
+    bool canInsert() const { return canInsert_; }
+    bool canEdit() const { return !readOnly_ && !editSql_.trimmed().isEmpty(); }
+    bool canDelete() const { return !readOnly_ && !deleteSql_.trimmed().isEmpty(); }
+
+    // Statement preparation: marks the statement to be prepared anew at the next open.
+    void invalidateSql() { prepared_ = false; }
+    bool prepared() const { return prepared_; }
+    // Called at every preparation, before the conditions are joined; may call addCondition().
+    std::function<void(LiveQuery&)> onPrepareSql;
+    // Adds one WHERE condition for the preparation in progress (only valid inside onPrepareSql).
+    void addCondition(const QString& condition) { conditions_.append(condition); }
+    // The conditions of the last preparation, in order (master link first).
+    const QStringList& conditions() const { return conditions_; }
+    // The select text as last prepared (conditions and order applied).
+    const QString& preparedSql() const { return preparedSql_; }
+
+    // Named parameters (:NAME) of the select text, set before open; a parameter link wins.
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const { return params_.value(name.toUpper()); }
+
+    // --- links ---------------------------------------------------------------------------
+    // Master link: the query holds only the rows whose `detailColumn` equals the master's
+    // current `masterColumn`, and reads them again whenever the master's current row changes.
+    // Each link is "DETAIL=MASTER" with optional table prefixes
+    // ("TBLWORKORDER.LINKTOPROJ=TBLPROJECT.PROJIND"). An empty list removes the master link.
+    void setMasterLink(DataSource* master, const QStringList& links);
+    DataSource* masterSource() const { return master_; }
+    const QStringList& masterLinks() const { return masterLinks_; }
+    // Parameter link: parameter :param takes the master's current `masterColumn`.
+    void setParamLink(DataSource* master, const QString& param, const QString& masterColumn);
+    // Lookup: this query's current row follows the key held by `keySource`'s current row in
+    // `sourceColumn`; `lookupKeyColumn` is this query's key column for it, `displayColumn` the
+    // text shown. choose() writes this row's key into that column of the key source.
+    void setLookup(DataSource* keySource, const QString& sourceColumn, const QString& lookupKeyColumn,
+                   const QString& displayColumn = {});
+    DataSource* keySource() const { return keySource_; }
+    QString lookupSourceColumn() const { return lookupSourceColumn_; }
+    QString lookupKeyColumn() const { return lookupKeyColumn_; }
+    QString lookupDisplayColumn() const { return lookupDisplayColumn_; }
+    // Writes the key of `row` into the key source's current row (starting an edit there).
+    void choose(int row);
+    // The display text for the key the key source's current row holds (null when none).
+    QVariant lookupDisplayValue() const;
+
+    // --- orders ----------------------------------------------------------------------------
+    // Default order text (column names or positions, as after ORDER BY); empty: the statement's own.
+    void setDefaultOrder(const QString& order) { defaultOrder_ = order; }
+    const QString& defaultOrder() const { return defaultOrder_; }
+    void setOrderItems(const QVector<OrderItem>& items) { orderItems_ = items; }
+    const QVector<OrderItem>& orderItems() const { return orderItems_; }
+    // Chooses the title order of `column` in a direction (re-reads an open query, keeping the
+    // current row). Returns false when the column has no title order.
+    bool setOrdering(const QString& column, bool descending);
+    // Back to the default order.
+    void clearOrdering();
+    QString orderingColumn() const { return orderingColumn_; }
+    bool orderingDescending() const { return orderingDescending_; }
+
+    // --- columns -------------------------------------------------------------------------
+    void declare(const ColumnDecl& decl);
+    // Declares flags with the default Y/N values, or the given pair.
+    void declareFlags(const QStringList& columns, const QVariant& checked = QStringLiteral("Y"),
+                      const QVariant& unchecked = QStringLiteral("N"));
+    // Declaration of a column (a default one when none was declared).
+    ColumnDecl decl(const QString& column) const;
+    void setGridColumns(const QVector<GridColumn>& columns) { gridColumns_ = columns; }
+    const QVector<GridColumn>& gridColumns() const { return gridColumns_; }
+
+    // Columns of the open (or prepared) query: the select's columns, then calculated ones.
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString& name) const;  // -1 when unknown
+    // SQL description of a select column (null for calculated columns).
+    const ColumnInfo* columnInfo(int column) const;
+
+    // --- open, fetch, close -------------------------------------------------------------------
+    void open();
+    void close();
+    bool isOpen() const { return state_ != DatasetState::Inactive; }
+    // Closes and opens again; keeps the current row when keepPosition() is on.
+    void refresh();
+    void setKeepPosition(bool on) { keepPosition_ = on; }
+    bool keepPosition() const { return keepPosition_; }
+    // Fetch all rows at open (otherwise rows come as asked for).
+    void setFetchAllOnOpen(bool on) { fetchAllOnOpen_ = on; }
+    bool fetchAllOnOpen() const { return fetchAllOnOpen_; }
+    // Rows fetched per block.
+    void setFetchBlock(int rows) { fetchBlock_ = qMax(1, rows); }
+    int fetchBlock() const { return fetchBlock_; }
+    // Whether the cursor may hold more rows than buffered.
+    bool canFetchMore() const;
+    // Fetches up to `rows` more rows (a block when 0); returns how many were added.
+    int fetchMore(int rows = 0);
+    void fetchAll();
+    bool allFetched() const { return !canFetchMore(); }
+    // Stops a fetchAll() in progress (called by the progress dialog's Abort).
+    void abortFetch() { abortFetch_ = true; }
+    // Fetch-progress callback: shown through the handler while fetchAll() runs long.
+    void setFetchProgressEnabled(bool on) { fetchProgressEnabled_ = on; }
+    bool fetchProgressEnabled() const { return fetchProgressEnabled_; }
+    void setCallbackCaption(const QString& caption) { callbackCaption_ = caption; }
+
+    // Bytes held by the row buffers (for memory checks).
+    qint64 bufferBytes() const;
+
+    // --- rows and the current row ----------------------------------------------------------
+    int rowCount() const;
+    int currentRow() const { return current_; }  // -1 when there is no row
+    bool isEmpty() const { return rowCount() == 0; }
+    bool bof() const { return bof_; }
+    bool eof() const { return eof_; }
+    // Moves the current row (fetching as needed); posts a pending edit first.
+    bool moveTo(int row);
+    void first();
+    void next();
+    void prior();
+    void last();
+    // Finds the first row whose key columns hold `keys`, fetching as needed; moves there.
+    bool locate(const QStringList& columns, const QVariantList& values);
+
+    // A value of any buffered row (the pending value for the row being edited).
+    QVariant value(int row, int column) const;
+    // Values of the current row.
+    QVariant value(const QString& column) const;
+    QVariant oldValue(const QString& column) const;
+    bool isNull(const QString& column) const { return value(column).isNull(); }
+    // Sets a value of the current row; starts an edit in Browse. Applies upper case and
+    // trimming, and refuses read-only and computed columns.
+    void setValue(const QString& column, const QVariant& value);
+    // Flags: whether the current row holds the checked value; setting stores the pair's value.
+    bool flag(const QString& column) const;
+    void setFlag(const QString& column, bool checked);
+    bool isModified(const QString& column) const;
+
+    // --- editing -------------------------------------------------------------------------------
+    DatasetState state() const { return state_; }
+    void edit();
+    // A new row before the current one (append(): at the end).
+    void insert();
+    void append();
+    void post();
+    void cancel();
+    // Deletes the current row (runs the delete statement at once).
+    void deleteRow();
+    // Posts a pending edit or insert, if any.
+    void postPending() { if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) post(); }
+    void cancelPending() { if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) cancel(); }
+
+    // --- bookmarks -----------------------------------------------------------------------------
+    // Text naming the current row by its key (empty when there is none); at most 255 characters.
+    QString bookmark() const;
+    // Moves to the row named by a bookmark; false (and no move) when it is not found.
+    bool gotoBookmark(const QString& bookmark);
+
+    // --- events (handlers may throw AbortError to cancel the operation) ------------------------
+    std::function<void(LiveQuery&)> beforePost;
+    std::function<void(LiveQuery&)> afterPost;
+    std::function<void(LiveQuery&)> beforeInsert;
+    std::function<void(LiveQuery&)> afterInsert;    // new-row defaults go here
+    std::function<void(LiveQuery&)> onNewRecord;    // same moment as afterInsert, before it
+    std::function<void(LiveQuery&)> beforeDelete;
+    std::function<void(LiveQuery&)> afterDelete;
+    std::function<void(LiveQuery&)> beforeEdit;
+    std::function<void(LiveQuery&)> afterScroll;
+    std::function<void(LiveQuery&)> afterOpen;
+    std::function<void(LiveQuery&)> beforeClose;
+    // Fills calculated columns of the current row: call setCalculated() inside.
+    std::function<void(LiveQuery&)> onCalculateFields;
+    // Client-side filter: return false to hide the row (values read with value(column)).
+    std::function<bool(LiveQuery&)> onFilterRecord;
+    void setCalculated(const QString& column, const QVariant& value);
+
+    // Suspends afterScroll and the detail re-reads while true (for walks over the rows).
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return controlsDisabled_ > 0; }
+
+signals:
+    void opened();
+    void closed();
+    // Every row may have changed (re-read, order changed).
+    void rowsReset();
+    void rowsAppended(int first, int last);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    void currentRowChanged(int row);
+    void stateChanged(quarvo::data::DatasetState state);
+
+private:
+    friend class Transaction;
+    friend class LiveQueryRows;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+
+    Transaction* transaction_;
+    QString sql_, editSql_, insertSql_, deleteSql_;
+    QStringList keyColumns_;
+    QString generatorColumn_, generator_;
+    bool readOnly_ = false;
+    bool canInsert_ = true;
+    bool prepared_ = false;
+    QStringList conditions_;
+    QString preparedSql_;
+    QHash<QString, QVariant> params_;
+    QPointer<DataSource> master_;
+    QStringList masterLinks_;
+    QPointer<DataSource> keySource_;
+    QString lookupSourceColumn_, lookupKeyColumn_, lookupDisplayColumn_;
+    QString defaultOrder_;
+    QVector<OrderItem> orderItems_;
+    QString orderingColumn_;
+    bool orderingDescending_ = false;
+    QHash<QString, ColumnDecl> decls_;
+    QVector<GridColumn> gridColumns_;
+    bool keepPosition_ = false;
+    bool fetchAllOnOpen_ = false;
+    int fetchBlock_ = 200;
+    bool abortFetch_ = false;
+    bool fetchProgressEnabled_ = true;
+    QString callbackCaption_;
+    DatasetState state_ = DatasetState::Inactive;
+    int current_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    int controlsDisabled_ = 0;
+};
+
+}  // namespace quarvo::data

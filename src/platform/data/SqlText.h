@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quarvo::data {
+
+// A statement with named parameters turned into positional '?' ones.
+struct PositionalSql {
+    QString sql;          // the text with each :NAME replaced by '?'
+    QStringList params;   // the name (upper case, without ':') of each '?', in order
+};
+
+// Replaces :NAME parameters by '?'. String literals ('...', with '' inside), quoted identifiers
+// ("...") and comments are copied unchanged, so ':' inside them is no parameter; 'NOW' stays
+// a literal.
+PositionalSql toPositional(const QString& sql);
+
+// Joins WHERE conditions into a select at its top level: into the existing WHERE clause (AND),
+// or as a new WHERE before GROUP BY / HAVING / PLAN / ORDER BY / ROWS / FOR UPDATE.
+// Subselects, literals and quoted identifiers are skipped when looking for the clauses.
+QString addConditions(const QString& select, const QStringList& conditions);
+
+// Replaces (or adds) the top-level ORDER BY of a select; an empty order keeps the select's own.
+QString replaceOrderBy(const QString& select, const QString& order);
+
+// The descending form of an order text: "A, B" -> "A DESC, B DESC" (an item already marked
+// ASC or DESC is flipped).
+QString descendingOrder(const QString& order);
+
+// Quotes an identifier for SQL text ("NAME", embedded quotes doubled).
+QString quoteIdentifier(const QString& name);
+// Quotes a string literal for SQL text ('text', embedded quotes doubled).
+QString quoteLiteral(const QString& text);
+
+}  // namespace quarvo::data
