@@ -1,0 +1,203 @@
+#include "core/dbhandler/UpdateConflict.h"
+
+#include "core/dbhandler/Colors.h"
+#include "platform/data/DbError.h"
+
+namespace quarvo::dbhandler {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+using ImageValue = std::optional<QString>;
+
+bool differs(const ImageValue& a, const ImageValue& b)
+{
+    if (a.has_value() != b.has_value())
+        return true;
+    return a.has_value() && *a != *b;
+}
+
+QString valueText(const ImageValue& v)
+{
+    return v ? ShortenValueText(*v) : QStringLiteral("<NULL>");
+}
+
+QString opening(ConflictCause cause)
+{
+    switch (cause) {
+    case ConflictCause::Aborted: return QStringLiteral("Operation was aborted while ");
+    case ConflictCause::DsqlError: return QStringLiteral("A DSQL error occurred while ");
+    case ConflictCause::LockViolation: return QStringLiteral("A lock violation occurred while ");
+    case ConflictCause::KeyViolation: return QStringLiteral("A key violation occurred while ");
+    case ConflictCause::Conflict: return QStringLiteral("A conflict occurred while ");
+    }
+    return {};
+}
+
+QString kindWord(data::UpdateKind kind)
+{
+    switch (kind) {
+    case data::UpdateKind::Modify: return QStringLiteral("updating");
+    case data::UpdateKind::Insert: return QStringLiteral("inserting");
+    case data::UpdateKind::Delete: return QStringLiteral("deleting");
+    case data::UpdateKind::Lock: return QStringLiteral("locking");
+    case data::UpdateKind::SelectRow: return {};
+    }
+    return {};
+}
+
+ConflictCause causeOfCode(intptr_t code)
+{
+    switch (code) {
+    case iscDeadlock: return ConflictCause::LockViolation;
+    case iscDsqlError: return ConflictCause::DsqlError;
+    case iscUniqueKeyViolation: return ConflictCause::KeyViolation;
+    default: return ConflictCause::Conflict;
+    }
+}
+
+}  // namespace
+
+QString trimRightControl(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].unicode() <= ' ')
+        --end;
+    return text.left(end);
+}
+
+QString trimControl(const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start].unicode() <= ' ')
+        ++start;
+    return trimRightControl(text.mid(start));
+}
+
+ConflictCause conflictCause(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const data::AbortError&) {
+        return ConflictCause::Aborted;
+    } catch (const data::DbError& e) {
+        return causeOfCode(e.errorCode());
+    } catch (...) {
+    }
+    return ConflictCause::Conflict;
+}
+
+ConflictCause conflictCause(const data::UpdateConflict& conflict)
+{
+    if (conflict.aborted)
+        return ConflictCause::Aborted;
+    if (conflict.error)
+        return causeOfCode(conflict.error->errorCode());
+    return causeOfCode(conflict.codes.isEmpty() ? 0 : conflict.codes.first());
+}
+
+std::optional<QString> imageText(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::QByteArray)
+        return QString::fromLatin1(value.toByteArray().toHex());
+    return value.toString();
+}
+
+QString conflictDetails(const data::UpdateConflict& row, bool showLiveData)
+{
+    bool rowGone = true;
+    QString d;
+    for (const data::ConflictColumn& col : row.columns) {
+        if (!row.currentRowPresent)
+            break;
+        const ImageValue oldValue = imageText(col.oldValue);
+        const ImageValue currentValue = imageText(col.currentValue);
+        const ImageValue pendingValue = imageText(col.pendingValue);
+        if (currentValue.has_value())
+            rowGone = false;
+        if (col.computed)
+            continue;
+        const bool changed = differs(oldValue, currentValue);
+        const bool pending = differs(pendingValue, currentValue);
+        QString status;
+        if (changed)
+            status = QStringLiteral(" was changed by another user");
+        else if (row.overwriteWarning && pending)
+            status = QStringLiteral(" will be overwritten if ignored");
+        if (!status.isEmpty() && col.blob)
+            status += QLatin1Char('.');
+        if (!status.isEmpty()) {
+            d += col.name + status;
+            if (!col.blob) {
+                if (showLiveData) {
+                    d += QLatin1Char(':') + crlf;
+                    d += crlf + QStringLiteral("   Original Value: ") + valueText(oldValue);
+                    d += crlf + QStringLiteral("   Current Value: ") + valueText(currentValue);
+                    d += crlf + (col.modified ? QStringLiteral("   Pending Change: ") : QStringLiteral("   Pending Value: "))
+                         + valueText(pendingValue);
+                } else {
+                    d += QLatin1Char('.');
+                }
+            }
+        }
+        d += crlf + crlf;
+    }
+    if (rowGone)
+        return QStringLiteral("\r\n\r\nThe record was deleted by another user.");
+    return trimRightControl(d);
+}
+
+ConflictPrompt buildConflictPrompt(ConflictCause cause, const data::UpdateConflict& row)
+{
+    const bool showLiveData = row.showLiveData;
+    const bool describesColumns = (cause == ConflictCause::KeyViolation || cause == ConflictCause::Conflict)
+                                  && row.kind != data::UpdateKind::SelectRow;
+    const QString d = describesColumns ? conflictDetails(row, showLiveData) : QString();
+
+    QString h = opening(cause) + kindWord(row.kind) + QStringLiteral(" record");
+    if (showLiveData) {
+        h += QLatin1Char(':') + crlf;
+        for (qsizetype i = 0; i < row.keyColumns.size(); ++i)
+            h += crlf + row.keyColumns[i] + QStringLiteral(": ") + row.keyValues.value(i).toString();
+        h = trimRightControl(trimRightControl(h) + crlf + crlf + trimControl(d));
+    } else {
+        h += QLatin1Char('.');
+    }
+
+    QList<ui::StdButton> extras;
+    if (cause == ConflictCause::LockViolation)
+        extras.append(ui::StdButton::Retry);
+    if ((cause == ConflictCause::KeyViolation || cause == ConflictCause::Conflict) && showLiveData && row.allowIgnore)
+        extras.append(ui::StdButton::Ignore);
+
+    ConflictPrompt p;
+    if (row.cachedUpdates) {
+        p.type = ui::BoxType::Warning;
+        p.text = h + crlf + crlf + QStringLiteral("Skip updating this record and continue?");
+        p.buttons = {ui::StdButton::Yes, ui::StdButton::Abort};
+    } else {
+        p.type = ui::BoxType::Error;
+        p.text = h;
+        p.buttons = {ui::StdButton::Ok};
+    }
+    p.buttons += extras;
+    return p;
+}
+
+data::UpdateAction conflictAction(ui::ModalResult answer, bool cachedUpdates, data::UpdateAction current)
+{
+    switch (answer) {
+    case ui::mrYes: return cachedUpdates ? data::UpdateAction::Skip : current;
+    case ui::mrAbort: return cachedUpdates ? data::UpdateAction::Abort : current;
+    case ui::mrOk: return cachedUpdates ? current : data::UpdateAction::Abort;
+    case ui::mrRetry: return data::UpdateAction::Retry;
+    case ui::mrIgnore: return data::UpdateAction::Ignore;
+    default: return current;
+    }
+}
+
+}  // namespace quarvo::dbhandler
