@@ -1,0 +1,175 @@
+#include "core/failures/AppException.h"
+
+#include "core/dialogs/MessageDialog.h"
+#include "core/failures/FailureBoxes.h"
+#include "core/failures/FailureClass.h"
+#include "core/globals/ProcessValues.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/ui/Application.h"
+
+#include <QGuiApplication>
+
+namespace quarvo::core {
+
+namespace {
+
+struct Failure {
+    QString message;  // as raised
+    QList<intptr_t> codes;
+    bool silent = false;
+};
+
+Failure describeFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const data::AbortError&) {
+        return {QString(), {}, true};
+    } catch (const data::DbError& e) {
+        return {e.message(), e.codes(), false};
+    } catch (...) {
+        return {ui::exceptionText(error), {}, false};
+    }
+}
+
+void restoreCursor()
+{
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+
+class Handler {
+public:
+    Handler(const Failure& failure, const FailureEffects& effects)
+        : failure_(failure), fx_(effects),
+          dialog_(effects.dialog ? *effects.dialog : SharedMessageDialog())
+    {
+    }
+
+    // Runs the steps of every class that holds, in order, until one is done with the failure.
+    void run()
+    {
+        for (FailureClass c : matchingFailureClasses(failure_.message, failure_.codes))
+            if (handled(c))
+                return;
+    }
+
+private:
+    bool ok(FailureBox box) { return showFailureBox(dialog_, box, failure_.message, capsLock()) == ui::mrOk; }
+    bool capsLock() const { return fx_.capsLockOn && fx_.capsLockOn(); }
+
+    void terminate()
+    {
+        if (fx_.terminate)
+            fx_.terminate();
+    }
+
+    void cancelEdits()
+    {
+        if (!fx_.connection || !fx_.cancelPendingEdits)
+            return;
+        const QList<data::Transaction*> transactions = fx_.connection->transactions();
+        for (data::Transaction* t : transactions)
+            fx_.cancelPendingEdits(*t);
+    }
+
+    // True when the failure needs nothing further.
+    bool handled(FailureClass c)
+    {
+        switch (c) {
+        case FailureClass::LoginFailed:
+            bLoginAborted = true;
+            return true;
+        case FailureClass::EditConflict:
+            showEditConflict();
+            return true;
+        case FailureClass::ReadPermission:
+            if (ok(FailureBox::PermissionRead))
+                terminate();
+            return false;  // a write refusal in the same message is reported as well
+        case FailureClass::WritePermission:
+            if (!ok(FailureBox::PermissionWrite))
+                return false;
+            cancelEdits();
+            restoreCursor();
+            return true;
+        case FailureClass::ValueOutOfRange:
+            ok(FailureBox::NumberTooLarge);
+            return true;
+        case FailureClass::InvalidDate:
+            if (!ok(FailureBox::InvalidDateCancel))
+                return false;
+            cancelEdits();
+            restoreCursor();
+            return true;
+        case FailureClass::EscapeToAbandon:
+            if (!ok(FailureBox::InvalidDateEscape))
+                return false;
+            restoreCursor();
+            return true;
+        case FailureClass::ServerUnavailable:
+        case FailureClass::LoginRefused:
+            if (ok(c == FailureClass::ServerUnavailable ? FailureBox::ServerNotAvailable : FailureBox::PasswordError))
+                restoreCursor();
+            else
+                terminate();
+            return true;
+        case FailureClass::DynamicSql:
+            return true;
+        case FailureClass::DatasetRefusal:
+            ok(FailureBox::NoPermission);
+            return true;
+        case FailureClass::BusyFetching:
+            if (fx_.showStatus)
+                fx_.showStatus(QStringLiteral("Busy fetching records...."));
+            return true;
+        case FailureClass::DatabaseError:
+        case FailureClass::UnknownError:
+            if (ok(c == FailureClass::DatabaseError ? FailureBox::DatabaseError : FailureBox::UnknownError))
+                terminate();
+            else
+                restoreCursor();
+            return true;
+        }
+        return true;
+    }
+
+    // The edit itself is left alone: the user chooses to refresh or cancel.
+    void showEditConflict()
+    {
+        const QString t = trimmedFailureText(failure_.message);
+        const bool locked = failure_.codes.contains(isc::lockConflict) ||
+                            t.contains(QStringLiteral("ISC ERROR CODE:%1").arg(isc::lockConflict));
+        ok(locked ? FailureBox::EditConflict : FailureBox::VersionSuperseded);
+    }
+
+    const Failure& failure_;
+    const FailureEffects& fx_;
+    TabcMessageDialog& dialog_;
+};
+
+}  // namespace
+
+void AppException(std::exception_ptr error, const FailureEffects& effects)
+{
+    const Failure failure = describeFailure(error);
+    if (failure.silent)
+        return;
+    Handler(failure, effects).run();
+}
+
+void terminateApplication()
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void installAppException(FailureEffects effects)
+{
+    if (!effects.terminate)
+        effects.terminate = terminateApplication;
+    ui::Application::setExceptionHandler(
+        [effects = std::move(effects)](std::exception_ptr error) { AppException(error, effects); });
+}
+
+}  // namespace quarvo::core

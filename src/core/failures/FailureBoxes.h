@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/dialogs/MessageDialog.h"
+
+namespace quarvo::core {
+
+// The boxes that report classified failures.
+enum class FailureBox {
+    PermissionRead,     // the login cannot read: the program ends
+    PermissionWrite,    // the login cannot edit
+    NumberTooLarge,
+    InvalidDateCancel,
+    InvalidDateEscape,
+    ServerNotAvailable,
+    PasswordError,
+    NoPermission,       // the dataset layer refused to edit or insert
+    DatabaseError,
+    UnknownError,
+    EditConflict,       // someone else holds the record
+    VersionSuperseded,  // someone else saved the record first
+};
+
+// Describes the box on the dialog and executes it. message: the exception's text as raised,
+// for the boxes that quote it; capsLockOn adds the Caps Lock warning to the password box.
+int showFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& message = QString(),
+                   bool capsLockOn = false);
+
+}  // namespace quarvo::core

@@ -1,0 +1,83 @@
+#include "core/failures/FailureClass.h"
+
+namespace quarvo::core {
+
+namespace {
+
+const QString codeMark = QStringLiteral("ISC ERROR CODE:");
+
+bool containsAny(const QString& text, std::initializer_list<const char*> parts)
+{
+    for (const char* p : parts)
+        if (text.contains(QLatin1String(p)))
+            return true;
+    return false;
+}
+
+bool hasCode(const QString& text, const QList<intptr_t>& codes, intptr_t code)
+{
+    return codes.contains(code) || text.contains(codeMark + QString::number(static_cast<qlonglong>(code)));
+}
+
+// Older servers wrote the access kind as "read/select" or "update/write"; Firebird 3 names the
+// statement ("no permission for UPDATE access to TABLE TBLBLOCK").
+bool refusesReading(const QString& t)
+{
+    return containsAny(t, {"no permission for read/select access", "no permission for SELECT access"});
+}
+
+bool refusesWriting(const QString& t)
+{
+    return containsAny(t, {"no permission for update/write access", "no permission for insert/write access",
+                           "no permission for delete/write access", "no permission for UPDATE access",
+                           "no permission for INSERT access", "no permission for DELETE access"});
+}
+
+}  // namespace
+
+QString trimmedFailureText(const QString& message)
+{
+    qsizetype first = 0;
+    qsizetype last = message.size();
+    while (first < last && message[first].unicode() <= 0x20)
+        ++first;
+    while (last > first && message[last - 1].unicode() <= 0x20)
+        --last;
+    return message.mid(first, last - first);
+}
+
+QList<FailureClass> matchingFailureClasses(const QString& message, const QList<intptr_t>& codes)
+{
+    const QString t = trimmedFailureText(message);
+    QList<FailureClass> found;
+    const auto test = [&found](bool holds, FailureClass c) {
+        if (holds)
+            found.append(c);
+    };
+    test(t.contains(QLatin1String("Login failed")), FailureClass::LoginFailed);
+    test(hasCode(t, codes, isc::lockConflict) || hasCode(t, codes, isc::deadlock), FailureClass::EditConflict);
+    const bool permission = hasCode(t, codes, isc::noPermission);
+    test(permission && refusesReading(t), FailureClass::ReadPermission);
+    test(permission && refusesWriting(t), FailureClass::WritePermission);
+    // Firebird 3 reports a numeric overflow as "numeric value is out of range".
+    test(containsAny(t, {"Value out of range", "numeric value is out of range"}), FailureClass::ValueOutOfRange);
+    test(t.contains(QLatin1String("is not a valid date and time")), FailureClass::InvalidDate);
+    test(t.contains(QLatin1String("Use escape key to abandon changes")), FailureClass::EscapeToAbandon);
+    test(hasCode(t, codes, isc::networkError), FailureClass::ServerUnavailable);
+    test(hasCode(t, codes, isc::loginRefused), FailureClass::LoginRefused);
+    test(hasCode(t, codes, isc::dynamicSqlError), FailureClass::DynamicSql);
+    test(containsAny(t, {"Cannot Edit current Row", "Cannot Insert a new Row"}), FailureClass::DatasetRefusal);
+    test(t.contains(QLatin1String("dataset is busy fetching data")), FailureClass::BusyFetching);
+    if (t.contains(codeMark) || !codes.isEmpty())
+        found.append(FailureClass::DatabaseError);
+    else
+        found.append(FailureClass::UnknownError);
+    return found;
+}
+
+FailureClass classifyFailure(const QString& message, const QList<intptr_t>& codes)
+{
+    return matchingFailureClasses(message, codes).first();
+}
+
+}  // namespace quarvo::core

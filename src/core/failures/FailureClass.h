@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+namespace quarvo::core {
+
+// The kinds of failure the application-wide handler tells apart, in the order it tests them.
+enum class FailureClass {
+    LoginFailed,       // a cancelled login: silent
+    EditConflict,      // lock conflict or update conflict
+    ReadPermission,    // no permission to read a table
+    WritePermission,   // no permission to insert, update or delete
+    ValueOutOfRange,
+    InvalidDate,
+    EscapeToAbandon,
+    ServerUnavailable,
+    LoginRefused,      // user name and password not defined
+    DynamicSql,        // silent
+    DatasetRefusal,    // the dataset layer refuses to edit or insert
+    BusyFetching,
+    DatabaseError,     // any other error of the server
+    UnknownError,      // anything else
+};
+
+// Server error codes the classification looks for.
+namespace isc {
+inline constexpr intptr_t lockConflict = 335544345;
+inline constexpr intptr_t deadlock = 335544336;
+inline constexpr intptr_t noPermission = 335544352;
+inline constexpr intptr_t networkError = 335544721;
+inline constexpr intptr_t loginRefused = 335544472;
+inline constexpr intptr_t dynamicSqlError = 335544569;
+}  // namespace isc
+
+// The message with leading and trailing blanks and control characters removed.
+QString trimmedFailureText(const QString& message);
+
+// Every class whose test holds for the failure, in the order of testing. A server code counts
+// when it is among the codes or written in the text as "ISC ERROR CODE:<code>". The last
+// entry is always DatabaseError or UnknownError.
+QList<FailureClass> matchingFailureClasses(const QString& message, const QList<intptr_t>& codes);
+
+// The first class that holds.
+FailureClass classifyFailure(const QString& message, const QList<intptr_t>& codes);
+
+}  // namespace quarvo::core
