@@ -109,6 +109,7 @@ TEST_P(UnderLocale, RejectsMalformedCoordinates)
         QStringLiteral("3a\u00b052.5'"),
         QStringLiteral("33.5\u00b052'"),
         QStringLiteral("33\u00b0'"),
+        QStringLiteral("33\u00b0inf'"),
     };
     for (const QString& s : malformed)
         EXPECT_THROW(DegMinToDecimal(s), ConversionError) << s.toStdString();
