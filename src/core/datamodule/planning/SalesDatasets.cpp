@@ -1,0 +1,9 @@
+#include "core/datamodule/TdmLocalStore.h"
+
+namespace quarvo::core {
+
+void TdmLocalStore::setupSalesDatasets()
+{
+}
+
+}  // namespace quarvo::core
