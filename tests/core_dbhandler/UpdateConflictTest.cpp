@@ -1,0 +1,191 @@
+#include "core/dbhandler/ApplicationHandler.h"
+#include "core/dbhandler/UpdateConflict.h"
+
+#include "platform/data/DbError.h"
+#include "platform/ui/Asker.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarvo;
+using namespace quarvo::dbhandler;
+using data::UpdateAction;
+using data::UpdateKind;
+using ui::StdButton;
+
+namespace {
+
+data::ConflictColumn column(const QString& name, QVariant oldV, QVariant currentV, QVariant pendingV,
+                            bool modified = false)
+{
+    data::ConflictColumn c;
+    c.name = name;
+    c.oldValue = std::move(oldV);
+    c.currentValue = std::move(currentV);
+    c.pendingValue = std::move(pendingV);
+    c.modified = modified;
+    return c;
+}
+
+// A block row with one key; the columns are filled per case.
+data::UpdateConflict blockConflict(UpdateKind kind, QList<intptr_t> codes = {})
+{
+    data::UpdateConflict c;
+    c.kind = kind;
+    c.codes = QVector<intptr_t>(codes.begin(), codes.end());
+    c.keyColumns = {QStringLiteral("TBLBLOCK.BLOCKIND")};
+    c.keyValues = {7};
+    return c;
+}
+
+const QVariant null;
+
+}  // namespace
+
+TEST(ConflictPrompt, RowGoneFromTheServer)
+{
+    data::UpdateConflict c = blockConflict(UpdateKind::Modify);
+    c.currentRowPresent = false;
+    c.columns = {column(QStringLiteral("TBLBLOCK.BLOCKNO"), QStringLiteral("A1"), null, QStringLiteral("A2"))};
+    const ConflictPrompt p = buildConflictPrompt(conflictCause(c), c);
+    EXPECT_EQ(p.type, ui::BoxType::Error);
+    EXPECT_EQ(p.text, QStringLiteral("A conflict occurred while updating record:\r\n\r\n"
+                                     "TBLBLOCK.BLOCKIND: 7\r\n\r\n"
+                                     "The record was deleted by another user."));
+    EXPECT_EQ(p.buttons, (QList<StdButton>{StdButton::Ok, StdButton::Ignore}));
+}
+
+TEST(ConflictPrompt, LiveDataListsEachChangedColumn)
+{
+    data::UpdateConflict c = blockConflict(UpdateKind::Modify);
+    c.overwriteWarning = true;
+    data::ConflictColumn computed = column(QStringLiteral("VOLUME"), 1, 2, 3);
+    computed.computed = true;
+    data::ConflictColumn picture =
+        column(QStringLiteral("TBLBLOCK.PIC"), QByteArray("\x01\x02", 2), QByteArray("\x01\x03", 2), null);
+    picture.blob = true;
+    c.columns = {
+        column(QStringLiteral("TBLBLOCK.BLOCKIND"), 7, 7, 7),
+        column(QStringLiteral("TBLBLOCK.BLOCKNO"), QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A1")),
+        computed,
+        column(QStringLiteral("TBLBLOCK.COMMENTS"), QStringLiteral("123456789012345678901"),
+               QStringLiteral("123456789012345678901"), null, true),
+        picture,
+    };
+    const ConflictPrompt p = buildConflictPrompt(conflictCause(c), c);
+    EXPECT_EQ(p.text, QStringLiteral("A conflict occurred while updating record:\r\n\r\n"
+                                     "TBLBLOCK.BLOCKIND: 7\r\n\r\n"
+                                     "TBLBLOCK.BLOCKNO was changed by another user:\r\n\r\n"
+                                     "   Original Value: A1\r\n"
+                                     "   Current Value: A2\r\n"
+                                     "   Pending Value: A1\r\n\r\n"
+                                     "TBLBLOCK.COMMENTS will be overwritten if ignored:\r\n\r\n"
+                                     "   Original Value: 12345678901234567890[...]\r\n"
+                                     "   Current Value: 12345678901234567890[...]\r\n"
+                                     "   Pending Change: <NULL>\r\n\r\n"
+                                     "TBLBLOCK.PIC was changed by another user."));
+
+    // Without the overwrite warning an unchanged column with a pending edit says nothing.
+    c.overwriteWarning = false;
+    EXPECT_FALSE(buildConflictPrompt(conflictCause(c), c).text.contains(QStringLiteral("COMMENTS")));
+}
+
+TEST(ConflictPrompt, WithoutLiveDataTheHeaderAloneEndsInAFullStop)
+{
+    data::UpdateConflict c = blockConflict(UpdateKind::Insert);
+    c.showLiveData = false;
+    c.allowIgnore = true;
+    c.columns = {column(QStringLiteral("TBLBLOCK.BLOCKNO"), QStringLiteral("A1"), QStringLiteral("A2"), null)};
+    const ConflictPrompt p = buildConflictPrompt(conflictCause(c), c);
+    EXPECT_EQ(p.text, QStringLiteral("A conflict occurred while inserting record."));
+    EXPECT_EQ(p.buttons, QList<StdButton>{StdButton::Ok});
+    // The details still use the short form when asked for.
+    EXPECT_EQ(conflictDetails(c, false), QStringLiteral("TBLBLOCK.BLOCKNO was changed by another user."));
+}
+
+TEST(ConflictPrompt, CauseDecidesOpeningAndButtons)
+{
+    struct Case {
+        const char* name;
+        QList<intptr_t> codes;
+        bool aborted;
+        UpdateKind kind;
+        const char* text;
+        QList<StdButton> buttons;
+    };
+    const Case cases[] = {
+        {"lock", {iscDeadlock, 335544451}, false, UpdateKind::Delete,
+         "A lock violation occurred while deleting record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
+         {StdButton::Ok, StdButton::Retry}},
+        {"abort", {}, true, UpdateKind::Modify, "Operation was aborted while updating record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
+         {StdButton::Ok}},
+        {"dsql", {iscDsqlError}, false, UpdateKind::Lock,
+         "A DSQL error occurred while locking record:\r\n\r\nTBLBLOCK.BLOCKIND: 7", {StdButton::Ok}},
+        {"key", {iscUniqueKeyViolation}, false, UpdateKind::Insert,
+         "A key violation occurred while inserting record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
+         {StdButton::Ok, StdButton::Ignore}},
+        {"select row", {335544451}, false, UpdateKind::SelectRow,
+         "A conflict occurred while  record:\r\n\r\nTBLBLOCK.BLOCKIND: 7", {StdButton::Ok, StdButton::Ignore}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        data::UpdateConflict c = blockConflict(k.kind, k.codes);
+        c.aborted = k.aborted;
+        // A changed column: only key violations and plain conflicts describe it.
+        c.columns = {column(QStringLiteral("TBLBLOCK.BLOCKNO"), 1, 2, 1)};
+        const ConflictPrompt p = buildConflictPrompt(conflictCause(c), c);
+        const bool describes = k.codes.value(0) == iscUniqueKeyViolation;
+        EXPECT_EQ(p.text.startsWith(QString::fromLatin1(k.text)), true) << p.text.toStdString();
+        EXPECT_EQ(p.text.contains(QStringLiteral("BLOCKNO")), describes);
+        EXPECT_EQ(p.buttons, k.buttons);
+        c.allowIgnore = false;
+        EXPECT_FALSE(buildConflictPrompt(conflictCause(c), c).buttons.contains(StdButton::Ignore));
+    }
+}
+
+TEST(ConflictPrompt, CauseFromTheException)
+{
+    EXPECT_EQ(conflictCause(std::make_exception_ptr(data::AbortError())), ConflictCause::Aborted);
+    EXPECT_EQ(conflictCause(std::make_exception_ptr(data::DbError(QStringLiteral("x"), {iscDeadlock}, {}))),
+              ConflictCause::LockViolation);
+    EXPECT_EQ(conflictCause(std::make_exception_ptr(data::DbError(QStringLiteral("x"), {335544451}, {}))),
+              ConflictCause::Conflict);
+    EXPECT_EQ(conflictCause(std::make_exception_ptr(std::runtime_error("x"))), ConflictCause::Conflict);
+}
+
+TEST(ConflictPrompt, CachedUpdatesAskToSkip)
+{
+    data::UpdateConflict c = blockConflict(UpdateKind::Modify, {iscDeadlock});
+    c.cachedUpdates = true;
+    c.showLiveData = false;
+    const ConflictPrompt p = buildConflictPrompt(conflictCause(c), c);
+    EXPECT_EQ(p.type, ui::BoxType::Warning);
+    EXPECT_EQ(p.text, QStringLiteral("A lock violation occurred while updating record.\r\n\r\n"
+                                     "Skip updating this record and continue?"));
+    EXPECT_EQ(p.buttons, (QList<StdButton>{StdButton::Yes, StdButton::Abort, StdButton::Retry}));
+}
+
+TEST(ConflictPrompt, AnswersBecomeUpdateActions)
+{
+    struct Case { ui::ModalResult answer; bool cached; UpdateAction expected; };
+    const Case cases[] = {
+        {ui::mrOk, false, UpdateAction::Abort},     {ui::mrRetry, false, UpdateAction::Retry},
+        {ui::mrIgnore, false, UpdateAction::Ignore}, {ui::mrCancel, false, UpdateAction::Fail},
+        {ui::mrYes, true, UpdateAction::Skip},      {ui::mrAbort, true, UpdateAction::Abort},
+        {ui::mrRetry, true, UpdateAction::Retry},   {ui::mrNone, true, UpdateAction::Fail},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(conflictAction(k.answer, k.cached, UpdateAction::Fail), k.expected) << int(k.answer);
+}
+
+TEST(ConflictPrompt, HandlerAsksThroughTheAsker)
+{
+    TIB_ApplicationHandler_VCL handler;
+    ui::ScriptedAsker asker({ui::mrRetry, ui::mrCancel});
+    data::UpdateConflict c = blockConflict(UpdateKind::Modify, {iscDeadlock});
+    EXPECT_EQ(handler.handleUpdateError(c, UpdateAction::Fail), UpdateAction::Retry);
+    // Closing the box leaves the action as proposed.
+    EXPECT_EQ(handler.handleUpdateError(c, UpdateAction::Fail), UpdateAction::Fail);
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Error);
+    EXPECT_EQ(asker.shown()[0].buttons, (QList<StdButton>{StdButton::Ok, StdButton::Retry}));
+}
