@@ -3,6 +3,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Firebird.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/UiHandler.h"
 
 #include <ibase.h>
 
@@ -83,12 +84,39 @@ QByteArray Connection::buildDpb(bool forCreate, int pageSize) const
     return bytes;
 }
 
-void Connection::connect()
+QStringList Connection::roles() const
 {
-    if (connected())
-        return;
-    if (beforeConnect)
-        beforeConnect();
+    QStringList out;
+    for (const QString& r : roleList.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        out << r.trimmed();
+    return out;
+}
+
+namespace {
+bool neverPrefixed(const QString& name)
+{
+    return name.compare(QLatin1String("SYSDBA"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("PUBLIC"), Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
+QString Connection::userNameWithoutPrefix(const QString& name) const
+{
+    if (userNamePrefix.isEmpty() || neverPrefixed(name) || !name.startsWith(userNamePrefix, Qt::CaseInsensitive))
+        return name;
+    return name.mid(userNamePrefix.size());
+}
+
+QString Connection::userNameWithPrefix(const QString& name) const
+{
+    if (userNamePrefix.isEmpty() || name.isEmpty() || neverPrefixed(name) ||
+        name.startsWith(userNamePrefix, Qt::CaseInsensitive))
+        return name;
+    return userNamePrefix + name;
+}
+
+void Connection::attachOnce()
+{
     const QByteArray dpb = buildDpb(false, 0);
     const QByteArray target = toLatin1Checked(databaseString());
     Status st;
@@ -96,8 +124,70 @@ void Connection::connect()
                                                        reinterpret_cast<const unsigned char*>(dpb.constData()));
     st.check();
     attachment_ = att;
+}
+
+bool Connection::promptLogin()
+{
+    LoginRequest request;
+    request.caption = loginCaption;
+    request.database = databaseString();
+    request.databaseReadOnly = loginDatabaseReadOnly;
+    request.userName = userNameWithoutPrefix(param(QStringLiteral("USER NAME")));
+    request.password = param(QStringLiteral("PASSWORD"));
+    request.role = param(QStringLiteral("ROLE NAME"));
+    request.roles = roles();
+    request.helpContext = loginHelpContext;
+    if (!uiHandler().login(request)) {
+        loginAborted = true;
+        return false;
+    }
+    if (!request.database.isEmpty() && request.database != databaseString()) {
+        const qsizetype colon = request.database.indexOf(QLatin1Char(':'));
+        // "server:path"; a single letter before ':' would be a drive, not a server.
+        if (colon > 1) {
+            setParam(QStringLiteral("SERVER"), request.database.left(colon));
+            setParam(QStringLiteral("PATH"), request.database.mid(colon + 1));
+        } else {
+            setParam(QStringLiteral("SERVER"), QString());
+            setParam(QStringLiteral("PATH"), request.database);
+        }
+    }
+    setParam(QStringLiteral("USER NAME"), userNameWithPrefix(request.userName.trimmed()));
+    setParam(QStringLiteral("PASSWORD"), request.password);
+    setParam(QStringLiteral("ROLE NAME"), request.role.trimmed());
+    return true;
+}
+
+void Connection::connect()
+{
+    if (connected())
+        return;
+    if (beforeConnect)
+        beforeConnect();
+    const int attempts = qMax(1, loginAttempts);
+    for (int attempt = 1;; ++attempt) {
+        if (loginPrompt && !promptLogin())
+            throw loginCancelledError();
+        try {
+            attachOnce();
+            break;
+        } catch (const DbError& e) {
+            const bool refused = e.hasCode(isc_login);
+            if (refused && loginPrompt && attempt < attempts)
+                continue;
+            if (refused && onLoginFailure)
+                onLoginFailure();
+            throw;
+        }
+    }
     if (afterConnect)
         afterConnect();
+}
+
+void Connection::cancelAllPending()
+{
+    for (Transaction* t : QList<Transaction*>(transactions_))
+        t->cancelPending();
 }
 
 void Connection::createDatabase(int pageSize)
@@ -125,13 +215,8 @@ void Connection::disconnect()
         }
     }
     // End the transactions first: a detach with active transactions is refused.
-    for (Transaction* t : QList<Transaction*>(transactions_)) {
-        try {
-            t->rollback();
-        } catch (...) {
-            t->forget();
-        }
-    }
+    for (Transaction* t : QList<Transaction*>(transactions_))
+        t->abandon();
     Status st;
     attachment_->detach(&st);
     if (st.operator&()->getState() & IStatus::STATE_ERRORS) {

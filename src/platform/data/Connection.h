@@ -76,6 +76,9 @@ public:
     void cancelAllPending();
 
 private:
+    void attachOnce();
+    // Shows the login prompt; false when the user cancelled.
+    bool promptLogin();
     QByteArray buildDpb(bool forCreate, int pageSize) const;
 
     QMap<QString, QString> params_;

@@ -7,23 +7,56 @@
 namespace quarvo::data {
 
 namespace {
+bool hasAny(const QList<intptr_t>& codes, std::initializer_list<intptr_t> wanted)
+{
+    for (intptr_t w : wanted)
+        if (codes.contains(w))
+            return true;
+    return false;
+}
+
+// Lines in the wording that the program's error classification looks for, added where the
+// server's own text words the same failure differently.
+QStringList classificationLines(const QString& text, const QList<intptr_t>& codes)
+{
+    QStringList lines;
+    if (codes.contains(isc_no_priv)) {
+        if (text.contains(QLatin1String("SELECT access"), Qt::CaseInsensitive) ||
+            text.contains(QLatin1String("REFERENCES access"), Qt::CaseInsensitive))
+            lines << QStringLiteral("no permission for read/select access");
+        if (text.contains(QLatin1String("INSERT access"), Qt::CaseInsensitive) ||
+            text.contains(QLatin1String("UPDATE access"), Qt::CaseInsensitive) ||
+            text.contains(QLatin1String("DELETE access"), Qt::CaseInsensitive))
+            lines << QStringLiteral("no permission for update/write access");
+    }
+    if (hasAny(codes, {isc_arith_except, isc_numeric_out_of_range}) &&
+        (text.contains(QLatin1String("numeric"), Qt::CaseInsensitive) ||
+         text.contains(QLatin1String("overflow"), Qt::CaseInsensitive)))
+        lines << QStringLiteral("Value out of range");
+    if (!codes.contains(isc_network_error) &&
+        hasAny(codes, {isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_att_shutdown,
+                       isc_conn_lost, isc_shutdown, isc_network_error}))
+        lines << QStringLiteral("Unable to complete network request to host: the connection to the server is lost") +
+                     QStringLiteral("\nISC ERROR CODE:") + QString::number(isc_network_error);
+    return lines;
+}
+
 QString composeMessage(const QString& text, const QList<intptr_t>& codes, const QString& sqlState)
 {
     QString m = text;
+    for (const QString& line : classificationLines(text, codes))
+        m += QLatin1Char('\n') + line;
     if (!sqlState.isEmpty())
         m += QStringLiteral("\nSQLSTATE = ") + sqlState;
-    if (!codes.isEmpty()) {
-        QStringList parts;
-        for (intptr_t c : codes)
-            parts << QString::number(static_cast<qlonglong>(c));
-        m += QStringLiteral("\nISC ERROR CODE:") + parts.join(QLatin1Char(' '));
-    }
+    // One line per code, so that a search for any one code finds it.
+    for (intptr_t c : codes)
+        m += QStringLiteral("\nISC ERROR CODE:") + QString::number(static_cast<qlonglong>(c));
     return m;
 }
 }  // namespace
 
 DbError::DbError(QString text, QList<intptr_t> codes, QString sqlState)
-    : std::runtime_error(composeMessage(text, codes, sqlState).toLocal8Bit().toStdString()),
+    : std::runtime_error(composeMessage(text, codes, sqlState).toUtf8().toStdString()),
       text_(std::move(text)), codes_(std::move(codes)), sqlState_(std::move(sqlState))
 {
 }
@@ -58,6 +91,26 @@ DbError DbError::fromStatus(const Firebird::IStatus* status)
 DbError DbError::local(const QString& text)
 {
     return DbError(text, {}, QString());
+}
+
+}  // namespace quarvo::data
+
+namespace quarvo::data {
+
+bool DbError::isConflict() const
+{
+    return hasAny(codes_, {isc_lock_conflict, isc_deadlock, isc_update_conflict});
+}
+
+bool DbError::isConnectionLost() const
+{
+    return hasAny(codes_, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                           isc_att_shutdown, isc_conn_lost, isc_shutdown});
+}
+
+DbError loginCancelledError()
+{
+    return DbError::local(QStringLiteral("Login failed: the login was cancelled"));
 }
 
 }  // namespace quarvo::data

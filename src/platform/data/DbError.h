@@ -29,14 +29,23 @@ public:
     // The first ISC code, 0 when there is none.
     intptr_t errorCode() const { return codes_.isEmpty() ? 0 : codes_.first(); }
     bool hasCode(intptr_t code) const { return codes_.contains(code); }
-    // The text followed by the codes, as what() gives it.
+    // The text followed by the codes, as what() gives it: the server's text, lines in the
+    // wording the program's classification searches for where the server words it otherwise,
+    // "SQLSTATE = xxxxx", then one line "ISC ERROR CODE:<code>" per code of the vector.
     QString message() const;
+    // Lock conflict, deadlock or update conflict.
+    bool isConflict() const;
+    // The connection to the server is gone (network error, attachment shut down).
+    bool isConnectionLost() const;
 
 private:
     QString text_;
     QList<intptr_t> codes_;
     QString sqlState_;
 };
+
+// The login prompt was cancelled: message "Login failed: the login was cancelled".
+DbError loginCancelledError();
 
 // A silent abort: ends the operation without any message.
 class AbortError : public std::exception {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/ColumnDecl.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Statement.h"
 
 #include <QHash>
@@ -18,6 +19,7 @@ namespace quarvo::data {
 
 class DataSource;
 class FetchProgress;
+enum class UpdateKind;
 class RowStore;
 class Transaction;
 
@@ -268,7 +270,20 @@ signals:
 
 private:
     friend class Transaction;
-    friend class LiveQueryRows;
+    // Closes the server cursor, keeping the buffered rows (the transaction is ending).
+    void releaseCursor();
+    // The value bound to parameter `name` of the select (param link, master link or setParam).
+    QVariant selectParamValue(const QString& name) const;
+    // Values of every select column of a row (BLOBs read), for editing.
+    QVariantList rowValues(int row) const;
+    // Runs an edit statement for the current row; false when the handler skipped the change.
+    bool runWrite(UpdateKind kind, const QString& sql);
+    void executeWrite(UpdateKind kind, const QString& sql);
+    // Reads the row with the given key: in this query's transaction, or (current image) in a
+    // fresh read-committed one. Returns null when the row is not found or cannot be read.
+    const char* rereadRow(const QVariantList& key);
+    bool readCurrentImage(const QVariantList& key, QVariantList& values);
+    QVariantList keyValues(const QVariantList& values) const;
     struct Impl;
     std::unique_ptr<Impl> d;
 

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Firebird.h"
+#include "platform/data/LiveQuery.h"
 
 #include <ibase.h>
 
@@ -27,9 +28,11 @@ Transaction::Transaction(Connection& connection, Isolation isolation, bool readO
 
 Transaction::~Transaction()
 {
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+        q->releaseCursor();
     if (handle_) {
         try {
-            rollback();
+            rollbackNoRefresh();
         } catch (...) {
             forget();
         }
@@ -65,8 +68,17 @@ void Transaction::start()
 
 void Transaction::commit()
 {
+    postPending();
+    commitNoRefresh();
+    refreshDatasets();
+}
+
+void Transaction::commitNoRefresh()
+{
     if (!handle_)
         return;
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+        q->releaseCursor();
     Status st;
     handle_->commit(&st);
     st.check();
@@ -75,8 +87,17 @@ void Transaction::commit()
 
 void Transaction::rollback()
 {
+    cancelPending();
+    rollbackNoRefresh();
+    refreshDatasets();
+}
+
+void Transaction::rollbackNoRefresh()
+{
     if (!handle_)
         return;
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+        q->releaseCursor();
     Status st;
     handle_->rollback(&st);
     if ((&st)->getState() & IStatus::STATE_ERRORS) {
@@ -87,6 +108,52 @@ void Transaction::rollback()
         st.check();
     }
     handle_ = nullptr;
+}
+
+void Transaction::abandon()
+{
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_)) {
+        try {
+            q->close();
+        } catch (...) {
+            q->releaseCursor();
+        }
+    }
+    try {
+        rollbackNoRefresh();
+    } catch (...) {
+        forget();
+    }
+}
+
+void Transaction::refreshDatasets()
+{
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+        if (q->isOpen())
+            q->refresh();
+}
+
+void Transaction::attachDataset(LiveQuery* query)
+{
+    if (!datasets_.contains(query))
+        datasets_.append(query);
+}
+
+void Transaction::detachDataset(LiveQuery* query)
+{
+    datasets_.removeAll(query);
+}
+
+void Transaction::cancelPending()
+{
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+        q->cancelPending();
+}
+
+void Transaction::postPending()
+{
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+        q->postPending();
 }
 
 void Transaction::commitRetaining()

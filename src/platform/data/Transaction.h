@@ -43,6 +43,9 @@ public:
     // Commit without refreshing the datasets (their cursors are then closed, their buffered
     // rows kept).
     void commitNoRefresh();
+    void rollbackNoRefresh();
+    // Closes the datasets and rolls back without refreshing (the connection is going away).
+    void abandon();
     // Commits and starts again at once, keeping the same handle (the open cursors stay usable).
     void commitRetaining();
 

@@ -1,0 +1,884 @@
+#include "platform/data/LiveQuery.h"
+#include "platform/data/LiveQueryImpl.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/DbError.h"
+#include "platform/data/RowStore.h"
+#include "platform/data/SqlText.h"
+#include "platform/data/Transaction.h"
+#include "platform/data/UiHandler.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <ibase.h>
+
+#include <vector>
+
+namespace quarvo::data {
+
+namespace {
+QString stripTable(const QString& column)
+{
+    const QString c = column.trimmed();
+    const qsizetype dot = c.lastIndexOf(QLatin1Char('.'));
+    QString name = dot >= 0 ? c.mid(dot + 1) : c;
+    if (name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')) && name.size() >= 2)
+        name = name.mid(1, name.size() - 2);
+    return name.toUpper();
+}
+
+}  // namespace
+
+QString stripTableName(const QString& column)
+{
+    return stripTable(column);
+}
+
+namespace {
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toString() == b.toString();
+}
+}  // namespace
+
+LiveQuery::LiveQuery(Transaction& transaction, QObject* parent)
+    : QObject(parent), d(std::make_unique<Impl>()), transaction_(&transaction)
+{
+    transaction_->attachDataset(this);
+}
+
+LiveQuery::~LiveQuery()
+{
+    for (const auto& c : d->linkConnections)
+        disconnect(c);
+    d->select.reset();
+    d->rowReader.reset();
+    d->writeStatements.clear();
+    transaction_->detachDataset(this);
+}
+
+void LiveQuery::setTransaction(Transaction& transaction)
+{
+    if (&transaction == transaction_)
+        return;
+    close();
+    transaction_->detachDataset(this);
+    transaction_ = &transaction;
+    transaction_->attachDataset(this);
+    d->select.reset();
+    d->rowReader.reset();
+    d->writeStatements.clear();
+    prepared_ = false;
+}
+
+void LiveQuery::setSql(const QString& select)
+{
+    sql_ = select;
+    prepared_ = false;
+}
+
+void LiveQuery::setGeneratorLink(const QString& column, const QString& generator)
+{
+    generatorColumn_ = column.toUpper();
+    generator_ = generator;
+}
+
+void LiveQuery::setParam(const QString& name, const QVariant& value)
+{
+    params_[name.toUpper()] = value;
+}
+
+// ---------------------------------------------------------------------------------- links
+
+namespace {
+// Connects a callback to "the dataset behind `source` moved or was re-read", following the
+// source when it is re-pointed.
+QList<QMetaObject::Connection> followSource(LiveQuery* self, DataSource* source, std::function<void()> moved)
+{
+    QList<QMetaObject::Connection> out;
+    auto hook = std::make_shared<QList<QMetaObject::Connection>>();
+    auto attach = [self, moved, hook](LiveQuery* ds) {
+        for (const auto& c : *hook)
+            QObject::disconnect(c);
+        hook->clear();
+        if (!ds)
+            return;
+        hook->append(QObject::connect(ds, &LiveQuery::currentRowChanged, self, [moved](int) { moved(); }));
+        hook->append(QObject::connect(ds, &LiveQuery::closed, self, [moved] { moved(); }));
+    };
+    attach(source->dataset());
+    out.append(QObject::connect(source, &DataSource::datasetChanged, self,
+                                [attach, moved](LiveQuery*, LiveQuery* now) {
+                                    attach(now);
+                                    moved();
+                                }));
+    out.append(QObject::connect(self, &QObject::destroyed, [hook] {
+        for (const auto& c : *hook)
+            QObject::disconnect(c);
+    }));
+    return out;
+}
+}  // namespace
+
+void LiveQuery::setMasterLink(DataSource* master, const QStringList& links)
+{
+    master_ = links.isEmpty() ? nullptr : master;
+    masterLinks_ = master_ ? links : QStringList();
+    prepared_ = false;
+    if (master_) {
+        d->linkConnections += followSource(this, master_, [this] {
+            if (isOpen() && !(master_ && master_->dataset() && master_->dataset()->controlsDisabled()))
+                refresh();
+        });
+    }
+}
+
+void LiveQuery::setParamLink(DataSource* master, const QString& param, const QString& masterColumn)
+{
+    d->paramLinks.append({master, param.toUpper(), masterColumn.toUpper()});
+    d->linkConnections += followSource(this, master, [this, master] {
+        if (isOpen() && !(master->dataset() && master->dataset()->controlsDisabled()))
+            refresh();
+    });
+}
+
+void LiveQuery::setLookup(DataSource* keySource, const QString& sourceColumn, const QString& lookupKeyColumn,
+                          const QString& displayColumn)
+{
+    keySource_ = keySource;
+    lookupSourceColumn_ = sourceColumn.toUpper();
+    lookupKeyColumn_ = lookupKeyColumn.toUpper();
+    lookupDisplayColumn_ = displayColumn.toUpper();
+    auto follow = [this] {
+        if (!isOpen() || !keySource_ || !keySource_->dataset() || !keySource_->dataset()->isOpen())
+            return;
+        const QVariant key = keySource_->dataset()->value(lookupSourceColumn_);
+        if (!key.isNull())
+            locate({lookupKeyColumn_}, {key});
+    };
+    d->linkConnections += followSource(this, keySource, follow);
+    if (keySource->dataset())
+        d->linkConnections.append(connect(keySource->dataset(), &LiveQuery::rowChanged, this, [follow](int) { follow(); }));
+}
+
+void LiveQuery::choose(int row)
+{
+    if (!keySource_ || !keySource_->dataset())
+        throw DbError::local(QStringLiteral("The lookup has no key source"));
+    moveTo(row);
+    keySource_->dataset()->setValue(lookupSourceColumn_, value(lookupKeyColumn_));
+}
+
+QVariant LiveQuery::lookupDisplayValue() const
+{
+    if (!keySource_ || !keySource_->dataset() || lookupDisplayColumn_.isEmpty())
+        return {};
+    const QVariant key = keySource_->dataset()->value(lookupSourceColumn_);
+    const int keyCol = columnIndex(lookupKeyColumn_);
+    const int showCol = columnIndex(lookupDisplayColumn_);
+    if (key.isNull() || keyCol < 0 || showCol < 0)
+        return {};
+    for (int r = 0; r < rowCount(); ++r)
+        if (sameValue(value(r, keyCol), key))
+            return value(r, showCol);
+    return {};
+}
+
+// --------------------------------------------------------------------------------- orders
+
+bool LiveQuery::setOrdering(const QString& column, bool descending)
+{
+    for (const OrderItem& item : orderItems_) {
+        if (item.column.compare(column, Qt::CaseInsensitive) != 0)
+            continue;
+        orderingColumn_ = item.column;
+        orderingDescending_ = descending;
+        prepared_ = false;
+        if (isOpen()) {
+            const bool keep = keepPosition_;
+            keepPosition_ = true;
+            refresh();
+            keepPosition_ = keep;
+        }
+        return true;
+    }
+    return false;
+}
+
+void LiveQuery::clearOrdering()
+{
+    orderingColumn_.clear();
+    orderingDescending_ = false;
+    prepared_ = false;
+    if (isOpen())
+        refresh();
+}
+
+// -------------------------------------------------------------------------------- columns
+
+void LiveQuery::declare(const ColumnDecl& decl)
+{
+    ColumnDecl c = decl;
+    c.name = c.name.toUpper();
+    decls_[c.name] = c;
+    if (c.calculated && !d->calculated.contains(c.name))
+        d->calculated.append(c.name);
+}
+
+void LiveQuery::declareFlags(const QStringList& columns, const QVariant& checked, const QVariant& unchecked)
+{
+    for (const QString& name : columns) {
+        ColumnDecl c = decl(name);
+        c.flag = true;
+        c.checkedValue = checked;
+        c.uncheckedValue = unchecked;
+        declare(c);
+    }
+}
+
+ColumnDecl LiveQuery::decl(const QString& column) const
+{
+    const QString key = stripTable(column);
+    auto it = decls_.find(key);
+    if (it != decls_.end())
+        return *it;
+    ColumnDecl c;
+    c.name = key;
+    return c;
+}
+
+int LiveQuery::columnCount() const
+{
+    return d->columns.size() + d->calculated.size();
+}
+
+QString LiveQuery::columnName(int column) const
+{
+    if (column < d->columns.size())
+        return d->columns[column].name;
+    return d->calculated.value(column - d->columns.size());
+}
+
+int LiveQuery::columnIndex(const QString& name) const
+{
+    const QString key = stripTable(name);
+    for (int i = 0; i < d->columns.size(); ++i)
+        if (d->columns[i].name == key)
+            return i;
+    const int c = static_cast<int>(d->calculated.indexOf(key));
+    return c < 0 ? -1 : d->columns.size() + c;
+}
+
+const ColumnInfo* LiveQuery::columnInfo(int column) const
+{
+    return column >= 0 && column < d->columns.size() ? &d->columns[column] : nullptr;
+}
+
+// -------------------------------------------------------------------------- preparation
+
+namespace {
+QString orderText(const LiveQuery& q)
+{
+    for (const OrderItem& item : q.orderItems())
+        if (!q.orderingColumn().isEmpty() && item.column.compare(q.orderingColumn(), Qt::CaseInsensitive) == 0)
+            return q.orderingDescending()
+                       ? (item.descending.isEmpty() ? descendingOrder(item.ascending) : item.descending)
+                       : item.ascending;
+    return q.defaultOrder();
+}
+}  // namespace
+
+// The master link becomes conditions on parameters named after the link, bound at each open.
+static QString masterParamName(int i)
+{
+    return QStringLiteral("MASTER_LINK_%1").arg(i);
+}
+
+void LiveQuery::open()
+{
+    if (isOpen())
+        return;
+    if (!prepared_ || !d->select) {
+        conditions_.clear();
+        for (int i = 0; i < masterLinks_.size(); ++i) {
+            const QString detail = masterLinks_[i].section(QLatin1Char('='), 0, 0).trimmed();
+            conditions_.append(detail + QStringLiteral(" = :") + masterParamName(i));
+        }
+        if (onPrepareSql)
+            onPrepareSql(*this);
+        preparedSql_ = replaceOrderBy(addConditions(sql_, conditions_), orderText(*this));
+        const PositionalSql p = toPositional(preparedSql_);
+        auto statement = std::make_unique<Statement>(*transaction_);
+        statement->prepare(p.sql);
+        d->select = std::move(statement);
+        d->selectParams = p.params;
+        d->columns = d->select->columns();
+        for (ColumnInfo& c : d->columns)
+            c.name = c.name.toUpper();
+        d->rowReader.reset();
+        prepared_ = true;
+    }
+    QVariantList values;
+    for (const QString& name : d->selectParams)
+        values << selectParamValue(name);
+    d->store.reset(d->columns);
+    d->rows.clear();
+    d->calcCache.clear();
+    d->select->execute(values);
+    d->cursorOpen = true;
+    abortFetch_ = false;
+    state_ = DatasetState::Browse;
+    current_ = -1;
+    if (fetchAllOnOpen_)
+        fetchAll();
+    else
+        fetchMore();
+    emit opened();
+    emit rowsReset();
+    emit stateChanged(state_);
+    current_ = rowCount() > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = current_ < 0;
+    if (afterOpen)
+        afterOpen(*this);
+    if (!controlsDisabled()) {
+        emit currentRowChanged(current_);
+        if (afterScroll)
+            afterScroll(*this);
+    }
+}
+
+QVariant LiveQuery::selectParamValue(const QString& name) const
+{
+    for (const ParamLink& link : d->paramLinks)
+        if (link.param == name && link.master && link.master->dataset()) {
+            LiveQuery* m = link.master->dataset();
+            return m->isOpen() && m->currentRow() >= 0 ? m->value(link.masterColumn) : QVariant();
+        }
+    if (name.startsWith(QLatin1String("MASTER_LINK_"))) {
+        const int i = name.mid(12).toInt();
+        LiveQuery* m = master_ ? master_->dataset() : nullptr;
+        const QString masterColumn = stripTable(masterLinks_.value(i).section(QLatin1Char('='), 1));
+        return m && m->isOpen() && m->currentRow() >= 0 ? m->value(masterColumn) : QVariant();
+    }
+    return params_.value(name);
+}
+
+void LiveQuery::releaseCursor()
+{
+    if (d->select)
+        d->select->close();
+    d->cursorOpen = false;
+}
+
+void LiveQuery::close()
+{
+    if (!isOpen())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    cancelPending();
+    releaseCursor();
+    d->rows.clear();
+    d->rows.shrink_to_fit();
+    d->store.clear();
+    d->calcCache.clear();
+    d->progress.reset();
+    state_ = DatasetState::Inactive;
+    current_ = -1;
+    bof_ = eof_ = true;
+    emit closed();
+    emit rowsReset();
+    emit stateChanged(state_);
+    emit currentRowChanged(-1);
+}
+
+void LiveQuery::refresh()
+{
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    cancelPending();
+    const QString mark = keepPosition_ ? bookmark() : QString();
+    // Re-read without the close events: the query stays open for its users.
+    releaseCursor();
+    d->rows.clear();
+    d->store.clear();
+    d->calcCache.clear();
+    state_ = DatasetState::Inactive;
+    const int disabled = controlsDisabled_;
+    controlsDisabled_ = 1;  // one scroll notification, after positioning
+    try {
+        open();
+    } catch (...) {
+        controlsDisabled_ = disabled;
+        throw;
+    }
+    if (!mark.isEmpty())
+        gotoBookmark(mark);
+    controlsDisabled_ = disabled;
+    if (!controlsDisabled()) {
+        emit currentRowChanged(current_);
+        if (afterScroll)
+            afterScroll(*this);
+    }
+}
+
+// ---------------------------------------------------------------------------------- fetch
+
+bool LiveQuery::canFetchMore() const
+{
+    return d->cursorOpen;
+}
+
+int LiveQuery::fetchMore(int rows)
+{
+    if (!d->cursorOpen)
+        return 0;
+    const int want = rows > 0 ? rows : fetchBlock_;
+    const int first = rowCount();
+    int added = 0;
+    while (added < want) {
+        if (!d->select->fetch()) {
+            d->cursorOpen = false;
+            break;
+        }
+        const char* row = d->store.addFromMessage(d->select->rowBuffer().constData());
+        if (onFilterRecord) {
+            d->contextRow = row;
+            d->inContext = true;
+            bool accept = true;
+            try {
+                accept = onFilterRecord(*this);
+            } catch (...) {
+                d->inContext = false;
+                throw;
+            }
+            d->inContext = false;
+            if (!accept)
+                continue;
+        }
+        d->rows.push_back(row);
+        ++added;
+    }
+    if (added > 0 && state_ != DatasetState::Inactive)
+        emit rowsAppended(first, first + added - 1);
+    return added;
+}
+
+void LiveQuery::fetchAll()
+{
+    QElapsedTimer timer;
+    timer.start();
+    abortFetch_ = false;
+    while (d->cursorOpen && !abortFetch_) {
+        fetchMore(qMax(fetchBlock_, 1000));
+        if (fetchProgressEnabled_ && d->cursorOpen && timer.elapsed() > 1000) {
+            if (!d->progress) {
+                d->progress = uiHandler().makeFetch(this);
+                if (d->progress) {
+                    d->progress->setCaption(callbackCaption_);
+                    d->progress->setDatasetToAbort(this);
+                    d->progress->setWindowStateNormal();
+                }
+            }
+            if (d->progress) {
+                d->progress->setRowNum(rowCount());
+                d->progress->setVisible(true);
+            }
+            uiHandler().processMessages();
+        }
+    }
+    if (d->progress) {
+        d->progress->setVisible(false);
+        d->progress->setDatasetToAbort(nullptr);
+    }
+    if (abortFetch_)
+        releaseCursor();
+}
+
+qint64 LiveQuery::bufferBytes() const
+{
+    return d->store.bytes() + static_cast<qint64>(d->rows.capacity() * sizeof(const char*));
+}
+
+// ----------------------------------------------------------------------------------- rows
+
+int LiveQuery::rowCount() const
+{
+    return static_cast<int>(d->rows.size());
+}
+
+bool LiveQuery::moveTo(int row)
+{
+    if (!isOpen())
+        return false;
+    while (row >= rowCount() && canFetchMore())
+        if (fetchMore() == 0 && !canFetchMore())
+            break;
+    if (rowCount() == 0) {
+        bof_ = eof_ = true;
+        return false;
+    }
+    bof_ = row < 0;
+    eof_ = row >= rowCount();
+    const int target = qBound(0, row, rowCount() - 1);
+    if (target == current_)
+        return !bof_ && !eof_;
+    postPending();
+    current_ = target;
+    if (!controlsDisabled()) {
+        emit currentRowChanged(current_);
+        if (afterScroll)
+            afterScroll(*this);
+    }
+    return !bof_ && !eof_;
+}
+
+void LiveQuery::first()
+{
+    moveTo(0);
+    bof_ = true;
+}
+
+void LiveQuery::next()
+{
+    moveTo(current_ + 1);
+}
+
+void LiveQuery::prior()
+{
+    moveTo(current_ - 1);
+}
+
+void LiveQuery::last()
+{
+    fetchAll();
+    moveTo(rowCount() - 1);
+    eof_ = true;
+}
+
+bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
+{
+    if (!isOpen())
+        return false;
+    QVector<int> idx;
+    for (const QString& c : columns) {
+        const int i = columnIndex(c);
+        if (i < 0)
+            throw DbError::local(QStringLiteral("Field %1 not found").arg(c));
+        idx << i;
+    }
+    for (int r = 0;; ++r) {
+        if (r >= rowCount() && !(canFetchMore() && fetchMore() > 0) && r >= rowCount())
+            return false;
+        bool match = true;
+        for (int k = 0; k < idx.size() && match; ++k)
+            match = sameValue(value(r, idx[k]), values.value(k));
+        if (match) {
+            moveTo(r);
+            return true;
+        }
+    }
+}
+
+// --------------------------------------------------------------------------------- values
+
+QVariant LiveQuery::value(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    const bool editing = (state_ == DatasetState::Edit || state_ == DatasetState::Insert) && row == current_;
+    const char* data = d->rows[static_cast<size_t>(row)];
+    if (column >= d->columns.size()) {
+        const int c = column - d->columns.size();
+        if (editing)
+            return d->pendingCalc.value(c);
+        auto it = d->calcCache.constFind(data);
+        if (it == d->calcCache.constEnd()) {
+            QVariantList calc(d->calculated.size());
+            if (onCalculateFields) {
+                auto* self = const_cast<LiveQuery*>(this);
+                self->d->contextRow = data;
+                self->d->inContext = true;
+                self->d->calcTarget = &calc;
+                try {
+                    onCalculateFields(*self);
+                } catch (...) {
+                }
+                self->d->inContext = false;
+                self->d->calcTarget = nullptr;
+            }
+            it = const_cast<LiveQuery*>(this)->d->calcCache.insert(data, calc);
+        }
+        return it->value(c);
+    }
+    if (editing)
+        return d->pending.value(column);
+    bool isBlob = false;
+    QVariant v = d->store.value(data, column, &isBlob);
+    if (isBlob) {
+        const QByteArray bytes = d->select->readBlob(reinterpret_cast<const unsigned char*>(v.toByteArray().constData()));
+        return d->columns[column].subType == 1 ? QVariant(QString::fromLatin1(bytes)) : QVariant(bytes);
+    }
+    return v;
+}
+
+QVariant LiveQuery::value(const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        throw DbError::local(QStringLiteral("Field %1 not found").arg(column));
+    if (d->inContext) {
+        if (c >= d->columns.size())
+            return d->calcTarget ? d->calcTarget->value(c - d->columns.size()) : QVariant();
+        if (d->contextRow == nullptr)
+            return d->pending.value(c);
+        bool isBlob = false;
+        QVariant v = d->store.value(d->contextRow, c, &isBlob);
+        if (isBlob)
+            v = d->select->readBlob(reinterpret_cast<const unsigned char*>(v.toByteArray().constData()));
+        return v;
+    }
+    return value(current_, c);
+}
+
+QVariant LiveQuery::oldValue(const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        throw DbError::local(QStringLiteral("Field %1 not found").arg(column));
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+        return d->old.value(c);
+    return value(current_, c);
+}
+
+void LiveQuery::setCalculated(const QString& column, const QVariant& value)
+{
+    const int c = static_cast<int>(d->calculated.indexOf(column.toUpper()));
+    if (c < 0)
+        throw DbError::local(QStringLiteral("Field %1 is not a calculated field").arg(column));
+    if (d->calcTarget)
+        (*d->calcTarget)[c] = value;
+}
+
+namespace {
+// Brings a value to the column's type, refusing what cannot be converted or encoded.
+QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnName)
+{
+    if (v.isNull() || !v.isValid())
+        return QVariant();
+    const bool fromText = v.metaType().id() == QMetaType::QString;
+    const QString text = fromText ? v.toString() : QString();
+    if (fromText && text.trimmed().isEmpty() && c.type != SQL_TEXT && c.type != SQL_VARYING && c.type != SQL_BLOB)
+        return QVariant();
+    bool ok = true;
+    switch (c.type) {
+    case SQL_TEXT:
+    case SQL_VARYING: {
+        const QString s = v.toString();
+        const QByteArray bytes = toLatin1Checked(s);
+        if (bytes.size() > static_cast<qsizetype>(c.length))
+            throw DbError::local(QStringLiteral("The text for %1 is longer than %2 characters").arg(columnName).arg(c.length));
+        return s;
+    }
+    case SQL_BLOB:
+        if (c.subType == 1) {
+            toLatin1Checked(v.toString());
+            return v.toString();
+        }
+        return v.toByteArray();
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (c.scale == 0) {
+            const qlonglong n = fromText ? text.trimmed().toLongLong(&ok) : v.toLongLong(&ok);
+            if (!ok)
+                throw DbError::local(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+            return n;
+        }
+        [[fallthrough]];
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        const double x = fromText ? text.trimmed().toDouble(&ok) : v.toDouble(&ok);
+        if (!ok)
+            throw DbError::local(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+        return x;
+    }
+    case SQL_TYPE_DATE:
+    case SQL_TIMESTAMP: {
+        QDateTime dt;
+        if (v.metaType().id() == QMetaType::QDate)
+            dt = QDateTime(v.toDate(), QTime(0, 0));
+        else if (v.metaType().id() == QMetaType::QDateTime)
+            dt = v.toDateTime();
+        else {
+            for (const QString& f : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
+                                     QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("dd.MM.yyyy"),
+                                     QStringLiteral("dd.MM.yy"), QStringLiteral("dd/MM/yyyy")}) {
+                dt = QDateTime::fromString(text.trimmed(), f);
+                if (dt.isValid())
+                    break;
+            }
+            if (!dt.isValid())
+                dt = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+        }
+        if (!dt.isValid())
+            throw DbError::local(QStringLiteral("'%1' is not a valid date and time").arg(v.toString()));
+        return c.type == SQL_TYPE_DATE ? QVariant(dt.date()) : QVariant(dt);
+    }
+    default:
+        return v;
+    }
+}
+}  // namespace
+
+void LiveQuery::setValue(const QString& column, const QVariant& v)
+{
+    const int c = columnIndex(column);
+    if (c < 0)
+        throw DbError::local(QStringLiteral("Field %1 not found").arg(column));
+    const ColumnDecl dc = decl(columnName(c));
+    if (dc.computed || dc.readOnly || readOnly_)
+        throw DbError::local(QStringLiteral("Field %1 is read only").arg(columnName(c)));
+    if (state_ == DatasetState::Browse)
+        edit();
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        throw DbError::local(QStringLiteral("Dataset is not in edit or insert mode"));
+    if (c >= d->columns.size()) {
+        d->pendingCalc[c - d->columns.size()] = v;
+        return;
+    }
+    QVariant value = v;
+    if (value.metaType().id() == QMetaType::QString) {
+        QString s = value.toString();
+        if (dc.upperCase)
+            s = s.toUpper();
+        if (dc.trimmed)
+            s = s.trimmed();
+        value = s;
+    }
+    value = coerce(d->columns[c], value, columnName(c));
+    if (sameValue(d->pending[c], value) && d->pending[c].isNull() == value.isNull())
+        return;
+    d->pending[c] = value;
+    d->modified[c] = true;
+    // Calculated columns follow the edit.
+    if (onCalculateFields && !d->calculated.isEmpty()) {
+        QVariantList calc(d->calculated.size());
+        d->contextRow = nullptr;
+        d->inContext = true;
+        d->calcTarget = &calc;
+        try {
+            onCalculateFields(*this);
+        } catch (...) {
+            d->inContext = false;
+            d->calcTarget = nullptr;
+            throw;
+        }
+        d->inContext = false;
+        d->calcTarget = nullptr;
+        d->pendingCalc = calc;
+    }
+    emit rowChanged(current_);
+}
+
+bool LiveQuery::flag(const QString& column) const
+{
+    return sameValue(value(column), decl(column).checkedValue);
+}
+
+void LiveQuery::setFlag(const QString& column, bool checked)
+{
+    const ColumnDecl dc = decl(column);
+    setValue(column, checked ? dc.checkedValue : dc.uncheckedValue);
+}
+
+bool LiveQuery::isModified(const QString& column) const
+{
+    const int c = columnIndex(column);
+    return c >= 0 && c < d->modified.size() && (state_ == DatasetState::Edit || state_ == DatasetState::Insert) &&
+           d->modified[c];
+}
+
+void LiveQuery::disableControls()
+{
+    ++controlsDisabled_;
+}
+
+void LiveQuery::enableControls()
+{
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0) {
+        emit currentRowChanged(current_);
+        if (afterScroll)
+            afterScroll(*this);
+    }
+}
+
+// -------------------------------------------------------------------------------- bookmarks
+
+QString LiveQuery::bookmark() const
+{
+    if (!isOpen() || current_ < 0)
+        return {};
+    if (keyColumns_.isEmpty())
+        return QString::number(current_);
+    QStringList parts;
+    for (const QString& k : keyColumns_) {
+        const int c = columnIndex(k);
+        const QVariant v = c >= 0 ? value(current_, c) : QVariant();
+        // Key parts are escaped so that a ';' inside a value cannot split it.
+        parts << (v.isNull() ? QStringLiteral("\\N") : v.toString().replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                                                   .replace(QLatin1Char(';'), QStringLiteral("\\;")));
+    }
+    return parts.join(QLatin1Char(';')).left(255);
+}
+
+bool LiveQuery::gotoBookmark(const QString& bookmark)
+{
+    if (!isOpen() || bookmark.isEmpty())
+        return false;
+    if (keyColumns_.isEmpty()) {
+        bool ok = false;
+        const int row = bookmark.toInt(&ok);
+        return ok && row >= 0 && moveTo(row);
+    }
+    QVariantList values;
+    QString part;
+    bool isNullPart = false;
+    for (qsizetype i = 0; i < bookmark.size(); ++i) {
+        const QChar c = bookmark[i];
+        if (c == QLatin1Char('\\') && i + 1 < bookmark.size()) {
+            const QChar n = bookmark[++i];
+            if (n == QLatin1Char('N'))
+                isNullPart = true;
+            else
+                part += n;
+        } else if (c == QLatin1Char(';')) {
+            values << (isNullPart ? QVariant() : QVariant(part));
+            part.clear();
+            isNullPart = false;
+        } else {
+            part += c;
+        }
+    }
+    values << (isNullPart ? QVariant() : QVariant(part));
+    if (values.size() != keyColumns_.size())
+        return false;
+    const int before = current_;
+    if (locate(keyColumns_, values))
+        return true;
+    if (before >= 0)
+        moveTo(before);
+    return false;
+}
+
+}  // namespace quarvo::data

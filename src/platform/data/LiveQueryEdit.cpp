@@ -1,0 +1,339 @@
+// Editing of a live query: edit, insert, post, cancel, delete, and update errors.
+
+#include "platform/data/LiveQuery.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/LiveQueryImpl.h"
+#include "platform/data/SqlText.h"
+#include "platform/data/Transaction.h"
+
+#include <QRegularExpression>
+
+#include <ibase.h>
+
+namespace quarvo::data {
+
+namespace {
+const QString kCannotEdit = QStringLiteral("Cannot Edit current Row");
+const QString kCannotInsert = QStringLiteral("Cannot Insert a new Row");
+const QString kCannotDelete = QStringLiteral("Cannot Delete current Row");
+
+QString keyConditionSql(const QString& select, const QStringList& keys)
+{
+    QStringList conditions;
+    for (int i = 0; i < keys.size(); ++i)
+        conditions << keys[i] + QStringLiteral(" = :ROW_KEY_%1").arg(i);
+    return addConditions(select, conditions);
+}
+}  // namespace
+
+QVariantList LiveQuery::rowValues(int row) const
+{
+    QVariantList values;
+    for (int c = 0; c < d->columns.size(); ++c)
+        values << value(row, c);
+    return values;
+}
+
+QVariantList LiveQuery::keyValues(const QVariantList& values) const
+{
+    QVariantList key;
+    for (const QString& k : keyColumns_)
+        key << values.value(columnIndex(k));
+    return key;
+}
+
+void LiveQuery::edit()
+{
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+        return;
+    if (!isOpen())
+        throw DbError::local(QStringLiteral("Dataset is not open"));
+    if (!canEdit())
+        throw DbError::local(kCannotEdit);
+    if (current_ < 0)
+        throw DbError::local(QStringLiteral("Cannot edit: the dataset is empty"));
+    if (beforeEdit)
+        beforeEdit(*this);
+    d->old = rowValues(current_);
+    d->pending = d->old;
+    d->modified = QVector<bool>(d->columns.size(), false);
+    d->pendingCalc.clear();
+    for (int c = 0; c < d->calculated.size(); ++c)
+        d->pendingCalc << value(current_, d->columns.size() + c);
+    state_ = DatasetState::Edit;
+    emit stateChanged(state_);
+}
+
+void LiveQuery::append()
+{
+    insert();
+    // A new row at the end: move the placeholder there.
+    if (current_ != rowCount() - 1) {
+        const int from = current_;
+        d->rows.erase(d->rows.begin() + from);
+        emit rowRemoved(from);
+        d->rows.push_back(nullptr);
+        current_ = rowCount() - 1;
+        emit rowInserted(current_);
+        emit currentRowChanged(current_);
+    }
+}
+
+void LiveQuery::insert()
+{
+    if (!isOpen())
+        throw DbError::local(QStringLiteral("Dataset is not open"));
+    if (readOnly_ || !canInsert_ || insertSql_.trimmed().isEmpty())
+        throw DbError::local(kCannotInsert);
+    postPending();
+    if (beforeInsert)
+        beforeInsert(*this);
+    d->pending = QVariantList(d->columns.size());
+    d->old = QVariantList(d->columns.size());
+    d->modified = QVector<bool>(d->columns.size(), false);
+    d->pendingCalc = QVariantList(d->calculated.size());
+    if (!generator_.isEmpty()) {
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+        if (!plain.match(generator_).hasMatch())
+            throw DbError::local(QStringLiteral("Invalid generator name %1").arg(generator_));
+        const int c = columnIndex(generatorColumn_);
+        if (c >= 0 && c < d->columns.size()) {
+            d->pending[c] = selectValue(*transaction_, QStringLiteral("SELECT NEXT VALUE FOR %1 FROM RDB$DATABASE")
+                                                          .arg(generator_.toUpper()));
+            d->modified[c] = true;
+        }
+    }
+    // A new detail row belongs to the master's current row.
+    if (master_ && master_->dataset() && master_->dataset()->isOpen()) {
+        for (const QString& link : masterLinks_) {
+            const int c = columnIndex(link.section(QLatin1Char('='), 0, 0));
+            if (c >= 0 && c < d->columns.size()) {
+                d->pending[c] = master_->dataset()->value(stripTableName(link.section(QLatin1Char('='), 1)));
+                d->modified[c] = true;
+            }
+        }
+    }
+    const int pos = qMax(0, current_);
+    d->rows.insert(d->rows.begin() + pos, nullptr);
+    current_ = pos;
+    state_ = DatasetState::Insert;
+    bof_ = eof_ = false;
+    emit rowInserted(pos);
+    emit stateChanged(state_);
+    if (onNewRecord)
+        onNewRecord(*this);
+    if (afterInsert)
+        afterInsert(*this);
+    emit currentRowChanged(current_);
+    if (afterScroll && !controlsDisabled())
+        afterScroll(*this);
+}
+
+void LiveQuery::cancel()
+{
+    if (state_ == DatasetState::Insert) {
+        const int pos = current_;
+        d->rows.erase(d->rows.begin() + pos);
+        state_ = DatasetState::Browse;
+        current_ = qMin(pos, rowCount() - 1);
+        emit rowRemoved(pos);
+        emit stateChanged(state_);
+        emit currentRowChanged(current_);
+    } else if (state_ == DatasetState::Edit) {
+        state_ = DatasetState::Browse;
+        emit rowChanged(current_);
+        emit stateChanged(state_);
+    }
+}
+
+void LiveQuery::post()
+{
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        return;
+    const bool inserting = state_ == DatasetState::Insert;
+    if (beforePost)
+        beforePost(*this);
+    const QString& sql = inserting ? insertSql_ : editSql_;
+    if (readOnly_ || sql.trimmed().isEmpty())
+        throw DbError::local(inserting ? kCannotInsert : kCannotEdit);
+    for (int c = 0; c < d->columns.size(); ++c)
+        if (decl(d->columns[c].name).required && d->pending[c].isNull())
+            throw DbError::local(QStringLiteral("%1 is a required field").arg(d->columns[c].name));
+    const bool changed = inserting || d->modified.contains(true);
+    bool written = true;
+    if (changed)
+        written = runWrite(inserting ? UpdateKind::Insert : UpdateKind::Modify, sql);
+    if (!written) {  // skipped by the handler
+        cancel();
+        return;
+    }
+    const char* row = nullptr;
+    if (changed && !keyColumns_.isEmpty())
+        row = rereadRow(keyValues(d->pending));
+    if (!row)
+        row = d->store.addFromValues(d->pending);
+    d->rows[static_cast<size_t>(current_)] = row;
+    d->calcCache.remove(row);
+    state_ = DatasetState::Browse;
+    emit rowChanged(current_);
+    emit stateChanged(state_);
+    if (afterPost)
+        afterPost(*this);
+}
+
+void LiveQuery::deleteRow()
+{
+    if (!isOpen() || current_ < 0)
+        return;
+    if (state_ == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (!canDelete())
+        throw DbError::local(kCannotDelete);
+    cancelPending();
+    if (beforeDelete)
+        beforeDelete(*this);
+    d->old = rowValues(current_);
+    d->pending = d->old;
+    if (!runWrite(UpdateKind::Delete, deleteSql_))
+        return;
+    const int pos = current_;
+    d->rows.erase(d->rows.begin() + pos);
+    current_ = qMin(pos, rowCount() - 1);
+    emit rowRemoved(pos);
+    if (afterDelete)
+        afterDelete(*this);
+    emit currentRowChanged(current_);
+    if (afterScroll && !controlsDisabled())
+        afterScroll(*this);
+}
+
+void LiveQuery::executeWrite(UpdateKind kind, const QString& sql)
+{
+    std::shared_ptr<Statement>& statement = d->writeStatements[sql];
+    const PositionalSql p = toPositional(sql);
+    if (!statement) {
+        statement = std::make_shared<Statement>(*transaction_);
+        statement->prepare(p.sql);
+    }
+    QVariantList values;
+    for (const QString& name : p.params) {
+        int c = -1;
+        if (name.startsWith(QLatin1String("OLD_")) && (c = columnIndex(name.mid(4))) >= 0) {
+            values << (c < d->columns.size() ? d->old.value(c) : QVariant());
+        } else if ((c = columnIndex(name)) >= 0) {
+            values << (c < d->columns.size() ? d->pending.value(c) : d->pendingCalc.value(c - d->columns.size()));
+        } else {
+            values << params_.value(name);
+        }
+    }
+    statement->execute(values);
+    const qlonglong affected = statement->affectedRows();
+    statement->close();
+    if (kind != UpdateKind::Insert && affected == 0)
+        throw DbError::local(QStringLiteral("The record was not found: it was deleted or its key changed by another user"));
+}
+
+bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
+{
+    for (;;) {
+        UpdateConflict conflict;
+        std::exception_ptr failure;
+        try {
+            executeWrite(kind, sql);
+            return true;
+        } catch (const DbError& e) {
+            failure = std::current_exception();
+            conflict.error = &e;
+            conflict.codes = e.codes();
+            conflict.message = e.message();
+            // Encoding and conversion refusals are the caller's mistakes, not update errors.
+            if (e.codes().isEmpty() && e.text().startsWith(QLatin1String("Cannot transliterate")))
+                throw;
+            conflict.kind = kind;
+            for (const QString& k : keyColumns_) {
+                const int c = columnIndex(k);
+                const ColumnInfo* info = columnInfo(c);
+                conflict.keyColumns << (info && !info->relation.isEmpty() ? info->relation + QLatin1Char('.') + info->field : k);
+                conflict.keyValues << d->old.value(c);
+            }
+            QVariantList current;
+            conflict.currentRowPresent = kind == UpdateKind::Insert || keyColumns_.isEmpty() ||
+                                         readCurrentImage(keyValues(d->old), current);
+            for (int c = 0; c < d->columns.size(); ++c) {
+                const ColumnInfo& info = d->columns[c];
+                ConflictColumn col;
+                col.name = info.relation.isEmpty() ? info.name : info.relation + QLatin1Char('.') + info.field;
+                col.computed = decl(info.name).computed || info.relation.isEmpty();
+                col.blob = info.type == SQL_BLOB || info.type == SQL_ARRAY;
+                col.modified = d->modified.value(c);
+                col.oldValue = d->old.value(c);
+                col.pendingValue = d->pending.value(c);
+                col.currentValue = current.value(c);
+                conflict.columns << col;
+            }
+            conflict.overwriteWarning = kind == UpdateKind::Modify;
+            const UpdateAction action = uiHandler().handleUpdateError(conflict, UpdateAction::Fail);
+            switch (action) {
+            case UpdateAction::Retry: continue;
+            case UpdateAction::Abort: throw AbortError();
+            case UpdateAction::Skip: return false;
+            case UpdateAction::Ignore:
+            case UpdateAction::Applied: return true;
+            case UpdateAction::Fail: std::rethrow_exception(failure);
+            }
+        }
+    }
+}
+
+const char* LiveQuery::rereadRow(const QVariantList& key)
+{
+    try {
+        if (!d->rowReader) {
+            const PositionalSql p = toPositional(keyConditionSql(sql_, keyColumns_));
+            auto reader = std::make_unique<Statement>(*transaction_);
+            reader->prepare(p.sql);
+            if (reader->columns().size() != d->columns.size())
+                return nullptr;
+            d->rowReader = std::move(reader);
+            d->rowReaderParams = p.params;
+        }
+        QVariantList values;
+        for (const QString& name : d->rowReaderParams)
+            values << (name.startsWith(QLatin1String("ROW_KEY_")) ? key.value(name.mid(8).toInt()) : selectParamValue(name));
+        d->rowReader->execute(values);
+        const char* row = d->rowReader->fetch() ? d->store.addFromMessage(d->rowReader->rowBuffer().constData()) : nullptr;
+        d->rowReader->close();
+        return row;
+    } catch (const DbError&) {
+        return nullptr;  // the select cannot be narrowed by key; keep the posted values
+    }
+}
+
+bool LiveQuery::readCurrentImage(const QVariantList& key, QVariantList& values)
+{
+    try {
+        Transaction fresh(transaction_->connection(), Isolation::ReadCommitted, true);
+        const PositionalSql p = toPositional(keyConditionSql(sql_, keyColumns_));
+        Statement reader(fresh);
+        reader.prepare(p.sql);
+        QVariantList params;
+        for (const QString& name : p.params)
+            params << (name.startsWith(QLatin1String("ROW_KEY_")) ? key.value(name.mid(8).toInt()) : selectParamValue(name));
+        reader.execute(params);
+        const bool found = reader.fetch();
+        if (found)
+            for (int c = 0; c < reader.columns().size(); ++c)
+                values << reader.value(c);
+        reader.close();
+        fresh.commitNoRefresh();
+        return found;
+    } catch (const DbError&) {
+        return true;  // unknown: report the row as present with empty values
+    }
+}
+
+}  // namespace quarvo::data

@@ -1,0 +1,56 @@
+#pragma once
+
+// Internal state of a live query, shared by its source files.
+
+#include "platform/data/DataSource.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/data/RowStore.h"
+#include "platform/data/UiHandler.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+namespace quarvo::data {
+
+// A column name without its table prefix or quotes, in upper case.
+QString stripTableName(const QString& column);
+
+struct ParamLink {
+    QPointer<DataSource> master;
+    QString param;
+    QString masterColumn;
+};
+
+struct LiveQuery::Impl {
+    std::unique_ptr<Statement> select;
+    QStringList selectParams;          // names of the select's '?' in order
+    QVector<ColumnInfo> columns;       // select columns
+    QStringList calculated;            // calculated column names, after the select's
+    RowStore store;
+    std::vector<const char*> rows;     // nullptr: the row being inserted
+    bool cursorOpen = false;
+
+    // The row being edited or inserted.
+    QVariantList pending;
+    QVariantList old;
+    QVector<bool> modified;
+
+    // Calculated values per row, filled on demand.
+    QHash<const char*, QVariantList> calcCache;
+    QVariantList pendingCalc;
+    const char* contextRow = nullptr;  // the row a filter or calculation looks at
+    bool inContext = false;
+    QVariantList* calcTarget = nullptr;
+
+    QVector<ParamLink> paramLinks;
+    QList<QMetaObject::Connection> linkConnections;
+    QHash<QString, std::shared_ptr<Statement>> writeStatements;
+    std::unique_ptr<Statement> rowReader;  // select of one row by key
+    QStringList rowReaderParams;
+    std::unique_ptr<FetchProgress> progress;
+};
+
+}  // namespace quarvo::data

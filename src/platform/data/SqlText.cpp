@@ -1,0 +1,207 @@
+#include "platform/data/SqlText.h"
+
+#include <QRegularExpression>
+
+namespace quarvo::data {
+
+namespace {
+
+bool isIdentChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// Length of the literal, quoted identifier or comment starting at i (0 when none starts there).
+qsizetype skippedLength(const QString& s, qsizetype i)
+{
+    const QChar c = s[i];
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        qsizetype j = i + 1;
+        while (j < s.size()) {
+            if (s[j] == c) {
+                if (j + 1 < s.size() && s[j + 1] == c) {
+                    j += 2;  // doubled quote inside
+                    continue;
+                }
+                return j + 1 - i;
+            }
+            ++j;
+        }
+        return s.size() - i;
+    }
+    if (c == QLatin1Char('-') && i + 1 < s.size() && s[i + 1] == QLatin1Char('-')) {
+        const qsizetype end = s.indexOf(QLatin1Char('\n'), i);
+        return (end < 0 ? s.size() : end) - i;
+    }
+    if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
+        const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
+        return (end < 0 ? s.size() : end + 2) - i;
+    }
+    return 0;
+}
+
+// A keyword of the top level of a select (depth 0, outside literals).
+struct Clause {
+    qsizetype pos;
+    QString word;  // upper case: WHERE, GROUP, HAVING, PLAN, ORDER, ROWS, FOR, UNION
+};
+
+QList<Clause> topLevelClauses(const QString& s)
+{
+    static const QStringList words = {QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("HAVING"),
+                                      QStringLiteral("PLAN"),  QStringLiteral("ORDER"), QStringLiteral("ROWS"),
+                                      QStringLiteral("FOR"),   QStringLiteral("UNION")};
+    QList<Clause> out;
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        if (const qsizetype skip = skippedLength(s, i)) {
+            i += skip;
+            continue;
+        }
+        const QChar c = s[i];
+        if (c == QLatin1Char('(')) {
+            ++depth;
+            ++i;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+            ++i;
+        } else if (isIdentChar(c)) {
+            qsizetype j = i;
+            while (j < s.size() && isIdentChar(s[j]))
+                ++j;
+            if (depth == 0) {
+                const QString word = s.mid(i, j - i).toUpper();
+                if (words.contains(word))
+                    out.append({i, word});
+            }
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+PositionalSql toPositional(const QString& sql)
+{
+    PositionalSql out;
+    out.sql.reserve(sql.size());
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (const qsizetype skip = skippedLength(sql, i)) {
+            out.sql += sql.mid(i, skip);
+            i += skip;
+            continue;
+        }
+        const QChar c = sql[i];
+        if (c == QLatin1Char(':') && i + 1 < sql.size() && isIdentChar(sql[i + 1]) &&
+            (i == 0 || !isIdentChar(sql[i - 1]))) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && isIdentChar(sql[j]))
+                ++j;
+            out.params.append(sql.mid(i + 1, j - i - 1).toUpper());
+            out.sql += QLatin1Char('?');
+            i = j;
+            continue;
+        }
+        out.sql += c;
+        ++i;
+    }
+    return out;
+}
+
+QString addConditions(const QString& select, const QStringList& conditions)
+{
+    if (conditions.isEmpty())
+        return select;
+    QStringList wrapped;
+    for (const QString& c : conditions)
+        wrapped << QLatin1Char('(') + c.trimmed() + QLatin1Char(')');
+    const QString joined = wrapped.join(QStringLiteral(" AND "));
+
+    const QList<Clause> clauses = topLevelClauses(select);
+    qsizetype wherePos = -1;
+    qsizetype endPos = select.size();
+    for (const Clause& c : clauses) {
+        if (c.word == QLatin1String("WHERE") && wherePos < 0) {
+            wherePos = c.pos;
+        } else if (c.word != QLatin1String("WHERE") && c.pos > wherePos) {
+            endPos = c.pos;
+            break;
+        }
+    }
+    // Strip trailing blanks and a final ';' from the part before the insertion point.
+    QString head = select.left(endPos);
+    QString tail = select.mid(endPos);
+    while (!head.isEmpty() && head.back().isSpace())
+        head.chop(1);
+    if (wherePos < 0)
+        return head + QStringLiteral(" WHERE ") + joined + (tail.isEmpty() ? QString() : QStringLiteral(" ") + tail);
+    // Wrap the statement's own condition so that an OR in it cannot swallow ours.
+    const qsizetype condStart = wherePos + 5;
+    const QString own = head.mid(condStart).trimmed();
+    return head.left(wherePos) + QStringLiteral("WHERE (") + own + QStringLiteral(") AND ") + joined +
+           (tail.isEmpty() ? QString() : QStringLiteral(" ") + tail);
+}
+
+QString replaceOrderBy(const QString& select, const QString& order)
+{
+    if (order.trimmed().isEmpty())
+        return select;
+    qsizetype orderPos = -1;
+    qsizetype endPos = select.size();
+    for (const Clause& c : topLevelClauses(select)) {
+        if (c.word == QLatin1String("ORDER") && orderPos < 0)
+            orderPos = c.pos;
+        else if (orderPos >= 0 && (c.word == QLatin1String("ROWS") || c.word == QLatin1String("FOR"))) {
+            endPos = c.pos;
+            break;
+        } else if (orderPos < 0 && (c.word == QLatin1String("ROWS") || c.word == QLatin1String("FOR"))) {
+            endPos = c.pos;
+            break;
+        }
+    }
+    QString head = select.left(orderPos >= 0 ? orderPos : endPos);
+    while (!head.isEmpty() && head.back().isSpace())
+        head.chop(1);
+    const QString tail = select.mid(endPos).trimmed();
+    return head + QStringLiteral(" ORDER BY ") + order.trimmed() + (tail.isEmpty() ? QString() : QStringLiteral(" ") + tail);
+}
+
+QString descendingOrder(const QString& order)
+{
+    QStringList items;
+    for (QString item : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        item = item.trimmed();
+        static const QRegularExpression dir(QStringLiteral("\\s+(ASC|DESC)(ENDING)?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+        const auto m = dir.match(item);
+        if (m.hasMatch()) {
+            const bool wasDesc = m.captured(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+            item = item.left(m.capturedStart()) + (wasDesc ? QString() : QStringLiteral(" DESC"));
+        } else {
+            item += QStringLiteral(" DESC");
+        }
+        items << item;
+    }
+    return items.join(QStringLiteral(", "));
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString quoteLiteral(const QString& text)
+{
+    QString q = text;
+    q.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+}  // namespace quarvo::data
