@@ -1,0 +1,280 @@
+#include "platform/data/Connection.h"
+#include "platform/data/DataSource.h"
+#include "platform/data/DbError.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+#include "ScratchDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quarvo;
+using namespace quarvo::data;
+
+namespace {
+
+// A small master-detail pair of tables in a fresh database.
+class LiveQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        con = db.open();
+        for (const char* ddl : {
+                 "CREATE TABLE M (MID INTEGER NOT NULL PRIMARY KEY, MNAME VARCHAR(20))",
+                 "CREATE TABLE D (DID INTEGER NOT NULL PRIMARY KEY, LINKTOM INTEGER, TXT VARCHAR(30), "
+                 "ACTIVE CHAR(1), PVOL SMALLINT, LOGA SMALLINT, UPD TIMESTAMP, NOTE BLOB SUB_TYPE TEXT)",
+                 "CREATE GENERATOR GEN_D"})
+            con->executeImmediate(QString::fromLatin1(ddl));
+        con->executeImmediate(QStringLiteral("SET GENERATOR GEN_D TO 100"));
+        Transaction t(*con);
+        for (int m = 1; m <= 3; ++m)
+            execute(t, QStringLiteral("INSERT INTO M VALUES (?, ?)"), {m, QStringLiteral("M%1").arg(m)});
+        for (int i = 1; i <= 10; ++i)
+            execute(t, QStringLiteral("INSERT INTO D VALUES (?, ?, ?, 'Y', 1, 0, NULL, ?)"),
+                    {i, (i - 1) % 3 + 1, QStringLiteral("row %1").arg(i), QStringLiteral("note %1").arg(i)});
+        t.commit();
+        tra = std::make_unique<Transaction>(*con);
+    }
+
+    std::unique_ptr<LiveQuery> detailQuery()
+    {
+        auto q = std::make_unique<LiveQuery>(*tra);
+        q->setSql(QStringLiteral("SELECT DID, LINKTOM, TXT, ACTIVE, PVOL, LOGA, UPD, NOTE FROM D"));
+        q->setKeyColumns({QStringLiteral("DID")});
+        q->setDefaultOrder(QStringLiteral("DID"));
+        q->setEditSql(QStringLiteral("UPDATE D SET DID = :DID, LINKTOM = :LINKTOM, TXT = :TXT, ACTIVE = :ACTIVE, "
+                                     "PVOL = :PVOL, LOGA = :LOGA, UPD = 'NOW', NOTE = :NOTE WHERE DID = :OLD_DID"));
+        q->setInsertSql(QStringLiteral("INSERT INTO D (DID, LINKTOM, TXT, ACTIVE, PVOL, LOGA, UPD) "
+                                       "VALUES (:DID, :LINKTOM, :TXT, 'Y', :PVOL, :LOGA, 'NOW')"));
+        q->setDeleteSql(QStringLiteral("DELETE FROM D WHERE DID = :OLD_DID"));
+        q->setGeneratorLink(QStringLiteral("DID"), QStringLiteral("GEN_D"));
+        return q;
+    }
+
+    QVariant stored(const QString& sql, const QVariantList& params = {})
+    {
+        Transaction check(*con);
+        return selectValue(check, sql, params);
+    }
+
+    test::ScratchDatabase db;
+    std::unique_ptr<Connection> con;
+    std::unique_ptr<Transaction> tra;
+};
+
+TEST_F(LiveQueryTest, StatementsWriteCurrentAndOldValuesAsParameters)
+{
+    auto q = detailQuery();
+    q->open();
+    ASSERT_EQ(q->rowCount(), 10);
+    // Change the key itself: the update finds the row by :OLD_DID.
+    q->moveTo(1);
+    q->setValue(QStringLiteral("DID"), 50);
+    q->setValue(QStringLiteral("TXT"), QStringLiteral("it's ':TXT'"));
+    q->post();
+    q->insert();
+    EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), 101);  // from the generator
+    q->setValue(QStringLiteral("TXT"), QStringLiteral("new"));
+    q->post();
+    q->moveTo(q->rowCount() - 1);
+    q->deleteRow();
+    tra->commit();
+
+    EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 50")).toString(), QStringLiteral("it's ':TXT'"));
+    EXPECT_FALSE(stored(QStringLiteral("SELECT UPD FROM D WHERE DID = 50")).isNull());  // 'NOW' stayed a literal
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D WHERE DID = 2")).toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 101")).toString(), QStringLiteral("new"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D")).toInt(), 10);  // one added, one deleted
+}
+
+TEST_F(LiveQueryTest, DetailFollowsTheMasterRow)
+{
+    LiveQuery master(*tra);
+    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
+    master.setKeyColumns({QStringLiteral("MID")});
+    DataSource dsMaster(QStringLiteral("dsM"), &master);
+    auto detail = detailQuery();
+    detail->setMasterLink(&dsMaster, {QStringLiteral("D.LINKTOM=M.MID")});
+    master.open();
+    detail->open();
+    const int expected[][4] = {{1, 4, 7, 10}, {2, 5, 8, 0}, {3, 6, 9, 0}};
+    for (int m = 0; m < 3; ++m) {
+        master.moveTo(m);
+        QList<int> ids;
+        for (int r = 0; r < detail->rowCount(); ++r)
+            ids << detail->value(r, 0).toInt();
+        QList<int> want;
+        for (int id : expected[m])
+            if (id)
+                want << id;
+        EXPECT_EQ(ids, want) << "master row " << m;
+    }
+    // A new detail row takes the master's key.
+    detail->insert();
+    EXPECT_EQ(detail->value(QStringLiteral("LINKTOM")).toInt(), 3);
+    detail->cancel();
+}
+
+TEST_F(LiveQueryTest, CommitRereadsAndKeepsPositionWhenAsked)
+{
+    for (bool keep : {true, false}) {
+        auto q = detailQuery();
+        q->setKeepPosition(keep);
+        q->open();
+        q->moveTo(6);
+        q->setValue(QStringLiteral("TXT"), QStringLiteral("changed"));
+        tra->commit();  // posts the pending edit, commits, re-reads
+        EXPECT_TRUE(q->isOpen());
+        EXPECT_EQ(q->state(), DatasetState::Browse);
+        EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), keep ? 7 : 1) << keep;
+        EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 7")).toString(), QStringLiteral("changed"));
+    }
+}
+
+TEST_F(LiveQueryTest, BookmarksRoundTripThroughText)
+{
+    auto q = detailQuery();
+    q->setKeyColumns({QStringLiteral("DID"), QStringLiteral("TXT")});
+    Transaction t(*con);
+    execute(t, QStringLiteral("UPDATE D SET TXT = 'a;b\\c' WHERE DID = 9"));
+    t.commit();
+    q->open();
+    q->moveTo(8);
+    const QString mark = q->bookmark();
+    q->close();
+    q->open();
+    EXPECT_EQ(q->currentRow(), 0);
+    ASSERT_TRUE(q->gotoBookmark(mark)) << mark.toStdString();
+    EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), 9);
+    EXPECT_FALSE(q->gotoBookmark(QStringLiteral("999;x")));
+    EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), 9);  // a missing row leaves the position
+}
+
+TEST_F(LiveQueryTest, FlagsStoreTheirDeclaredPair)
+{
+    struct Case {
+        const char* column;
+        QVariant checked, unchecked;
+    };
+    const Case cases[] = {{"ACTIVE", QStringLiteral("Y"), QStringLiteral("N")}, {"PVOL", 2, 1}, {"LOGA", -1, 0}};
+    auto q = detailQuery();
+    for (const Case& c : cases)
+        q->declareFlags({QString::fromLatin1(c.column)}, c.checked, c.unchecked);
+    q->open();
+    for (const Case& c : cases) {
+        const QString col = QString::fromLatin1(c.column);
+        for (bool on : {true, false}) {
+            q->setFlag(col, on);
+            q->post();
+            tra->commitNoRefresh();
+            EXPECT_EQ(q->flag(col), on) << c.column;
+            EXPECT_EQ(stored(QStringLiteral("SELECT %1 FROM D WHERE DID = 1").arg(col)).toString(),
+                      (on ? c.checked : c.unchecked).toString())
+                << c.column;
+        }
+    }
+}
+
+TEST_F(LiveQueryTest, PreparationAddsConditionsInOrderBeforeThePositionalOrder)
+{
+    LiveQuery master(*tra);
+    master.setSql(QStringLiteral("SELECT MID FROM M"));
+    DataSource dsMaster(QStringLiteral("dsM"), &master);
+    master.open();
+    LiveQuery q(*tra);
+    q.setSql(QStringLiteral("SELECT DID, TXT FROM D WHERE DID < 10 ORDER BY 2"));
+    q.setMasterLink(&dsMaster, {QStringLiteral("LINKTOM=MID")});
+    int preparations = 0;
+    q.onPrepareSql = [&](LiveQuery& self) {
+        ++preparations;
+        self.addCondition(QStringLiteral("ACTIVE = 'Y'"));
+        self.addCondition(QStringLiteral("TXT <> 'x:y'"));
+    };
+    q.open();
+    EXPECT_EQ(q.preparedSql(), QStringLiteral("SELECT DID, TXT FROM D WHERE (DID < 10) AND (LINKTOM = :MASTER_LINK_0) "
+                                              "AND (ACTIVE = 'Y') AND (TXT <> 'x:y') ORDER BY 2"));
+    EXPECT_EQ(q.rowCount(), 3);
+    q.refresh();
+    EXPECT_EQ(preparations, 1);  // prepared once until marked
+    q.invalidateSql();
+    q.onPrepareSql = [](LiveQuery& self) { self.addCondition(QStringLiteral("DID = 4")); };
+    q.refresh();
+    EXPECT_EQ(q.rowCount(), 1);
+    // Title orders by position, both directions.
+    q.onPrepareSql = nullptr;
+    q.setMasterLink(nullptr, {});
+    q.setOrderItems({{QStringLiteral("TXT"), QStringLiteral("2"), {}}});
+    ASSERT_TRUE(q.setOrdering(QStringLiteral("TXT"), true));
+    EXPECT_EQ(q.value(0, 1).toString(), QStringLiteral("row 9"));
+    ASSERT_TRUE(q.setOrdering(QStringLiteral("TXT"), false));
+    EXPECT_EQ(q.value(0, 1).toString(), QStringLiteral("row 1"));
+}
+
+TEST_F(LiveQueryTest, EmptyStatementsRefuseWithTheirTexts)
+{
+    struct Case {
+        const char* what;
+        std::function<void(LiveQuery&)> setUp;
+        std::function<void(LiveQuery&)> act;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"edit", [](LiveQuery& q) { q.setEditSql({}); }, [](LiveQuery& q) { q.edit(); }, "Cannot Edit current Row"},
+        {"set value", [](LiveQuery& q) { q.setEditSql({}); },
+         [](LiveQuery& q) { q.setValue(QStringLiteral("TXT"), QStringLiteral("x")); }, "Cannot Edit current Row"},
+        {"insert", [](LiveQuery& q) { q.setInsertSql({}); }, [](LiveQuery& q) { q.insert(); }, "Cannot Insert a new Row"},
+        {"no inserting", [](LiveQuery& q) { q.setCanInsert(false); }, [](LiveQuery& q) { q.append(); },
+         "Cannot Insert a new Row"},
+    };
+    for (const Case& c : cases) {
+        auto q = detailQuery();
+        c.setUp(*q);
+        q->open();
+        try {
+            c.act(*q);
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.text))) << c.what << ": " << e.what();
+        }
+        EXPECT_EQ(q->state(), DatasetState::Browse) << c.what;
+    }
+}
+
+TEST_F(LiveQueryTest, TextThatIso8859_1CannotHoldIsRefusedAndNothingWritten)
+{
+    auto q = detailQuery();
+    q->open();
+    EXPECT_THROW(q->setValue(QStringLiteral("TXT"), QStringLiteral("Stein \u03A9")), DbError);
+    EXPECT_THROW(q->setValue(QStringLiteral("NOTE"), QStringLiteral("\u20AC")), DbError);
+    q->setValue(QStringLiteral("TXT"), QStringLiteral("Grès é"));  // Latin-1 is fine
+    q->post();
+    tra->commit();
+    EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 1")).toString(), QStringLiteral("Grès é"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT NOTE FROM D WHERE DID = 1")).toString(), QStringLiteral("note 1"));
+}
+
+TEST_F(LiveQueryTest, FetchesOnDemandFiltersAndCalculates)
+{
+    auto q = detailQuery();
+    q->setFetchBlock(3);
+    ColumnDecl calc;
+    calc.name = QStringLiteral("DOUBLED");
+    calc.calculated = true;
+    q->declare(calc);
+    q->onCalculateFields = [](LiveQuery& self) {
+        self.setCalculated(QStringLiteral("DOUBLED"), self.value(QStringLiteral("DID")).toInt() * 2);
+    };
+    q->onFilterRecord = [](LiveQuery& self) { return self.value(QStringLiteral("DID")).toInt() != 5; };
+    q->open();
+    EXPECT_EQ(q->rowCount(), 3);
+    EXPECT_TRUE(q->canFetchMore());
+    q->fetchAll();
+    EXPECT_EQ(q->rowCount(), 9);
+    EXPECT_FALSE(q->canFetchMore());
+    EXPECT_EQ(q->value(4, q->columnIndex(QStringLiteral("DOUBLED"))).toInt(), 12);  // row 5 filtered out
+    EXPECT_EQ(q->value(4, q->columnIndex(QStringLiteral("NOTE"))).toString(), QStringLiteral("note 6"));
+}
+
+}  // namespace
