@@ -1,0 +1,108 @@
+#include "FailureBoxSpecs.h"
+
+#include "core/failures/AppException.h"
+#include "core/failures/FailureClass.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quarvo;
+using namespace quarvo::core;
+
+// Failures raised by the real engine land in the class their meaning calls for.
+TEST(RealFailureTest, EngineErrorsAreClassifiedAndReported)
+{
+    test::TempDatabase db;
+    auto owner = db.connect();
+    owner->executeImmediate(QStringLiteral(
+        "CREATE TABLE TBLPROBE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(10), QTY NUMERIC(4,2))"));
+    owner->executeImmediate(QStringLiteral("INSERT INTO TBLPROBE (ID, NAME) VALUES (1, 'one')"));
+    owner->executeImmediate(QStringLiteral("CREATE TABLE TBLSECRET (ID INTEGER)"));
+    // A login that may read TBLPROBE and nothing else, as a read-only role may.
+    owner->executeImmediate(QStringLiteral("GRANT SELECT ON TBLPROBE TO USER CLERK"));
+    auto clerk = db.connect(QStringLiteral("CLERK"));
+
+    using Action = std::function<void()>;
+    struct Case {
+        const char* name;
+        Action action;
+        FailureClass expected;
+        QString firstCaption;
+    } cases[] = {
+        {"update without a grant",
+         [&] {
+             data::Transaction t(*clerk);
+             data::execute(t, QStringLiteral("UPDATE TBLPROBE SET NAME = ? WHERE ID = ?"), {"x", 1});
+         },
+         FailureClass::WritePermission, "Permissions Error"},
+        {"insert without a grant",
+         [&] {
+             data::Transaction t(*clerk);
+             data::execute(t, QStringLiteral("INSERT INTO TBLPROBE (ID) VALUES (?)"), {2});
+         },
+         FailureClass::WritePermission, "Permissions Error"},
+        {"select without a grant",
+         [&] {
+             data::Transaction t(*clerk);
+             data::selectValue(t, QStringLiteral("SELECT ID FROM TBLSECRET"));
+         },
+         FailureClass::ReadPermission, "Permissions Error"},
+        {"row locked by another transaction",
+         [&] {
+             data::Transaction first(*owner), second(*owner);
+             data::execute(first, QStringLiteral("UPDATE TBLPROBE SET NAME = ? WHERE ID = ?"), {"a", 1});
+             data::execute(second, QStringLiteral("UPDATE TBLPROBE SET NAME = ? WHERE ID = ?"), {"b", 1});
+         },
+         // Firebird 3 reports a row held by an uncommitted transaction as an update conflict
+         // (deadlock, no lock-conflict code), so it gets the superseded-version box.
+         FailureClass::EditConflict, "Record Version Superceded"},
+        {"duplicate key",
+         [&] {
+             data::Transaction t(*owner);
+             data::execute(t, QStringLiteral("INSERT INTO TBLPROBE (ID) VALUES (?)"), {1});
+         },
+         FailureClass::DatabaseError, "Database Error"},
+        {"number too large",
+         [&] {
+             data::Transaction t(*owner);
+             data::execute(t, QStringLiteral("UPDATE TBLPROBE SET QTY = 99999 WHERE ID = ?"), {1});
+         },
+         FailureClass::ValueOutOfRange, "Database Busy"},
+        {"server out of reach",
+         [&] {
+             data::Connection c;
+             c.setParam(QStringLiteral("SERVER"), QStringLiteral("localhost/1"));
+             c.setParam(QStringLiteral("PATH"), db.path());
+             c.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+             c.setParam(QStringLiteral("PASSWORD"), QStringLiteral("x"));
+             c.connect();
+         },
+         FailureClass::ServerUnavailable, "Server Not Available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::exception_ptr error;
+        QString message;
+        QList<intptr_t> codes;
+        try {
+            c.action();
+        } catch (const data::DbError& e) {
+            error = std::current_exception();
+            message = e.message();
+            codes = e.codes();
+        }
+        ASSERT_TRUE(error) << "the engine accepted it";
+        EXPECT_EQ(classifyFailure(message, codes), c.expected) << message.toStdString();
+
+        ui::ScriptedAsker asker({ui::mrOk, ui::mrOk});
+        int terminations = 0;
+        AppException(error, FailureEffects{nullptr, {}, [&terminations] { ++terminations; }, {}, {}, nullptr});
+        ASSERT_FALSE(asker.shown().isEmpty());
+        EXPECT_EQ(asker.shown().first().caption, c.firstCaption);
+    }
+}
