@@ -1,0 +1,152 @@
+#include "SettingsFixture.h"
+
+#include <QFile>
+
+namespace core = quarvo::core;
+
+using SettingsStoreTest = SettingsFixture;
+
+namespace {
+
+// Gives every stored setting a value unlike its default, each different from the others.
+void setEveryValueAwayFromItsDefault()
+{
+    int n = 0;
+#define QUARVO_SET_TEXT(section, name, byDefault) core::name = QStringLiteral(#name "-\u00e9, x");
+    QUARVO_TEXT_SETTINGS(QUARVO_SET_TEXT)
+#undef QUARVO_SET_TEXT
+#define QUARVO_SET_INTEGER(section, name, byDefault) core::name = -1000 - ++n;
+    QUARVO_INTEGER_SETTINGS(QUARVO_SET_INTEGER)
+#undef QUARVO_SET_INTEGER
+#define QUARVO_SET_BOOLEAN(section, name, byDefault) core::name = !(byDefault);
+    QUARVO_BOOLEAN_SETTINGS(QUARVO_SET_BOOLEAN)
+#undef QUARVO_SET_BOOLEAN
+    n = 0;
+#define QUARVO_SET_FLOAT(section, name, byDefault) core::name = 1234.5625 + ++n;
+    QUARVO_FLOAT_SETTINGS(QUARVO_SET_FLOAT)
+#undef QUARVO_SET_FLOAT
+#define QUARVO_SET_COLOR(section, name, byDefault) core::Colors::name = 0x102030 + ++n;
+    QUARVO_COLOR_SETTINGS(QUARVO_SET_COLOR)
+#undef QUARVO_SET_COLOR
+    core::ProgFStartDate = QDateTime(QDate(2024, 2, 29), QTime(17, 45, 12, 345));
+    core::QuarvoItemDefYear = 2005;
+}
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, EveryValueSurvivesSaveAndLoadUnderADecimalCommaLocale)
+{
+    setEveryValueAwayFromItsDefault();
+    core::ImportDir = QStringLiteral("/data/import");
+    save();
+
+    core::resetSettingsToDefaults();
+    load();
+
+    int n = 0;
+    // The first title line never loads as stored (checked on its own below).
+    const auto expectedText = [](const char* name) {
+        return qstrcmp(name, "MainText") == 0 ? QStringLiteral("Crestmoor")
+                                              : QString::fromLatin1(name) + QStringLiteral("-\u00e9, x");
+    };
+#define QUARVO_CHECK_TEXT(section, name, byDefault) EXPECT_EQ(core::name, expectedText(#name)) << #name;
+    QUARVO_TEXT_SETTINGS(QUARVO_CHECK_TEXT)
+#undef QUARVO_CHECK_TEXT
+#define QUARVO_CHECK_INTEGER(section, name, byDefault) EXPECT_EQ(core::name, -1000 - ++n) << #name;
+    QUARVO_INTEGER_SETTINGS(QUARVO_CHECK_INTEGER)
+#undef QUARVO_CHECK_INTEGER
+#define QUARVO_CHECK_BOOLEAN(section, name, byDefault) EXPECT_EQ(core::name, !(byDefault)) << #name;
+    QUARVO_BOOLEAN_SETTINGS(QUARVO_CHECK_BOOLEAN)
+#undef QUARVO_CHECK_BOOLEAN
+    n = 0;
+#define QUARVO_CHECK_FLOAT(section, name, byDefault) EXPECT_DOUBLE_EQ(core::name, 1234.5625 + ++n) << #name;
+    QUARVO_FLOAT_SETTINGS(QUARVO_CHECK_FLOAT)
+#undef QUARVO_CHECK_FLOAT
+#define QUARVO_CHECK_COLOR(section, name, byDefault) EXPECT_EQ(core::Colors::name, 0x102030 + ++n) << #name;
+    QUARVO_COLOR_SETTINGS(QUARVO_CHECK_COLOR)
+#undef QUARVO_CHECK_COLOR
+
+    EXPECT_EQ(core::ProgFStartDate, QDateTime(QDate(2024, 2, 29), QTime(17, 45, 12, 345)));
+    EXPECT_EQ(core::QuarvoItemDefYear, 2005);
+    EXPECT_TRUE(core::ImportDir.isEmpty()) << "folders set by the preferences are not loaded";
+
+    // The stored texts themselves: decimal comma, no digit grouping, Booleans as 1 and 0.
+    EXPECT_EQ(storedText(QStringLiteral("TimeValues/HoursPerDay")), QStringLiteral("1235,5625"));
+    EXPECT_EQ(storedText(QStringLiteral("Performance/UseAutoSave")), QStringLiteral("0"));
+    EXPECT_EQ(storedText(QStringLiteral("Performance/MinutesPerDay")), QString());
+    EXPECT_EQ(storedText(QStringLiteral("TimeValues/MinutesPerDay")), QStringLiteral("-1001"));
+    EXPECT_EQ(storedText(QStringLiteral("FilePaths/ImportDir")), QStringLiteral("/data/import"));
+    EXPECT_EQ(storedText(QStringLiteral("Performance/TarvItemDefYear")), QStringLiteral("2005"));
+}
+
+TEST_F(SettingsStoreTest, DefaultFloatsAreStoredInTheLocaleForm)
+{
+    save();
+    EXPECT_EQ(storedText(QStringLiteral("TimeValues/HoursPerDay")), QStringLiteral("8"));
+    EXPECT_EQ(storedText(QStringLiteral("TimeValues/YearFactor")), QStringLiteral("1,2"));
+    EXPECT_EQ(storedText(QStringLiteral("TimeValues/FullFactor")), QStringLiteral("1,41"));
+    EXPECT_EQ(storedText(QStringLiteral("Colors/Inventory")), QString::number(0xFFFEE1));
+}
+
+TEST_F(SettingsStoreTest, ValuesThatDoNotConvertReadAsTheirDefaultsAndTheLoadGoesOn)
+{
+    const struct {
+        const char* key;
+        const char* text;
+    } stored[] = {
+        {"TimeValues/HoursPerDay", "acht"},     // malformed float
+        {"TimeValues/YearFactor", "1,5"},       // the locale's own form
+        {"TimeValues/FullFactor", "2.25"},      // written under a decimal-point locale
+        {"Performance/AutoSave", "12x"},        // malformed integer
+        {"Performance/LabourCost", " 45 "},
+        {"Performance/UseAutoSave", "yes"},     // malformed Boolean
+        {"Performance/FilterStatus", "-1"},     // any non-zero integer is true
+        {"Colors/Estimates", "$FF00AA"},        // hexadecimal colour
+        {"FilePaths/ProgFStartDate", "never"},  // malformed date
+        {"Reports/YTDYear", "2020"},            // read after all of the above
+    };
+    for (const auto& s : stored)
+        writeStore(QString::fromLatin1(s.key), QString::fromUtf8(s.text));
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+
+    ASSERT_NO_THROW(load());
+
+    EXPECT_DOUBLE_EQ(core::HoursPerDay, 8.0);
+    EXPECT_DOUBLE_EQ(core::YearFactor, 1.5);
+    EXPECT_DOUBLE_EQ(core::FullFactor, 2.25);
+    EXPECT_EQ(core::AutoSave, 3);
+    EXPECT_EQ(core::LabourCost, 45);
+    EXPECT_TRUE(core::UseAutoSave);
+    EXPECT_TRUE(core::FilterStatus);
+    EXPECT_EQ(core::Colors::Estimates, 0xFF00AA);
+    EXPECT_GE(core::ProgFStartDate, before);
+    EXPECT_EQ(core::YTDYear, 2020);
+}
+
+TEST_F(SettingsStoreTest, ItemCodingRoundSurvivesARestart)
+{
+    core::QuarvoItemDefYear = 2005;
+    save();
+    core::resetSettingsToDefaults();
+    load();
+    EXPECT_EQ(core::QuarvoItemDefYear, 2005);
+
+    // A store that has only the older name still reads.
+    QFile::remove(storeFile());
+    writeStore(QStringLiteral("Performance/QuarvoItemDefYear"), QStringLiteral("2003"));
+    load();
+    EXPECT_EQ(core::QuarvoItemDefYear, 2003);
+}
+
+TEST_F(SettingsStoreTest, TitleLineAndTextLengthRules)
+{
+    writeStore(QStringLiteral("Reports/MainText"), QStringLiteral("Our Works"));
+    writeStore(QStringLiteral("Reports/SecondText"), QString(300, QLatin1Char('s')));
+    load();
+    EXPECT_EQ(core::MainText, QStringLiteral("Crestmoor"));
+    EXPECT_EQ(core::SecondText, QString(255, QLatin1Char('s')));
+
+    writeStore(QStringLiteral("Reports/MainText"), QString());
+    load();
+    EXPECT_EQ(core::MainText, QString());
+}
