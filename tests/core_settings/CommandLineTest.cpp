@@ -1,3 +1,4 @@
+#include "core/settings/Settings.h"
 #include "core/startup/CommandLine.h"
 
 #include "Printers.h"
@@ -75,4 +76,23 @@ TEST(CommandLineTest, MailHostOptionIsNotTheServerOption)
     const CommandLineValues u = applyCommandLine({QStringLiteral("/us=acct")}, stored());
     EXPECT_EQ(u.DBLogin, QStringLiteral("01MILLER")) << "/us= is not /u=";
     EXPECT_EQ(u.SMTPUserID, QStringLiteral("acct"));
+}
+
+TEST(CommandLineTest, OptionsReachTheSettingsAndTheCrashReporterValues)
+{
+    SMTPHost = QStringLiteral("mail.works");
+    SMTPUserID = QStringLiteral("pawlin");
+    DBLogin = QStringLiteral("01MILLER");
+    ServerName = QStringLiteral("db-host");
+    const CommandLineValues v = applyCommandLine(
+        {QStringLiteral("/s=other"), QStringLiteral("/ps=pw"), QStringLiteral("/p=typed")}, commandLineValuesFromSettings());
+    EXPECT_EQ(v.crashSmtpHost, QStringLiteral("mail.works"));
+    EXPECT_EQ(v.crashSmtpLogin, QStringLiteral("pawlin"));
+    EXPECT_EQ(v.crashSmtpPassword, QStringLiteral("pw"));
+
+    storeInSettings(v);
+    EXPECT_EQ(ServerName, QStringLiteral("other"));
+    EXPECT_EQ(SMTPPWord, QStringLiteral("pw"));
+    EXPECT_EQ(DBLogin, QStringLiteral("01MILLER"));
+    resetSettingsToDefaults();
 }

@@ -1,5 +1,7 @@
 #include "core/startup/CommandLine.h"
 
+#include "core/settings/Settings.h"
+
 namespace quarvo::core {
 
 namespace {
@@ -56,6 +58,30 @@ CommandLineValues applyCommandLine(const QStringList& arguments, CommandLineValu
         // "/f=", "/c=" and "/l=" are accepted and have no effect, as has anything else.
     }
     return values;
+}
+
+CommandLineValues commandLineValuesFromSettings()
+{
+    CommandLineValues v;
+    v.DBRole = DBRole;
+    v.ServerName = ServerName;
+    v.DBName = DBName;
+    v.SMTPHost = v.crashSmtpHost = SMTPHost;
+    v.SMTPUserID = v.crashSmtpLogin = SMTPUserID;
+    v.SMTPPWord = v.crashSmtpPassword = SMTPPWord;
+    v.DBLogin = DBLogin;
+    return v;
+}
+
+void storeInSettings(const CommandLineValues& values)
+{
+    DBRole = values.DBRole;
+    ServerName = values.ServerName;
+    DBName = values.DBName;
+    SMTPHost = values.SMTPHost;
+    SMTPUserID = values.SMTPUserID;
+    SMTPPWord = values.SMTPPWord;
+    DBLogin = values.DBLogin;
 }
 
 }  // namespace quarvo::core

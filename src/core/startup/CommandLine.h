@@ -31,4 +31,10 @@ struct CommandLineValues {
 // Applies the options among the arguments (without the program name) to the given values.
 CommandLineValues applyCommandLine(const QStringList& arguments, CommandLineValues values);
 
+// The settings the command line can change, with the crash reporter's mail options taken from
+// the mail settings (as they are set before the command line is read) and no password.
+CommandLineValues commandLineValuesFromSettings();
+// Writes the values back into the settings (the password and crash options are not settings).
+void storeInSettings(const CommandLineValues& values);
+
 }  // namespace quarvo::core

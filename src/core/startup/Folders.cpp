@@ -22,7 +22,7 @@ QString GetPersonalFolder()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         throw FolderError("The personal documents folder is not known");
-    return folder.left(260);
+    return folder;
 }
 
 void setPersonalFolderOverride(const QString& folder)
