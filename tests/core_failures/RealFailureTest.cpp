@@ -3,6 +3,7 @@
 #include "core/failures/AppException.h"
 #include "core/failures/FailureClass.h"
 #include "platform/data/DbError.h"
+#include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "support/TestDatabase.h"
@@ -105,4 +106,47 @@ TEST(RealFailureTest, EngineErrorsAreClassifiedAndReported)
         ASSERT_FALSE(asker.shown().isEmpty());
         EXPECT_EQ(asker.shown().first().caption, c.firstCaption);
     }
+}
+
+// A refused edit is cancelled on OK; what the transaction already holds stays in it.
+TEST(RealFailureTest, RefusedEditIsCancelledAndPostedWorkStays)
+{
+    test::TempDatabase db;
+    auto owner = db.connect();
+    owner->executeImmediate(QStringLiteral("CREATE TABLE TBLPROBE (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(10))"));
+    owner->executeImmediate(QStringLiteral("CREATE TABLE TBLDRAFT (ID INTEGER)"));
+    owner->executeImmediate(QStringLiteral("INSERT INTO TBLPROBE (ID, NAME) VALUES (1, 'one')"));
+    owner->executeImmediate(QStringLiteral("GRANT SELECT ON TBLPROBE TO USER CLERK"));
+    owner->executeImmediate(QStringLiteral("GRANT SELECT, INSERT ON TBLDRAFT TO USER CLERK"));
+    auto clerk = db.connect(QStringLiteral("CLERK"));
+
+    data::Transaction work(*clerk);
+    data::execute(work, QStringLiteral("INSERT INTO TBLDRAFT (ID) VALUES (?)"), {7});
+    data::LiveQuery probe(work);
+    probe.setSql(QStringLiteral("SELECT ID, NAME FROM TBLPROBE"));
+    probe.setEditSql(QStringLiteral("UPDATE TBLPROBE SET NAME = :NAME WHERE ID = :OLD_ID"));
+    probe.setKeyColumns({QStringLiteral("ID")});
+    probe.open();
+    probe.setValue(QStringLiteral("NAME"), QStringLiteral("changed"));
+    std::exception_ptr refused;
+    try {
+        probe.post();
+    } catch (const data::DbError&) {
+        refused = std::current_exception();
+    }
+    ASSERT_TRUE(refused) << "the update was accepted";
+    ASSERT_EQ(probe.state(), data::DatasetState::Edit);
+
+    ui::ScriptedAsker asker({ui::mrOk});
+    int terminations = 0;
+    AppException(refused, FailureEffects{clerk.get(), {}, [&terminations] { ++terminations; }, {}, {}, nullptr});
+
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(test::shownBox(asker.shown()[0]).lines,
+              (QStringList{"You do not have permission", "to edit data under the current login."}));
+    EXPECT_EQ(terminations, 0);
+    EXPECT_EQ(probe.state(), data::DatasetState::Browse);
+    EXPECT_EQ(probe.value(QStringLiteral("NAME")).toString(), QStringLiteral("one"));
+    ASSERT_TRUE(work.active());
+    EXPECT_EQ(data::selectValue(work, QStringLiteral("SELECT COUNT(*) FROM TBLDRAFT")).toInt(), 1);
 }

@@ -6,6 +6,7 @@
 #include "core/globals/ProcessValues.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/Transaction.h"
 #include "platform/ui/Application.h"
 
 #include <QGuiApplication>
@@ -67,11 +68,15 @@ private:
 
     void cancelEdits()
     {
-        if (!fx_.connection || !fx_.cancelPendingEdits)
+        if (!fx_.connection)
             return;
         const QList<data::Transaction*> transactions = fx_.connection->transactions();
-        for (data::Transaction* t : transactions)
-            fx_.cancelPendingEdits(*t);
+        for (data::Transaction* t : transactions) {
+            if (fx_.cancelPendingEdits)
+                fx_.cancelPendingEdits(*t);
+            else
+                t->cancelPending();
+        }
     }
 
     // True when the failure needs nothing further.

@@ -19,6 +19,7 @@ struct FailureEffects {
     // The connection whose transactions have their pending edits cancelled.
     data::Connection* connection = nullptr;
     // Abandons the rows being edited or inserted in one transaction; posted work stays.
+    // Not given: the transaction's own cancelPending().
     std::function<void(data::Transaction&)> cancelPendingEdits;
     // Asks the program to end once the current event has been handled.
     std::function<void()> terminate;
