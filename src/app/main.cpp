@@ -1,3 +1,4 @@
+#include "platform/crash/CrashReporter.h"
 #include "platform/ui/Application.h"
 
 #include <QMainWindow>
@@ -5,6 +6,8 @@
 
 int main(int argc, char** argv)
 {
+    // The crash reporter is ready before anything else runs; start-up sets its folder.
+    quarvo::crash::installCrashHandlers();
     quarvo::ui::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("vorn"));
     QApplication::setApplicationName(QStringLiteral("Quarvo"));
