@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/data/DataSource.h"
+#include "platform/data/LiveQuery.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+namespace quarvo::dataui {
+
+// Binds one control to one column of the current row of a data source's query: tells the
+// control when to show the value again, and writes the control's value into the row.
+class DataLink : public QObject {
+    Q_OBJECT
+public:
+    // `refresh` runs whenever the value, the row, the query or its state may have changed.
+    DataLink(QWidget* control, std::function<void()> refresh);
+
+    void setDataSource(data::DataSource* source);
+    data::DataSource* dataSource() const { return source_; }
+    void setDataField(const QString& column);
+    const QString& dataField() const { return column_; }
+
+    data::LiveQuery* query() const { return query_; }
+    // Whether there is a current row to show.
+    bool active() const;
+    QVariant value() const;
+    data::ColumnDecl decl() const;
+    // Whether the user may change the value (query editable, column writable, source auto-edit).
+    bool canModify() const;
+    // Writes the value into the current row (starts an edit). Returns false when refused.
+    bool write(const QVariant& value);
+    // True while write() runs, so a control does not overwrite what the user is typing.
+    bool writing() const { return writing_; }
+
+    // Paints the control's background with the state colour of its query.
+    void applyStateColor();
+
+private:
+    void attach(data::LiveQuery* query);
+    void changed();
+
+    QWidget* control_;
+    std::function<void()> refresh_;
+    QPointer<data::DataSource> source_;
+    QPointer<data::LiveQuery> query_;
+    QString column_;
+    bool writing_ = false;
+};
+
+}  // namespace quarvo::dataui

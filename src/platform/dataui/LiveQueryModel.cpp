@@ -1,0 +1,292 @@
+#include "platform/dataui/LiveQueryModel.h"
+
+#include "platform/data/DataSource.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/data/Statement.h"
+#include "platform/dataui/DisplayFormat.h"
+
+#include <ibase.h>
+
+namespace quarvo::dataui {
+
+namespace {
+
+const char* const titleHintsProperty = "quarvoGridTitleHints";
+
+bool isNumericColumn(const data::ColumnInfo* info)
+{
+    if (!info)
+        return false;
+    switch (info->type) {
+    case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+LiveQueryModel::LiveQueryModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void LiveQueryModel::setDataSource(data::DataSource* source)
+{
+    if (source_)
+        disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_)
+        connect(source_, &data::DataSource::datasetChanged, this,
+                [this](data::LiveQuery*, data::LiveQuery* current) { attach(current); });
+    attach(source_ ? source_->dataset() : nullptr);
+}
+
+void LiveQueryModel::attach(data::LiveQuery* query)
+{
+    if (query_)
+        disconnect(query_, nullptr, this, nullptr);
+    query_ = query;
+    if (query_) {
+        connect(query_, &data::LiveQuery::rowsReset, this, &LiveQueryModel::reset);
+        connect(query_, &data::LiveQuery::rowsAppended, this, [this](int, int) {
+            const int rows = query_->rowCount();
+            if (rows <= shownRows_)
+                return;
+            beginInsertRows({}, shownRows_, rows - 1);
+            shownRows_ = rows;
+            endInsertRows();
+        });
+        connect(query_, &data::LiveQuery::rowInserted, this, [this](int row) {
+            beginInsertRows({}, row, row);
+            shownRows_ = query_->rowCount();
+            endInsertRows();
+        });
+        connect(query_, &data::LiveQuery::rowRemoved, this, [this](int row) {
+            beginRemoveRows({}, row, row);
+            shownRows_ = query_->rowCount();
+            endRemoveRows();
+        });
+        connect(query_, &data::LiveQuery::rowChanged, this, [this](int row) {
+            if (row >= 0 && row < shownRows_ && !columns_.isEmpty())
+                emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));
+        });
+        connect(query_, &data::LiveQuery::currentRowChanged, this, &LiveQueryModel::currentRowChanged);
+        connect(query_, &data::LiveQuery::stateChanged, this, [this] {
+            emit headerDataChanged(Qt::Vertical, 0, qMax(0, shownRows_ - 1));
+        });
+        connect(query_, &QObject::destroyed, this, [this] { reset(); });
+    }
+    reset();
+    emit currentRowChanged(query_ ? query_->currentRow() : -1);
+}
+
+void LiveQueryModel::rebuildColumns()
+{
+    columns_.clear();
+    queryColumns_.clear();
+    if (!query_ || !query_->isOpen())
+        return;
+    if (!query_->gridColumns().isEmpty()) {
+        for (const data::GridColumn& c : query_->gridColumns())
+            columns_ << c.name.toUpper();
+    } else {
+        for (int i = 0; i < query_->columnCount(); ++i)
+            columns_ << query_->columnName(i);
+    }
+    for (const QString& name : columns_)
+        queryColumns_ << query_->columnIndex(name);
+}
+
+void LiveQueryModel::reset()
+{
+    beginResetModel();
+    rebuildColumns();
+    shownRows_ = (query_ && query_->isOpen()) ? query_->rowCount() : 0;
+    endResetModel();
+}
+
+int LiveQueryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : shownRows_;
+}
+
+int LiveQueryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QString LiveQueryModel::columnName(int column) const
+{
+    return columns_.value(column);
+}
+
+int LiveQueryModel::queryColumn(int column) const
+{
+    return queryColumns_.value(column, -1);
+}
+
+int LiveQueryModel::modelColumn(const QString& name) const
+{
+    return int(columns_.indexOf(name.toUpper()));
+}
+
+data::ColumnDecl LiveQueryModel::columnDecl(int column) const
+{
+    return query_ ? query_->decl(columnName(column)) : data::ColumnDecl{};
+}
+
+QString LiveQueryModel::displayFormat(int column) const
+{
+    if (!query_)
+        return {};
+    for (const data::GridColumn& c : query_->gridColumns())
+        if (c.name.compare(columnName(column), Qt::CaseInsensitive) == 0 && !c.displayFormat.isEmpty())
+            return c.displayFormat;
+    return columnDecl(column).displayFormat;
+}
+
+QVariant LiveQueryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !query_ || index.row() >= shownRows_ || index.column() >= columns_.size())
+        return {};
+    const int qc = queryColumn(index.column());
+    if (qc < 0)
+        return {};
+    const data::ColumnDecl decl = columnDecl(index.column());
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (decl.flag)
+            return {};
+        return formatValue(query_->value(index.row(), qc), displayFormat(index.column()));
+    }
+    case Qt::EditRole:
+        return query_->value(index.row(), qc);
+    case Qt::CheckStateRole:
+        if (!decl.flag)
+            return {};
+        return query_->value(index.row(), qc) == decl.checkedValue ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (decl.alignment)
+            return QVariant::fromValue(decl.alignment);
+        if (isNumericColumn(query_->columnInfo(qc)) || decl.money)
+            return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+bool LiveQueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || !query_ || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const data::ColumnDecl decl = columnDecl(index.column());
+    query_->moveTo(index.row());
+    if (role == Qt::CheckStateRole && decl.flag)
+        query_->setFlag(columnName(index.column()), value.toInt() == Qt::Checked);
+    else if (role == Qt::EditRole)
+        query_->setValue(columnName(index.column()), value);
+    else
+        return false;
+    emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags LiveQueryModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || !query_)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const data::ColumnDecl decl = columnDecl(index.column());
+    const bool inserting = query_->state() == data::DatasetState::Insert && index.row() == query_->currentRow();
+    const bool writable = !query_->readOnly() && !decl.readOnly && !decl.computed && queryColumn(index.column()) >= 0
+                          && (query_->canEdit() || inserting);
+    if (writable)
+        f |= decl.flag ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant LiveQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role != Qt::DisplayRole || !query_ || section != query_->currentRow())
+            return {};
+        switch (query_->state()) {
+        case data::DatasetState::Edit: return QStringLiteral("I");
+        case data::DatasetState::Insert: return QStringLiteral("*");
+        default: return QStringLiteral("\u25B6");
+        }
+    }
+    if (section < 0 || section >= columns_.size())
+        return {};
+    const QString name = columns_[section];
+    if (role == Qt::DisplayRole) {
+        if (query_)
+            for (const data::GridColumn& c : query_->gridColumns())
+                if (c.name.compare(name, Qt::CaseInsensitive) == 0 && !c.title.isEmpty())
+                    return c.title;
+        const data::ColumnDecl decl = columnDecl(section);
+        return decl.title.isEmpty() ? name : decl.title;
+    }
+    if (role == Qt::ToolTipRole && query_) {
+        const QString prefix = name + QLatin1Char('=');
+        for (const QString& hint : titleHints(*query_))
+            if (hint.startsWith(prefix, Qt::CaseInsensitive))
+                return hint.mid(prefix.size()).replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    }
+    return {};
+}
+
+bool LiveQueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && query_ && query_->isOpen() && query_->canFetchMore();
+}
+
+void LiveQueryModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent))
+        query_->fetchMore();  // the rows are announced through rowsAppended
+}
+
+void LiveQueryModel::setTitleHints(data::LiveQuery& query, const QStringList& hints)
+{
+    query.setProperty(titleHintsProperty, hints);
+}
+
+QStringList LiveQueryModel::titleHints(const data::LiveQuery& query)
+{
+    return query.property(titleHintsProperty).toStringList();
+}
+
+int LiveQueryModel::orderItemNumber(int column) const
+{
+    if (!query_)
+        return 0;
+    const QString name = columnName(column);
+    const auto& items = query_->orderItems();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].column.compare(name, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+int LiveQueryModel::currentOrderingItem() const
+{
+    if (!query_ || query_->orderingColumn().isEmpty())
+        return 0;
+    const auto& items = query_->orderItems();
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].column.compare(query_->orderingColumn(), Qt::CaseInsensitive) == 0)
+            return query_->orderingDescending() ? -(i + 1) : i + 1;
+    return 0;
+}
+
+bool LiveQueryModel::orderByTitle(int column)
+{
+    const int n = orderItemNumber(column);
+    if (n == 0)
+        return false;
+    const bool descending = currentOrderingItem() == n;
+    return query_->setOrdering(columnName(column), descending);
+}
+
+}  // namespace quarvo::dataui

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/data/DataSource.h"
+#include "platform/data/LiveQuery.h"
+
+#include "platform/data/ColumnDecl.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+namespace quarvo::dataui {
+
+// A table model over the live query of a data source. It shows the query's grid columns (all
+// columns when it names none) and only the rows the query has fetched; views ask for more
+// through canFetchMore/fetchMore, so a screen never reads the whole table. The source may be
+// re-pointed at another query at any time.
+class LiveQueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit LiveQueryModel(QObject* parent = nullptr);
+
+    void setDataSource(data::DataSource* source);
+    data::DataSource* dataSource() const { return source_; }
+    data::LiveQuery* query() const { return query_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // The query column shown in a model column (-1 when unknown), and back.
+    QString columnName(int column) const;
+    int queryColumn(int column) const;
+    int modelColumn(const QString& name) const;
+    data::ColumnDecl columnDecl(int column) const;
+    QString displayFormat(int column) const;
+
+    // Title hints as "COLUMN=text" entries, kept with the query so that every grid on it shows
+    // them; "\n\r" in a hint starts a new line.
+    static void setTitleHints(data::LiveQuery& query, const QStringList& hints);
+    static QStringList titleHints(const data::LiveQuery& query);
+
+    // The 1-based position of the column's title order among the query's orders (0: none).
+    int orderItemNumber(int column) const;
+    // The current ordering item: +n ascending by order item n, -n descending, 0 the default.
+    int currentOrderingItem() const;
+    // Orders by a column title: ascending, or descending when already ascending by it. False
+    // when the column has no title order.
+    bool orderByTitle(int column);
+
+signals:
+    // The query's current row moved (or the query changed).
+    void currentRowChanged(int row);
+
+private:
+    void attach(data::LiveQuery* query);
+    void rebuildColumns();
+    void reset();
+
+    QPointer<data::DataSource> source_;
+    QPointer<data::LiveQuery> query_;
+    QStringList columns_;
+    QVector<int> queryColumns_;
+    int shownRows_ = 0;
+};
+
+}  // namespace quarvo::dataui

@@ -1,0 +1,49 @@
+#include "platform/dataui/TIB_Date.h"
+
+#include "platform/data/ColumnDecl.h"
+#include "platform/dataui/DisplayFormat.h"
+
+namespace quarvo::dataui {
+
+namespace {
+// The date that stands for "no date": the box shows its special (empty) text.
+const QDate noDate(1900, 1, 1);
+}  // namespace
+
+TIB_Date::TIB_Date(QWidget* parent) : QDateEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
+{
+    setCalendarPopup(true);
+    setMinimumDate(noDate);
+    setSpecialValueText(QStringLiteral(" "));
+    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        if (refreshing_)
+            return;
+        if (date == noDate) {
+            link_->write(QVariant());
+        } else if (link_->value().typeId() == QMetaType::QDateTime) {
+            link_->write(QDateTime(date, QTime(0, 0)));
+        } else {
+            link_->write(date);
+        }
+    });
+    refresh();
+}
+
+void TIB_Date::clearDate()
+{
+    setDate(noDate);
+}
+
+void TIB_Date::refresh()
+{
+    const QVariant v = link_->value();
+    const QString format = link_->decl().displayFormat;
+    refreshing_ = true;
+    setDisplayFormat(format.isEmpty() ? QStringLiteral("dd.MM.yyyy") : toQtDateFormat(format));
+    setDate(v.isNull() ? noDate : v.toDate());
+    refreshing_ = false;
+    setReadOnly(!link_->canModify());
+    setEnabled(link_->active());
+}
+
+}  // namespace quarvo::dataui

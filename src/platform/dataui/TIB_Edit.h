@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/dataui/DataLink.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace quarvo::dataui {
+
+// A one-line input bound to a column of the current row. What the user types is written into
+// the row at once (the row goes into edit); the column's upper-case and trim rules apply.
+class TIB_Edit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TIB_Edit(QWidget* parent = nullptr);
+    void setDataSource(data::DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& column) { link_->setDataField(column); }
+    DataLink& link() { return *link_; }
+
+private:
+    void refresh();
+    DataLink* link_;
+};
+
+// A multi-line input bound to a column of the current row.
+class TIB_Memo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TIB_Memo(QWidget* parent = nullptr);
+    void setDataSource(data::DataSource* source) { link_->setDataSource(source); }
+    void setDataField(const QString& column) { link_->setDataField(column); }
+    DataLink& link() { return *link_; }
+
+private:
+    void refresh();
+    DataLink* link_;
+    bool refreshing_ = false;
+};
+
+}  // namespace quarvo::dataui

@@ -1,0 +1,496 @@
+#include "platform/dataui/TvornGrid.h"
+
+#include "platform/data/DataSource.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/dataui/ControlColors.h"
+#include "platform/dataui/LiveQueryModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace quarvo::dataui {
+
+// Paints the cells: current-row and ordering colours, then the window's hooks.
+class TvornGrid::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(TvornGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const int row = index.row();
+        const int column = index.column() + 1;
+        data::LiveQuery* query = grid_->query();
+        // The current row shows by its own colour, and only while the grid highlights it.
+        if (!grid_->multiSelect_)
+            opt.state &= ~QStyle::State_Selected;
+        QColor background;
+        QColor text;
+        const int ordering = grid_->model_->currentOrderingItem();
+        if (ordering != 0 && grid_->model_->orderItemNumber(index.column()) == qAbs(ordering)
+            && controlColors().ordering.isValid())
+            background = controlColors().ordering;
+        if (grid_->currentRowHighlight_ && query && row == query->currentRow())
+            background = grid_->currentRowColor();
+        QFont font = opt.font;
+        if (grid_->OnGetCellProps)
+            grid_->OnGetCellProps(*grid_, column, row, font, text, background);
+        opt.font = font;
+        if (background.isValid() && !(opt.state & QStyle::State_Selected))
+            opt.backgroundBrush = background;
+        if (text.isValid()) {
+            opt.palette.setColor(QPalette::Text, text);
+            opt.palette.setColor(QPalette::HighlightedText, text);
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (grid_->OnDrawCell) {
+            painter->save();
+            painter->setFont(font);
+            grid_->OnDrawCell(*grid_, *painter, column, row, option.rect, opt.state & QStyle::State_Selected);
+            painter->restore();
+        }
+    }
+
+private:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+    }
+
+    TvornGrid* grid_;
+};
+
+// Titles and the row indicator: right presses do nothing; the window may draw the titles.
+class TvornGrid::Header : public QHeaderView {
+public:
+    Header(Qt::Orientation orientation, TvornGrid* grid) : QHeaderView(orientation, grid), grid_(grid) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        if (orientation() == Qt::Vertical)
+            grid_->setFocus(Qt::MouseFocusReason);
+        QHeaderView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::RightButton) {
+            event->accept();
+            return;
+        }
+        QHeaderView::mouseReleaseEvent(event);
+    }
+
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        if (orientation() != Qt::Horizontal || !grid_->OnDrawTitle) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        QStyleOptionHeader opt;
+        initStyleOptionForIndex(&opt, logicalIndex);
+        opt.rect = rect;
+        opt.text.clear();
+        opt.icon = QIcon();
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->save();
+        painter->setClipRect(rect);
+        grid_->OnDrawTitle(*grid_, *painter, logicalIndex + 1, rect);
+        painter->restore();
+    }
+
+private:
+    TvornGrid* grid_;
+};
+
+TvornGrid::TvornGrid(QWidget* parent)
+    : QTableView(parent), model_(new LiveQueryModel(this)), delegate_(new Delegate(this)),
+      header_(new Header(Qt::Horizontal, this))
+{
+    setHorizontalHeader(header_);
+    setVerticalHeader(new Header(Qt::Vertical, this));
+    header_->setSectionsClickable(true);
+    header_->setHighlightSections(false);
+    verticalHeader()->setSectionsClickable(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    // The press must not move the focus before the grid has seen which button it is: the
+    // grid takes the focus itself on a left press.
+    setFocusPolicy(Qt::TabFocus);
+    viewport()->setFocusPolicy(Qt::NoFocus);
+
+    connect(model_, &LiveQueryModel::currentRowChanged, this, &TvornGrid::followQueryRow);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        setStretchColumn(stretchColumn_);
+        if (query())
+            followQueryRow(query()->currentRow());
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (query())
+            followQueryRow(query()->currentRow());
+    });
+    connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (orderByTitleClick_)
+            model_->orderByTitle(logical);
+    });
+}
+
+TvornGrid::~TvornGrid() = default;
+
+void TvornGrid::setDataSource(data::DataSource* source)
+{
+    model_->setDataSource(source);
+}
+
+data::DataSource* TvornGrid::dataSource() const
+{
+    return model_->dataSource();
+}
+
+data::LiveQuery* TvornGrid::query() const
+{
+    return model_->query();
+}
+
+void TvornGrid::setCurrentRowHighlight(bool on)
+{
+    if (currentRowHighlight_ == on)
+        return;
+    currentRowHighlight_ = on;
+    viewport()->update();
+}
+
+void TvornGrid::setCurrentRowColor(const QColor& color)
+{
+    currentRowColor_ = color;
+    viewport()->update();
+}
+
+QColor TvornGrid::currentRowColor() const
+{
+    if (currentRowColor_.isValid())
+        return currentRowColor_;
+    if (controlColors().currentRow.isValid())
+        return controlColors().currentRow;
+    return palette().color(QPalette::ToolTipBase);
+}
+
+void TvornGrid::setFixedColor(const QColor& color)
+{
+    fixedColor_ = color;
+    applyFixedColor();
+}
+
+void TvornGrid::applyFixedColor()
+{
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        QPalette p = header->palette();
+        const QColor c = fixedColor_.isValid() ? fixedColor_ : palette().color(QPalette::Button);
+        p.setColor(QPalette::Button, c);
+        p.setColor(QPalette::Window, c);
+        header->setPalette(p);
+    }
+}
+
+int TvornGrid::sortGlyphIndex(int orderItemNumber) const
+{
+    const int current = model_->currentOrderingItem();
+    if (orderItemNumber != 0 && current == orderItemNumber)
+        return 6;
+    if (orderItemNumber != 0 && current == -orderItemNumber)
+        return 7;
+    return 2;
+}
+
+void TvornGrid::drawSortGlyph(QPainter& painter, const QRect& cell, int orderItemNumber) const
+{
+    const int glyph = sortGlyphIndex(orderItemNumber);
+    if (glyph < glyphs_.size())
+        painter.drawPixmap(QPoint(cell.x() + cell.width() - 19, cell.y() + 1), glyphs_[glyph]);
+}
+
+void TvornGrid::setMultiSelect(bool on)
+{
+    multiSelect_ = on;
+    setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    clearSelection();
+}
+
+void TvornGrid::setCurrentDataColumn(int column)
+{
+    const int row = query() ? query()->currentRow() : currentIndex().row();
+    if (row < 0 || column < 0 || column >= model_->columnCount())
+        return;
+    syncing_ = true;
+    selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
+    syncing_ = false;
+}
+
+void TvornGrid::setStretchColumn(const QString& name)
+{
+    stretchColumn_ = name;
+    const int stretch = name.isEmpty() ? -1 : model_->modelColumn(name);
+    for (int c = 0; c < model_->columnCount(); ++c)
+        header_->setSectionResizeMode(c, c == stretch ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+QVariant TvornGrid::rowValue(int row, const QString& column) const
+{
+    data::LiveQuery* q = query();
+    if (!q)
+        return {};
+    const int c = q->columnIndex(column);
+    return c < 0 || row < 0 || row >= q->rowCount() ? QVariant() : q->value(row, c);
+}
+
+QList<int> TvornGrid::selectedRowNumbers() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool TvornGrid::isRowSelected(int row) const
+{
+    return selectionModel()->isRowSelected(row, {});
+}
+
+void TvornGrid::selectRow(int row, bool on)
+{
+    if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0)
+        return;
+    selectionModel()->select(model_->index(row, 0),
+                             (on ? QItemSelectionModel::Select : QItemSelectionModel::Deselect)
+                                 | QItemSelectionModel::Rows);
+}
+
+void TvornGrid::clearRowSelection()
+{
+    selectionModel()->clearSelection();
+}
+
+void TvornGrid::selectAllRows()
+{
+    if (!query() || !query()->isOpen())
+        return;
+    query()->fetchAll();
+    const int rows = model_->rowCount();
+    const int columns = model_->columnCount();
+    if (rows == 0 || columns == 0)
+        return;
+    selectionModel()->select(QItemSelection(model_->index(0, 0), model_->index(rows - 1, columns - 1)),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+bool TvornGrid::belowTitles(const QPoint& viewportPos) const
+{
+    // Viewport positions lie below the titles by construction; a position above the viewport
+    // (negative y) is on the title row.
+    return viewportPos.y() >= 0;
+}
+
+void TvornGrid::paintStatusBar(QPainter& painter, const QRect& cell, int slot, const QColor& color)
+{
+    const int right = cell.x() + cell.width();
+    painter.fillRect(QRect(right - 5 * slot, cell.y(), 5, cell.height()), color);
+}
+
+void TvornGrid::mousePressEvent(QMouseEvent* event)
+{
+    if (OnMouseDown)
+        OnMouseDown(*this, event->button(), event->modifiers(), event->position().toPoint());
+    if (event->buttons() & Qt::RightButton) {
+        // The press ends here: current row, selection and focus stay as they were.
+        rightButtonDown_ = true;
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && !hasFocus() && !isAncestorOf(QApplication::focusWidget()))
+        setFocus(Qt::MouseFocusReason);
+    if (multiSelect_ && event->button() == Qt::LeftButton) {
+        // Shift and Ctrl clicks mark rows; a plain click only moves the current row.
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid()) {
+            const int anchor = currentIndex().isValid() ? currentIndex().row() : index.row();
+            if (event->modifiers() & Qt::ControlModifier) {
+                selectRow(index.row(), !isRowSelected(index.row()));
+            } else if (event->modifiers() & Qt::ShiftModifier) {
+                for (int r = qMin(anchor, index.row()); r <= qMax(anchor, index.row()); ++r)
+                    selectRow(r, true);
+            }
+            selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        }
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TvornGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool right = event->button() == Qt::RightButton || rightButtonDown_;
+    if (event->button() == Qt::RightButton)
+        rightButtonDown_ = false;
+    if (!right && !multiSelect_)
+        QTableView::mouseReleaseEvent(event);
+    else if (!right && multiSelect_) {
+        // Check boxes toggle on release in multi-row mode too.
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (index.isValid() && (model_->flags(index) & Qt::ItemIsUserCheckable))
+            QTableView::mouseReleaseEvent(event);
+    }
+    if (OnMouseUp)
+        OnMouseUp(*this, event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TvornGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if ((event->buttons() & Qt::RightButton) || (multiSelect_ && (event->buttons() & Qt::LeftButton)))
+        return;
+    QTableView::mouseMoveEvent(event);
+}
+
+void TvornGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        return;
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void TvornGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (OnKeyDown && OnKeyDown(*this, *event)) {
+        event->accept();
+        return;
+    }
+    data::LiveQuery* q = query();
+    const QModelIndex current = currentIndex();
+    const int lastColumn = model_->columnCount() - 1;
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        if (current.column() >= lastColumn) {
+            focusNextPrevChild(true);
+            return;
+        }
+        break;
+    case Qt::Key_Backtab:
+        if (current.column() <= 0) {
+            focusNextPrevChild(false);
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        if (q && q->isOpen() && !noInsert_ && event->modifiers() == Qt::NoModifier) {
+            q->insert();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (q && q->isOpen() && !noDelete_ && (event->modifiers() & Qt::ControlModifier)) {
+            q->deleteRow();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+        if (q && q->isOpen() && !noInsert_ && q->canInsert() && !q->canFetchMore()
+            && q->currentRow() == q->rowCount() - 1 && q->state() == data::DatasetState::Browse
+            && event->modifiers() == Qt::NoModifier) {
+            q->append();
+            return;
+        }
+        break;
+    case Qt::Key_Escape:
+        if (q && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert)
+            && state() != QAbstractItemView::EditingState) {
+            q->cancel();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TvornGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    if (highlightFollowsFocus_)
+        setCurrentRowHighlight(true);
+    if (OnEnter)
+        OnEnter(*this);
+}
+
+void TvornGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    // An in-cell editor of this grid keeps the grid "entered".
+    if (isAncestorOf(QApplication::focusWidget()))
+        return;
+    if (highlightFollowsFocus_)
+        setCurrentRowHighlight(false);
+    if (OnExit)
+        OnExit(*this);
+}
+
+void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+    data::LiveQuery* q = query();
+    if (syncing_ || !q || !current.isValid() || current.row() == q->currentRow())
+        return;
+    try {
+        q->moveTo(current.row());
+    } catch (...) {
+        // The query refused to move (a pending row could not be posted): stay on its row.
+        followQueryRow(q->currentRow());
+        throw;
+    }
+}
+
+void TvornGrid::followQueryRow(int row)
+{
+    if (syncing_)
+        return;
+    syncing_ = true;
+    if (row < 0 || row >= model_->rowCount() || model_->columnCount() == 0) {
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    } else {
+        const int column = qBound(0, currentIndex().column(), model_->columnCount() - 1);
+        const QModelIndex index = model_->index(row, column);
+        selectionModel()->setCurrentIndex(index, multiSelect_ ? QItemSelectionModel::NoUpdate
+                                                              : QItemSelectionModel::ClearAndSelect
+                                                                    | QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    syncing_ = false;
+    viewport()->update();
+    verticalHeader()->viewport()->update();
+}
+
+}  // namespace quarvo::dataui

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QTableView>
+
+#include <functional>
+
+class QPainter;
+
+namespace quarvo::data {
+class DataSource;
+class LiveQuery;
+}
+
+namespace quarvo::dataui {
+
+class LiveQueryModel;
+
+// The base data grid of the program: a table over the live query of a data source.
+//
+// Columns are counted as the grid counts them in its events: 0 is the row indicator, the data
+// columns follow from 1. A right press never moves the current row, the selection or the
+// focus (the pop-up menu still opens); a left press moves the current row and takes the focus.
+// Shift and Ctrl clicks mark rows as selected when multi-row selection is on; a plain click
+// only moves the current row and leaves the marks to the window.
+class TvornGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TvornGrid(QWidget* parent = nullptr);
+    ~TvornGrid() override;
+
+    void setDataSource(data::DataSource* source);
+    data::DataSource* dataSource() const;
+    data::LiveQuery* query() const;
+    LiveQueryModel* liveModel() const { return model_; }
+
+    // --- events (all optional) ----------------------------------------------------------------
+    // Before the press is handled: grid, button, modifiers, position.
+    std::function<void(TvornGrid&, Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> OnMouseDown;
+    std::function<void(TvornGrid&, Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> OnMouseUp;
+    // A key before the grid handles it; return true to swallow it.
+    std::function<bool(TvornGrid&, QKeyEvent&)> OnKeyDown;
+    std::function<void(TvornGrid&)> OnEnter;
+    std::function<void(TvornGrid&)> OnExit;
+    // Draws a title cell (grid column from 1) in place of the standard title text; the cell's
+    // background is already drawn.
+    std::function<void(TvornGrid&, QPainter&, int column, const QRect&)> OnDrawTitle;
+    // Draws on a data cell after the standard drawing; `row` is the dataset row being painted.
+    std::function<void(TvornGrid&, QPainter&, int column, int row, const QRect&, bool selected)> OnDrawCell;
+    // Changes the font and colours of a data cell before it is drawn.
+    std::function<void(TvornGrid&, int column, int row, QFont&, QColor& text, QColor& background)> OnGetCellProps;
+
+    // --- appearance ---------------------------------------------------------------------------
+    // Only the grid with the focus shows its current row, when this is on (the default).
+    void setHighlightFollowsFocus(bool on) { highlightFollowsFocus_ = on; }
+    void setCurrentRowHighlight(bool on);
+    bool currentRowHighlight() const { return currentRowHighlight_; }
+    // Colour of the current row (invalid: the state colours' current-row colour).
+    void setCurrentRowColor(const QColor& color);
+    QColor currentRowColor() const;
+    // Background of the titles and the indicator column.
+    void setFixedColor(const QColor& color);
+    QColor fixedColor() const { return fixedColor_; }
+    // Hint shown over the whole grid.
+    void setGridHint(const QString& hint) { setToolTip(hint); }
+
+    // The title glyphs in the order up-sortable, down-sortable, both-sortable, natural-sortable,
+    // up, down, both-up, both-down, natural.
+    void setTitleGlyphs(const QList<QPixmap>& glyphs) { glyphs_ = glyphs; }
+    // The glyph for a column whose title order is number n: 6 when ordered ascending by it,
+    // 7 descending, else 2.
+    int sortGlyphIndex(int orderItemNumber) const;
+    // Draws that glyph at Right - 19, Top + 1.
+    void drawSortGlyph(QPainter& painter, const QRect& cell, int orderItemNumber) const;
+
+    // --- behaviour ----------------------------------------------------------------------------
+    void setNoDelete(bool on) { noDelete_ = on; }
+    void setNoInsert(bool on) { noInsert_ = on; }
+    bool noDelete() const { return noDelete_; }
+    bool noInsert() const { return noInsert_; }
+    // Shift and Ctrl clicks mark rows (off: single row).
+    void setMultiSelect(bool on);
+    // A click on a title with a title order orders the dataset by it (on by default).
+    void setOrderByTitleClick(bool on) { orderByTitleClick_ = on; }
+    // The data column (0-based over the visible data columns) made current.
+    void setCurrentDataColumn(int column);
+    // The data column that takes the spare width ("" none).
+    void setStretchColumn(const QString& name);
+
+    // --- rows -----------------------------------------------------------------------------------
+    // The dataset's value of `column` in a painted row.
+    QVariant rowValue(int row, const QString& column) const;
+    QList<int> selectedRowNumbers() const;
+    bool isRowSelected(int row) const;
+    void selectRow(int row, bool on);
+    void clearRowSelection();
+    // Fetches every row, then marks them all.
+    void selectAllRows();
+    // Whether a viewport position lies below the title row.
+    bool belowTitles(const QPoint& viewportPos) const;
+
+    // Paints one status bar of a cell: slot k covers Right - 5k to Right - 5(k - 1).
+    static void paintStatusBar(QPainter& painter, const QRect& cell, int slot, const QColor& color);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    class Delegate;
+    class Header;
+    void followQueryRow(int row);
+    void applyFixedColor();
+
+    LiveQueryModel* model_;
+    Delegate* delegate_;
+    Header* header_;
+    QColor currentRowColor_;
+    QColor fixedColor_;
+    QList<QPixmap> glyphs_;
+    QString stretchColumn_;
+    bool highlightFollowsFocus_ = true;
+    bool currentRowHighlight_ = false;
+    bool noDelete_ = false;
+    bool noInsert_ = false;
+    bool multiSelect_ = false;
+    bool orderByTitleClick_ = true;
+    bool syncing_ = false;
+    bool rightButtonDown_ = false;
+};
+
+}  // namespace quarvo::dataui
