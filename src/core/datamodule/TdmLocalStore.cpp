@@ -18,6 +18,8 @@ TdmLocalStore::TdmLocalStore(QObject* parent) : QObject(parent)
     setupSawRequestDatasets();
     setupSawLogDatasets();
     setupMovementDatasets();
+    bindPreparationHandlers();
+    bindBookmarkHandlers();
     dmLocalStore = this;
 }
 
@@ -25,6 +27,11 @@ TdmLocalStore::~TdmLocalStore()
 {
     if (dmLocalStore == this)
         dmLocalStore = nullptr;
+}
+
+QString TdmLocalStore::roleName() const
+{
+    return IB_Connection1.param(QStringLiteral("ROLE NAME"));
 }
 
 }  // namespace quarvo::core

@@ -166,8 +166,64 @@ public:
     void SetActiveFilter();
     // The same for the block movement slips alone.
     void SetPSActiveFilter();
+    // The nine lists that SetActiveFilter prepares anew, in its order.
+    QList<data::LiveQuery*> activeFilterQueries();
+
+    // The connection's role ("ROLE NAME"), compared exactly by every role rule.
+    QString roleName() const;
+    // Start-up role gate for ENQUIRER and ACCOUNTS, run once after the second connection:
+    // clears the statements of the gated queries (in their order), removes the block list's
+    // after-scroll handler, makes the slabs read only; ACCOUNTS keeps the sales lock update.
+    void ApplyRoleGate();
+    // The 26 queries whose statements the gate clears, in order.
+    QList<data::LiveQuery*> roleGateQueries();
+
+    // Statement-preparation handlers: the record filters and the role rules. Each acts only
+    // when the preparing query is the one it is named after.
+    void IB_QProjectPrepareSQL(data::LiveQuery& sender);
+    void IB_QProductsPrepareSQL(data::LiveQuery& sender);
+    void IB_QWarehousePrepareSQL(data::LiveQuery& sender);
+    void IB_QProjOffsEditPrepareSQL(data::LiveQuery& sender);
+    void IB_QBlocksPrepareSQL(data::LiveQuery& sender);
+    void IB_QSlabsPrepareSQL(data::LiveQuery& sender);
+    void IB_QItemsPrepareSQL(data::LiveQuery& sender);
+    void IB_QProdItemsPrepareSQL(data::LiveQuery& sender);
+    void IB_QJSchedulePrepareSQL(data::LiveQuery& sender);
+    void IB_QEstimatesPrepareSQL(data::LiveQuery& sender);
+    void IB_QGSRequestPrepareSQL(data::LiveQuery& sender);
+    void IB_QBPSalesPrepareSQL(data::LiveQuery& sender);
+    void IB_QBlockPSRHeadPrepareSQL(data::LiveQuery& sender);
+
+    // Before-close handlers that keep the current row's bookmark in its setting.
+    void IB_QBlocksBeforeClose(data::LiveQuery& sender);
+    void IB_QSearchStoneDescBeforeClose(data::LiveQuery& sender);
+    void IB_QEstimatesBeforeClose(data::LiveQuery& sender);
+    void IB_QBPSalesBeforeClose(data::LiveQuery& sender);
+    void IB_QProductsBeforeClose(data::LiveQuery& sender);
+    void IB_QJScheduleBeforeClose(data::LiveQuery& sender);
+    void IB_QStockCodesBeforeClose(data::LiveQuery& sender);
+    void IB_QGSRequestBeforeClose(data::LiveQuery& sender);
+    void IB_QItemsBeforeClose(data::LiveQuery& sender);
+
+    // Re-reads the officer pick list after an officer is posted.
+    void IB_QProjOffsEditAfterPost(data::LiveQuery& sender);
+    // The two-group summary shows only groups whose total is not 0.
+    bool IB_QProdItemsQRGrpFilterRecord(data::LiveQuery& sender);
 
 private:
+    // Binds the preparation and before-close handlers of this module's and the planning
+    // datasets (run after every set-up function).
+    void bindPreparationHandlers();
+    void bindBookmarkHandlers();
+    // Points the schedules at the current project exactly while FilterProject is on.
+    void followProjectFilter();
+    // Condition of the block search on the current stone description.
+    QString blockSearchCondition() const;
+    // The role rules applied at preparation.
+    void applyProductRoleRule(data::LiveQuery& query);
+    void applySlabRoleRule(data::LiveQuery& query);
+    void applyItemRoleRule(data::LiveQuery& query);
+    void applyBlockRoleRule(data::LiveQuery& query);
     // Statements, keys, links, orders, declarations and grid columns of each group.
     void setupProjectDatasets();
     void setupAdministrationDatasets();
