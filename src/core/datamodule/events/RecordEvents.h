@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/datamodule/events/UserMessages.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace quarvo::data {
+class LiveQuery;
+}
+
+namespace quarvo::core {
+
+class TdmLocalStore;
+
+// Assigns the record-event handlers below to the data module's datasets (after any handler
+// already bound to the same event). Call once, after every dataset has been set up; messages
+// go through userMessages().
+void installRecordEvents(TdmLocalStore& dm);
+
+namespace events {
+
+// The text of the question asked before a block event is deleted.
+inline const QString kConfirmDeleteBlockEvent =
+    QStringLiteral("Confirm delete selected Transaction.\n\rDo you wish to continue?");
+
+// A column value as a number; NULL counts as 0.
+double number(const QVariant& value);
+
+// Walks every row of `detail` with its controls frozen, calling addRow on each, and leaves it on
+// its first row. A closed detail holds no rows.
+void walkRows(data::LiveQuery& detail, const std::function<void(data::LiveQuery&)>& addRow);
+
+// Running totals, recomputed when the master opens and after each change of its current row.
+// Each sets the totals of its pair, then sends its message(s).
+void IB_QEstimatesAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
+void IB_QBPSalesAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
+void IB_QJScheduleAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
+void IB_QProductsAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
+void IB_QBlockSawLogAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
+void IB_QSlabSawLogAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
+
+// Numbering of new detail rows (after the row is inserted and its master link filled).
+void IB_QEstimateItemsAfterInsert(TdmLocalStore& dm, data::LiveQuery& items);
+void IB_QJScheduleItemsAfterInsert(TdmLocalStore& dm, data::LiveQuery& items);
+void IB_QProdItemsAfterInsert(TdmLocalStore& dm, data::LiveQuery& items);
+// Saw-log lines continue after the highest number the block (slab) already gave.
+void IB_QGSListAfterInsert(TdmLocalStore& dm, data::LiveQuery& lines);
+void IB_QBSListAfterInsert(TdmLocalStore& dm, data::LiveQuery& lines);
+
+// New-row defaults.
+void IB_QProjectNewRecord(data::LiveQuery& q);
+void IB_QEstimateItemsNewRecord(data::LiveQuery& q);
+void IB_QJScheduleItemsNewRecord(data::LiveQuery& q);
+void IB_QBPSalesNewRecord(data::LiveQuery& q);
+void IB_QBPSalesItemsNewRecord(data::LiveQuery& q);
+void IB_QGSRequestItemsNewRecord(data::LiveQuery& q);
+void IB_QBlockPSRHeadAfterInsert(data::LiveQuery& q);
+// Refuses a new sale item silently (AbortError) while the current sale is locked.
+void refuseItemOfLockedSale(const data::LiveQuery& sales);
+
+// Calculated columns.
+void IB_QEstimateItemsCalculateField(TdmLocalStore& dm, data::LiveQuery& items);
+void IB_QJScheduleItemsCalculateField(TdmLocalStore& dm, data::LiveQuery& items);
+void IB_QProdItemsCalculateField(data::LiveQuery& lines);
+void IB_QBPSalesItemsCalculateField(TdmLocalStore& dm, data::LiveQuery& items);
+
+// Before post: an empty comment takes the chosen product's full name; commas leave a
+// warehouse name.
+void commentFromProduct(data::LiveQuery& item, const data::LiveQuery& productLookup);
+void IB_QWarehouseBeforePost(data::LiveQuery& warehouses);
+
+// Before a block event is deleted: asks, and abandons the delete silently unless the answer is Yes.
+void IB_QTransactionsBlockBeforeDelete(data::LiveQuery& events);
+
+}  // namespace events
+}  // namespace quarvo::core
