@@ -1,0 +1,69 @@
+#include "core/format/FormatFloat.h"
+
+#include <gtest/gtest.h>
+
+namespace quarvo::core {
+namespace {
+
+struct MaskCase {
+    const char* mask;
+    double value;
+    const char* expected;
+};
+
+TEST(FormatFloat, MasksOfTheGridsAndReports)
+{
+    const MaskCase cases[] = {
+        // a mask of '#' only shows nothing for zero, and rounds to whole units
+        {"###,###,###", 0.0, ""},
+        {"###,###,###", 0.4, ""},
+        {"###,###,###", 0.5, "1"},
+        {"###,###,###", 1234567.0, "1,234,567"},
+        {"###,###,###", -1234.0, "-1,234"},
+        {"###,###,###", 1234567890123.0, "1,234,567,890,123"},
+        // fixed decimals
+        {"###,###,##0.00", 0.0, "0.00"},
+        {"###,###,##0.00", 1234.5, "1,234.50"},
+        {"###,###,##0.00", 2.675, "2.68"},
+        {"###,###,##0.00", 999.995, "1,000.00"},
+        {"###,###,##0.00", -0.001, "0.00"},
+        {"###,###,##0.00", -12.345, "-12.35"},
+        {"###,##0.000", 1234.5678, "1,234.568"},
+        {"###,##0.000", 0.0004, "0.000"},
+        {"###,###.00", 0.5, ".50"},
+        {"0.#00", 1.5, "1.500"},
+        {"###,##0.##", 3.0, "3"},
+        {"###,##0.##", 3.1, "3.1"},
+        // sections: positive;negative;zero
+        {"###,###,###.#0;; ", 0.0, " "},
+        {"###,###,###.#0;; ", 12.3, "12.30"},
+        {"###,###,###.#0;; ", -12.3, "-12.30"},
+        {"###,###,###.#0;; ", 0.001, " "},
+        {"0.00;(0.00)", -5.0, "(5.00)"},
+        {"0.00;(0.00);\"nil\"", 0.0, "nil"},
+        {"0.0 'm3'", 2.25, "2.3 m3"},
+    };
+    for (const MaskCase& c : cases)
+        EXPECT_EQ(formatFloat(QString::fromLatin1(c.mask), c.value, QLocale::c()), QString::fromLatin1(c.expected))
+            << c.mask << " " << c.value;
+}
+
+TEST(FormatFloat, SeparatorsFollowTheLocale)
+{
+    const QLocale german(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(formatFloat(QStringLiteral("###,###,##0.00"), 1234567.5, german), QStringLiteral("1.234.567,50"));
+}
+
+TEST(FormatFloat, DisplayTextOfColumnValues)
+{
+    const QString mask = QStringLiteral("###,###,###");
+    EXPECT_EQ(formatDisplay(QVariant(), mask, QLocale::c()), QString());
+    EXPECT_EQ(formatDisplay(QVariant(qlonglong(0)), mask, QLocale::c()), QString());
+    EXPECT_EQ(formatDisplay(QVariant(qlonglong(45000)), mask, QLocale::c()), QStringLiteral("45,000"));
+    EXPECT_EQ(formatDisplay(QVariant(1234.4), mask, QLocale::c()), QStringLiteral("1,234"));
+    EXPECT_EQ(formatDisplay(QVariant(QStringLiteral("ABC")), mask, QLocale::c()), QStringLiteral("ABC"));
+    EXPECT_EQ(formatDisplay(QVariant(12.5), QString(), QLocale::c()), QStringLiteral("12.5"));
+}
+
+}  // namespace
+}  // namespace quarvo::core
