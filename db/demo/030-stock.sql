@@ -1,8 +1,9 @@
 /* Demo stock: fifty blocks bought in two batches, with the slabs sawn from some of them, the
    billets cut from some slabs, and the history of each. Block n has the key n, the number
    0100+n, the RFID tag 'E2801160200' + n in five digits + '4A1F' (its short form, characters
-   12 to 16, is n in five digits) and was bought 420 - 5n days ago; blocks 1 to 20 were sawn
-   (21 - n) * 9 days ago, so that the recent months have sawing to report. What happened:
+   12 to 16, is n in five digits) and was bought 420 - 5n days ago; blocks 1 to 20 were sawn in
+   the last five months, some in each month, so that the recent reporting periods have sawing to
+   report (blocks 1 to 6 before the schedule items cut from them were completed). What happened:
      1-15   sawn whole on the gang saw: log opened, fully processed, 3 to 5 slabs, tag retrieved;
             the first slab of blocks 1-6 was cut into billets on the bridge saw;
      16-20  part sawn: a part block remains with its residual dimensions, 2 slabs;
@@ -65,7 +66,7 @@ BEGIN
     IF (N <= 20) THEN
     BEGIN
       /* Sawn on the gang saw: the log, the sawing and the slabs it made. */
-      SAWN = CURRENT_TIMESTAMP - (21 - N) * 9;
+      SAWN = CURRENT_TIMESTAMP - IIF(N <= 6, 60 + 10 * N, 3 + MOD(N * 37, 150));
       INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
       VALUES (:N, 3, :SAWN - 5, 'Gang Wire Saw Request Generated');
       TB = NEXT VALUE FOR GEN_TBLTRANSACTIONBLOCK_TRANIND;
