@@ -49,6 +49,7 @@ QString formatNumber(double value, const QString& fullFormat)
     const bool thousands = intPart.contains(QLatin1Char(','));
 
     QString text = QString::number(std::fabs(value), 'f', maxDecimals);
+    const bool zero = text.count(QLatin1Char('0')) + text.count(QLatin1Char('.')) == text.size();
     QString digits = text.section(QLatin1Char('.'), 0, 0);
     QString decimals = maxDecimals > 0 ? text.section(QLatin1Char('.'), 1, 1) : QString();
     while (decimals.size() > minDecimals && decimals.endsWith(QLatin1Char('0')))
@@ -56,7 +57,6 @@ QString formatNumber(double value, const QString& fullFormat)
     digits.remove(QRegularExpression(QStringLiteral("^0+")));
     while (digits.size() < minIntDigits)
         digits.prepend(QLatin1Char('0'));
-    const bool zero = digits.isEmpty() && decimals.count(QLatin1Char('0')) == decimals.size();
     QString result = thousands ? groupThousands(digits) : digits;
     if (!decimals.isEmpty())
         result += QLatin1Char('.') + decimals;

@@ -47,23 +47,47 @@ void LiveQueryModel::attach(data::LiveQuery* query)
     query_ = query;
     if (query_) {
         connect(query_, &data::LiveQuery::rowsReset, this, &LiveQueryModel::reset);
-        connect(query_, &data::LiveQuery::rowsAppended, this, [this](int, int) {
-            const int rows = query_->rowCount();
-            if (rows <= shownRows_)
-                return;
-            beginInsertRows({}, shownRows_, rows - 1);
-            shownRows_ = rows;
-            endInsertRows();
+        connect(query_, &data::LiveQuery::rowsAppended, this, [this](int first, int last) {
+            // Rows that do not continue the shown ones mean the query read its rows anew.
+            if (first != shownRows_ + pendingAppended_)
+                needsReset_ = true;
+            else
+                pendingAppended_ += last - first + 1;
+            flushPending();
         });
+        // The query tells of a new or removed row after the fact: until the views have been
+        // told, the model keeps showing the rows as they were.
         connect(query_, &data::LiveQuery::rowInserted, this, [this](int row) {
+            if (notifying_ || needsReset_ || pendingAppended_ > 0) {
+                needsReset_ = true;
+                flushPending();
+                return;
+            }
+            notifying_ = true;
+            pendingRow_ = row;
+            pendingShift_ = +1;
             beginInsertRows({}, row, row);
-            shownRows_ = query_->rowCount();
+            pendingShift_ = 0;
+            ++shownRows_;
             endInsertRows();
+            notifying_ = false;
+            flushPending();
         });
         connect(query_, &data::LiveQuery::rowRemoved, this, [this](int row) {
+            if (notifying_ || needsReset_ || pendingAppended_ > 0) {
+                needsReset_ = true;
+                flushPending();
+                return;
+            }
+            notifying_ = true;
+            pendingRow_ = row;
+            pendingShift_ = -1;
             beginRemoveRows({}, row, row);
-            shownRows_ = query_->rowCount();
+            pendingShift_ = 0;
+            --shownRows_;
             endRemoveRows();
+            notifying_ = false;
+            flushPending();
         });
         connect(query_, &data::LiveQuery::rowChanged, this, [this](int row) {
             if (row >= 0 && row < shownRows_ && !columns_.isEmpty())
@@ -77,6 +101,33 @@ void LiveQueryModel::attach(data::LiveQuery* query)
     }
     reset();
     emit currentRowChanged(query_ ? query_->currentRow() : -1);
+}
+
+void LiveQueryModel::flushPending()
+{
+    // Changes that arrive while views are still being told about an earlier one (a view may
+    // fetch rows from inside a notification) are announced once that notification is over,
+    // so that notifications never nest.
+    if (notifying_)
+        return;
+    notifying_ = true;
+    while (needsReset_ || pendingAppended_ > 0) {
+        if (needsReset_) {
+            needsReset_ = false;
+            pendingAppended_ = 0;
+            beginResetModel();
+            rebuildColumns();
+            shownRows_ = (query_ && query_->isOpen()) ? query_->rowCount() : 0;
+            endResetModel();
+            continue;
+        }
+        const int added = pendingAppended_;
+        pendingAppended_ = 0;
+        beginInsertRows({}, shownRows_, shownRows_ + added - 1);
+        shownRows_ += added;
+        endInsertRows();
+    }
+    notifying_ = false;
 }
 
 void LiveQueryModel::rebuildColumns()
@@ -98,10 +149,17 @@ void LiveQueryModel::rebuildColumns()
 
 void LiveQueryModel::reset()
 {
-    beginResetModel();
-    rebuildColumns();
-    shownRows_ = (query_ && query_->isOpen()) ? query_->rowCount() : 0;
-    endResetModel();
+    needsReset_ = true;
+    flushPending();
+}
+
+int LiveQueryModel::queryRow(int row) const
+{
+    if (pendingShift_ == 0 || row < pendingRow_)
+        return row;
+    if (pendingShift_ > 0)
+        return row + 1;
+    return row == pendingRow_ ? -1 : row - 1;
 }
 
 int LiveQueryModel::rowCount(const QModelIndex& parent) const
@@ -149,21 +207,25 @@ QVariant LiveQueryModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !query_ || index.row() >= shownRows_ || index.column() >= columns_.size())
         return {};
     const int qc = queryColumn(index.column());
-    if (qc < 0)
+    const int row = queryRow(index.row());
+    if (qc < 0 || row < 0)
         return {};
     const data::ColumnDecl decl = columnDecl(index.column());
     switch (role) {
     case Qt::DisplayRole: {
         if (decl.flag)
             return {};
-        return formatValue(query_->value(index.row(), qc), displayFormat(index.column()));
+        return formatValue(query_->value(row, qc), displayFormat(index.column()));
     }
     case Qt::EditRole:
-        return query_->value(index.row(), qc);
-    case Qt::CheckStateRole:
+        return query_->value(row, qc);
+    case Qt::CheckStateRole: {
         if (!decl.flag)
             return {};
-        return query_->value(index.row(), qc) == decl.checkedValue ? Qt::Checked : Qt::Unchecked;
+        const QVariant v = query_->value(row, qc);
+        return !v.isNull() && (v == decl.checkedValue || v.toString().trimmed() == decl.checkedValue.toString())
+                   ? Qt::Checked : Qt::Unchecked;
+    }
     case Qt::TextAlignmentRole:
         if (decl.alignment)
             return QVariant::fromValue(decl.alignment);

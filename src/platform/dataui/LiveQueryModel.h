@@ -62,12 +62,20 @@ private:
     void attach(data::LiveQuery* query);
     void rebuildColumns();
     void reset();
+    void flushPending();
+    // The query row shown in a model row (-1: a row being removed).
+    int queryRow(int row) const;
 
     QPointer<data::DataSource> source_;
     QPointer<data::LiveQuery> query_;
     QStringList columns_;
     QVector<int> queryColumns_;
     int shownRows_ = 0;
+    int pendingAppended_ = 0;  // fetched rows not yet announced to the views
+    bool needsReset_ = false;
+    bool notifying_ = false;
+    int pendingRow_ = -1;   // a row the query inserted or removed before the views were told
+    int pendingShift_ = 0;  // +1 inserted, -1 removed, 0 none
 };
 
 }  // namespace quarvo::dataui

@@ -21,6 +21,7 @@ TIB_LookupCombo::TIB_LookupCombo(QWidget* parent) : QComboBox(parent), model_(ne
 void TIB_LookupCombo::setDataSource(data::DataSource* lookupSource)
 {
     model_->setDataSource(lookupSource);
+    watchKeySource();
     applyDisplayColumn();
     follow();
 }
@@ -52,13 +53,59 @@ void TIB_LookupCombo::applyDisplayColumn()
         setModelColumn(c);
 }
 
+void TIB_LookupCombo::watchKeySource()
+{
+    for (const auto& c : keyConnections_)
+        disconnect(c);
+    keyConnections_.clear();
+    data::LiveQuery* q = query();
+    data::DataSource* keys = q ? q->keySource() : nullptr;
+    if (!keys)
+        return;
+    keyConnections_ << connect(keys, &data::DataSource::datasetChanged, this, [this] {
+        watchKeySource();
+        follow();
+    });
+    if (data::LiveQuery* edited = keys->dataset()) {
+        keyConnections_ << connect(edited, &data::LiveQuery::currentRowChanged, this, &TIB_LookupCombo::follow);
+        keyConnections_ << connect(edited, &data::LiveQuery::rowChanged, this, &TIB_LookupCombo::follow);
+        keyConnections_ << connect(edited, &data::LiveQuery::rowsReset, this, &TIB_LookupCombo::follow);
+    }
+}
+
+int TIB_LookupCombo::rowOfKey(data::LiveQuery& lookup, const QVariant& key)
+{
+    // Reads the lookup's rows without moving it: other controls may be bound to it too.
+    const int keyColumn = lookup.columnIndex(lookup.lookupKeyColumn());
+    if (keyColumn < 0)
+        return -1;
+    for (int r = 0;; ++r) {
+        if (r >= lookup.rowCount() && !(lookup.canFetchMore() && lookup.fetchMore() > 0))
+            return -1;
+        const QVariant v = lookup.value(r, keyColumn);
+        if (!v.isNull() && (v == key || v.toString() == key.toString()))
+            return r;
+    }
+}
+
 void TIB_LookupCombo::follow()
 {
     if (following_)
         return;
     following_ = true;
     data::LiveQuery* q = query();
-    setCurrentIndex(q && q->isOpen() ? q->currentRow() : -1);
+    int row = -1;
+    if (q && q->isOpen()) {
+        row = q->currentRow();
+        if (writesKey()) {
+            // The box shows the row whose key the edited row holds, or nothing.
+            data::LiveQuery* edited = q->keySource()->dataset();
+            const QVariant key = edited && edited->isOpen() && edited->currentRow() >= 0
+                                     ? edited->value(q->lookupSourceColumn()) : QVariant();
+            row = key.isNull() ? -1 : rowOfKey(*q, key);
+        }
+    }
+    setCurrentIndex(row);
     following_ = false;
 }
 
@@ -67,15 +114,19 @@ void TIB_LookupCombo::choose(int row)
     data::LiveQuery* q = query();
     if (!q || !q->isOpen() || row < 0)
         return;
+    // The box must not follow the key while the choice is being written.
+    following_ = true;
     try {
         if (writesKey())
             q->choose(row);
         else
             q->moveTo(row);
     } catch (...) {
+        following_ = false;
         follow();
         throw;
     }
+    following_ = false;
     follow();
 }
 

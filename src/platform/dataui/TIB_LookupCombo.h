@@ -33,11 +33,14 @@ public:
 
 private:
     void follow();
+    void watchKeySource();
+    static int rowOfKey(data::LiveQuery& lookup, const QVariant& key);
     void applyDisplayColumn();
 
     LiveQueryModel* model_;
     QString displayField_;
     bool following_ = false;
+    QList<QMetaObject::Connection> keyConnections_;
 };
 
 }  // namespace quarvo::dataui

@@ -1,0 +1,221 @@
+#include "GridFixture.h"
+
+#include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TvornGrid.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace quarvo;
+using namespace quarvo::dataui;
+
+namespace {
+
+// A window with a line edit and a grid over 30 rows; the line edit has the focus.
+class GridTest : public test::GridFixture {
+protected:
+    void SetUp() override
+    {
+        makeRows(30);
+        auto* layout = new QVBoxLayout(&window);
+        edit = new QLineEdit(&window);
+        grid = new TvornGrid(&window);
+        layout->addWidget(edit);
+        layout->addWidget(grid);
+        window.resize(600, 500);
+        grid->setDataSource(source.get());
+        query->open();
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override { query->close(); }
+
+    QPoint rowPos(int row, int column = 1) const
+    {
+        return grid->visualRect(grid->liveModel()->index(row, column)).center();
+    }
+
+    QWidget window;
+    QLineEdit* edit = nullptr;
+    TvornGrid* grid = nullptr;
+};
+
+}  // namespace
+
+TEST_F(GridTest, RightPressKeepsRowSelectionAndFocusLeftPressMovesThem)
+{
+    int menus = 0;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, [&menus] { ++menus; });
+    query->moveTo(2);
+    ASSERT_EQ(grid->currentIndex().row(), 2);
+    ASSERT_TRUE(edit->hasFocus());
+
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, rowPos(7));
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, rowPos(7));
+    EXPECT_EQ(query->currentRow(), 2);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->selectionModel()->selectedRows().value(0).row(), 2);
+    EXPECT_TRUE(edit->hasFocus());
+
+    // Through the window, as the platform delivers it: the pop-up menu still opens.
+    QWindow* handle = window.windowHandle();
+    const QPoint inWindow = grid->viewport()->mapTo(&window, rowPos(9));
+    QTest::mousePress(handle, Qt::RightButton, {}, inWindow);
+    QTest::mouseRelease(handle, Qt::RightButton, {}, inWindow);
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(query->currentRow(), 2);
+    EXPECT_TRUE(edit->hasFocus());
+
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, rowPos(7));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, rowPos(7));
+    EXPECT_EQ(query->currentRow(), 7);
+    EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST_F(GridTest, OwnMouseDownRunsFirstForEveryButton)
+{
+    QList<Qt::MouseButton> seen;
+    grid->OnMouseDown = [&seen](TvornGrid&, Qt::MouseButton b, Qt::KeyboardModifiers, QPoint) { seen << b; };
+    QTest::mousePress(grid->viewport(), Qt::RightButton, {}, rowPos(4));
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, rowPos(4));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowPos(5));
+    EXPECT_EQ(seen, (QList<Qt::MouseButton>{Qt::RightButton, Qt::LeftButton}));
+    EXPECT_EQ(query->currentRow(), 5);
+}
+
+TEST_F(GridTest, CurrentRowHighlightOnlyInTheFocusedGrid)
+{
+    TvornGrid other(&window);
+    window.layout()->addWidget(&other);
+    other.setDataSource(source.get());
+    other.show();
+    int entered = 0;
+    int left = 0;
+    grid->OnEnter = [&entered](TvornGrid&) { ++entered; };
+    grid->OnExit = [&left](TvornGrid&) { ++left; };
+    EXPECT_FALSE(grid->currentRowHighlight());
+    grid->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(grid->currentRowHighlight());
+    EXPECT_FALSE(other.currentRowHighlight());
+    other.setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(grid->currentRowHighlight());
+    EXPECT_TRUE(other.currentRowHighlight());
+    EXPECT_EQ(entered, 1);
+    EXPECT_EQ(left, 1);
+}
+
+TEST_F(GridTest, ShiftAndCtrlClicksMarkRowsPlainClicksOnlyMove)
+{
+    grid->setMultiSelect(true);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowPos(1));
+    EXPECT_TRUE(grid->selectedRowNumbers().isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPos(3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPos(5));
+    EXPECT_EQ(grid->selectedRowNumbers(), (QList<int>{3, 5}));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPos(3));  // toggles off
+    EXPECT_EQ(grid->selectedRowNumbers(), (QList<int>{5}));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPos(8));
+    EXPECT_EQ(grid->selectedRowNumbers(), (QList<int>{3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(query->currentRow(), 8);
+    // A plain click moves the current row and leaves the marks to the window.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowPos(12));
+    EXPECT_EQ(query->currentRow(), 12);
+    EXPECT_EQ(grid->selectedRowNumbers().size(), 6);
+    // A right press marks nothing.
+    QTest::mousePress(grid->viewport(), Qt::RightButton, Qt::ControlModifier, rowPos(20));
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, Qt::ControlModifier, rowPos(20));
+    EXPECT_FALSE(grid->isRowSelected(20));
+    grid->clearRowSelection();
+    grid->selectAllRows();
+    EXPECT_EQ(grid->selectedRowNumbers().size(), 30);
+}
+
+TEST_F(GridTest, KeysTabLeavesFromTheLastColumnAndEnterCanBeSwallowed)
+{
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentDataColumn(grid->liveModel()->columnCount() - 1);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid->hasFocus());
+
+    int enters = 0;
+    grid->OnKeyDown = [&enters](TvornGrid&, QKeyEvent& e) {
+        if (e.key() != Qt::Key_Return)
+            return false;
+        ++enters;
+        return true;
+    };
+    grid->setFocus(Qt::TabFocusReason);
+    query->moveTo(4);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(enters, 1);
+    EXPECT_EQ(query->currentRow(), 4);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->currentRow(), 5);
+
+    grid->setNoInsert(true);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(query->state(), data::DatasetState::Browse);
+    grid->setNoInsert(false);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(query->state(), data::DatasetState::Insert);
+}
+
+TEST_F(GridTest, TitleClickOrdersAndPicksTheGlyph)
+{
+    query->setOrderItems({{QStringLiteral("ID"), QStringLiteral("ID"), QString()},
+                          {QStringLiteral("NAME"), QStringLiteral("NAME"), QString()}});
+    const int idColumn = grid->liveModel()->modelColumn(QStringLiteral("ID"));
+    const int nameColumn = grid->liveModel()->modelColumn(QStringLiteral("NAME"));
+    EXPECT_EQ(grid->sortGlyphIndex(1), 2);
+    QHeaderView* header = grid->horizontalHeader();
+    auto clickTitle = [header](int column) {
+        const QPoint p(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, p);
+    };
+    clickTitle(nameColumn);
+    EXPECT_EQ(query->orderingColumn(), QStringLiteral("NAME"));
+    EXPECT_EQ(grid->sortGlyphIndex(2), 6);
+    EXPECT_EQ(grid->sortGlyphIndex(1), 2);
+    clickTitle(nameColumn);
+    EXPECT_TRUE(query->orderingDescending());
+    EXPECT_EQ(grid->sortGlyphIndex(2), 7);
+    // Descending by name: "row 9" comes first.
+    EXPECT_EQ(query->value(0, query->columnIndex(QStringLiteral("NAME"))).toString(), QStringLiteral("row 9"));
+    clickTitle(idColumn);
+    EXPECT_EQ(grid->sortGlyphIndex(1), 6);
+    EXPECT_EQ(grid->sortGlyphIndex(2), 2);
+}
+
+TEST_F(GridTest, CellHookPaintsWithTheRowBeingPainted)
+{
+    query->moveTo(0);
+    QMap<int, int> idOfPaintedRow;  // painted row -> its ID as the hook reads it
+    grid->OnDrawCell = [&idOfPaintedRow](TvornGrid& g, QPainter& p, int column, int row, const QRect& rect, bool) {
+        if (column != 2)
+            return;
+        idOfPaintedRow[row] = g.rowValue(row, QStringLiteral("ID")).toInt();
+        if (g.rowValue(row, QStringLiteral("ID")).toInt() % 2 == 0)
+            TvornGrid::paintStatusBar(p, rect, 2, Qt::red);
+    };
+    const QImage image = grid->viewport()->grab().toImage();
+    ASSERT_GE(idOfPaintedRow.size(), 5);
+    for (auto it = idOfPaintedRow.cbegin(); it != idOfPaintedRow.cend(); ++it)
+        EXPECT_EQ(it.value(), it.key() + 1);
+    // Slot 2 of the NAME cell of row 1 (ID 2) is red; slot 1 is not; row 0 (ID 1) has no bar.
+    const QRect cell = grid->visualRect(grid->liveModel()->index(1, 1));
+    const int right = cell.x() + cell.width();
+    const qreal dpr = image.devicePixelRatio();
+    auto pixel = [&](int x, int y) { return image.pixelColor(int(x * dpr), int(y * dpr)); };
+    EXPECT_EQ(pixel(right - 8, cell.center().y()), QColor(Qt::red));
+    EXPECT_NE(pixel(right - 3, cell.center().y()), QColor(Qt::red));
+    EXPECT_NE(pixel(right - 8, cell.center().y() - cell.height()), QColor(Qt::red));
+}

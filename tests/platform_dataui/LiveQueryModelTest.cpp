@@ -1,0 +1,121 @@
+#include "GridFixture.h"
+
+#include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TvornGrid.h"
+
+#include <QAbstractItemModelTester>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace quarvo;
+using namespace quarvo::dataui;
+
+namespace {
+class ModelTest : public test::GridFixture {};
+}  // namespace
+
+TEST_F(ModelTest, PassesTheModelTesterThroughFetchEditAndReorder)
+{
+    makeRows(120);
+    query->setFetchBlock(25);
+    query->setOrderItems({{QStringLiteral("NAME"), QStringLiteral("NAME"), QString()}});
+    LiveQueryModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setDataSource(source.get());
+    EXPECT_EQ(model.rowCount(), 0);  // closed
+    // The tester itself asks for more rows after every insertion, so the model ends up
+    // announcing every block, one notification at a time.
+    query->open();
+    EXPECT_EQ(model.rowCount(), query->rowCount());
+    EXPECT_EQ(model.columnCount(), 7);
+    EXPECT_EQ(model.rowCount(), 120);
+    query->moveTo(3);
+    query->insert();
+    EXPECT_EQ(model.rowCount(), 121);
+    query->setValue(QStringLiteral("ID"), 1000);
+    query->setValue(QStringLiteral("NAME"), QStringLiteral("new"));
+    query->post();
+    query->moveTo(10);
+    query->deleteRow();
+    EXPECT_EQ(model.rowCount(), 120);
+    EXPECT_TRUE(model.orderByTitle(model.modelColumn(QStringLiteral("NAME"))));
+    EXPECT_EQ(model.currentOrderingItem(), 1);
+    EXPECT_TRUE(model.orderByTitle(model.modelColumn(QStringLiteral("NAME"))));
+    EXPECT_EQ(model.currentOrderingItem(), -1);
+    EXPECT_FALSE(model.orderByTitle(model.modelColumn(QStringLiteral("AMOUNT"))));  // no title order
+    EXPECT_EQ(model.rowCount(), 120);
+    EXPECT_FALSE(model.canFetchMore({}));
+
+    // Re-pointing the source at another query, and at none.
+    data::LiveQuery other(*tra);
+    other.setSql(QStringLiteral("SELECT KID, KNAME FROM GK"));
+    other.open();
+    source->setDataset(&other);
+    EXPECT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.columnCount(), 2);
+    source->setDataset(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    query->close();
+}
+
+TEST_F(ModelTest, ShowsGridColumnsTitlesFormatsFlagsAndHints)
+{
+    makeRows(5);
+    query->setGridColumns({{QStringLiteral("NAME"), QStringLiteral("Name"), QString(), 0},
+                           {QStringLiteral("AMOUNT"), QStringLiteral("Amount"), QStringLiteral("###,##0.00"), 0},
+                           {QStringLiteral("FLAG"), QString(), QString(), 0}});
+    query->declareFlags({QStringLiteral("FLAG")}, -1, 0);
+    data::ColumnDecl name = query->decl(QStringLiteral("NAME"));
+    name.readOnly = true;
+    query->declare(name);
+    LiveQueryModel::setTitleHints(*query, {QStringLiteral("AMOUNT=first\n\rsecond")});
+    query->setFetchBlock(2);
+    LiveQueryModel model;
+    model.setDataSource(source.get());
+    query->open();
+    // Rows come a block at a time, as the view asks.
+    EXPECT_EQ(model.rowCount(), 2);
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 4);
+    ASSERT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("FLAG"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("first\nsecond"));
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("3.00"));
+    EXPECT_EQ(model.data(model.index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.flags(model.index(0, 2)) & Qt::ItemIsUserCheckable);
+    // Ticking stores the declared value into that row.
+    ASSERT_TRUE(model.setData(model.index(1, 2), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(query->currentRow(), 1);
+    EXPECT_EQ(query->value(QStringLiteral("FLAG")).toInt(), -1);
+    EXPECT_EQ(model.data(model.index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    query->post();
+    EXPECT_EQ(stored(QStringLiteral("FLAG"), 2).toInt(), -1);
+}
+
+TEST_F(ModelTest, GridOverManyRowsFetchesOnlyWhatItShows)
+{
+    makeRows(100000);
+    query->setFetchBlock(100);
+    TvornGrid grid;
+    grid.resize(500, 400);
+    grid.setDataSource(source.get());
+    query->open();
+    grid.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(grid.liveModel()->rowCount(), query->rowCount());
+    EXPECT_LE(query->rowCount(), 200);  // a screenful comes from the first block or two
+    EXPECT_GT(query->rowCount(), 0);
+
+    // Scrolling to the end of what is fetched asks for one more block, not for the table.
+    const int before = query->rowCount();
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_GT(query->rowCount(), before);
+    EXPECT_LE(query->rowCount(), before + 200);
+    EXPECT_TRUE(query->canFetchMore());
+    query->close();
+}
