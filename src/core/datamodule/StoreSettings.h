@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#if __has_include("core/settings/Settings.h")
 #include "core/settings/Settings.h"
 
 namespace quarvo::core::store {
@@ -29,19 +28,3 @@ using quarvo::core::QRequestBM;
 using quarvo::core::QScheduleBM;
 using quarvo::core::QStockTypeBM;
 }  // namespace quarvo::core::store
-
-#else
-// Stand-ins with the settings' defaults until the settings store is part of the build.
-namespace quarvo::core::store {
-inline bool BlockSearchMode = false;
-inline bool FilterActive = true;
-inline bool FilterPartialBlock = false;
-inline bool FilterProject = false;
-inline bool FilterStatus = false;
-inline bool FilterWarehouse = false;
-inline int LinktoWarehouse = 2;
-inline bool PSFilterActive = true;
-inline QString QBlockBM, QBlockSearchBM, QBPSaleBM, QEstimateBM, QProductBM, QProjectBM, QRequestBM,
-    QScheduleBM, QStockTypeBM;
-}  // namespace quarvo::core::store
-#endif
