@@ -210,6 +210,26 @@ public:
     // The two-group summary shows only groups whose total is not 0.
     bool IB_QProdItemsQRGrpFilterRecord(data::LiveQuery& sender);
 
+    // --- start-up and shutdown (defined in datamodule/startup/) -------------------------------
+    // The start-up sequence: settings and installation values, the command line (`arguments`,
+    // without the program name), the login and the silent connection, the role gate, the
+    // filters and the projects. Run once, after the record events are bound.
+    void DataModuleCreate(const QStringList& arguments);
+    // Disconnects once; a dead server's attachment is released all the same.
+    void DataModuleDestroy();
+    // Refuses every connection attempt silently once a login was cancelled or the program ends.
+    void IB_Connection1BeforeConnect();
+    // The error box after the last refused login, then the end of the program.
+    void IB_Connection1LoginFailure();
+    // Asks the application to end (empty: the application is asked to quit).
+    std::function<void()> onTerminate;
+    // Closes the main window; false when there is none yet.
+    std::function<bool()> closeMainWindow;
+    // Set once start-up or a failed login has asked the application to end.
+    bool terminationAsked = false;
+    // Where the schema cache would go (the dataset layer keeps none; the preferences show it).
+    QString SchemaCacheFolder;
+
 private:
     // Binds the preparation and before-close handlers of this module's and the planning
     // datasets (run after every set-up function).
