@@ -1,0 +1,167 @@
+#include "EventsStore.h"
+
+#include "platform/data/DbError.h"
+#include "platform/ui/Asker.h"
+
+namespace quarvo::core {
+namespace {
+
+using data::LiveQuery;
+
+struct NumberCase {
+    const char* name;
+    LiveQuery TdmLocalStore::*master;
+    LiveQuery TdmLocalStore::*detail;
+    const char* keyColumn;
+    int key;
+    const char* numberColumn;
+    int expected;
+};
+
+// A new detail row takes the next number: from the count of the master's rows, and for saw-log
+// lines after the highest slab or billet number the block or slab already gave.
+TEST_F(EventsStore, NewDetailRowsAreNumbered)
+{
+    const NumberCase cases[] = {
+        {"estimate with three items", &TdmLocalStore::IB_QEstimates, &TdmLocalStore::IB_QEstimateItems, "JOBIND", 1,
+         "ITEMNO", 4},
+        {"schedule with one item", &TdmLocalStore::IB_QJSchedule, &TdmLocalStore::IB_QJScheduleItems, "JOBIND", 2,
+         "ITEMNO", 2},
+        {"product with three lines", &TdmLocalStore::IB_QProducts, &TdmLocalStore::IB_QProdItems, "PRODIND", 1,
+         "SMALLPRODIND", 4},
+        {"block with slab 12 and three lines", &TdmLocalStore::IB_QBlockSawLog, &TdmLocalStore::IB_QGSList,
+         "BLOCKIND", 1, "GSNO", 16},
+        {"block without slabs or lines", &TdmLocalStore::IB_QBlockSawLog, &TdmLocalStore::IB_QGSList, "BLOCKIND", 2,
+         "GSNO", 1},
+        {"slab with billet 5 and two lines", &TdmLocalStore::IB_QSlabSawLog, &TdmLocalStore::IB_QBSList, "SLABIND",
+         31, "BSNO", 8},
+        {"slab without billets or lines", &TdmLocalStore::IB_QSlabSawLog, &TdmLocalStore::IB_QBSList, "SLABIND", 32,
+         "BSNO", 1},
+    };
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveQuery& master = dm.*c.master;
+        LiveQuery& detail = dm.*c.detail;
+        openPair(master, detail);
+        ASSERT_TRUE(master.locate({QString::fromLatin1(c.keyColumn)}, {c.key}));
+        detail.append();
+        EXPECT_EQ(detail.value(QString::fromLatin1(c.numberColumn)).toInt(), c.expected);
+        // The following new row counts on from there.
+        detail.cancel();
+        detail.append();
+        EXPECT_EQ(detail.value(QString::fromLatin1(c.numberColumn)).toInt(), c.expected + 1);
+        detail.cancel();
+        master.close();
+        detail.close();
+    }
+}
+
+// Numbers come from the count: after a deletion and a re-read the next item repeats the last number.
+TEST_F(EventsStore, NumberingAfterDeletionRepeatsTheLastNumber)
+{
+    run({"DELETE FROM TBLESTITEM WHERE JSITEMIND = 12"});
+    openPair(dm.IB_QEstimates, dm.IB_QEstimateItems);
+    ASSERT_TRUE(dm.IB_QEstimates.locate({QStringLiteral("JOBIND")}, {1}));
+    dm.IB_QEstimateItems.append();
+    EXPECT_EQ(dm.IB_QEstimateItems.value(QStringLiteral("ITEMNO")).toInt(), 3);
+}
+
+// A new estimate or product numbers its first detail row 1, whatever the previous master had.
+TEST_F(EventsStore, NewMasterNumbersFromOne)
+{
+    const struct {
+        LiveQuery TdmLocalStore::*master;
+        LiveQuery TdmLocalStore::*detail;
+        const char* numberColumn;
+    } cases[] = {
+        {&TdmLocalStore::IB_QEstimates, &TdmLocalStore::IB_QEstimateItems, "ITEMNO"},
+        {&TdmLocalStore::IB_QProducts, &TdmLocalStore::IB_QProdItems, "SMALLPRODIND"},
+    };
+    for (const auto& c : cases) {
+        LiveQuery& master = dm.*c.master;
+        LiveQuery& detail = dm.*c.detail;
+        openPair(master, detail);
+        master.append();
+        detail.append();
+        EXPECT_EQ(detail.value(QString::fromLatin1(c.numberColumn)).toInt(), 1) << master.name().toStdString();
+        detail.cancel();
+        master.cancel();
+        master.close();
+        detail.close();
+    }
+}
+
+// New rows start with their defaults.
+TEST_F(EventsStore, NewRowDefaults)
+{
+    struct Case {
+        LiveQuery TdmLocalStore::*query;
+        QList<QPair<const char*, const char*>> values;
+    };
+    const Case cases[] = {
+        {&TdmLocalStore::IB_QProject,
+         {{"PROJTYPE", "Y"}, {"PROJGROUPTYPE", "N"}, {"PROJPROG", "N"}, {"PROJECTACTIVE", "Y"}}},
+        {&TdmLocalStore::IB_QEstimateItems, {{"JSITEMCOMP", "N"}}},
+        {&TdmLocalStore::IB_QJScheduleItems, {{"JSGOUT", "N"}, {"JSITEMCOMP", "N"}, {"PROGRAM", "N"}}},
+        {&TdmLocalStore::IB_QBPSales, {{"BPLOCKSTATE", "N"}}},
+        {&TdmLocalStore::IB_QBlockPSRHead, {{"BPSRHEADSTATUS", "N"}, {"BLOCKPSRHEADACTIVE", "Y"}}},
+    };
+    for (const Case& c : cases) {
+        LiveQuery& q = dm.*c.query;
+        q.open();
+        q.append();
+        for (const auto& v : c.values)
+            EXPECT_EQ(q.value(QString::fromLatin1(v.first)).toString(), QString::fromLatin1(v.second))
+                << q.name().toStdString() << " " << v.first;
+        q.cancel();
+        q.close();
+    }
+    dm.IB_QBlockPSRHead.open();
+    dm.IB_QBlockPSRHead.append();
+    EXPECT_EQ(dm.IB_QBlockPSRHead.value(QStringLiteral("BPSRHEADDATE")).toDate(), QDate::currentDate());
+    dm.IB_QGSRequestItems.open();
+    dm.IB_QGSRequestItems.append();
+    EXPECT_LE(qAbs(dm.IB_QGSRequestItems.value(QStringLiteral("DATE")).toDateTime().secsTo(QDateTime::currentDateTime())), 5);
+}
+
+// A locked sale takes no new items: the insert is abandoned before a row appears and nothing is
+// shown; an open sale's new items start unpriced by area and without processing.
+TEST_F(EventsStore, LockedSaleRefusesNewItemsSilently)
+{
+    ui::ScriptedAsker asker;
+    openPair(dm.IB_QBPSales, dm.IB_QBPSalesItems);
+    ASSERT_TRUE(dm.IB_QBPSales.locate({QStringLiteral("BPSALESIND")}, {2}));
+    const int rows = dm.IB_QBPSalesItems.rowCount();
+    EXPECT_THROW(dm.IB_QBPSalesItems.append(), data::AbortError);
+    EXPECT_EQ(dm.IB_QBPSalesItems.rowCount(), rows);
+    EXPECT_EQ(dm.IB_QBPSalesItems.state(), data::DatasetState::Browse);
+    EXPECT_TRUE(asker.shown().isEmpty());
+
+    ASSERT_TRUE(dm.IB_QBPSales.locate({QStringLiteral("BPSALESIND")}, {1}));
+    dm.IB_QBPSalesItems.append();
+    EXPECT_EQ(dm.IB_QBPSalesItems.state(), data::DatasetState::Insert);
+    EXPECT_EQ(dm.IB_QBPSalesItems.value(QStringLiteral("BPITEMPAL")).toString(), QStringLiteral("N"));
+    EXPECT_EQ(dm.IB_QBPSalesItems.value(QStringLiteral("BPINCPROC")).toString(), QStringLiteral("N"));
+}
+
+// The sale item's calculated columns as read, and following an edit before it is posted.
+TEST_F(EventsStore, SaleItemCostsAreCalculatedAndFollowEdits)
+{
+    openPair(dm.IB_QBPSales, dm.IB_QBPSalesItems);
+    ASSERT_TRUE(dm.IB_QBPSales.locate({QStringLiteral("BPSALESIND")}, {1}));
+    LiveQuery& items = dm.IB_QBPSalesItems;
+    struct Case { int key; double sqMetre, procCost, total; };
+    const Case cases[] = {{101, 0.70, 0, 70}, {102, 0, 0, 10}, {103, 0, 20, 75}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(items.locate({QStringLiteral("BPITEMIND")}, {c.key}));
+        EXPECT_NEAR(items.value(QStringLiteral("SQMETRE")).toDouble(), c.sqMetre, 1e-9) << c.key;
+        EXPECT_NEAR(items.value(QStringLiteral("PROCCOST")).toDouble(), c.procCost, 1e-9) << c.key;
+        EXPECT_NEAR(items.value(QStringLiteral("TOTALCOST")).toDouble(), c.total, 1e-9) << c.key;
+    }
+    // Dropping the adjusted cost prices the item from its volume again: 0.01 m3 at 1000, plus 20.
+    items.setValue(QStringLiteral("BPITEMCOST"), 0);
+    EXPECT_NEAR(items.value(QStringLiteral("TOTALCOST")).toDouble(), 30, 1e-9);
+}
+
+}  // namespace
+}  // namespace quarvo::core

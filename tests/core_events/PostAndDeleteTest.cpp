@@ -1,0 +1,110 @@
+#include "EventsStore.h"
+
+#include "platform/data/DbError.h"
+#include "platform/ui/Asker.h"
+
+namespace quarvo::core {
+namespace {
+
+using data::LiveQuery;
+
+// Commas are taken out of a warehouse name before it is stored; nothing else changes.
+TEST_F(EventsStore, WarehouseNameLosesItsCommas)
+{
+    const QPair<QString, QString> cases[] = {
+        {QStringLiteral("North, Yard,2 "), QStringLiteral("North Yard2 ")},
+        {QStringLiteral(",,"), QString()},
+        {QStringLiteral("South Shed"), QStringLiteral("South Shed")},
+    };
+    LiveQuery& w = dm.IB_QWarehouse;
+    w.open();
+    for (const auto& c : cases) {
+        w.append();
+        w.setValue(QStringLiteral("WAREHOUSE"), c.first);
+        w.post();
+        const QVariant key = w.value(QStringLiteral("WAREHOUSEIND"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT WAREHOUSE FROM TBLWAREHOUSE WHERE WAREHOUSEIND = ?"), {key}).toString(),
+                  c.second)
+            << c.first.toStdString();
+    }
+}
+
+// An estimate or schedule item posted without a comment takes the full name of the product chosen;
+// a comment typed stays.
+TEST_F(EventsStore, EmptyCommentTakesTheProductName)
+{
+    struct Case {
+        LiveQuery TdmLocalStore::*master;
+        LiveQuery TdmLocalStore::*items;
+        LiveQuery TdmLocalStore::*lookup;
+        const char* table;
+    };
+    const Case cases[] = {
+        {&TdmLocalStore::IB_QEstimates, &TdmLocalStore::IB_QEstimateItems, &TdmLocalStore::IB_QProductTypeLookup,
+         "TBLESTITEM"},
+        {&TdmLocalStore::IB_QJSchedule, &TdmLocalStore::IB_QJScheduleItems, &TdmLocalStore::IB_QProductTypeLookup2,
+         "TBLJSITEM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        LiveQuery& items = dm.*c.items;
+        LiveQuery& lookup = dm.*c.lookup;
+        openPair(dm.*c.master, items);
+        lookup.open();
+        ASSERT_TRUE((dm.*c.master).locate({QStringLiteral("JOBIND")}, {2}));
+        for (const QString& typed : {QString(), QStringLiteral("Kerb stones")}) {
+            items.append();
+            items.setValue(QStringLiteral("LINKTOPROD"), 2);
+            ASSERT_EQ(lookup.value(QStringLiteral("PRODIND")).toInt(), 2) << "the lookup follows the product";
+            items.setValue(QStringLiteral("COMMENT"), typed);
+            items.post();
+            const QVariant key = items.value(QStringLiteral("JSITEMIND"));
+            const QString comment =
+                stored(QStringLiteral("SELECT COMMENT FROM %1 WHERE JSITEMIND = ?").arg(QLatin1String(c.table)), {key})
+                    .toString();
+            EXPECT_EQ(comment, typed.isEmpty() ? QStringLiteral("Beta honed") : typed);
+        }
+    }
+}
+
+// Deleting a block event asks first; only Yes deletes. Slab events are deleted without a question.
+TEST_F(EventsStore, BlockEventDeleteAsksFirst)
+{
+    run({"INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (1, 1, 1, '2024-01-02')",
+         "INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (2, 1, 2, '2024-01-03')",
+         "INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (1, 31, 1, '2024-01-04')"});
+    const ui::Box question{ui::BoxType::Warning, QString(), events::kConfirmDeleteBlockEvent,
+                           {ui::StdButton::Yes, ui::StdButton::Cancel}, {}};
+    ASSERT_EQ(question.text, QStringLiteral("Confirm delete selected Transaction.\n\rDo you wish to continue?"));
+
+    openPair(dm.IB_QBlocks, dm.IB_QTransactionsBlock);
+    ASSERT_TRUE(dm.IB_QBlocks.locate({QStringLiteral("BLOCKIND")}, {1}));
+    ASSERT_EQ(dm.IB_QTransactionsBlock.rowCount(), 2);
+    const auto count = [this] { return stored(QStringLiteral("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK")).toInt(); };
+
+    struct Case { ui::ModalResult answer; int rowsAfter; };
+    const Case cases[] = {{ui::mrCancel, 2}, {ui::mrNo, 2}, {ui::mrYes, 1}};
+    for (const Case& c : cases) {
+        ui::ScriptedAsker asker({c.answer});
+        if (c.rowsAfter == 2)
+            EXPECT_THROW(dm.IB_QTransactionsBlock.deleteRow(), data::AbortError);
+        else
+            dm.IB_QTransactionsBlock.deleteRow();
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown().first(), question);
+        EXPECT_EQ(dm.IB_QTransactionsBlock.rowCount(), c.rowsAfter) << c.answer;
+        EXPECT_EQ(count(), c.rowsAfter) << c.answer;
+    }
+
+    ui::ScriptedAsker asker;
+    dm.IB_QSlabs.open();
+    ASSERT_TRUE(dm.IB_QSlabs.locate({QStringLiteral("SLABIND")}, {31}));
+    dm.IB_QTransactionsSlab.open();
+    ASSERT_EQ(dm.IB_QTransactionsSlab.rowCount(), 1);
+    dm.IB_QTransactionsSlab.deleteRow();
+    EXPECT_EQ(dm.IB_QTransactionsSlab.rowCount(), 0);
+    EXPECT_TRUE(asker.shown().isEmpty());
+}
+
+}  // namespace
+}  // namespace quarvo::core
