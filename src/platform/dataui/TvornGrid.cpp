@@ -388,13 +388,13 @@ void TvornGrid::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Tab:
         if (current.column() >= lastColumn) {
-            focusNextPrevChild(true);
+            QWidget::focusNextPrevChild(true);  // the view's own would send Tab back here
             return;
         }
         break;
     case Qt::Key_Backtab:
         if (current.column() <= 0) {
-            focusNextPrevChild(false);
+            QWidget::focusNextPrevChild(false);
             return;
         }
         break;
