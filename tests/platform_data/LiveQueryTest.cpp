@@ -117,6 +117,33 @@ TEST_F(LiveQueryTest, DetailFollowsTheMasterRow)
     detail->cancel();
 }
 
+TEST_F(LiveQueryTest, ReLinkingDropsTheEarlierMaster)
+{
+    LiveQuery first(*tra), second(*tra);
+    for (LiveQuery* m : {&first, &second}) {
+        m->setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
+        m->setKeyColumns({QStringLiteral("MID")});
+    }
+    DataSource dsFirst(QStringLiteral("dsFirst"), &first), dsSecond(QStringLiteral("dsSecond"), &second);
+    auto detail = detailQuery();
+    int reads = 0;
+    QObject::connect(detail.get(), &LiveQuery::rowsReset, [&] { ++reads; });
+    detail->setMasterLink(&dsFirst, {QStringLiteral("D.LINKTOM=M.MID")});
+    detail->setMasterLink(&dsSecond, {QStringLiteral("D.LINKTOM=M.MID")});
+    first.open();
+    second.open();
+    detail->open();
+    second.moveTo(1);
+    const int afterSecondMoved = reads;
+    EXPECT_GT(afterSecondMoved, 0);
+    first.moveTo(2);  // no longer the master: the detail must not read again
+    EXPECT_EQ(reads, afterSecondMoved);
+    EXPECT_EQ(detail->value(0, 0).toInt(), 2);  // still the rows of the second master's row
+    detail->setMasterLink(nullptr, {});
+    second.moveTo(2);
+    EXPECT_EQ(reads, afterSecondMoved);
+}
+
 TEST_F(LiveQueryTest, CommitRereadsAndKeepsPositionWhenAsked)
 {
     for (bool keep : {true, false}) {

@@ -55,6 +55,7 @@ LiveQuery::LiveQuery(Transaction& transaction, QObject* parent)
 
 LiveQuery::~LiveQuery()
 {
+    d->masterLinkGuard.reset();
     for (const auto& c : d->linkConnections)
         disconnect(c);
     d->select.reset();
@@ -98,30 +99,27 @@ void LiveQuery::setParam(const QString& name, const QVariant& value)
 
 namespace {
 // Connects a callback to "the dataset behind `source` moved or was re-read", following the
-// source when it is re-pointed.
-QList<QMetaObject::Connection> followSource(LiveQuery* self, DataSource* source, std::function<void()> moved)
+// source when it is re-pointed. Every connection uses `context` as its context object, so
+// deleting the context drops them all.
+QList<QMetaObject::Connection> followSource(QObject* context, DataSource* source, std::function<void()> moved)
 {
     QList<QMetaObject::Connection> out;
     auto hook = std::make_shared<QList<QMetaObject::Connection>>();
-    auto attach = [self, moved, hook](LiveQuery* ds) {
+    auto attach = [context, moved, hook](LiveQuery* ds) {
         for (const auto& c : *hook)
             QObject::disconnect(c);
         hook->clear();
         if (!ds)
             return;
-        hook->append(QObject::connect(ds, &LiveQuery::currentRowChanged, self, [moved](int) { moved(); }));
-        hook->append(QObject::connect(ds, &LiveQuery::closed, self, [moved] { moved(); }));
+        hook->append(QObject::connect(ds, &LiveQuery::currentRowChanged, context, [moved](int) { moved(); }));
+        hook->append(QObject::connect(ds, &LiveQuery::closed, context, [moved] { moved(); }));
     };
     attach(source->dataset());
-    out.append(QObject::connect(source, &DataSource::datasetChanged, self,
+    out.append(QObject::connect(source, &DataSource::datasetChanged, context,
                                 [attach, moved](LiveQuery*, LiveQuery* now) {
                                     attach(now);
                                     moved();
                                 }));
-    out.append(QObject::connect(self, &QObject::destroyed, [hook] {
-        for (const auto& c : *hook)
-            QObject::disconnect(c);
-    }));
     return out;
 }
 }  // namespace
@@ -131,8 +129,11 @@ void LiveQuery::setMasterLink(DataSource* master, const QStringList& links)
     master_ = links.isEmpty() ? nullptr : master;
     masterLinks_ = master_ ? links : QStringList();
     prepared_ = false;
+    // Drop the previous master link, with every connection it made.
+    d->masterLinkGuard.reset();
     if (master_) {
-        d->linkConnections += followSource(this, master_, [this] {
+        d->masterLinkGuard = std::make_unique<QObject>();
+        followSource(d->masterLinkGuard.get(), master_, [this] {
             if (isOpen() && !(master_ && master_->dataset() && master_->dataset()->controlsDisabled()))
                 refresh();
         });

@@ -47,6 +47,9 @@ struct LiveQuery::Impl {
 
     QVector<ParamLink> paramLinks;
     QList<QMetaObject::Connection> linkConnections;
+    // Context object of every connection of the master link: deleting it drops the link whole,
+    // so a query that is re-linked does not keep following its earlier master.
+    std::unique_ptr<QObject> masterLinkGuard;
     QHash<QString, std::shared_ptr<Statement>> writeStatements;
     std::unique_ptr<Statement> rowReader;  // select of one row by key
     QStringList rowReaderParams;
