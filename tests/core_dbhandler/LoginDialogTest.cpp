@@ -1,6 +1,9 @@
 #include "core/dbhandler/ApplicationHandler.h"
 #include "core/dbhandler/TdlgLogin.h"
 
+#include "support/TestDatabase.h"
+#include "platform/data/Connection.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,4 +140,41 @@ TEST(LoginDialog, CancelAbortsTheLoginAndKeepsTheValues)
     });
     EXPECT_FALSE(handler.login(r));
     EXPECT_EQ(r.password, QStringLiteral("secret"));
+}
+
+TEST(LoginDialog, ConnectionThroughTheHandler)
+{
+    test::TempDatabase db;
+    TIB_ApplicationHandler_VCL handler;
+    data::UiHandler* previous = data::setUiHandler(&handler);
+
+    // Cancel: the connection is marked login-aborted and does not connect.
+    auto con = db.connect();
+    con->disconnect();
+    con->loginPrompt = true;
+    con->loginCaption = QStringLiteral("Quarvo Login");
+    QString caption;
+    whenShown([&caption](TdlgLogin& d) {
+        caption = d.windowTitle();
+        QTest::mouseClick(d.CancelBtn, Qt::LeftButton);
+    });
+    EXPECT_ANY_THROW(con->connect());
+    EXPECT_TRUE(con->loginAborted);
+    EXPECT_FALSE(con->connected());
+    EXPECT_EQ(caption, QStringLiteral("Quarvo Login"));
+
+    // OK: the role chosen in the dialog reaches the connection.
+    auto second = db.connect();
+    second->disconnect();
+    second->loginPrompt = true;
+    whenShown([](TdlgLogin& d) {
+        d.edUserName->setText(QStringLiteral("SYSDBA"));
+        d.cbSQLRole->setEditText(QStringLiteral("DBADMIN"));
+        QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+    });
+    second->connect();
+    EXPECT_TRUE(second->connected());
+    EXPECT_FALSE(second->loginAborted);
+    EXPECT_EQ(second->param(QStringLiteral("ROLE NAME")), QStringLiteral("DBADMIN"));
+    data::setUiHandler(previous);
 }
