@@ -28,6 +28,7 @@ struct PairCase {
 // sets the totals of that row, and sends the pair's messages exactly once.
 TEST_F(EventsStore, TotalsFollowTheMasterRow)
 {
+    installRecordEvents(dm);  // a second installation must not double the handlers
     const MessageReceiver main = MessageReceiver::MainWindow;
     const MessageReceiver gang = MessageReceiver::GangSawLogEntry;
     const MessageReceiver bridge = MessageReceiver::BridgeSawLogEntry;

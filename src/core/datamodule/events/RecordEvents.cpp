@@ -25,6 +25,12 @@ void addHandler(Handler& event, Handler handler)
 
 void installRecordEvents(TdmLocalStore& dm)
 {
+    // Installed once per module: a second call would chain every handler a second time.
+    static const char* const kInstalled = "recordEventsInstalled";
+    if (dm.property(kInstalled).toBool())
+        return;
+    dm.setProperty(kInstalled, true);
+
     using namespace events;
     TdmLocalStore* m = &dm;
     UserMessageBus* bus = &userMessages();

@@ -16,8 +16,8 @@ namespace quarvo::core {
 class TdmLocalStore;
 
 // Assigns the record-event handlers below to the data module's datasets (after any handler
-// already bound to the same event). Call once, after every dataset has been set up; messages
-// go through userMessages().
+// already bound to the same event). Call after every dataset has been set up; further calls on
+// the same module do nothing. Messages go through userMessages().
 void installRecordEvents(TdmLocalStore& dm);
 
 namespace events {
