@@ -2,6 +2,7 @@
 #include "core/dbhandler/FetchHandler.h"
 #include "core/dbhandler/PromptUser.h"
 #include "core/dbhandler/TdlgCancelQuery.h"
+#include "core/dbhandler/TdlgError.h"
 #include "core/dbhandler/TimerHandler.h"
 
 #include "platform/data/DbError.h"
@@ -12,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -165,4 +168,26 @@ TEST(ApplicationHandlerTest, ScreenCursor)
     handler.setScreenCursor(Qt::ArrowCursor);
     EXPECT_EQ(handler.ScreenCursor(), 0);
     EXPECT_EQ(handler.EXEName(), QCoreApplication::applicationFilePath());
+}
+
+TEST(ApplicationHandlerTest, DatabaseErrorsShowInTheErrorDialog)
+{
+    auto previous = ui::Application::setExceptionHandler({});
+    InitializeApplicationHandler();
+    QString message;
+    QString sqlMessage;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TdlgError*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        message = dialog->lbErrorMessage->text();
+        sqlMessage = dialog->mmSQLMessage->toPlainText();
+        dialog->accept();
+    });
+    ui::Application::handleException(
+        std::make_exception_ptr(data::DbError(QStringLiteral("violation of FOREIGN KEY constraint"), {335544466}, {})));
+    FinalizeApplicationHandler();
+    ui::Application::setExceptionHandler(previous);
+    EXPECT_TRUE(message.contains(QStringLiteral("violation of FOREIGN KEY constraint")));
+    EXPECT_TRUE(message.contains(QStringLiteral("335544466")));
+    EXPECT_EQ(sqlMessage, QStringLiteral("violation of FOREIGN KEY constraint"));
 }
