@@ -1,0 +1,163 @@
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/startup/ConnectionSetup.h"
+#include "core/datamodule/startup/StartupTexts.h"
+#include "core/dialogs/MessageDialog.h"
+#include "core/globals/ProcessValues.h"
+#include "core/settings/Settings.h"
+#include "core/startup/CommandLine.h"
+#include "core/startup/Folders.h"
+#include "platform/crash/CrashReporter.h"
+#include "platform/dataui/LiveQueryModel.h"
+#include "platform/ui/Asker.h"
+
+namespace quarvo::core {
+
+namespace {
+
+const QString kUserName = QStringLiteral("USER NAME");
+const QString kRoleName = QStringLiteral("ROLE NAME");
+const QString kPath = QStringLiteral("PATH");
+const QString kServer = QStringLiteral("SERVER");
+
+void setCrashMailOptions(const QString& host, const QString& login, const QString& password)
+{
+    crash::setSmtpHost(host);
+    crash::setSmtpLogin(login);
+    crash::setSmtpPassword(password);
+}
+
+// The options change the settings for this run; a password goes to the connection only.
+void applyCommandLineOptions(TdmLocalStore& dm, const QStringList& arguments)
+{
+    const CommandLineValues values = applyCommandLine(arguments, commandLineValuesFromSettings());
+    storeInSettings(values);
+    if (!values.password.isEmpty())
+        dm.IB_Connection1.setParam(QStringLiteral("PASSWORD"), values.password);
+    setCrashMailOptions(values.crashSmtpHost, values.crashSmtpLogin, values.crashSmtpPassword);
+}
+
+// The interactive login: the login dialog, then the accepted user and role are kept.
+void firstConnection(TdmLocalStore& dm)
+{
+    data::Connection& con = dm.IB_Connection1;
+    try {
+        con.disconnect();
+        con.loginPrompt = true;
+        con.setParam(kUserName, DBLogin);
+        con.setParam(kRoleName, DBRole);
+        bLoginAccepted = false;
+        con.setParam(kPath, DBName);
+        con.setParam(kServer, ServerName);
+        con.connect();
+        con.disconnect();
+        DBLogin = con.param(kUserName);
+        DBRole = con.param(kRoleName);
+        bLoginAccepted = true;
+        bConnectionOK = true;
+    } catch (...) {
+        if (con.loginAborted) {
+            bLoginAborted = true;
+            startup::askToTerminate(dm);
+        }
+        con.disconnect();
+        bConnectionOK = false;
+    }
+}
+
+// The accepted user, role and typed password connect again without a dialog.
+void prepareSilentConnection(TdmLocalStore& dm)
+{
+    data::Connection& con = dm.IB_Connection1;
+    if (bConnectionOK && bLoginAccepted && !bLoginAborted) {
+        con.loginPrompt = false;
+        con.setParam(kPath, DBName);
+        con.setParam(kUserName, DBLogin);
+        con.setParam(kRoleName, DBRole);
+        con.setParam(QStringLiteral("PROTOCOL"), QStringLiteral("TCP/IP"));
+        con.loginAttempts = 3;
+        con.setParam(kServer, ServerName);
+        return;
+    }
+    // A cancelled or finally refused login is not a wrong server or database: the program is
+    // already ending, and this box would only mislead.
+    if (!dm.terminationAsked)
+        ui::ask(ui::BoxType::Information, QString(), startup::kConnectionFailedText, {ui::StdButton::Ok});
+}
+
+void secondConnection(TdmLocalStore& dm)
+{
+    try {
+        dm.IB_Connection1.connect();
+    } catch (...) {
+        if (dm.IB_Connection1.loginAborted) {
+            bLoginAborted = true;
+            startup::askToTerminate(dm);
+        }
+    }
+}
+
+// Opens the projects at the stored bookmark. Without a connection they stay closed: the main
+// window then opens the preferences.
+void openProjects(TdmLocalStore& dm)
+{
+    if (!dm.IB_Connection1.connected())
+        return;
+    dm.IB_QProject.open();
+    dm.IB_QWorkOrders.open();
+    dm.IB_QProjOffsLookup.open();
+    dm.IB_QProject.disableControls();
+    try {
+        dm.IB_QProject.gotoBookmark(QProjectBM);
+    } catch (...) {
+        dm.IB_QProject.enableControls();
+        throw;
+    }
+    dm.IB_QProject.enableControls();
+}
+
+}  // namespace
+
+void TdmLocalStore::DataModuleCreate(const QStringList& arguments)
+{
+    startup::setUpConnection(*this);
+
+    SharedMessageDialog();  // made once, kept for the whole run
+    // Forced writes and reserved page space stay at the server's defaults.
+
+    HomeDrive = readHomeDrive();
+    const QString applicationData = applicationDataFolder();
+    SchemaCacheFolder = schemaCacheFolder(applicationData);
+
+    startup::takeOverExceptionHandler(*this);
+
+    bLoginAborted = false;
+    LoadSettings();
+    forceInstallationValues();
+
+    crash::setOutputFolder(crashReportFolder(applicationData));
+    setCrashMailOptions(SMTPHost, SMTPUserID, SMTPPWord);
+
+    IB_Connection1.loginPrompt = true;
+    applyCommandLineOptions(*this, arguments);
+    crash::setSenderClasses({});
+
+    bLoginAborted = false;
+    IB_Connection1.userNamePrefix = startup::kUserNamePrefix;
+    bConnectionOK = true;
+
+    firstConnection(*this);
+    prepareSilentConnection(*this);
+
+    // The mail values given on the command line hold for this run only; the server name is saved.
+    forceMailValues();
+    SaveSettings();
+
+    secondConnection(*this);
+
+    ApplyRoleGate();
+    SetActiveFilter();
+    openProjects(*this);
+    dataui::LiveQueryModel::setTitleHints(IB_QBlocks, {startup::kBlockGridLegend});
+}
+
+}  // namespace quarvo::core

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace quarvo::core {
+
+class TdmLocalStore;
+class TdmImages;
+
+// Makes the main window (not yet shown). It is called after the data module and the image
+// store exist, so it may bind to them.
+using MainWindowFactory = std::function<std::unique_ptr<QWidget>()>;
+
+// Runs the data module's shutdown handler before the module goes.
+struct DataModuleDeleter {
+    void operator()(TdmLocalStore* dm) const;
+};
+
+// The objects that live for the whole run, in the order they were made.
+struct ProgramObjects {
+    std::unique_ptr<TdmLocalStore, DataModuleDeleter> dmLocalStore;
+    std::unique_ptr<TdmImages> dmImages;
+    std::unique_ptr<QWidget> Main;  // null when start-up already asked the program to end
+
+    ProgramObjects() = default;
+    ProgramObjects(ProgramObjects&&) = default;
+    ProgramObjects& operator=(ProgramObjects&&) = default;
+    // The main window first, the data module last.
+    ~ProgramObjects();
+};
+
+// Creates the data module (binding its record events, then running its start-up sequence with
+// `arguments`, the command line without the program name), the image store and the main
+// window, in that order. An exception of the start-up sequence goes to the application's
+// exception handler and start-up goes on. When start-up asked the program to end (the login
+// was cancelled or finally refused), no main window is made.
+ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactory& makeMainWindow);
+
+// The program: installs the database layer's user-interface handler, starts the program with
+// the application's arguments, shows the main window and runs the event loop until it closes.
+// Returns the event loop's exit code (0 when start-up ended the program).
+int runProgram(const MainWindowFactory& makeMainWindow);
+
+}  // namespace quarvo::core
