@@ -144,6 +144,29 @@ TEST_F(LiveQueryTest, ReLinkingDropsTheEarlierMaster)
     EXPECT_EQ(reads, afterSecondMoved);
 }
 
+TEST_F(LiveQueryTest, AMasterLinkSetWhilePreparingIsTheOneJoined)
+{
+    LiveQuery master(*tra);
+    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
+    master.setKeyColumns({QStringLiteral("MID")});
+    DataSource dsMaster(QStringLiteral("dsM"), &master);
+    master.open();
+    master.moveTo(1);
+    auto detail = detailQuery();
+    detail->onPrepareSql = [&](LiveQuery& q) {
+        q.setMasterLink(&dsMaster, {QStringLiteral("D.LINKTOM=M.MID")});
+        q.addCondition(QStringLiteral("DID > 0"));
+    };
+    detail->open();
+    ASSERT_EQ(detail->conditions().size(), 2);
+    EXPECT_EQ(detail->conditions()[0], QStringLiteral("D.LINKTOM = :MASTER_LINK_0"));
+    EXPECT_EQ(detail->conditions()[1], QStringLiteral("DID > 0"));
+    const int linkColumn = detail->columnIndex(QStringLiteral("LINKTOM"));
+    for (int r = 0; r < detail->rowCount(); ++r)
+        EXPECT_EQ(detail->value(r, linkColumn).toInt(), 2);  // only the second master row's lines
+    EXPECT_GT(detail->rowCount(), 0);
+}
+
 TEST_F(LiveQueryTest, CommitRereadsAndKeepsPositionWhenAsked)
 {
     for (bool keep : {true, false}) {

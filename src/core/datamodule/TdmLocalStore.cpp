@@ -1,5 +1,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 
+#include "core/datamodule/events/RecordEvents.h"
+
 namespace quarvo::core {
 
 TdmLocalStore* dmLocalStore = nullptr;
@@ -20,6 +22,7 @@ TdmLocalStore::TdmLocalStore(QObject* parent) : QObject(parent)
     setupMovementDatasets();
     bindPreparationHandlers();
     bindBookmarkHandlers();
+    installRecordEvents(*this);
     dmLocalStore = this;
 }
 

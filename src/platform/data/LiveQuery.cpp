@@ -306,13 +306,17 @@ void LiveQuery::open()
     if (isOpen())
         return;
     if (!prepared_ || !d->select) {
+        // The handler runs first, so that a master link it changes is the one joined in; the
+        // master link's conditions still come first.
         conditions_.clear();
-        for (int i = 0; i < masterLinks_.size(); ++i) {
-            const QString detail = masterLinks_[i].section(QLatin1Char('='), 0, 0).trimmed();
-            conditions_.append(detail + QStringLiteral(" = :") + masterParamName(i));
-        }
         if (onPrepareSql)
             onPrepareSql(*this);
+        QStringList linkConditions;
+        for (int i = 0; i < masterLinks_.size(); ++i) {
+            const QString detail = masterLinks_[i].section(QLatin1Char('='), 0, 0).trimmed();
+            linkConditions.append(detail + QStringLiteral(" = :") + masterParamName(i));
+        }
+        conditions_ = linkConditions + conditions_;
         preparedSql_ = replaceOrderBy(addConditions(sql_, conditions_), orderText(*this));
         const PositionalSql p = toPositional(preparedSql_);
         auto statement = std::make_unique<Statement>(*transaction_);
