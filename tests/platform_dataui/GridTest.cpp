@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/dataui/TvornGrid.h"
 
 #include <QHeaderView>
@@ -218,4 +219,43 @@ TEST_F(GridTest, CellHookPaintsWithTheRowBeingPainted)
     EXPECT_EQ(pixel(right - 8, cell.center().y()), QColor(Qt::red));
     EXPECT_NE(pixel(right - 3, cell.center().y()), QColor(Qt::red));
     EXPECT_NE(pixel(right - 8, cell.center().y() - cell.height()), QColor(Qt::red));
+}
+
+TEST_F(GridTest, InCellDropDownWritesTheLookupKey)
+{
+    query->close();
+    query->setSql(QStringLiteral("SELECT ID, NAME, LINKTOK, (SELECT KNAME FROM GK WHERE GK.KID = GT.LINKTOK) AS LUK "
+                                 "FROM GT"));
+    data::ColumnDecl luk;
+    luk.name = QStringLiteral("LUK");
+    luk.computed = true;
+    query->declare(luk);
+    data::LiveQuery kinds(*tra);
+    kinds.setSql(QStringLiteral("SELECT KID, KNAME FROM GK"));
+    kinds.setDefaultOrder(QStringLiteral("KID"));
+    kinds.setLookup(source.get(), QStringLiteral("LINKTOK"), QStringLiteral("KID"), QStringLiteral("KNAME"));
+    data::DataSource kindsSource(QStringLiteral("dsKinds"), &kinds);
+    query->open();
+    kinds.open();
+    const int lukColumn = grid->liveModel()->modelColumn(QStringLiteral("LUK"));
+    EXPECT_FALSE(grid->liveModel()->flags(grid->liveModel()->index(0, lukColumn)) & Qt::ItemIsEditable);
+    grid->setLookupEditor(QStringLiteral("LUK"), &kindsSource, QStringLiteral("KNAME"));
+    const QModelIndex cell = grid->liveModel()->index(4, lukColumn);  // ID 5: kind 3
+    ASSERT_TRUE(grid->liveModel()->flags(cell) & Qt::ItemIsEditable);
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("kind 3"));
+
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* combo = grid->findChild<TIB_LookupCombo*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), QStringLiteral("kind 3"));
+    emit combo->activated(0);
+    EXPECT_EQ(query->currentRow(), 4);
+    EXPECT_EQ(query->value(QStringLiteral("LINKTOK")).toInt(), 1);
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("kind 1"));  // shown before the row is posted
+    query->post();
+    query->refresh();
+    EXPECT_EQ(query->value(4, query->columnIndex(QStringLiteral("LUK"))).toString(), QStringLiteral("kind 1"));
+    kinds.close();
 }

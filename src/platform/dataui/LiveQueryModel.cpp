@@ -153,6 +153,19 @@ void LiveQueryModel::reset()
     flushPending();
 }
 
+void LiveQueryModel::setLookupColumn(const QString& column, data::DataSource* lookupSource)
+{
+    if (lookupSource)
+        lookups_.insert(column.toUpper(), lookupSource);
+    else
+        lookups_.remove(column.toUpper());
+}
+
+data::DataSource* LiveQueryModel::lookupSource(int column) const
+{
+    return lookups_.value(columnName(column));
+}
+
 int LiveQueryModel::queryRow(int row) const
 {
     if (pendingShift_ == 0 || row < pendingRow_)
@@ -215,6 +228,16 @@ QVariant LiveQueryModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole: {
         if (decl.flag)
             return {};
+        if (data::DataSource* lookup = lookupSource(index.column())) {
+            // The row being edited shows the text of the key chosen in the drop-down.
+            data::LiveQuery* l = lookup->dataset();
+            if (l && row == query_->currentRow() && query_->state() != data::DatasetState::Browse
+                && l->keySource() && l->keySource()->dataset() == query_) {
+                const QVariant shown = l->lookupDisplayValue();
+                if (!shown.isNull())
+                    return formatValue(shown, displayFormat(index.column()));
+            }
+        }
         return formatValue(query_->value(row, qc), displayFormat(index.column()));
     }
     case Qt::EditRole:
@@ -243,6 +266,8 @@ bool LiveQueryModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     const data::ColumnDecl decl = columnDecl(index.column());
     query_->moveTo(index.row());
+    if (lookupSource(index.column()))
+        return true;  // the drop-down has written the key already
     if (role == Qt::CheckStateRole && decl.flag)
         query_->setFlag(columnName(index.column()), value.toInt() == Qt::Checked);
     else if (role == Qt::EditRole)
@@ -260,8 +285,9 @@ Qt::ItemFlags LiveQueryModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const data::ColumnDecl decl = columnDecl(index.column());
     const bool inserting = query_->state() == data::DatasetState::Insert && index.row() == query_->currentRow();
-    const bool writable = !query_->readOnly() && !decl.readOnly && !decl.computed && queryColumn(index.column()) >= 0
-                          && (query_->canEdit() || inserting);
+    const bool lookup = lookupSource(index.column()) != nullptr;
+    const bool writable = !query_->readOnly() && !decl.readOnly && (lookup || !decl.computed)
+                          && queryColumn(index.column()) >= 0 && (query_->canEdit() || inserting);
     if (writable)
         f |= decl.flag ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;

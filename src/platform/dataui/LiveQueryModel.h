@@ -6,6 +6,7 @@
 #include "platform/data/ColumnDecl.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
@@ -41,6 +42,12 @@ public:
     data::ColumnDecl columnDecl(int column) const;
     QString displayFormat(int column) const;
 
+    // A column edited through a drop-down over `lookupSource` (a lookup query keyed to this
+    // model's query): it can be edited even when computed, and the row being edited shows the
+    // text of the chosen key at once. Null removes it.
+    void setLookupColumn(const QString& column, data::DataSource* lookupSource);
+    data::DataSource* lookupSource(int column) const;
+
     // Title hints as "COLUMN=text" entries, kept with the query so that every grid on it shows
     // them; "\n\r" in a hint starts a new line.
     static void setTitleHints(data::LiveQuery& query, const QStringList& hints);
@@ -69,6 +76,7 @@ private:
     QPointer<data::DataSource> source_;
     QPointer<data::LiveQuery> query_;
     QStringList columns_;
+    QHash<QString, QPointer<data::DataSource>> lookups_;
     QVector<int> queryColumns_;
     int shownRows_ = 0;
     int pendingAppended_ = 0;  // fetched rows not yet announced to the views

@@ -4,6 +4,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/ControlColors.h"
 #include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TIB_LookupCombo.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -54,6 +55,35 @@ public:
             grid_->OnDrawCell(*grid_, *painter, column, row, option.rect, opt.state & QStyle::State_Selected);
             painter->restore();
         }
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        data::DataSource* lookup = grid_->model_->lookupSource(index.column());
+        if (!lookup)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* combo = new TIB_LookupCombo(parent);
+        combo->setDataSource(lookup);
+        combo->setDisplayField(grid_->lookupDisplay_.value(grid_->model_->columnName(index.column())));
+        // The choice is written at once; the editor closes on it.
+        connect(combo, &QComboBox::activated, combo, [this, combo] {
+            auto* self = const_cast<Delegate*>(this);
+            emit self->commitData(combo);
+            emit self->closeEditor(combo);
+        });
+        return combo;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (!qobject_cast<TIB_LookupCombo*>(editor))
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (!qobject_cast<TIB_LookupCombo*>(editor))
+            QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 private:
@@ -241,6 +271,15 @@ void TvornGrid::setCurrentDataColumn(int column)
     syncing_ = true;
     selectionModel()->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
     syncing_ = false;
+}
+
+void TvornGrid::setLookupEditor(const QString& column, data::DataSource* lookupSource, const QString& displayColumn)
+{
+    model_->setLookupColumn(column, lookupSource);
+    if (lookupSource)
+        lookupDisplay_.insert(column.toUpper(), displayColumn.toUpper());
+    else
+        lookupDisplay_.remove(column.toUpper());
 }
 
 void TvornGrid::setStretchColumn(const QString& name)

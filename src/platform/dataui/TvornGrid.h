@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -85,6 +86,11 @@ public:
     void setOrderByTitleClick(bool on) { orderByTitleClick_ = on; }
     // The data column (0-based over the visible data columns) made current.
     void setCurrentDataColumn(int column);
+    // Edits `column` with a drop-down over the lookup query of `lookupSource` (keyed to this
+    // grid's query), showing its `displayColumn`: choosing a row writes the lookup's key into
+    // the edited row. Null removes the drop-down.
+    void setLookupEditor(const QString& column, data::DataSource* lookupSource, const QString& displayColumn = {});
+
     // The data column that takes the spare width ("" none).
     void setStretchColumn(const QString& name);
 
@@ -126,6 +132,7 @@ private:
     QColor fixedColor_;
     QList<QPixmap> glyphs_;
     QString stretchColumn_;
+    QHash<QString, QString> lookupDisplay_;
     bool highlightFollowsFocus_ = true;
     bool currentRowHighlight_ = false;
     bool noDelete_ = false;
