@@ -450,7 +450,9 @@ void TvornGrid::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Down:
-        if (q && q->isOpen() && !noInsert_ && q->canInsert() && !q->canFetchMore()
+        // Down on the last row starts a new row, only where new rows can be stored at all.
+        if (q && q->isOpen() && !noInsert_ && q->canInsert() && !q->readOnly()
+            && !q->insertSql().trimmed().isEmpty() && !q->canFetchMore()
             && q->currentRow() == q->rowCount() - 1 && q->state() == data::DatasetState::Browse
             && event->modifiers() == Qt::NoModifier) {
             q->append();
