@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/events/RecordEvents.h"
 #include "core/globals/ProcessValues.h"
 #include "core/settings/Settings.h"
 #include "core/settings/SettingsStore.h"
@@ -98,7 +97,6 @@ protected:
     {
         finish();
         dm = std::make_unique<core::TdmLocalStore>();
-        core::installRecordEvents(*dm);
         dm->onTerminate = [this] { ++terminations; };
         dm->DataModuleCreate(arguments);
         return *dm;

@@ -2,7 +2,6 @@
 
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/events/RecordEvents.h"
 #include "core/dbhandler/ApplicationHandler.h"
 #include "platform/ui/Application.h"
 
@@ -29,7 +28,6 @@ ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactor
     ProgramObjects objects;
     objects.dmLocalStore.reset(new TdmLocalStore);
     TdmLocalStore& dm = *objects.dmLocalStore;
-    installRecordEvents(dm);
     try {
         dm.DataModuleCreate(arguments);
     } catch (...) {

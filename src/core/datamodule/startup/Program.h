@@ -33,11 +33,11 @@ struct ProgramObjects {
     ~ProgramObjects();
 };
 
-// Creates the data module (binding its record events, then running its start-up sequence with
-// `arguments`, the command line without the program name), the image store and the main
-// window, in that order. An exception of the start-up sequence goes to the application's
-// exception handler and start-up goes on. When start-up asked the program to end (the login
-// was cancelled or finally refused), no main window is made.
+// Creates the data module and runs its start-up sequence with `arguments` (the command line
+// without the program name), then creates the image store and the main window, in that order.
+// An exception of the start-up sequence goes to the application's exception handler and
+// start-up goes on. When start-up asked the program to end (the login was cancelled or finally
+// refused), no main window is made.
 ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactory& makeMainWindow);
 
 // The program: installs the database layer's user-interface handler, starts the program with
