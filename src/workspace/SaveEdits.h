@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QTimer;
+
+namespace quarvo::data {
+class Transaction;
+}
+
+namespace quarvo::workspace {
+
+// Writes the single-line status text ("" clears it).
+using StatusText = std::function<void(const QString&)>;
+
+// "Save Edits": shows "Saving all edits..." with the busy cursor, posts the pending edits of
+// the transaction's datasets, commits it and re-reads its open datasets, each back on the row
+// it was on. A refusal by the server shows "Caught exception at save point" and returns false;
+// any other error is passed on. The cursor and the status text are restored in every case.
+bool saveEdits(data::Transaction& transaction, const StatusText& status);
+
+// "Cancel Updates": rolls the transaction back (pending edits are dropped) with the busy
+// cursor, and re-reads its open datasets back on their rows where those rows still exist.
+void cancelUpdates(data::Transaction& transaction);
+
+// Sets up the autosave timer: every `minutes` minutes while `use` is on; off when `use` is off
+// or the interval is not positive (a zero interval would save without pause).
+void configureAutoSave(QTimer& timer, bool use, int minutes);
+
+}  // namespace quarvo::workspace

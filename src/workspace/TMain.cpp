@@ -1,0 +1,260 @@
+#include "workspace/TMain.h"
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/settings/Settings.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/dataui/TvornGrid.h"
+#include "workspace/CommandGating.h"
+#include "workspace/CommandTable.h"
+#include "workspace/SaveEdits.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+namespace quarvo::workspace {
+
+TMain::Environment TMain::programEnvironment()
+{
+    return {[] { core::LoadSettings(); }, [] { core::SaveSettings(); }};
+}
+
+TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* parent)
+    : QMainWindow(parent), store_(store), environment_(std::move(environment))
+{
+    setObjectName(QStringLiteral("Main"));
+    setWindowTitle(QStringLiteral("Ombrevale - Quarvo"));
+    TransactionTimer = new QTimer(this);
+    TransactionTimer->setObjectName(QStringLiteral("TransactionTimer"));
+    connect(TransactionTimer, &QTimer::timeout, this, [this] { BtnSaveAsClick(); });
+    createCommands();
+    connectCommands();
+    buildStatusBar();
+    buildAreas();
+    buildPopupMenus();
+    layouts_ = designedBarLayouts();
+    core::Main = this;
+    FormCreate();
+}
+
+TMain::~TMain()
+{
+    if (core::Main == this)
+        core::Main = nullptr;
+}
+
+// ------------------------------------------------------------------------------- life cycle
+
+void TMain::FormCreate()
+{
+    // 1. The bar layout of the last session, else the designed one.
+    if (QFile::exists(layoutPath()))
+        if (const auto saved = loadBarLayouts(layoutPath()))
+            layouts_ = *saved;
+    rebuildBars();
+    // 2. Dates are shown as dd.mm.yyyy throughout the program's own formats.
+    // 3.
+    if (environment_.loadSettings)
+        environment_.loadSettings();
+    // 4.
+    configureAutoSave(*TransactionTimer, core::UseAutoSave, core::AutoSave);
+    // 7. No connection at start: the preferences come first.
+    if (!core::bConnectionOK && core::preferencesOpener())
+        core::preferencesOpener()(this);
+    // 9.
+    SetColors();
+    // 10., 11.
+    const QString role = store_.roleName();
+    const QString user = store_.IB_Connection1.param(QStringLiteral("USER NAME"));
+    applyRoleGating(user, role);
+    const int start = startPanel(core::LastPanel, role);
+    if (start != core::LastPanel && start >= 0)
+        core::LastPanel = start;
+    if (start >= 0)
+        openArea(start);
+    // 12.
+    selectedSchedItems.clear();
+    BMultiSelected = false;
+    EstimateRow = ByProdRow = ScheduleRow = QVariantList(7);
+    // 13.
+    core::ReportMonth = QDate::currentDate().month();
+}
+
+void TMain::FormShow()
+{
+    // The stored column views of the item grids are applied by the column-view commands.
+}
+
+void TMain::FormActivate()
+{
+    rebuildBars();
+    applyRoleGating(store_.IB_Connection1.param(QStringLiteral("USER NAME")), store_.roleName());
+    action(QStringLiteral("acFilter"))->setChecked(core::FilterActive);
+    action(QStringLiteral("acFilterWarehouse"))->setChecked(core::FilterWarehouse);
+    for (const auto& [item, flag] : {std::pair{"FilteronProject1", core::FilterProject},
+                                     std::pair{"FilteronStatus1", core::FilterStatus},
+                                     std::pair{"FilteronPartial1", core::FilterPartialBlock}})
+        if (QAction* check = popupItem(QString::fromLatin1(item)))
+            check->setChecked(flag);
+    cbBlockSearchMode->setChecked(core::BlockSearchMode);
+    BitBtn3->setEnabled(core::BlockSearchMode);
+}
+
+void TMain::applyRoleGating(const QString& user, const QString& role)
+{
+    for (const QString& name : gatedCommandNames()) {
+        const bool on = commandEnabled(name, user, role);
+        if (QAction* command = actions_.value(name)) {
+            command->setEnabled(on);
+        } else if (QAction* item = popupItems_.value(name)) {
+            if (name == QLatin1String("MarkTagReceived1"))
+                item->setVisible(on);
+            else
+                item->setEnabled(on);
+        } else if (name == QLatin1String("vornGrid19Delete")) {
+            vornGrid19->setNoDelete(!on);
+        } else if (QWidget* control = findChild<QWidget*>(name)) {
+            control->setVisible(on);
+        }
+    }
+}
+
+void TMain::acFileExitExecute()
+{
+    TransactionTimer->stop();
+    BtnSaveAsClick();
+    core::QProjectBM = store_.IB_QProject.bookmark().left(255);
+    for (data::LiveQuery* query : {&store_.IB_QProject, &store_.IB_QItems, &store_.IB_QSlabs, &store_.IB_QBlocks,
+                                   &store_.IB_QSearchStoneDesc, &store_.IB_QEstimates, &store_.IB_QJSchedule,
+                                   &store_.IB_QBPSales, &store_.IB_QProducts, &store_.IB_QStockCodes})
+        query->close();
+    selectedSchedItems.clear();
+    close();
+}
+
+void TMain::FormClose()
+{
+    saveBarLayouts(layoutPath(), barLayouts());
+    core::DBLogin = store_.IB_Connection1.param(QStringLiteral("USER NAME"));
+    core::DBRole = store_.roleName();
+    if (environment_.saveSettings)
+        environment_.saveSettings();
+}
+
+bool TMain::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    if (event->type() == QEvent::StatusTip) {
+        // Hints go to the first status panel.
+        hintPanel_->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMain::showEvent(QShowEvent* event)
+{
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+// ------------------------------------------------------------------------ saving and status
+
+void TMain::BtnSaveAsClick()
+{
+    saveEdits(store_.IB_Transaction1, [this](const QString& text) {
+        if (text.isEmpty())
+            statusBar()->clearMessage();
+        else
+            statusBar()->showMessage(text);
+        statusBar()->repaint();
+    });
+}
+
+void TMain::acCancelUpdatesExecute()
+{
+    cancelUpdates(store_.IB_Transaction1);
+}
+
+void TMain::setAutoSave(bool on, int minutes)
+{
+    configureAutoSave(*TransactionTimer, on, minutes);
+}
+
+bool TMain::autoSaveActive() const
+{
+    return TransactionTimer->isActive();
+}
+
+void TMain::buildStatusBar()
+{
+    hintPanel_ = new QLabel(this);
+    hintPanel_->setFixedWidth(350);
+    markPanel_ = new QLabel(this);
+    markPanel_->setFixedWidth(25);
+    markPanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    MainProgBar = new QProgressBar(this);
+    MainProgBar->setObjectName(QStringLiteral("MainProgBar"));
+    MainProgBar->setMaximumWidth(250);
+    MainProgBar->hide();
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(hintPanel_);
+    statusBar()->addWidget(MainProgBar);
+    statusBar()->addPermanentWidget(markPanel_);
+}
+
+void TMain::setStatusPanel(int panel, const QString& text)
+{
+    (panel == 0 ? hintPanel_ : markPanel_)->setText(text);
+}
+
+QString TMain::statusText() const
+{
+    return statusBar()->currentMessage();
+}
+
+void TMain::HandleError(const QString&, bool)
+{
+    core::ensureDayLogFile(QDir::currentPath());
+}
+
+// ------------------------------------------------------------------------------ block search
+
+void TMain::cbBlockSearchModeClick()
+{
+    core::BlockSearchMode = cbBlockSearchMode->isChecked();
+    BitBtn3->setEnabled(core::BlockSearchMode);
+    if (!core::BlockSearchMode && store_.IB_QBlocks.isOpen()) {
+        // Clearing the box drops the stone-description condition at once.
+        store_.IB_QBlocks.invalidateSql();
+        store_.IB_QBlocks.refresh();
+    }
+}
+
+void TMain::setBlockSearchModeChecked(bool on)
+{
+    cbBlockSearchMode->setChecked(on);
+}
+
+}  // namespace quarvo::workspace

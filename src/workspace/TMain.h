@@ -1,0 +1,179 @@
+#pragma once
+
+#include "core/mainwindow/IMainWindow.h"
+#include "workspace/BarLayout.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+
+namespace quarvo::core {
+class TdmLocalStore;
+}
+namespace quarvo::data {
+class DataSource;
+}
+namespace quarvo::dataui {
+class TvornGrid;
+class TIB_Edit;
+class TIB_LookupCombo;
+}
+
+namespace quarvo::workspace {
+
+// The main window: menu bar and tool bar built from one set of commands, the six work areas
+// (one shown at a time), the status bar with its progress bar and the autosave timer.
+// Its commands act on the data module's datasets; all grid editing happens in the data
+// module's default transaction and becomes permanent through "Save Edits".
+class TMain : public QMainWindow, public core::IMainWindow {
+    Q_OBJECT
+public:
+    // How the window reaches the settings store (tests replace these).
+    struct Environment {
+        std::function<void()> loadSettings;
+        std::function<void()> saveSettings;
+    };
+    // The usual environment: the program's settings store.
+    static Environment programEnvironment();
+
+    // Runs the create handler (FormCreate). The data module must exist and have tried to connect.
+    explicit TMain(core::TdmLocalStore& store, Environment environment = programEnvironment(),
+                   QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // --- IMainWindow ------------------------------------------------------------------------
+    void BtnSaveAsClick() override;
+    void acCancelUpdatesExecute() override;
+    void cbBlockSearchModeClick() override;
+    void setBlockSearchModeChecked(bool on) override;
+    void HandleError(const QString& ErrorMsg, bool Error) override;
+    void acInventoryExecute() override;
+    void acSalesExecute() override;
+    void acViewScheduleExecute() override;
+    void setStatusPanel(int panel, const QString& text) override;
+    void setAutoSave(bool on, int minutes) override;
+    bool autoSaveActive() const override;
+    QWidget* mainWidget() override { return this; }
+
+    // --- life cycle -------------------------------------------------------------------------
+    void FormActivate();
+    void acFileExitExecute();
+
+    // --- work areas -------------------------------------------------------------------------
+    void acAdministrationExecute();
+    void acProductsExecute();
+    void acEstimatesExecute();
+    // Opens work area 0 to 5: the area's datasets first, then the panel is shown.
+    void openArea(int area);
+    // The area shown (-1: none yet).
+    int shownArea() const;
+    QWidget* areaPanel(int area) const;
+    void SetColors();
+    // The help topic of the area shown (there is no help viewer here; "&Contents" does nothing).
+    int currentHelpContext() const;
+
+    // --- commands and bars ------------------------------------------------------------------
+    QAction* action(const QString& name) const;
+    // A gated or named pop-up menu item by its name (null when unknown).
+    QAction* popupItem(const QString& name) const;
+    QMenu* gridPopup(const QString& gridName) const;
+    QList<BarLayout> barLayouts() const;
+    void applyBarLayouts(const QList<BarLayout>& layouts);
+    QString layoutPath() const;
+    // Enables and shows the commands and controls for the user and role.
+    void applyRoleGating(const QString& user, const QString& role);
+    // The single-line status text (progress messages).
+    QString statusText() const;
+
+    // --- components other parts use ----------------------------------------------------------
+    QTimer* TransactionTimer = nullptr;
+    QProgressBar* MainProgBar = nullptr;
+    QCheckBox* cbBlockSearchMode = nullptr;
+    QPushButton* BitBtn3 = nullptr;
+    QToolBar* ActionToolBar1 = nullptr;
+
+    dataui::TvornGrid *vornGrid1 = nullptr, *vornGrid2 = nullptr, *vornGrid3 = nullptr, *vornGrid4 = nullptr,
+                      *vornGrid5 = nullptr, *vornGrid6 = nullptr, *vornGrid7 = nullptr, *vornGrid8 = nullptr,
+                      *vornGrid9 = nullptr, *vornGrid10 = nullptr, *vornGrid11 = nullptr, *vornGrid12 = nullptr,
+                      *vornGrid13 = nullptr, *vornGrid14 = nullptr, *vornGrid15 = nullptr, *vornGrid16 = nullptr,
+                      *vornGrid17 = nullptr, *vornGrid18 = nullptr, *vornGrid19 = nullptr, *vornGrid20 = nullptr;
+    dataui::TIB_LookupCombo* IB_LookupCombo10 = nullptr;
+    dataui::TIB_LookupCombo* IB_LookupCombo8 = nullptr;
+    dataui::TIB_Edit* IB_Text26 = nullptr;
+    dataui::TIB_Edit* IB_Text29 = nullptr;
+
+    // Selection state and row buffers of the record commands.
+    QStringList selectedSchedItems;
+    bool BMultiSelected = false;
+    bool BAllSelected = false;
+    bool UpdateCombo = false;
+    QVariantList EstimateRow, ByProdRow, ScheduleRow;
+    int AuditExpCount = 0;
+    int AuditProg = 0;
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    void createCommands();
+    void connectCommands();
+    void rebuildBars();
+    void buildStatusBar();
+    void buildPopupMenus();
+    QMenu* makePopup(const QString& name, const QStringList& entries);
+    void attachPopup(dataui::TvornGrid* grid, QMenu* menu);
+    void fillMenu(QMenu* menu, const QList<BarItem>& items);
+    QAction* clientAction(const BarItem& item, QObject* parent);
+    void customizeBars();
+
+    void buildAreas();
+    QWidget* buildInventory();
+    QWidget* buildAdministration();
+    QWidget* buildProducts();
+    QWidget* buildEstimates();
+    QWidget* buildSales();
+    QWidget* buildSchedules();
+    // A grid of the area, registered for its colours.
+    dataui::TvornGrid* areaGrid(int area, const QString& name, data::DataSource& source, const QString& stretch);
+    // A header or panel that takes the area's colour.
+    QLabel* areaHeader(int area, const QString& text);
+    void tint(int area, QWidget* widget);
+    dataui::TvornGrid* focusGrid(int area) const;
+
+    core::TdmLocalStore& store_;
+    Environment environment_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QAction*> popupItems_;
+    QHash<QString, QMenu*> gridPopups_;
+    QList<BarLayout> layouts_;
+    QStackedWidget* areas_ = nullptr;
+    QList<QWidget*> areaPanels_;
+    QList<QWidget*> tinted_[6];
+    QList<dataui::TvornGrid*> grids_[6];
+    int shownArea_ = -1;
+    QLabel* hintPanel_ = nullptr;
+    QLabel* markPanel_ = nullptr;
+    bool shown_ = false;
+};
+
+}  // namespace quarvo::workspace

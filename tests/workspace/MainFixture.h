@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/globals/ProcessValues.h"
+#include "core/settings/Settings.h"
+#include "platform/data/Statement.h"
+#include "platform/ui/Asker.h"
+#include "support/TestDatabase.h"
+#include "workspace/TMain.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace quarvo::workspace {
+
+// A demo database, a data module connected to it as SYSDBA with a role, and the main window
+// over it. Settings start at their defaults; the bar layout goes to a temporary session folder.
+class MainFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core::resetSettingsToDefaults();
+        core::resetProcessValues();
+        core::SessionDir = session_.path();
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        store_.reset();
+        core::resetSettingsToDefaults();
+        core::resetProcessValues();
+    }
+
+    core::TdmLocalStore& connect(const QString& role = QStringLiteral("DBADMIN"),
+                                 const QString& user = QStringLiteral("SYSDBA"))
+    {
+        store_ = std::make_unique<core::TdmLocalStore>();
+        store_->IB_Connection1.setParam(QStringLiteral("PATH"), db_.path());
+        store_->IB_Connection1.setParam(QStringLiteral("USER NAME"), user);
+        store_->IB_Connection1.setParam(QStringLiteral("ROLE NAME"), role);
+        store_->IB_Connection1.connect();
+        core::bConnectionOK = true;
+        return *store_;
+    }
+
+    // The window, created as at start (its create handler opens the LastPanel area).
+    TMain& open()
+    {
+        window_ = std::make_unique<TMain>(*store_, TMain::Environment{});
+        return *window_;
+    }
+
+    // A value read through a separate connection: what is committed.
+    QVariant committed(const QString& sql, const QVariantList& params = {})
+    {
+        auto other = db_.connect();
+        data::Transaction read(*other);
+        const QVariant value = data::selectValue(read, sql, params);
+        read.commit();
+        return value;
+    }
+
+    test::TempDatabase db_{true};
+    QTemporaryDir session_;
+    std::unique_ptr<core::TdmLocalStore> store_;
+    std::unique_ptr<TMain> window_;
+};
+
+}  // namespace quarvo::workspace

@@ -1,0 +1,158 @@
+#include "MainFixture.h"
+
+#include "workspace/SaveEdits.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <stdexcept>
+
+namespace quarvo::workspace {
+namespace {
+
+class SaveEditsTest : public MainFixture {
+protected:
+    // Products shown, the second product current with its second cost line.
+    TMain& onSecondProduct()
+    {
+        core::LastPanel = 2;
+        connect();
+        TMain& main = open();
+        store_->IB_QProducts.fetchAll();
+        EXPECT_GE(store_->IB_QProducts.rowCount(), 2);
+        store_->IB_QProducts.moveTo(1);
+        return main;
+    }
+    QVariant productKey() { return store_->IB_QProducts.value(QStringLiteral("PRODIND")); }
+    QVariant committedComment(const QVariant& key)
+    {
+        return committed(QStringLiteral("SELECT COMMENTS FROM TBLPRODUCTS WHERE PRODIND = ?"), {key});
+    }
+    void expectIdle(TMain& main)
+    {
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(main.statusText().isEmpty());
+    }
+};
+
+TEST_F(SaveEditsTest, AnEditSurvivesSaveAndReopenAndRowsStayPut)
+{
+    TMain& main = onSecondProduct();
+    data::LiveQuery& items = store_->IB_QProdItems;
+    items.fetchAll();
+    const int itemRow = items.rowCount() > 1 ? 1 : 0;
+    items.moveTo(itemRow);
+    const QString itemMark = items.bookmark();
+    const QVariant key = productKey();
+
+    store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), QStringLiteral("Kept after saving"));  // left in edit
+    main.BtnSaveAsClick();
+
+    EXPECT_EQ(committedComment(key).toString(), QStringLiteral("Kept after saving"));
+    EXPECT_EQ(productKey(), key);
+    EXPECT_EQ(store_->IB_QProdItems.bookmark(), itemMark);
+    expectIdle(main);
+
+    // Reopened, the row still holds it.
+    store_->IB_QProducts.close();
+    store_->IB_QProducts.open();
+    ASSERT_TRUE(store_->IB_QProducts.locate({QStringLiteral("PRODIND")}, {key}));
+    EXPECT_EQ(store_->IB_QProducts.value(QStringLiteral("COMMENTS")).toString(), QStringLiteral("Kept after saving"));
+}
+
+TEST_F(SaveEditsTest, CancelUpdatesDropsPostedAndPendingEdits)
+{
+    TMain& main = onSecondProduct();
+    const QVariant key = productKey();
+    const QVariant before = store_->IB_QProducts.value(QStringLiteral("COMMENTS"));
+    store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), QStringLiteral("Posted, then cancelled"));
+    store_->IB_QProducts.post();
+    main.acCancelUpdatesExecute();
+
+    EXPECT_EQ(productKey(), key);
+    EXPECT_EQ(store_->IB_QProducts.value(QStringLiteral("COMMENTS")), before);
+    EXPECT_EQ(committedComment(key), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SaveEditsTest, CancelRightAfterSaveChangesNothing)
+{
+    TMain& main = onSecondProduct();
+    const QVariant key = productKey();
+    store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), QStringLiteral("Saved first"));
+    main.BtnSaveAsClick();
+    main.acCancelUpdatesExecute();
+    EXPECT_EQ(productKey(), key);
+    EXPECT_EQ(store_->IB_QProducts.value(QStringLiteral("COMMENTS")).toString(), QStringLiteral("Saved first"));
+    EXPECT_EQ(committedComment(key).toString(), QStringLiteral("Saved first"));
+}
+
+TEST_F(SaveEditsTest, AServerRefusalIsReportedAndTheWindowIsIdleAgain)
+{
+    TMain& main = onSecondProduct();
+    const QVariant key = productKey();
+    // Another user holds the row.
+    auto other = db_.connect();
+    data::Transaction holder(*other);
+    data::execute(holder, QStringLiteral("UPDATE TBLPRODUCTS SET COMMENTS = 'held' WHERE PRODIND = ?"), {key});
+
+    ui::ScriptedAsker asker;
+    store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), QStringLiteral("Refused"));
+    main.BtnSaveAsClick();
+
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown()[0].text, QStringLiteral("Caught exception at save point"));
+    EXPECT_EQ(asker.shown()[0].buttons, QList<ui::StdButton>{ui::StdButton::Ok});
+    expectIdle(main);
+    holder.rollback();
+}
+
+TEST_F(SaveEditsTest, AnyOtherErrorPassesOnButTheWindowIsIdleAgain)
+{
+    TMain& main = onSecondProduct();
+    store_->IB_QProducts.beforePost = [](data::LiveQuery&) { throw std::runtime_error("not a server error"); };
+    store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), QStringLiteral("x"));
+    ui::ScriptedAsker asker;
+    EXPECT_THROW(main.BtnSaveAsClick(), std::runtime_error);
+    EXPECT_TRUE(asker.shown().isEmpty());
+    expectIdle(main);
+}
+
+TEST_F(SaveEditsTest, TheAutosaveTimerSavesAndIsOffForAZeroInterval)
+{
+    struct Case {
+        bool use;
+        int minutes;
+        bool active;
+        int interval;
+    };
+    const Case cases[] = {{true, 3, true, 180000}, {true, 1, true, 60000}, {true, 0, false, -1},
+                          {false, 3, false, -1}, {true, -2, false, -1}};
+    QTimer timer;
+    for (const Case& c : cases) {
+        configureAutoSave(timer, c.use, c.minutes);
+        EXPECT_EQ(timer.isActive(), c.active) << c.use << " " << c.minutes;
+        if (c.active) {
+            EXPECT_EQ(timer.interval(), c.interval);
+        }
+    }
+
+    // At start the window follows the settings; a tick is a full save.
+    core::AutoSave = 0;
+    TMain& main = onSecondProduct();
+    EXPECT_FALSE(main.autoSaveActive());
+    main.setAutoSave(true, 3);
+    EXPECT_EQ(main.TransactionTimer->interval(), 180000);
+    const QVariant key = productKey();
+    store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), QStringLiteral("Saved by the timer"));
+    main.TransactionTimer->start(1);
+    QSignalSpy ticks(main.TransactionTimer, &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(2000));
+    main.TransactionTimer->stop();
+    EXPECT_EQ(committedComment(key).toString(), QStringLiteral("Saved by the timer"));
+}
+
+}  // namespace
+}  // namespace quarvo::workspace

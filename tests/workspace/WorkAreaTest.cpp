@@ -1,0 +1,158 @@
+#include "MainFixture.h"
+
+#include "platform/data/DbError.h"
+#include "platform/dataui/TvornGrid.h"
+#include "workspace/WorkAreas.h"
+
+#include <QAction>
+
+namespace quarvo::workspace {
+namespace {
+
+// Records the order in which the data module's queries open.
+struct OpenLog {
+    explicit OpenLog(core::TdmLocalStore& store)
+    {
+        for (data::LiveQuery* query : store.allQueries())
+            QObject::connect(query, &data::LiveQuery::opened, &context, [this, query] { opened.append(query); });
+    }
+    QObject context;
+    QList<data::LiveQuery*> opened;
+};
+
+data::LiveQuery& masterOf(core::TdmLocalStore& s, int area)
+{
+    data::LiveQuery* masters[] = {&s.IB_QBlocks, &s.IB_QStockCodes, &s.IB_QProducts,
+                                  &s.IB_QEstimates, &s.IB_QBPSales, &s.IB_QJSchedule};
+    return *masters[area];
+}
+
+QString& bookmarkSetting(int area)
+{
+    QString* settings[] = {&core::QBlockBM, &core::QStockTypeBM, &core::QProductBM,
+                           &core::QEstimateBM, &core::QBPSaleBM, &core::QScheduleBM};
+    return *settings[area];
+}
+
+// The bookmark of the master's last row, taken from a scratch opening that is closed again.
+QString lastRowBookmark(data::LiveQuery& master)
+{
+    master.open();
+    master.fetchAll();
+    EXPECT_GE(master.rowCount(), 2) << master.name().toStdString();
+    master.last();
+    const QString mark = master.bookmark();
+    master.close();
+    return mark;
+}
+
+class WorkAreaTest : public MainFixture {};
+
+TEST_F(WorkAreaTest, StartOpensTheLastAreaItsDatasetsInOrderAndItsBookmark)
+{
+    struct Case {
+        int lastPanel;
+        const char* role;
+        int shown;
+    };
+    const Case cases[] = {
+        {0, "DBADMIN", 0}, {1, "DBADMIN", 0}, {2, "DESKTOPUSER", 2}, {3, "ENQUIRER", 3},
+        {4, "DBADMIN", 4}, {5, "DBADMIN", 5},  {2, "ACCOUNTS", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lastPanel) + " " + c.role);
+        window_.reset();
+        core::TdmLocalStore& s = connect(QString::fromLatin1(c.role));
+        const QString mark = lastRowBookmark(masterOf(s, c.shown));
+        bookmarkSetting(c.shown) = mark;
+        OpenLog log(s);
+        core::LastPanel = c.lastPanel;
+        TMain& main = open();
+
+        EXPECT_EQ(main.shownArea(), c.shown);
+        EXPECT_EQ(core::LastPanel, c.shown);
+        for (int area = 0; area < kAreaCount; ++area)
+            EXPECT_EQ(main.areaPanel(area)->isVisibleTo(&main), area == c.shown) << area;
+        QList<data::LiveQuery*> expected = areaDatasets(s, c.shown);
+        if (c.shown == 0)
+            expected.prepend(&s.IB_QSearchStoneDesc);
+        EXPECT_EQ(log.opened, expected);
+        EXPECT_EQ(masterOf(s, c.shown).bookmark(), mark);
+    }
+}
+
+TEST_F(WorkAreaTest, ChoosingAnAreaAgainRestoresTheBookmarkExceptForOpenSchedules)
+{
+    core::TdmLocalStore& s = connect();
+    TMain& main = open();
+    for (int area : {2, 5}) {
+        SCOPED_TRACE(area);
+        main.openArea(area);
+        data::LiveQuery& master = masterOf(s, area);
+        master.fetchAll();
+        master.first();
+        bookmarkSetting(area) = master.bookmark();
+        master.last();
+        const QString moved = master.bookmark();
+        main.openArea(area);
+        // Products go back to the stored row; open schedules keep the current one.
+        EXPECT_EQ(master.bookmark(), area == 5 ? moved : bookmarkSetting(area));
+    }
+}
+
+TEST_F(WorkAreaTest, AnAreaWhoseDatasetFailsLeavesTheShownAreaInView)
+{
+    core::TdmLocalStore& s = connect();
+    core::LastPanel = 0;
+    TMain& main = open();
+    ASSERT_EQ(main.shownArea(), 0);
+    s.IB_QProdItems.setSql(QStringLiteral("SELECT NOSUCHCOLUMN FROM TBLPRODITEMS"));
+    EXPECT_THROW(main.acProductsExecute(), data::DbError);
+    EXPECT_EQ(main.shownArea(), 0);
+    EXPECT_TRUE(main.areaPanel(0)->isVisibleTo(&main));
+    EXPECT_FALSE(main.areaPanel(2)->isVisibleTo(&main));
+    EXPECT_EQ(core::LastPanel, 0);
+}
+
+TEST_F(WorkAreaTest, TheWindowAppliesTheGatingToItsCommandsAndControls)
+{
+    struct Case {
+        const char* role;
+        bool inventory, administration, paid, comboShown, textShown, historyDeletes;
+    };
+    const Case cases[] = {
+        {"DBADMIN", true, true, false, true, false, true},
+        {"ACCOUNTS", false, false, true, false, true, false},
+        {"ENQUIRER", true, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        window_.reset();
+        connect(QString::fromLatin1(c.role));
+        TMain& main = open();
+        main.FormActivate();
+        EXPECT_EQ(main.action(QStringLiteral("acInventory"))->isEnabled(), c.inventory);
+        EXPECT_EQ(main.action(QStringLiteral("acAdministration"))->isEnabled(), c.administration);
+        EXPECT_EQ(main.popupItem(QStringLiteral("TogglePaidStatus1"))->isEnabled(), c.paid);
+        EXPECT_EQ(!main.findChild<QWidget*>(QStringLiteral("IB_LookupCombo10"))->isHidden(), c.comboShown);
+        EXPECT_EQ(!main.findChild<QWidget*>(QStringLiteral("IB_Text26"))->isHidden(), c.textShown);
+        EXPECT_TRUE(main.findChild<QWidget*>(QStringLiteral("IB_LookupCombo8"))->isHidden());
+        EXPECT_EQ(main.vornGrid19->noDelete(), !c.historyDeletes);
+        EXPECT_FALSE(main.popupItem(QStringLiteral("MarkTagReceived1"))->isVisible());
+    }
+}
+
+TEST_F(WorkAreaTest, ColoursReachEveryAreaShownOrNot)
+{
+    connect();
+    TMain& main = open();
+    core::Colors::Schedules = 0x0000FF;  // red in the low byte
+    core::Colors::Inventory = 0xFF0000;  // blue
+    main.SetColors();
+    EXPECT_EQ(main.vornGrid12->fixedColor(), QColor(255, 0, 0));
+    EXPECT_EQ(main.vornGrid13->currentRowColor(), QColor(255, 0, 0));
+    EXPECT_EQ(main.vornGrid18->fixedColor(), QColor(0, 0, 255));
+}
+
+}  // namespace
+}  // namespace quarvo::workspace
