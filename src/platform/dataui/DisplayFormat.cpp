@@ -1,11 +1,11 @@
 #include "platform/dataui/DisplayFormat.h"
 
+#include "platform/dataui/FormatFloat.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QTime>
 
-#include <cmath>
 
 namespace quarvo::dataui {
 
@@ -16,53 +16,11 @@ bool isNumericFormat(const QString& format)
     return format.contains(QLatin1Char('#')) || format.contains(QLatin1Char('0'));
 }
 
-QString groupThousands(const QString& digits)
-{
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
-        out += digits[i];
-    }
-    return out;
-}
-
 }  // namespace
 
-QString formatNumber(double value, const QString& fullFormat)
+QString formatNumber(double value, const QString& format)
 {
-    // Only the first section (positive numbers) is used for every sign.
-    const QString format = fullFormat.section(QLatin1Char(';'), 0, 0);
-    const qsizetype point = format.indexOf(QLatin1Char('.'));
-    const QString intPart = point < 0 ? format : format.left(point);
-    const QString fracPart = point < 0 ? QString() : format.mid(point + 1);
-    const int maxDecimals = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
-    int minDecimals = 0;
-    for (QChar c : fracPart) {
-        if (c == QLatin1Char('0'))
-            ++minDecimals;
-        else if (c != QLatin1Char('#'))
-            break;
-    }
-    const int minIntDigits = int(intPart.count(QLatin1Char('0')));
-    const bool thousands = intPart.contains(QLatin1Char(','));
-
-    QString text = QString::number(std::fabs(value), 'f', maxDecimals);
-    const bool zero = text.count(QLatin1Char('0')) + text.count(QLatin1Char('.')) == text.size();
-    QString digits = text.section(QLatin1Char('.'), 0, 0);
-    QString decimals = maxDecimals > 0 ? text.section(QLatin1Char('.'), 1, 1) : QString();
-    while (decimals.size() > minDecimals && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    digits.remove(QRegularExpression(QStringLiteral("^0+")));
-    while (digits.size() < minIntDigits)
-        digits.prepend(QLatin1Char('0'));
-    QString result = thousands ? groupThousands(digits) : digits;
-    if (!decimals.isEmpty())
-        result += QLatin1Char('.') + decimals;
-    if (value < 0 && !zero)
-        result.prepend(QLatin1Char('-'));
-    return result;
+    return formatFloat(format, value);
 }
 
 QString toQtDateFormat(const QString& format)

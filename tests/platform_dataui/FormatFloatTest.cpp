@@ -1,8 +1,9 @@
-#include "core/format/FormatFloat.h"
+#include "platform/dataui/DisplayFormat.h"
+#include "platform/dataui/FormatFloat.h"
 
 #include <gtest/gtest.h>
 
-namespace quarvo::core {
+namespace quarvo::dataui {
 namespace {
 
 struct MaskCase {
@@ -57,13 +58,13 @@ TEST(FormatFloat, SeparatorsFollowTheLocale)
 TEST(FormatFloat, DisplayTextOfColumnValues)
 {
     const QString mask = QStringLiteral("###,###,###");
-    EXPECT_EQ(formatDisplay(QVariant(), mask, QLocale::c()), QString());
-    EXPECT_EQ(formatDisplay(QVariant(qlonglong(0)), mask, QLocale::c()), QString());
-    EXPECT_EQ(formatDisplay(QVariant(qlonglong(45000)), mask, QLocale::c()), QStringLiteral("45,000"));
-    EXPECT_EQ(formatDisplay(QVariant(1234.4), mask, QLocale::c()), QStringLiteral("1,234"));
-    EXPECT_EQ(formatDisplay(QVariant(QStringLiteral("ABC")), mask, QLocale::c()), QStringLiteral("ABC"));
-    EXPECT_EQ(formatDisplay(QVariant(12.5), QString(), QLocale::c()), QStringLiteral("12.5"));
+    EXPECT_EQ(formatValue(QVariant(), mask), QString());
+    EXPECT_EQ(formatValue(QVariant(qlonglong(0)), mask), QString());
+    EXPECT_EQ(formatValue(QVariant(qlonglong(45000)), mask), QStringLiteral("45,000"));
+    EXPECT_EQ(formatValue(QVariant(1234.4), mask), QStringLiteral("1,234"));
+    EXPECT_EQ(formatValue(QVariant(QStringLiteral("ABC")), mask), QStringLiteral("ABC"));
+    EXPECT_EQ(formatValue(QVariant(12.5), QString()), QStringLiteral("12.5"));
 }
 
 }  // namespace
-}  // namespace quarvo::core
+}  // namespace quarvo::dataui

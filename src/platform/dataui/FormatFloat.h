@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace quarvo::core {
+namespace quarvo::dataui {
 
 // Formats a number by a display mask such as "###,###,###", "###,###,##0.00" or
 // "###,###,###.#0;; ".
@@ -21,8 +21,4 @@ namespace quarvo::core {
 // Separators are the locale's (by default the process's).
 QString formatFloat(const QString& mask, double value, const QLocale& locale = QLocale());
 
-// The display text of a column value: empty for null, the mask applied to numbers, the value's
-// own text otherwise (or when the mask is empty).
-QString formatDisplay(const QVariant& value, const QString& mask, const QLocale& locale = QLocale());
-
-}  // namespace quarvo::core
+}  // namespace quarvo::dataui

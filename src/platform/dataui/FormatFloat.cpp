@@ -1,10 +1,10 @@
-#include "core/format/FormatFloat.h"
+#include "platform/dataui/FormatFloat.h"
 
 #include <QStringList>
 
 #include <cmath>
 
-namespace quarvo::core {
+namespace quarvo::dataui {
 
 namespace {
 
@@ -150,26 +150,4 @@ QString formatFloat(const QString& mask, double value, const QLocale& locale)
     return negative && !ownNegative ? QStringLiteral("-") + text : text;
 }
 
-QString formatDisplay(const QVariant& value, const QString& mask, const QLocale& locale)
-{
-    if (value.isNull() || !value.isValid())
-        return {};
-    if (!mask.isEmpty()) {
-        switch (value.typeId()) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return formatFloat(mask, value.toDouble(), locale);
-        default:
-            break;
-        }
-    }
-    return value.toString();
-}
-
-}  // namespace quarvo::core
+}  // namespace quarvo::dataui
