@@ -49,6 +49,9 @@ TEST(BarLayout, MissingOrForeignFilesGiveNothing)
 TEST(BarLayout, FileGoesToTheFirstWritableFolder)
 {
     QTemporaryDir session, program;
+    // A plain file stands for a folder that cannot take the layout.
+    const QString notAFolder = program.filePath(QStringLiteral("plain"));
+    QFile(notAFolder).open(QIODevice::WriteOnly);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     struct Case {
         QString sessionDir, programDir, folder;
@@ -56,7 +59,7 @@ TEST(BarLayout, FileGoesToTheFirstWritableFolder)
     const Case cases[] = {
         {session.path(), program.path(), session.path()},
         {session.filePath(QStringLiteral("missing")), program.path(), program.path()},
-        {QString(), QStringLiteral("/proc"), config},
+        {notAFolder, notAFolder, config},
         {QString(), QString(), config},
     };
     for (const Case& c : cases)

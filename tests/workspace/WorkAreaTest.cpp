@@ -14,7 +14,10 @@ struct OpenLog {
     explicit OpenLog(core::TdmLocalStore& store)
     {
         for (data::LiveQuery* query : store.allQueries())
-            QObject::connect(query, &data::LiveQuery::opened, &context, [this, query] { opened.append(query); });
+            QObject::connect(query, &data::LiveQuery::opened, &context, [this, query] {
+                if (!opened.contains(query))  // a detail re-read after its master moved opens it again
+                    opened.append(query);
+            });
     }
     QObject context;
     QList<data::LiveQuery*> opened;
