@@ -2,6 +2,7 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/startup/StartupTexts.h"
+#include "core/dbhandler/StateColors.h"
 #include "core/failures/AppException.h"
 #include "platform/ui/Application.h"
 
@@ -21,6 +22,9 @@ void setUpConnection(TdmLocalStore& dm)
     con.setParam(QStringLiteral("ROLE NAME"), QStringLiteral("DESKTOPUSER"));
     con.beforeConnect = [&dm] { dm.IB_Connection1BeforeConnect(); };
     con.onLoginFailure = [&dm] { dm.IB_Connection1LoginFailure(); };
+    // The session's state colours (editing yellow, inserting lime, ...) stand over the
+    // handler's computed defaults for every data-aware control.
+    quarvo::dbhandler::applyStateColors(quarvo::dbhandler::sessionStateColors(quarvo::dbhandler::clWindow));
 }
 
 namespace {
