@@ -176,7 +176,8 @@ QWidget* TMain::buildSchedules()
     constexpr int area = 5;
     core::TdmLocalStore& s = store_;
     auto* panel = new QWidget(this);
-    vornGrid12 = areaGrid(area, QStringLiteral("vornGrid12"), s.dsQJSchedule, QStringLiteral("BPSALESNAME"));
+    // The schedules have no buyer column; their title takes the spare width.
+    vornGrid12 = areaGrid(area, QStringLiteral("vornGrid12"), s.dsQJSchedule, QStringLiteral("JSTITLE"));
     vornGrid12->setNoDelete(true);
     vornGrid12->setNoInsert(true);
     vornGrid13 = areaGrid(area, QStringLiteral("vornGrid13"), s.dsQJScheduleItems, QString());
