@@ -1,7 +1,9 @@
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/startup/Program.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/ui/Application.h"
+#include "workspace/TMain.h"
 
-#include <QMainWindow>
 #include <QScreen>
 
 int main(int argc, char** argv)
@@ -12,10 +14,11 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("vorn"));
     QApplication::setApplicationName(QStringLiteral("Quarvo"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quarvo"));
-    // Without a window manager (a bare X server) maximising does nothing: size it ourselves too.
-    window.setGeometry(QApplication::primaryScreen()->availableGeometry());
-    window.showMaximized();
-    return QApplication::exec();
+    return quarvo::core::runProgram([] {
+        auto window = std::make_unique<quarvo::workspace::TMain>(*quarvo::core::dmLocalStore);
+        // Without a window manager (a bare X server) maximising does nothing: size it ourselves too.
+        window->setGeometry(QApplication::primaryScreen()->availableGeometry());
+        window->showMaximized();
+        return window;
+    });
 }
