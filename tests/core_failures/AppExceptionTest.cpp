@@ -3,6 +3,7 @@
 #include "core/failures/AppException.h"
 #include "core/failures/FailureClass.h"
 #include "core/globals/ProcessValues.h"
+#include "core/mainwindow/IMainWindow.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Transaction.h"
@@ -262,4 +263,43 @@ TEST(FailureClassTest, ClassifiesByTextAndCodes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(classifyFailure(QString::fromLatin1(c.text), c.codes), c.expected) << c.text;
+}
+
+namespace {
+
+// A main window that records what is written into its status bar panels.
+class StatusRecorder : public core::IMainWindow {
+public:
+    QList<QPair<int, QString>> panels;
+    void setStatusPanel(int panel, const QString& text) override { panels.append({panel, text}); }
+    void BtnSaveAsClick() override {}
+    void acCancelUpdatesExecute() override {}
+    void cbBlockSearchModeClick() override {}
+    void setBlockSearchModeChecked(bool) override {}
+    void HandleError(const QString&, bool) override {}
+    void acInventoryExecute() override {}
+    void acSalesExecute() override {}
+    void acViewScheduleExecute() override {}
+    void setAutoSave(bool, int) override {}
+    bool autoSaveActive() const override { return false; }
+    QWidget* mainWidget() override { return nullptr; }
+};
+
+}  // namespace
+
+// Without a status hook of its own the handler writes the main window's first panel.
+TEST(AppExceptionStatusTest, BusyFetchingGoesToTheMainWindowsFirstPanel)
+{
+    const auto busy = std::make_exception_ptr(std::runtime_error("dataset is busy fetching data"));
+    ui::ScriptedAsker asker;
+    ASSERT_EQ(core::Main, nullptr);
+    AppException(busy, FailureEffects{});  // no main window yet: nothing to write, nothing shown
+
+    StatusRecorder main;
+    core::Main = &main;
+    AppException(busy, FailureEffects{});
+    core::Main = nullptr;
+
+    EXPECT_EQ(main.panels, (QList<QPair<int, QString>>{{0, QStringLiteral("Busy fetching records....")}}));
+    EXPECT_TRUE(asker.shown().isEmpty());
 }

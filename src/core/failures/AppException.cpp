@@ -4,6 +4,7 @@
 #include "core/failures/FailureBoxes.h"
 #include "core/failures/FailureClass.h"
 #include "core/globals/ProcessValues.h"
+#include "core/mainwindow/IMainWindow.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Transaction.h"
@@ -66,6 +67,15 @@ private:
             fx_.terminate();
     }
 
+    // Into the first panel of the main window's status bar, when there is a main window.
+    void showStatus(const QString& text)
+    {
+        if (fx_.showStatus)
+            fx_.showStatus(text);
+        else if (Main)
+            Main->setStatusPanel(0, text);
+    }
+
     void cancelEdits()
     {
         if (!fx_.connection)
@@ -126,8 +136,7 @@ private:
             ok(FailureBox::NoPermission);
             return true;
         case FailureClass::BusyFetching:
-            if (fx_.showStatus)
-                fx_.showStatus(QStringLiteral("Busy fetching records...."));
+            showStatus(QStringLiteral("Busy fetching records...."));
             return true;
         case FailureClass::DatabaseError:
         case FailureClass::UnknownError:

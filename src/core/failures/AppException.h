@@ -24,6 +24,7 @@ struct FailureEffects {
     // Asks the program to end once the current event has been handled.
     std::function<void()> terminate;
     // Puts a text into the first panel of the main window's status bar.
+    // Not given: the first panel of the main window, while there is one.
     std::function<void(const QString&)> showStatus;
     // Whether Caps Lock is on (no portable way to ask; off when not given).
     std::function<bool()> capsLockOn;
