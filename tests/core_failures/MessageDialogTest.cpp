@@ -272,3 +272,26 @@ TEST(MessageDialogTest, ASecondWindowWhileTheFirstIsOpenKeepsBothApart)
     EXPECT_EQ(outerAfter, "Continue?\n");
     EXPECT_FALSE(shared.Running());
 }
+
+TEST(MessageDialogTest, FormattedMessageTakesEachArgumentOnce)
+{
+    const struct {
+        QString format;
+        QVariantList params;
+        QString expected;
+    } cases[] = {
+        {"User %1 has role %2.", {"01MILLER", "ENQUIRER"}, "User 01MILLER has role ENQUIRER."},
+        {"%2 before %1", {"a", "b"}, "b before a"},
+        {"Saved %1 rows", {12}, "Saved 12 rows"},
+        // Texts from the user keep their own percent signs.
+        {"Name: %1, note: %2", {"50%2 off", "%1"}, "Name: 50%2 off, note: %1"},
+        {"%1%", {"100"}, "100%"},
+        {"%3 and %0", {"x"}, "%3 and %0"},
+        {"%10", {1, 2, 3, 4, 5, 6, 7, 8, 9, "ten"}, "ten"},
+    };
+    for (const auto& c : cases) {
+        TConfigurableDialog d;
+        d.SetMessageFmt(c.format, c.params);
+        EXPECT_EQ(d.Message, c.expected) << c.format.toStdString();
+    }
+}

@@ -216,9 +216,22 @@ void TConfigurableDialog::BtnReset()
 
 void TConfigurableDialog::SetMessageFmt(const QString& format, const QVariantList& params)
 {
-    QString text = format;
-    for (const QVariant& p : params)
-        text = text.arg(p.toString());
+    // One pass over the format, so that a "%n" inside a value stays as written.
+    QString text;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1].isDigit()) {
+            qsizetype end = i + 1;
+            while (end < format.size() && end < i + 3 && format[end].isDigit())
+                ++end;
+            const int n = format.mid(i + 1, end - i - 1).toInt();
+            if (n >= 1 && n <= params.size()) {
+                text += params[n - 1].toString();
+                i = end - 1;
+                continue;
+            }
+        }
+        text += format[i];
+    }
     Message = text;
 }
 

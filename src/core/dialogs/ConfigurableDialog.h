@@ -142,7 +142,8 @@ public:
     void CreateButtons(const QList<TBitBtnKind>& kinds);
     TConfigurableDialogEdit& CreateEdit(const QString& label, bool focused);
     void BtnReset();
-    // Message := the text with %1, %2, ... replaced by the arguments in order.
+    // Message := the format with %1 to %99 replaced by the argument of that number; a
+    // placeholder without an argument stays as written, and so does a "%n" inside an argument.
     void SetMessageFmt(const QString& format, const QVariantList& params);
 
     // Shows the dialog modally and returns the modal result; copies the edited texts back
