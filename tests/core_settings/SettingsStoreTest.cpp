@@ -77,6 +77,8 @@ TEST_F(SettingsStoreTest, EveryValueSurvivesSaveAndLoadUnderADecimalCommaLocale)
     EXPECT_EQ(storedText(QStringLiteral("TimeValues/MinutesPerDay")), QStringLiteral("-1001"));
     EXPECT_EQ(storedText(QStringLiteral("FilePaths/ImportDir")), QStringLiteral("/data/import"));
     EXPECT_EQ(storedText(QStringLiteral("Performance/TarvItemDefYear")), QStringLiteral("2005"));
+    // The date is a floating value like the others: days since 30.12.1899, the time as fraction.
+    EXPECT_EQ(storedText(QStringLiteral("FilePaths/ProgFStartDate")), QStringLiteral("45351,7397262153"));
 }
 
 TEST_F(SettingsStoreTest, DefaultFloatsAreStoredInTheLocaleForm)
