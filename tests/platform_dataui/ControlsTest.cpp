@@ -185,3 +185,49 @@ TEST_F(ControlsTest, CopyDownFillsOnlyAnEmptyNextRow)
     EXPECT_EQ(copyDown(*query, copied, blank), CopyDownResult::NoNextRow);
     EXPECT_EQ(query->state(), data::DatasetState::Browse);
 }
+
+TEST_F(ControlsTest, DateBoxShowsFourDigitYearsWhateverTheColumnFormat)
+{
+    data::ColumnDecl dday = query->decl(QStringLiteral("DDAY"));
+    dday.name = QStringLiteral("DDAY");
+    dday.displayFormat = QStringLiteral("dd.mm.yy");  // a grid format must not shorten the box
+    query->declare(dday);
+    query->moveTo(0);
+    query->setValue(QStringLiteral("DDAY"), QDate(2026, 10, 13));
+    TIB_Date date;
+    date.setDataSource(source.get());
+    date.setDataField(QStringLiteral("DDAY"));
+    EXPECT_EQ(date.text(), QStringLiteral("13.10.2026"));
+    date.setDateFormat(QStringLiteral("dd.mm.yy"));
+    EXPECT_EQ(date.text(), QStringLiteral("13.10.26"));
+    date.setDateFormat(QString());
+    EXPECT_EQ(date.text(), QStringLiteral("13.10.2026"));
+}
+
+TEST_F(ControlsTest, LookupComboShowsAColumnTheGridOmitsAlignedByItsType)
+{
+    data::LiveQuery kinds(*tra);
+    kinds.setSql(QStringLiteral("SELECT KID, KNAME, KID * 100 AS CODE FROM GK"));
+    kinds.setKeyColumns({QStringLiteral("KID")});
+    kinds.setDefaultOrder(QStringLiteral("KID"));
+    kinds.setGridColumns({{QStringLiteral("CODE"), QStringLiteral("Code"), QString(), 0}});  // KNAME not listed
+    kinds.setLookup(source.get(), QStringLiteral("LINKTOK"), QStringLiteral("KID"), QStringLiteral("KNAME"));
+    data::DataSource kindsSource(QStringLiteral("dsKinds"), &kinds);
+    kinds.open();
+    query->moveTo(0);  // ID 1: kind 2
+    struct Case { const char* display; const char* text; Qt::Alignment horizontal; };
+    const Case cases[] = {
+        {"", "kind 2", Qt::AlignLeft},       // the lookup's own display column
+        {"KNAME", "kind 2", Qt::AlignLeft},  // text left
+        {"CODE", "200", Qt::AlignRight},     // numbers right
+    };
+    for (const Case& c : cases) {
+        TIB_LookupCombo combo;
+        combo.setDataSource(&kindsSource);
+        combo.setDisplayField(QString::fromLatin1(c.display));
+        EXPECT_EQ(combo.currentText(), QString::fromLatin1(c.text)) << c.display;
+        const auto alignment = Qt::Alignment(combo.itemData(combo.currentIndex(), Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, c.horizontal) << c.display;
+    }
+    kinds.close();
+}

@@ -64,6 +64,10 @@ TEST(FormatFloat, DisplayTextOfColumnValues)
     EXPECT_EQ(formatValue(QVariant(1234.4), mask), QStringLiteral("1,234"));
     EXPECT_EQ(formatValue(QVariant(QStringLiteral("ABC")), mask), QStringLiteral("ABC"));
     EXPECT_EQ(formatValue(QVariant(12.5), QString()), QStringLiteral("12.5"));
+    // Without a mask a float shows its 15 significant digits, not the binary leftovers.
+    EXPECT_EQ(formatValue(QVariant(0.1 + 0.2), QString()), QStringLiteral("0.3"));
+    EXPECT_EQ(formatFloat(QString(), 1234567.25, QLocale(QLocale::German, QLocale::Germany)),
+              QStringLiteral("1234567,25"));
 }
 
 }  // namespace

@@ -23,14 +23,15 @@ protected:
         con = db.connect();
         con->executeImmediate(QStringLiteral(
             "CREATE TABLE GT (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40), FLAG SMALLINT, "
-            "AMOUNT NUMERIC(12,3), DDAY DATE, LINKTOK INTEGER, PIC BLOB SUB_TYPE 0)"));
+            "AMOUNT NUMERIC(12,3), DDAY DATE, LINKTOK INTEGER, PIC BLOB SUB_TYPE 0, STAMP TIMESTAMP)"));
         con->executeImmediate(QStringLiteral("CREATE TABLE GK (KID INTEGER NOT NULL PRIMARY KEY, KNAME VARCHAR(20))"));
         data::Transaction t(*con);
         data::execute(t, QStringLiteral(
             "EXECUTE BLOCK (N INTEGER = ?) AS DECLARE I INTEGER = 1; BEGIN "
             "WHILE (I <= N) DO BEGIN "
-            "INSERT INTO GT (ID, NAME, FLAG, AMOUNT, DDAY, LINKTOK) VALUES (:I, 'row ' || :I, 0, :I * 1.5, "
-            "DATE '2026-01-01' + MOD(:I, 300), MOD(:I, 3) + 1); I = I + 1; END END"), {rows});
+            "INSERT INTO GT (ID, NAME, FLAG, AMOUNT, DDAY, LINKTOK, STAMP) VALUES (:I, 'row ' || :I, 0, :I * 1.5, "
+            "DATE '2026-01-01' + MOD(:I, 300), MOD(:I, 3) + 1, TIMESTAMP '2026-01-01 13:45:00' + :I); "
+            "I = I + 1; END END"), {rows});
         for (int k = 1; k <= 3; ++k)
             data::execute(t, QStringLiteral("INSERT INTO GK VALUES (?, ?)"), {k, QStringLiteral("kind %1").arg(k)});
         t.commit();

@@ -4,6 +4,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/dataui/TvornGrid.h"
 
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -234,12 +235,13 @@ TEST_F(GridTest, InCellDropDownWritesTheLookupKey)
     kinds.setSql(QStringLiteral("SELECT KID, KNAME FROM GK"));
     kinds.setDefaultOrder(QStringLiteral("KID"));
     kinds.setLookup(source.get(), QStringLiteral("LINKTOK"), QStringLiteral("KID"), QStringLiteral("KNAME"));
-    data::DataSource kindsSource(QStringLiteral("dsKinds"), &kinds);
     query->open();
     kinds.open();
     const int lukColumn = grid->liveModel()->modelColumn(QStringLiteral("LUK"));
     EXPECT_FALSE(grid->liveModel()->flags(grid->liveModel()->index(0, lukColumn)) & Qt::ItemIsEditable);
-    grid->setLookupEditor(QStringLiteral("LUK"), &kindsSource, QStringLiteral("KNAME"));
+    // As a window installs it: the column and the lookup query, whose display column is shown.
+    grid->setLookupEditor(QStringLiteral("LUK"), &kinds);
+    EXPECT_EQ(grid->lookupEditor(QStringLiteral("luk")), &kinds);
     const QModelIndex cell = grid->liveModel()->index(4, lukColumn);  // ID 5: kind 3
     ASSERT_TRUE(grid->liveModel()->flags(cell) & Qt::ItemIsEditable);
     EXPECT_EQ(cell.data().toString(), QStringLiteral("kind 3"));
@@ -257,5 +259,62 @@ TEST_F(GridTest, InCellDropDownWritesTheLookupKey)
     query->post();
     query->refresh();
     EXPECT_EQ(query->value(4, query->columnIndex(QStringLiteral("LUK"))).toString(), QStringLiteral("kind 1"));
+    grid->removeLookupEditor(QStringLiteral("LUK"));
+    EXPECT_EQ(grid->lookupEditor(QStringLiteral("LUK")), nullptr);
+    EXPECT_FALSE(grid->liveModel()->flags(cell) & Qt::ItemIsEditable);
     kinds.close();
+}
+
+TEST(GridTitles, TextOriginByAlignment)
+{
+    const QRect cell(100, 10, 80, 20);  // Left 100, Right 180, Top 10
+    struct Case { Qt::Alignment alignment; int textWidth; int left; };
+    const Case cases[] = {
+        {Qt::AlignLeft, 30, 102},
+        {Qt::AlignRight, 30, 148},     // 180 - 30 - 2
+        {Qt::AlignHCenter, 30, 125},   // 100 + (80 - 30) / 2
+        {Qt::AlignHCenter, 31, 124},   // integer part of 24.5
+    };
+    for (const Case& c : cases) {
+        const QPoint origin = TvornGrid::titleTextOrigin(cell, c.textWidth, c.alignment);
+        EXPECT_EQ(origin, QPoint(c.left, 12)) << int(c.alignment) << ' ' << c.textWidth;
+    }
+}
+
+TEST_F(GridTest, SortGlyphSitsNineteenPixelsLeftOfTheRightEdge)
+{
+    QList<QPixmap> glyphs;
+    for (int i = 0; i < 9; ++i) {
+        QPixmap p(3, 3);
+        p.fill(QColor(20 * i, 0, 0));
+        glyphs << p;
+    }
+    grid->setTitleGlyphs(glyphs);
+    query->setOrderItems({{QStringLiteral("ID"), QStringLiteral("ID"), QString()},
+                          {QStringLiteral("NAME"), QStringLiteral("NAME"), QString()}});
+    query->setOrdering(QStringLiteral("NAME"), true);  // descending by order item 2
+    const QRect cell(40, 5, 60, 18);
+    struct Case { int orderItem; int glyph; };
+    const Case cases[] = {{2, 7}, {1, 2}, {0, 2}};
+    for (const Case& c : cases) {
+        QImage image(120, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        grid->drawSortGlyph(painter, cell, c.orderItem);
+        painter.end();
+        EXPECT_EQ(image.pixelColor(100 - 19, 6), QColor(20 * c.glyph, 0, 0)) << c.orderItem;
+        EXPECT_EQ(image.pixelColor(100 - 20, 6), QColor(Qt::white)) << c.orderItem;
+    }
+}
+
+TEST_F(GridTest, InCellDateEditorTakesFourDigitYears)
+{
+    const QModelIndex cell = grid->liveModel()->index(2, grid->liveModel()->modelColumn(QStringLiteral("DDAY")));
+    grid->setFocus();
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* editor = grid->findChild<QDateTimeEdit*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->displayFormat(), QStringLiteral("dd.MM.yyyy"));
+    EXPECT_EQ(editor->date(), query->value(2, query->columnIndex(QStringLiteral("DDAY"))).toDate());
 }

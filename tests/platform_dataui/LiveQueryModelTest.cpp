@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 
 #include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
 
 #include <QAbstractItemModelTester>
@@ -117,5 +118,32 @@ TEST_F(ModelTest, GridOverManyRowsFetchesOnlyWhatItShows)
     EXPECT_GT(query->rowCount(), before);
     EXPECT_LE(query->rowCount(), before + 200);
     EXPECT_TRUE(query->canFetchMore());
+    query->close();
+}
+
+TEST_F(ModelTest, DateOnlyTimestampShowsAndTakesTheDateAlone)
+{
+    makeRows(3);
+    query->setSql(QStringLiteral("SELECT ID, NAME, STAMP FROM GT"));
+    query->setEditSql(QStringLiteral("UPDATE GT SET NAME = :NAME, STAMP = :STAMP WHERE ID = :OLD_ID"));
+    LiveQueryModel model;
+    model.setDataSource(source.get());
+    query->open();
+    const QModelIndex cell = model.index(1, model.modelColumn(QStringLiteral("STAMP")));  // ID 2
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("03.01.2026 13:45:00"));
+    data::ColumnDecl stamp = query->decl(QStringLiteral("STAMP"));
+    stamp.name = QStringLiteral("STAMP");
+    stamp.dateOnly = true;
+    query->declare(stamp);
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("03.01.2026"));
+    EXPECT_EQ(cell.data(Qt::EditRole), QVariant(QDate(2026, 1, 3)));
+    query->moveTo(1);
+    TIB_Edit readout;
+    readout.setDataSource(source.get());
+    readout.setDataField(QStringLiteral("STAMP"));
+    EXPECT_EQ(readout.text(), QStringLiteral("03.01.2026"));
+    ASSERT_TRUE(model.setData(cell, QDate(2026, 5, 9)));
+    query->post();
+    EXPECT_EQ(stored(QStringLiteral("STAMP"), 2).toDateTime(), QDateTime(QDate(2026, 5, 9), QTime(0, 0)));
     query->close();
 }

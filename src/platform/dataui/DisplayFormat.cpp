@@ -23,6 +23,13 @@ QString formatNumber(double value, const QString& format)
     return formatFloat(format, value);
 }
 
+QVariant dateOnlyValue(bool dateOnly, const QVariant& value)
+{
+    if (dateOnly && !value.isNull() && value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    return value;
+}
+
 QString toQtDateFormat(const QString& format)
 {
     QString out;
@@ -58,6 +65,8 @@ QString formatValue(const QVariant& value, const QString& format)
             return value.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
         if (value.typeId() == QMetaType::QDate)
             return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return formatFloat(QString(), value.toDouble());
         return value.toString();
     }
     switch (value.typeId()) {

@@ -14,6 +14,9 @@ QString formatValue(const QVariant& value, const QString& format);
 // Formats a number by a numeric display format.
 QString formatNumber(double value, const QString& format);
 
+// A timestamp of a date-only column as its date; any other value unchanged.
+QVariant dateOnlyValue(bool dateOnly, const QVariant& value);
+
 // A date/time format of the kind above as a Qt date/time format.
 QString toQtDateFormat(const QString& format);
 

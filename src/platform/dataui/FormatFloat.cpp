@@ -128,8 +128,12 @@ QString render(const Section& s, const QString& integerDigits, QString fraction,
 
 QString formatFloat(const QString& mask, double value, const QLocale& locale)
 {
-    if (mask.isEmpty())
-        return locale.toString(value, 'g', 15);
+    if (mask.isEmpty()) {
+        // The plain text of the number: up to 15 significant digits, no thousands separators.
+        QLocale plain = locale;
+        plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+        return plain.toString(value, 'g', 15);
+    }
     const QStringList sections = mask.split(u';');
     const bool negative = value < 0;
     const bool ownNegative = negative && sections.size() > 1 && !sections.at(1).isEmpty();

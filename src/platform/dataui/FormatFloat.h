@@ -18,7 +18,8 @@ namespace quarvo::dataui {
 // (so a mask of '#' alone shows 0 as an empty text), the first '.' the decimal point, ',' in
 // the integer part turns on thousands grouping. Text in single or double quotes, and any other
 // character before the first or after the last digit, is copied as it stands.
-// Separators are the locale's (by default the process's).
+// Separators are the locale's (by default the process's). An empty mask gives the number's
+// plain text: up to 15 significant digits, without thousands separators.
 QString formatFloat(const QString& mask, double value, const QLocale& locale = QLocale());
 
 }  // namespace quarvo::dataui

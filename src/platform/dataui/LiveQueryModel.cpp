@@ -7,6 +7,8 @@
 
 #include <ibase.h>
 
+#include <QDateTime>
+
 namespace quarvo::dataui {
 
 namespace {
@@ -25,6 +27,21 @@ bool isNumericColumn(const data::ColumnInfo* info)
     }
 }
 
+// A timestamp of a date-only column is shown and edited as its date.
+QVariant shownValue(const data::ColumnDecl& decl, const QVariant& value)
+{
+    return dateOnlyValue(decl.dateOnly, value);
+}
+
+// A date typed into a date-only timestamp column is stored at midnight.
+QVariant storedValue(const data::ColumnDecl& decl, const data::ColumnInfo* info, const QVariant& value)
+{
+    if (decl.dateOnly && info && info->type == SQL_TIMESTAMP && !value.isNull()
+        && value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    return value;
+}
+
 }  // namespace
 
 LiveQueryModel::LiveQueryModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -38,6 +55,14 @@ void LiveQueryModel::setDataSource(data::DataSource* source)
         connect(source_, &data::DataSource::datasetChanged, this,
                 [this](data::LiveQuery*, data::LiveQuery* current) { attach(current); });
     attach(source_ ? source_->dataset() : nullptr);
+}
+
+void LiveQueryModel::setAllColumns(bool on)
+{
+    if (allColumns_ == on)
+        return;
+    allColumns_ = on;
+    reset();
 }
 
 void LiveQueryModel::attach(data::LiveQuery* query)
@@ -136,7 +161,7 @@ void LiveQueryModel::rebuildColumns()
     queryColumns_.clear();
     if (!query_ || !query_->isOpen())
         return;
-    if (!query_->gridColumns().isEmpty()) {
+    if (!allColumns_ && !query_->gridColumns().isEmpty()) {
         for (const data::GridColumn& c : query_->gridColumns())
             columns_ << c.name.toUpper();
     } else {
@@ -164,6 +189,11 @@ void LiveQueryModel::setLookupColumn(const QString& column, data::DataSource* lo
 data::DataSource* LiveQueryModel::lookupSource(int column) const
 {
     return lookups_.value(columnName(column));
+}
+
+data::DataSource* LiveQueryModel::lookupSource(const QString& column) const
+{
+    return lookups_.value(column.toUpper());
 }
 
 int LiveQueryModel::queryRow(int row) const
@@ -226,6 +256,7 @@ QVariant LiveQueryModel::data(const QModelIndex& index, int role) const
     const data::ColumnDecl decl = columnDecl(index.column());
     switch (role) {
     case Qt::DisplayRole: {
+        const QVariant value = shownValue(decl, query_->value(row, qc));
         if (decl.flag)
             return {};
         if (data::DataSource* lookup = lookupSource(index.column())) {
@@ -238,10 +269,10 @@ QVariant LiveQueryModel::data(const QModelIndex& index, int role) const
                     return formatValue(shown, displayFormat(index.column()));
             }
         }
-        return formatValue(query_->value(row, qc), displayFormat(index.column()));
+        return formatValue(value, displayFormat(index.column()));
     }
     case Qt::EditRole:
-        return query_->value(row, qc);
+        return shownValue(decl, query_->value(row, qc));
     case Qt::CheckStateRole: {
         if (!decl.flag)
             return {};
@@ -271,7 +302,7 @@ bool LiveQueryModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role == Qt::CheckStateRole && decl.flag)
         query_->setFlag(columnName(index.column()), value.toInt() == Qt::Checked);
     else if (role == Qt::EditRole)
-        query_->setValue(columnName(index.column()), value);
+        query_->setValue(columnName(index.column()), storedValue(decl, query_->columnInfo(queryColumn(index.column())), value));
     else
         return false;
     emit dataChanged(index, index);

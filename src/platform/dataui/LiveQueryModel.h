@@ -24,6 +24,9 @@ public:
 
     void setDataSource(data::DataSource* source);
     data::DataSource* dataSource() const { return source_; }
+    // Shows every column of the query, not only its grid columns (a drop-down may show a
+    // column that no grid shows).
+    void setAllColumns(bool on);
     data::LiveQuery* query() const { return query_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -47,6 +50,7 @@ public:
     // text of the chosen key at once. Null removes it.
     void setLookupColumn(const QString& column, data::DataSource* lookupSource);
     data::DataSource* lookupSource(int column) const;
+    data::DataSource* lookupSource(const QString& column) const;
 
     // Title hints as "COLUMN=text" entries, kept with the query so that every grid on it shows
     // them; "\n\r" in a hint starts a new line.
@@ -84,6 +88,7 @@ private:
     bool notifying_ = false;
     int pendingRow_ = -1;   // a row the query inserted or removed before the views were told
     int pendingShift_ = 0;  // +1 inserted, -1 removed, 0 none
+    bool allColumns_ = false;
 };
 
 }  // namespace quarvo::dataui

@@ -1,6 +1,5 @@
 #include "platform/dataui/TIB_Date.h"
 
-#include "platform/data/ColumnDecl.h"
 #include "platform/dataui/DisplayFormat.h"
 
 namespace quarvo::dataui {
@@ -29,6 +28,18 @@ TIB_Date::TIB_Date(QWidget* parent) : QDateEdit(parent), link_(new DataLink(this
     refresh();
 }
 
+const QString& TIB_Date::defaultDateFormat()
+{
+    static const QString format = QStringLiteral("dd.mm.yyyy");
+    return format;
+}
+
+void TIB_Date::setDateFormat(const QString& format)
+{
+    dateFormat_ = format;
+    refresh();
+}
+
 void TIB_Date::clearDate()
 {
     setDate(noDate);
@@ -37,9 +48,8 @@ void TIB_Date::clearDate()
 void TIB_Date::refresh()
 {
     const QVariant v = link_->value();
-    const QString format = link_->decl().displayFormat;
     refreshing_ = true;
-    setDisplayFormat(format.isEmpty() ? QStringLiteral("dd.MM.yyyy") : toQtDateFormat(format));
+    setDisplayFormat(toQtDateFormat(dateFormat_.isEmpty() ? defaultDateFormat() : dateFormat_));
     setDate(v.isNull() ? noDate : v.toDate());
     refreshing_ = false;
     setReadOnly(!link_->canModify());

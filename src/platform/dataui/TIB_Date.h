@@ -8,12 +8,19 @@ namespace quarvo::dataui {
 
 // A date input bound to a DATE or TIMESTAMP column; a null value shows an empty box. A chosen
 // date is stored as a date, or as a timestamp at midnight for a timestamp column.
+//
+// The box shows and takes dates in its own format, the program's "dd.mm.yyyy" unless set
+// otherwise. A column's display format (such as "dd.mm.yy") is for grids and readouts: a
+// two-digit year in an input box would leave the century of a typed year to guesswork.
 class TIB_Date : public QDateEdit {
     Q_OBJECT
 public:
     explicit TIB_Date(QWidget* parent = nullptr);
     void setDataSource(data::DataSource* source) { link_->setDataSource(source); }
     void setDataField(const QString& column) { link_->setDataField(column); }
+    // A format such as "dd.mm.yyyy" (see DisplayFormat.h); empty restores the default.
+    void setDateFormat(const QString& format);
+    static const QString& defaultDateFormat();
     // Empties the box and stores null.
     void clearDate();
     DataLink& link() { return *link_; }
@@ -21,6 +28,7 @@ public:
 private:
     void refresh();
     DataLink* link_;
+    QString dateFormat_;
     bool refreshing_ = false;
 };
 

@@ -23,7 +23,7 @@ TIB_Edit::TIB_Edit(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this
 
 void TIB_Edit::refresh()
 {
-    const QVariant v = link_->value();
+    const QVariant v = dateOnlyValue(link_->decl().dateOnly, link_->value());
     // While the user types, the field shows the typed text; otherwise the stored value.
     const QString text = hasFocus() && link_->query() && link_->query()->state() != data::DatasetState::Browse
                              ? formatValue(v, {})

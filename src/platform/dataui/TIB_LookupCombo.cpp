@@ -8,6 +8,8 @@ namespace quarvo::dataui {
 
 TIB_LookupCombo::TIB_LookupCombo(QWidget* parent) : QComboBox(parent), model_(new LiveQueryModel(this))
 {
+    // The shown column is often one that the lookup's grid does not list (a composed text).
+    model_->setAllColumns(true);
     setModel(model_);
     setEditable(false);
     connect(model_, &LiveQueryModel::currentRowChanged, this, &TIB_LookupCombo::follow);

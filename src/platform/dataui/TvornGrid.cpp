@@ -7,6 +7,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -60,8 +61,15 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         data::DataSource* lookup = grid_->model_->lookupSource(index.column());
-        if (!lookup)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!lookup) {
+            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+            // Dates are typed as the program shows them, never with the locale's two-digit year.
+            if (auto* dateEdit = qobject_cast<QDateTimeEdit*>(editor))
+                dateEdit->setDisplayFormat(index.data(Qt::EditRole).typeId() == QMetaType::QDateTime
+                                               ? QStringLiteral("dd.MM.yyyy hh:mm:ss")
+                                               : QStringLiteral("dd.MM.yyyy"));
+            return editor;
+        }
         auto* combo = new TIB_LookupCombo(parent);
         combo->setDataSource(lookup);
         combo->setDisplayField(grid_->lookupDisplay_.value(grid_->model_->columnName(index.column())));
@@ -273,13 +281,38 @@ void TvornGrid::setCurrentDataColumn(int column)
     syncing_ = false;
 }
 
+void TvornGrid::setLookupEditor(const QString& column, data::LiveQuery* lookup, const QString& displayColumn)
+{
+    if (!lookup) {
+        removeLookupEditor(column);
+        return;
+    }
+    auto* source = new data::DataSource(QStringLiteral("ds") + column.toUpper(), lookup, this);
+    setLookupEditor(column, source, displayColumn);
+    ownLookupSources_.insert(column.toUpper(), source);
+}
+
 void TvornGrid::setLookupEditor(const QString& column, data::DataSource* lookupSource, const QString& displayColumn)
 {
-    model_->setLookupColumn(column, lookupSource);
+    const QString name = column.toUpper();
+    if (data::DataSource* own = ownLookupSources_.take(name); own && own != lookupSource)
+        own->deleteLater();
+    model_->setLookupColumn(name, lookupSource);
     if (lookupSource)
-        lookupDisplay_.insert(column.toUpper(), displayColumn.toUpper());
+        lookupDisplay_.insert(name, displayColumn.toUpper());
     else
-        lookupDisplay_.remove(column.toUpper());
+        lookupDisplay_.remove(name);
+}
+
+void TvornGrid::removeLookupEditor(const QString& column)
+{
+    setLookupEditor(column, static_cast<data::DataSource*>(nullptr));
+}
+
+data::LiveQuery* TvornGrid::lookupEditor(const QString& column) const
+{
+    data::DataSource* source = model_->lookupSource(column);
+    return source ? source->dataset() : nullptr;
 }
 
 void TvornGrid::setStretchColumn(const QString& name)
@@ -351,6 +384,33 @@ void TvornGrid::paintStatusBar(QPainter& painter, const QRect& cell, int slot, c
 {
     const int right = cell.x() + cell.width();
     painter.fillRect(QRect(right - 5 * slot, cell.y(), 5, cell.height()), color);
+}
+
+QPoint TvornGrid::titleTextOrigin(const QRect& cell, int textWidth, Qt::Alignment alignment)
+{
+    const int left = cell.x();
+    const int right = cell.x() + cell.width();
+    int x = left + 2;
+    if (alignment & Qt::AlignRight)
+        x = right - textWidth - 2;
+    else if (alignment & Qt::AlignHCenter)
+        x = left + (right - left - textWidth) / 2;
+    return {x, cell.y() + 2};
+}
+
+void TvornGrid::drawTitleText(QPainter& painter, const QRect& cell, const QString& text, Qt::Alignment alignment,
+                              const QColor& color)
+{
+    painter.save();
+    QFont font = painter.font();
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.setClipRect(cell, Qt::IntersectClip);
+    const QFontMetrics metrics(font);
+    const QPoint origin = titleTextOrigin(cell, metrics.horizontalAdvance(text), alignment);
+    painter.drawText(QPoint(origin.x(), origin.y() + metrics.ascent()), text);
+    painter.restore();
 }
 
 void TvornGrid::mousePressEvent(QMouseEvent* event)

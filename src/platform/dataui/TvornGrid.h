@@ -86,10 +86,20 @@ public:
     void setOrderByTitleClick(bool on) { orderByTitleClick_ = on; }
     // The data column (0-based over the visible data columns) made current.
     void setCurrentDataColumn(int column);
-    // Edits `column` with a drop-down over the lookup query of `lookupSource` (keyed to this
-    // grid's query), showing its `displayColumn`: choosing a row writes the lookup's key into
-    // the edited row. Null removes the drop-down.
+    // In-cell drop-down lists. `column` is the grid column whose cells get the drop-down
+    // (usually the looked-up text, e.g. LUTRANSTYPE); `lookup` is a lookup query made with
+    // LiveQuery::setLookup whose key source is this grid's data source (e.g. TRANTYPE from
+    // TYPEIND). Double-click, F2 or typing opens the list; choosing a row writes the lookup's
+    // key into the grid's current row (which goes into edit) and the cell shows the chosen
+    // text at once; the row is stored when it is posted. The list shows `displayColumn`, or
+    // the lookup's own display column when empty. The lookup query must be open while the
+    // grid is used. Works on computed columns too.
+    void setLookupEditor(const QString& column, data::LiveQuery* lookup, const QString& displayColumn = {});
+    // The same over a data source that points at the lookup query.
     void setLookupEditor(const QString& column, data::DataSource* lookupSource, const QString& displayColumn = {});
+    void removeLookupEditor(const QString& column);
+    // The lookup query whose drop-down edits `column` (null: none).
+    data::LiveQuery* lookupEditor(const QString& column) const;
 
     // The data column that takes the spare width ("" none).
     void setStretchColumn(const QString& name);
@@ -108,6 +118,14 @@ public:
 
     // Paints one status bar of a cell: slot k covers Right - 5k to Right - 5(k - 1).
     static void paintStatusBar(QPainter& painter, const QRect& cell, int slot, const QColor& color);
+
+    // Title text for OnDrawTitle: bold, in `color`, clipped to the cell, its top at Top + 2 and
+    // its left edge at Left + 2 (left-aligned), Right - width - 2 (right-aligned) or
+    // Left + (Right - Left - width) / 2 (centred).
+    static void drawTitleText(QPainter& painter, const QRect& cell, const QString& text, Qt::Alignment alignment,
+                              const QColor& color);
+    // Where that text starts (left edge, top) for a text of `textWidth` pixels.
+    static QPoint titleTextOrigin(const QRect& cell, int textWidth, Qt::Alignment alignment);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -133,6 +151,7 @@ private:
     QList<QPixmap> glyphs_;
     QString stretchColumn_;
     QHash<QString, QString> lookupDisplay_;
+    QHash<QString, data::DataSource*> ownLookupSources_;  // made for lookups given as queries
     bool highlightFollowsFocus_ = true;
     bool currentRowHighlight_ = false;
     bool noDelete_ = false;
