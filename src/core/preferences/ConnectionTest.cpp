@@ -1,0 +1,150 @@
+#include "core/preferences/ConnectionTest.h"
+
+#include "core/dialogs/MessageDialog.h"
+#include "core/globals/ProcessValues.h"
+#include "core/mainwindow/IMainWindow.h"
+#include "core/settings/Settings.h"
+#include "platform/data/Connection.h"
+
+namespace quarvo::core {
+
+namespace {
+
+const QString kUserName = QStringLiteral("USER NAME");
+const QString kPassword = QStringLiteral("PASSWORD");
+const QString kRoleName = QStringLiteral("ROLE NAME");
+const QString kServer = QStringLiteral("SERVER");
+const QString kPath = QStringLiteral("PATH");
+const QString kProtocol = QStringLiteral("PROTOCOL");
+
+void saveEdits(IMainWindow* main)
+{
+    if (main)
+        main->BtnSaveAsClick();
+}
+
+// What the program's connection and its settings were before the test moved them.
+struct ModuleSnapshot {
+    QMap<QString, QString> params;
+    bool loginPrompt = false;
+    bool connected = false;
+    QString dbLogin, dbRole, serverName;
+};
+
+void restore(data::Connection& module, const ModuleSnapshot& s)
+{
+    DBLogin = s.dbLogin;
+    DBRole = s.dbRole;
+    ServerName = s.serverName;
+    try {
+        module.disconnect();
+        for (auto it = s.params.begin(); it != s.params.end(); ++it)
+            module.setParam(it.key(), it.value());
+        module.loginPrompt = s.loginPrompt;
+        if (s.connected) {
+            // The password of the earlier login is still in the parameters.
+            module.loginPrompt = false;
+            module.connect();
+            module.loginPrompt = s.loginPrompt;
+        }
+    } catch (...) {
+        module.loginPrompt = s.loginPrompt;
+        // The earlier database is gone as well; the error of the test is the one reported.
+    }
+}
+
+}  // namespace
+
+void setUpPrivateConnection(data::Connection& con)
+{
+    con.setParam(kProtocol, QStringLiteral("TCP/IP"));
+    con.setParam(QStringLiteral("SQL DIALECT"), QStringLiteral("3"));
+    con.setParam(QStringLiteral("CHARACTER SET"), QStringLiteral("ISO8859_1"));
+    con.setParam(kPath, QStringLiteral("quarvodata"));
+}
+
+bool runConnectionTest(data::Connection& privateConnection, data::Connection& moduleConnection,
+                       const ConnectionTarget& target, ConnectionTestFlags& flags, IMainWindow* main)
+{
+    TabcMessageDialog& dialog = SharedMessageDialog();
+    dialog.Caption = QStringLiteral("Connection Test Procedure");
+    dialog.ButtonCaptions = {QStringLiteral("Yes"), QStringLiteral("Cancel")};
+    dialog.Buttons = {mbYes, mbCancel};
+    dialog.DlgType = mtInformation;
+    dialog.Message = {QStringLiteral("This procedure will test the connection"), QStringLiteral("to the nominated database."),
+                      QStringLiteral("Confirm to proceed........")};
+    if (dialog.Execute() != ui::mrYes)
+        return false;
+
+    saveEdits(main);
+    privateConnection.disconnect();
+
+    ModuleSnapshot snapshot{moduleConnection.params(), moduleConnection.loginPrompt, moduleConnection.connected(),
+                            DBLogin, DBRole, ServerName};
+    bool moduleTouched = false;
+    try {
+        data::Connection& con = privateConnection;
+        con.setParam(kServer, target.server);
+        con.setParam(kUserName, QString());
+        con.setParam(kPassword, QString());
+        con.userNamePrefix = QStringLiteral("01");
+        con.setParam(kPath, target.path);
+        con.setParam(kProtocol, QStringLiteral("TCP/IP"));
+        con.loginPrompt = true;
+        con.loginAborted = false;
+        con.setParam(kRoleName, DBRole);
+        con.roleList = moduleConnection.roleList;
+        con.loginCaption = QStringLiteral("Sentriq Test Connection");
+        con.connect();
+        con.disconnect();
+
+        dialog.Caption = QStringLiteral("Connection Test Success");
+        dialog.ButtonCaptions = {QStringLiteral("OK")};
+        dialog.Buttons = {mbOK};
+        dialog.DlgType = mtConfirmation;
+        dialog.Message = {QStringLiteral("Database connection passed....."), QStringLiteral("The nominated database"),
+                          QStringLiteral("is accessible. Changes will be saved."), QString(),
+                          QStringLiteral("Please logon again.")};
+        dialog.Execute();
+
+        saveEdits(main);
+        moduleTouched = true;
+        moduleConnection.disconnect();
+        moduleConnection.setParam(kUserName, con.param(kUserName));
+        DBLogin = con.param(kUserName);
+        moduleConnection.setParam(kPassword, con.param(kPassword));
+        moduleConnection.setParam(kRoleName, con.param(kRoleName));
+        DBRole = con.param(kRoleName);
+        ServerName = target.server;
+        moduleConnection.setParam(kServer, target.server);
+        moduleConnection.setParam(kPath, con.param(kPath));
+        moduleConnection.setParam(kProtocol, con.param(kProtocol));
+        moduleConnection.loginPrompt = true;
+        bConnectionOK = true;
+        flags.bTestSuccess = true;
+        moduleConnection.connect();
+        SaveSettings();
+        if (main)
+            main->setStatusPanel(1, QStringLiteral("D:") + ServerName);
+        flags.bTestConn = true;
+        return true;
+    } catch (...) {
+        privateConnection.disconnect();
+        if (moduleTouched)
+            restore(moduleConnection, snapshot);
+        dialog.Caption = QStringLiteral("Connection Test Error");
+        dialog.ButtonCaptions = {QStringLiteral("OK")};
+        dialog.Buttons = {mbOK};
+        dialog.DlgType = mtError;
+        dialog.Message = {QStringLiteral("There has been an error while trying"),
+                          QStringLiteral("to connect to the nominated database"),
+                          QStringLiteral("Please ensure your settings are correct.")};
+        dialog.Execute();
+        bConnectionOK = false;
+        flags.bTestSuccess = false;
+        flags.bTestConn = false;
+        throw;
+    }
+}
+
+}  // namespace quarvo::core

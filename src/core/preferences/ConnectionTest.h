@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace quarvo::data { class Connection; }
+
+namespace quarvo::core {
+
+class IMainWindow;
+
+// The two marks the connection test leaves on the dialog.
+struct ConnectionTestFlags {
+    bool bTestSuccess = false;
+    bool bTestConn = false;
+};
+
+// The nominated database of the test: the "Server Name" box (empty: the embedded engine on a
+// local file) and the database box.
+struct ConnectionTarget {
+    QString server;
+    QString path;
+};
+
+// Gives the dialog's private connection its fixed parameters.
+void setUpPrivateConnection(data::Connection& con);
+
+// "Test Connection": asks to proceed, logs in to the nominated database on the private
+// connection, then moves the program's connection there (the user logs in again) and saves the
+// settings. Returns false when the user did not confirm. A failure shows the error box, clears
+// bConnectionOK and both flags, puts the program's connection back as it was and throws again.
+bool runConnectionTest(data::Connection& privateConnection, data::Connection& moduleConnection,
+                       const ConnectionTarget& target, ConnectionTestFlags& flags, IMainWindow* main);
+
+}  // namespace quarvo::core
