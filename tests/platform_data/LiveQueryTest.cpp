@@ -327,4 +327,111 @@ TEST_F(LiveQueryTest, FetchesOnDemandFiltersAndCalculates)
     EXPECT_EQ(q->value(4, q->columnIndex(QStringLiteral("NOTE"))).toString(), QStringLiteral("note 6"));
 }
 
+TEST_F(LiveQueryTest, TypedTextFindsTheFirstRowStartingWithItIgnoringCase)
+{
+    Transaction t(*con);
+    const char* names[] = {"Sandstone", "granite pink", "Granite Black", "marble"};
+    for (int i = 0; i < 4; ++i)
+        execute(t, QStringLiteral("UPDATE D SET TXT = ? WHERE DID = ?"), {QString::fromLatin1(names[i]), i + 1});
+    t.commit();
+    struct Case {
+        const char* text;
+        int expectedDid;  // 0: not found, the position stays
+    };
+    const Case cases[] = {
+        {"gran", 2}, {"GRANITE B", 3}, {"Marb", 4}, {"row 1", 10}, {"x", 0}, {"", 0}, {"granite pinks", 0},
+    };
+    auto q = detailQuery();
+    q->setFetchBlock(2);  // "row 10" is the last row: the search has to fetch
+    q->setSearchColumn(QStringLiteral("txt"));
+    EXPECT_EQ(q->searchColumn(), QStringLiteral("TXT"));
+    for (const Case& c : cases) {
+        q->close();
+        q->open();
+        q->moveTo(5);
+        EXPECT_EQ(q->incrementalSearch(QString::fromLatin1(c.text)), c.expectedDid != 0) << c.text;
+        EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.expectedDid ? c.expectedDid : 6) << c.text;
+    }
+
+    // Without a search column the chosen title order's column is searched; with neither, nothing is.
+    q->setSearchColumn(QString());
+    EXPECT_FALSE(q->incrementalSearch(QStringLiteral("mar")));
+    q->setOrderItems({{QStringLiteral("TXT"), QStringLiteral("TXT"), {}}});
+    ASSERT_TRUE(q->setOrdering(QStringLiteral("TXT"), false));
+    ASSERT_TRUE(q->incrementalSearch(QStringLiteral("mar")));
+    EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), 4);
+}
+
+TEST_F(LiveQueryTest, GridColumnsMayBeKnownButHidden)
+{
+    auto q = detailQuery();
+    // The four-value form the work areas write leaves a column shown.
+    q->setGridColumns({{QStringLiteral("DID"), QStringLiteral("No"), QString(), 0},
+                       {QStringLiteral("UPD"), QStringLiteral("Updated"), QString(), 0, false}});
+    ASSERT_EQ(q->gridColumns().size(), 2);
+    EXPECT_TRUE(q->gridColumns()[0].visible);
+    EXPECT_FALSE(q->gridColumns()[1].visible);
+}
+
+TEST_F(LiveQueryTest, PostedRowsKeepTheirTextBlobs)
+{
+    struct Case {
+        const char* what;
+        bool keyed;        // with key columns the posted row is read back from the server
+        const char* txt;   // new TXT, or null
+        const char* note;  // new NOTE, or null
+        const char* expectedNote;
+    };
+    const Case cases[] = {
+        {"keyed, nothing changed", true, nullptr, nullptr, "note 1"},
+        {"unkeyed, nothing changed", false, nullptr, nullptr, "note 1"},
+        {"unkeyed, other column changed", false, "changed", nullptr, "note 1"},
+        {"unkeyed, blob changed", false, nullptr, "new note", "new note"},
+        {"keyed, blob changed", true, "changed", "new note", "new note"},
+    };
+    for (const Case& c : cases) {
+        auto q = detailQuery();
+        if (!c.keyed)
+            q->setKeyColumns({});
+        q->open();
+        q->edit();
+        if (c.txt)
+            q->setValue(QStringLiteral("TXT"), QString::fromLatin1(c.txt));
+        if (c.note)
+            q->setValue(QStringLiteral("NOTE"), QString::fromLatin1(c.note));
+        q->post();
+        q->moveTo(1);
+        const int note = q->columnIndex(QStringLiteral("NOTE"));
+        EXPECT_EQ(q->value(0, note).toString(), QString::fromLatin1(c.expectedNote)) << c.what;
+        EXPECT_EQ(q->value(1, note).toString(), QStringLiteral("note 2")) << c.what;
+        q->moveTo(0);
+        q->edit();  // a second edit starts from the row as posted
+        EXPECT_EQ(q->value(QStringLiteral("NOTE")).toString(), QString::fromLatin1(c.expectedNote)) << c.what;
+        q->cancel();
+        tra->rollbackNoRefresh();
+    }
+}
+
+TEST_F(LiveQueryTest, AReReadThatFailsLeavesTheQueryClosed)
+{
+    auto q = detailQuery();
+    q->setKeepPosition(true);
+    q->open();
+    q->moveTo(4);
+    int closedSignals = 0;
+    QObject::connect(q.get(), &LiveQuery::closed, [&] { ++closedSignals; });
+    q->invalidateSql();
+    q->onPrepareSql = [](LiveQuery& self) { self.addCondition(QStringLiteral("NO_SUCH_COLUMN = 1")); };
+    EXPECT_THROW(q->refresh(), DbError);
+    EXPECT_FALSE(q->isOpen());
+    EXPECT_EQ(q->rowCount(), 0);
+    EXPECT_EQ(q->currentRow(), -1);
+    EXPECT_EQ(closedSignals, 1);
+    // Once the cause is gone the query opens again.
+    q->onPrepareSql = nullptr;
+    q->invalidateSql();
+    q->open();
+    EXPECT_EQ(q->rowCount(), 10);
+}
+
 }  // namespace

@@ -34,6 +34,7 @@ struct GridColumn {
     QString title;          // empty: the declaration's title or the name
     QString displayFormat;  // empty: the declaration's format
     int width = 0;          // pixels, 0: default
+    bool visible = true;    // false: known to the grid but hidden until a column view shows it
 };
 
 // One entry of the orders a grid title click can choose. `ascending` and `descending` are

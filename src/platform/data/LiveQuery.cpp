@@ -335,6 +335,7 @@ void LiveQuery::open()
     d->store.reset(d->columns);
     d->rows.clear();
     d->calcCache.clear();
+    d->blobValues.clear();
     d->select->execute(values);
     d->cursorOpen = true;
     abortFetch_ = false;
@@ -394,6 +395,7 @@ void LiveQuery::close()
     d->rows.shrink_to_fit();
     d->store.clear();
     d->calcCache.clear();
+    d->blobValues.clear();
     d->progress.reset();
     state_ = DatasetState::Inactive;
     current_ = -1;
@@ -417,13 +419,25 @@ void LiveQuery::refresh()
     d->rows.clear();
     d->store.clear();
     d->calcCache.clear();
+    d->blobValues.clear();
     state_ = DatasetState::Inactive;
     const int disabled = controlsDisabled_;
     controlsDisabled_ = 1;  // one scroll notification, after positioning
     try {
         open();
     } catch (...) {
+        // The re-read failed: the query is closed, and says so, rather than left with no
+        // rows and a stale current row.
         controlsDisabled_ = disabled;
+        releaseCursor();
+        d->rows.clear();
+        state_ = DatasetState::Inactive;
+        current_ = -1;
+        bof_ = eof_ = true;
+        emit closed();
+        emit rowsReset();
+        emit stateChanged(state_);
+        emit currentRowChanged(-1);
         throw;
     }
     if (!mark.isEmpty())
@@ -570,6 +584,17 @@ void LiveQuery::last()
     eof_ = true;
 }
 
+namespace {
+// Fetches until `row` is buffered or the cursor is done. A block may add no row while more
+// remain (the record filter hid them all), so the loop asks the cursor, not the count.
+bool fetchUpTo(LiveQuery& q, int row)
+{
+    while (row >= q.rowCount() && q.canFetchMore())
+        q.fetchMore();
+    return row < q.rowCount();
+}
+}  // namespace
+
 bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
 {
     if (!isOpen())
@@ -582,12 +607,33 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
         idx << i;
     }
     for (int r = 0;; ++r) {
-        if (r >= rowCount() && !(canFetchMore() && fetchMore() > 0) && r >= rowCount())
+        if (!fetchUpTo(*this, r))
             return false;
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k)
             match = sameValue(value(r, idx[k]), values.value(k));
         if (match) {
+            moveTo(r);
+            return true;
+        }
+    }
+}
+
+bool LiveQuery::incrementalSearch(const QString& text)
+{
+    if (!isOpen() || text.isEmpty())
+        return false;
+    const QString column = !searchColumn_.isEmpty() ? searchColumn_ : orderingColumn_;
+    if (column.isEmpty())
+        return false;
+    const int c = columnIndex(column);
+    if (c < 0)
+        throw DbError::local(QStringLiteral("Field %1 not found").arg(column));
+    for (int r = 0;; ++r) {
+        if (!fetchUpTo(*this, r))
+            return false;
+        const QVariant v = value(r, c);
+        if (!v.isNull() && v.toString().startsWith(text, Qt::CaseInsensitive)) {
             moveTo(r);
             return true;
         }
@@ -627,6 +673,8 @@ QVariant LiveQuery::value(int row, int column) const
     }
     if (editing)
         return d->pending.value(column);
+    if (const QVariant* known = d->blobValue(data, column))
+        return *known;
     bool isBlob = false;
     QVariant v = d->store.value(data, column, &isBlob);
     if (isBlob) {
@@ -646,6 +694,8 @@ QVariant LiveQuery::value(const QString& column) const
             return d->calcTarget ? d->calcTarget->value(c - d->columns.size()) : QVariant();
         if (d->contextRow == nullptr)
             return d->pending.value(c);
+        if (const QVariant* known = d->blobValue(d->contextRow, c))
+            return *known;
         bool isBlob = false;
         QVariant v = d->store.value(d->contextRow, c, &isBlob);
         if (isBlob)

@@ -199,6 +199,16 @@ public:
     // Finds the first row whose key columns hold `keys`, fetching as needed; moves there.
     bool locate(const QStringList& columns, const QVariantList& values);
 
+    // --- incremental search ----------------------------------------------------------------
+    // The column typed text searches (a pick list's "typed text searches COLUMN"). Empty: the
+    // column of the chosen title order, if any.
+    void setSearchColumn(const QString& column) { searchColumn_ = column.trimmed().toUpper(); }
+    const QString& searchColumn() const { return searchColumn_; }
+    // Moves to the first row whose search column starts with `text`, ignoring case, fetching
+    // as needed. Returns false, without moving, when the text is empty, there is no search
+    // column or no row matches.
+    bool incrementalSearch(const QString& text);
+
     // A value of any buffered row (the pending value for the row being edited).
     QVariant value(int row, int column) const;
     // Values of the current row.
@@ -282,6 +292,8 @@ private:
     // Reads the row with the given key: in this query's transaction, or (current image) in a
     // fresh read-committed one. Returns null when the row is not found or cannot be read.
     const char* rereadRow(const QVariantList& key);
+    // Packs the posted values of the current row into the buffer (when it cannot be re-read).
+    const char* storePostedValues();
     bool readCurrentImage(const QVariantList& key, QVariantList& values);
     QVariantList keyValues(const QVariantList& values) const;
     struct Impl;
@@ -305,6 +317,7 @@ private:
     QVector<OrderItem> orderItems_;
     QString orderingColumn_;
     bool orderingDescending_ = false;
+    QString searchColumn_;
     QHash<QString, ColumnDecl> decls_;
     QVector<GridColumn> gridColumns_;
     bool keepPosition_ = false;

@@ -162,25 +162,56 @@ void LiveQuery::post()
         if (decl(d->columns[c].name).required && d->pending[c].isNull())
             throw DbError::local(QStringLiteral("%1 is a required field").arg(d->columns[c].name));
     const bool changed = inserting || d->modified.contains(true);
-    bool written = true;
-    if (changed)
-        written = runWrite(inserting ? UpdateKind::Insert : UpdateKind::Modify, sql);
-    if (!written) {  // skipped by the handler
-        cancel();
-        return;
+    if (changed) {
+        d->writeIgnored = false;
+        if (!runWrite(inserting ? UpdateKind::Insert : UpdateKind::Modify, sql)) {  // skipped by the handler
+            cancel();
+            return;
+        }
+        const char* row = nullptr;
+        if (!keyColumns_.isEmpty() && !d->writeIgnored)
+            row = rereadRow(keyValues(d->pending));
+        if (!row)
+            row = storePostedValues();
+        d->rows[static_cast<size_t>(current_)] = row;
+        d->calcCache.remove(row);
     }
-    const char* row = nullptr;
-    if (changed && !keyColumns_.isEmpty())
-        row = rereadRow(keyValues(d->pending));
-    if (!row)
-        row = d->store.addFromValues(d->pending);
-    d->rows[static_cast<size_t>(current_)] = row;
-    d->calcCache.remove(row);
+    // Nothing changed: the row keeps its buffer (and its BLOB ids) as it was read.
     state_ = DatasetState::Browse;
     emit rowChanged(current_);
     emit stateChanged(state_);
     if (afterPost)
         afterPost(*this);
+}
+
+const char* LiveQuery::storePostedValues()
+{
+    // The buffer holds BLOB ids, not contents: an unchanged BLOB keeps the id it was read
+    // with, a changed one has no id yet, so its posted content is kept beside the row.
+    const char* before = state_ == DatasetState::Edit ? d->rows[static_cast<size_t>(current_)] : nullptr;
+    QVariantList values = d->pending;
+    QHash<int, QVariant> contents;
+    for (int c = 0; c < d->columns.size(); ++c) {
+        if (d->columns[c].type != SQL_BLOB && d->columns[c].type != SQL_ARRAY)
+            continue;
+        values[c] = QVariant();
+        if (before && !d->modified.value(c)) {
+            if (const QVariant* known = d->blobValue(before, c)) {
+                contents.insert(c, *known);
+            } else {
+                bool isBlob = false;
+                const QVariant id = d->store.value(before, c, &isBlob);
+                if (isBlob)
+                    values[c] = id;
+            }
+        } else if (!d->pending.value(c).isNull()) {
+            contents.insert(c, d->pending.value(c));
+        }
+    }
+    const char* row = d->store.addFromValues(values);
+    if (!contents.isEmpty())
+        d->blobValues.insert(row, contents);
+    return row;
 }
 
 void LiveQuery::deleteRow()
@@ -281,7 +312,7 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
             case UpdateAction::Retry: continue;
             case UpdateAction::Abort: throw AbortError();
             case UpdateAction::Skip: return false;
-            case UpdateAction::Ignore:
+            case UpdateAction::Ignore: d->writeIgnored = true; return true;
             case UpdateAction::Applied: return true;
             case UpdateAction::Fail: std::rethrow_exception(failure);
             }

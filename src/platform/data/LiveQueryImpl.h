@@ -38,6 +38,21 @@ struct LiveQuery::Impl {
     QVariantList old;
     QVector<bool> modified;
 
+    // BLOB contents of rows stored from posted values when the row could not be read back:
+    // the buffer has no BLOB id for them, so the posted content is kept here.
+    QHash<const char*, QHash<int, QVariant>> blobValues;
+    // The posted BLOB content kept for `row`, or null.
+    const QVariant* blobValue(const char* row, int column) const
+    {
+        const auto it = blobValues.constFind(row);
+        if (it == blobValues.constEnd())
+            return nullptr;
+        const auto v = it->constFind(column);
+        return v == it->constEnd() ? nullptr : &*v;
+    }
+    // The update-error handler chose Ignore: the posted values stay as the row's image.
+    bool writeIgnored = false;
+
     // Calculated values per row, filled on demand.
     QHash<const char*, QVariantList> calcCache;
     QVariantList pendingCalc;
