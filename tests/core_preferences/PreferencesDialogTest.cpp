@@ -1,0 +1,180 @@
+#include "PreferencesFixture.h"
+
+#include "core/datamodule/events/UserMessages.h"
+#include "core/preferences/TPreferences.h"
+#include "core/util/ConversionError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QFile>
+
+using namespace quarvo;
+using namespace quarvo::core;
+
+namespace {
+
+using PreferencesDialogTest = test::PreferencesFixture;
+
+TEST_F(PreferencesDialogTest, OpeningShowsTheSettingsAndOkStoresEditsThatTheNextRunLoads)
+{
+    ServerName = QStringLiteral("db.works");
+    DBName = QStringLiteral("/data/prod.fdb");
+    YTDYear = 2020;  // not in the year list: still shown, so OK keeps it
+    StoneDensity = 2650;
+    AutoSave = 45;   // out of the box's range: shown clamped
+    MainText = QStringLiteral("Crestmoor");
+    Colors::Printing = 2;
+
+    TPreferences dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Quarvo Preferences"));
+    EXPECT_EQ(dialog.ServerName->text(), QStringLiteral("db.works"));
+    EXPECT_EQ(dialog.ComboBoxDBList->currentText(), QStringLiteral("/data/prod.fdb"));
+    EXPECT_EQ(dialog.ComboBoxYear->currentText(), QStringLiteral("2020"));
+    EXPECT_EQ(dialog.EditDensity->text(), QStringLiteral("2650"));
+    EXPECT_EQ(dialog.SpinEditSave->value(), 20);
+    EXPECT_EQ(dialog.Label23->text(), QStringLiteral("Crestmoor"));
+    EXPECT_TRUE(dialog.cbPrintColor->isChecked());
+    EXPECT_EQ(TPreferences::boxColor(dialog.EstimatesColor), Colors::Estimates);
+
+    test::RecordingMainWindow main;
+    dialog.ServerName->setText(QStringLiteral("other.host"));
+    dialog.ComboBoxDBList->setEditText(QStringLiteral("quarvodata"));
+    dialog.ImportDir->setText(QStringLiteral("/in"));
+    dialog.ExportDir->setText(QStringLiteral("/out"));
+    dialog.CBShowPrintDialog->setChecked(true);
+    dialog.cbPDFReports->setChecked(true);
+    dialog.SpinEditMonthCutOff->setValue(99);  // clamps to 28
+    dialog.SpinEditLogCutoff->setValue(12);
+    dialog.SpinEditRepMonth->setValue(7);
+    dialog.ComboBoxYrPeriod->setCurrentIndex(1);
+    dialog.ComboBoxYear->setEditText(QStringLiteral("2014"));
+    dialog.cbAutoSave->setChecked(false);
+    dialog.SpinEditSave->setValue(3);
+    dialog.EditDensity->setText(QStringLiteral(" 2700"));
+    dialog.rptSecondText->setText(QStringLiteral("Second line"));
+    dialog.cbPrintColor->setChecked(false);
+    dialog.EditSMTPHost->setText(QStringLiteral("mail.works"));
+    dialog.EditSMTPUserID->setText(QStringLiteral("mailer"));
+    dialog.EditSMTPPWord->setText(QStringLiteral("pw"));
+    dialog.pickColor = [](const QColor&) { return QColor(0x11, 0x22, 0x33); };
+    dialog.ColorBoxClick(dialog.SchedulesColor);
+    dialog.TabbedPrefs->setCurrentIndex(3);
+    dialog.OKBtnClick();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(main.autoSaveOn);
+    EXPECT_EQ(main.autoSaveMinutes, 3);
+    EXPECT_EQ(PreferencesPage, 3);
+    EXPECT_EQ(ReportMonth, 7);
+    EXPECT_EQ(Colors::Printing, 1);
+    EXPECT_EQ(Colors::Schedules, 0x332211);
+    EXPECT_EQ(stored(QStringLiteral("FilePaths/ImportDir")), QStringLiteral("/in"));
+    EXPECT_EQ(stored(QStringLiteral("FilePaths/ExportDir")), QStringLiteral("/out"));
+
+    reload();
+    EXPECT_EQ(ServerName, QStringLiteral("other.host"));
+    EXPECT_EQ(DBName, QStringLiteral("quarvodata"));
+    EXPECT_TRUE(UseReportDialog);
+    EXPECT_TRUE(ExportToPDF);
+    EXPECT_EQ(DayMonthCutoff, 28);
+    EXPECT_EQ(LogSubmitCutoff, 12);
+    EXPECT_EQ(YTDPeriod, 1);
+    EXPECT_EQ(YTDYear, 2014);
+    EXPECT_FALSE(UseAutoSave);
+    EXPECT_EQ(AutoSave, 3);
+    EXPECT_EQ(StoneDensity, 2700);
+    EXPECT_EQ(SecondText, QStringLiteral("Second line"));
+    EXPECT_EQ(Colors::Printing, 1);
+    EXPECT_EQ(Colors::Schedules, 0x332211);
+    EXPECT_EQ(Colors::Estimates, 0xE1FDEF);
+    EXPECT_EQ(SMTPHost, QStringLiteral("mail.works"));
+    EXPECT_EQ(SMTPUserID, QStringLiteral("mailer"));
+    EXPECT_EQ(SMTPPWord, QStringLiteral("pw"));
+
+    // The next opening shows the page of the last OK; Cancel leaves it.
+    TPreferences again;
+    EXPECT_EQ(again.TabbedPrefs->currentIndex(), 3);
+    again.TabbedPrefs->setCurrentIndex(1);
+    again.CancelBtnClick();
+    EXPECT_EQ(PreferencesPage, 3);
+}
+
+TEST_F(PreferencesDialogTest, OkAnnouncesTheNewColoursOnceAfterTakingThem)
+{
+    TPreferences dialog;
+    dialog.pickColor = [](const QColor&) { return QColor(0x40, 0x50, 0x60); };
+    dialog.ColorBoxClick(dialog.ProductsColor);
+    dialog.DefaultColorClick(dialog.InventoryColor);
+
+    QList<int> productsAtMessage;
+    QObject receiver;
+    QObject::connect(&userMessages(), &UserMessageBus::toMainWindow, &receiver,
+                     [&](UserMessage m) { if (m == UM_UPDATECOLORS) productsAtMessage.append(Colors::Products); },
+                     Qt::DirectConnection);
+    dialog.OKBtnClick();
+    ASSERT_EQ(productsAtMessage.size(), 1);
+    EXPECT_EQ(productsAtMessage[0], 0x605040);
+    EXPECT_EQ(Colors::Inventory, 0xFFFEE1);
+
+    // A cancelled picker keeps the box as it was.
+    TPreferences second;
+    second.pickColor = [](const QColor&) { return QColor(); };
+    second.ColorBoxClick(second.ProductsColor);
+    EXPECT_EQ(TPreferences::boxColor(second.ProductsColor), 0x605040);
+}
+
+TEST_F(PreferencesDialogTest, NumberThatIsNotWholeStopsOkWithoutStoringAnything)
+{
+    struct Case {
+        const char* density;
+        const char* year;
+        bool densityTaken;
+    };
+    const Case cases[] = {{"27.5", "2012", false}, {"2600", "next", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.density);
+        resetSettingsToDefaults();
+        QFile::remove(storeFile());
+        TPreferences dialog;
+        dialog.ServerName->setText(QStringLiteral("taken.first"));
+        dialog.EditSMTPHost->setText(QStringLiteral("never.taken"));
+        dialog.EditDensity->setText(QLatin1String(c.density));
+        dialog.ComboBoxYear->setEditText(QLatin1String(c.year));
+        EXPECT_THROW(dialog.OKBtnClick(), ConversionError);
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(ServerName, QStringLiteral("taken.first"));
+        EXPECT_EQ(StoneDensity, c.densityTaken ? 2600 : 2500);
+        EXPECT_EQ(YTDYear, 2011);
+        EXPECT_NE(SMTPHost, QStringLiteral("never.taken"));
+        EXPECT_FALSE(QFile::exists(storeFile()));
+    }
+}
+
+TEST_F(PreferencesDialogTest, FolderPickersStartInTheBoxAndWriteOnlyAConfirmedChoice)
+{
+    TPreferences dialog;
+    QStringList asked;
+    QString answer = QStringLiteral("/picked");
+    dialog.pickFolder = [&](const QString& caption, const QString&, const QString& start) {
+        asked << caption + QLatin1Char('|') + start;
+        return answer;
+    };
+    dialog.ImportDir->setText(QStringLiteral("/a"));
+    dialog.ImportDirDblClick();
+    dialog.DataDir->setText(QStringLiteral("/b"));
+    dialog.DataDirRightButtonClick();
+    answer.clear();
+    dialog.ExportDir->setText(QStringLiteral("/c"));
+    dialog.ExportDirRightButtonClick();
+    EXPECT_EQ(asked, QStringList({"Import Folder|/a", "Document Folder|/b", "Export Folder|/c"}));
+    EXPECT_EQ(dialog.ImportDir->text(), QStringLiteral("/picked"));
+    EXPECT_EQ(dialog.DataDir->text(), QStringLiteral("/picked"));
+    EXPECT_EQ(dialog.ExportDir->text(), QStringLiteral("/c"));
+}
+
+}  // namespace
