@@ -12,6 +12,7 @@ namespace {
 struct Session {
     QByteArray buffer;
     bool inData = false;
+    bool awaitingCredentials = false;
     ReceivedMail mail;
 };
 
@@ -76,12 +77,24 @@ void SmtpListener::run()
                         }
                         continue;
                     }
+                    if (session->awaitingCredentials) {
+                        session->awaitingCredentials = false;
+                        session->mail.authLine += ' ' + line;
+                        socket->write("235 accepted\r\n");
+                        continue;
+                    }
                     const QByteArray verb = line.left(4).toUpper();
                     if (verb == "EHLO")
-                        socket->write("250-localhost\r\n250 AUTH PLAIN LOGIN\r\n");
+                        socket->write("250-localhost\r\n250 AUTH PLAIN\r\n");
                     else if (verb == "AUTH") {
                         session->mail.authLine = line;
-                        socket->write("235 accepted\r\n");
+                        // Without an initial response the credentials come on the next line.
+                        if (line.trimmed().split(' ').size() < 3) {
+                            session->awaitingCredentials = true;
+                            socket->write("334 \r\n");
+                        } else {
+                            socket->write("235 accepted\r\n");
+                        }
                     } else if (verb == "MAIL") {
                         session->mail.mailFrom = line.mid(line.indexOf(':') + 1).trimmed();
                         socket->write("250 ok\r\n");
