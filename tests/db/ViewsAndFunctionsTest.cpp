@@ -283,3 +283,24 @@ TEST(LookupViewsTest, StockCodesBuyersAndPricedStoneDescriptions)
     EXPECT_EQ(buyer.value(0).toInt(), 2);
     EXPECT_EQ(buyer.value(1).toString(), QStringLiteral("new address"));
 }
+
+// Tags may use all 25 characters of RFID; every view that shows the short form (characters 12
+// to 16) must read such a tag without a truncation error.
+TEST(ReportingViewsTest, FullLengthTagsReadThroughEveryViewThatShortensThem)
+{
+    SchemaFixture f;
+    const QString tag = QStringLiteral("E2801160200ABCDE123456789");  // 25 characters
+    ASSERT_EQ(tag.size(), 25);
+    f.exec(QStringLiteral("INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, RFID, \"LENGTH\", WIDTH, HEIGHT) "
+                          "VALUES (1, '0001', ?, 1000, 1000, 1000)"),
+           {tag});
+    f.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (1, 5, 'NOW')"));
+    f.exec(QStringLiteral("INSERT INTO TBLSLAB (SLABIND, LINKTOBLOCK, SLABNO) VALUES (1, 1, '0001/1')"));
+    f.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (1, 2, 'NOW')"));
+    for (const char* view : {"TBLBLOCKV", "MONTHPROCESSING", "SLABPROCESSING"}) {
+        SCOPED_TRACE(view);
+        EXPECT_EQ(f.value(QStringLiteral("SELECT RFID FROM %1").arg(QString::fromLatin1(view))).toString(),
+                  QStringLiteral("ABCDE"));
+    }
+    EXPECT_EQ(f.value(QStringLiteral("SELECT RFIDFULL FROM TBLBLOCKV")).toString(), tag);
+}
