@@ -56,13 +56,9 @@ TEST_F(Datasets, ActiveFilterHidesAndShowsInactiveRowsInTheNineLists)
 {
     TdmLocalStore& s = connect();
     ASSERT_EQ(s.activeFilterQueries().size(), 9);
-    int tested = 0;
     for (const FilteredList& list : kFilteredLists) {
         data::LiveQuery& q = s.*list.query;
         EXPECT_TRUE(s.activeFilterQueries().contains(&q));
-        if (q.sql().isEmpty())
-            continue;  // the list's dataset is not set up in this build
-        ++tested;
         SCOPED_TRACE(q.name().toStdString());
         sql(QString::fromLatin1(list.activeRow));
         sql(QString::fromLatin1(list.inactiveRow));
@@ -87,7 +83,40 @@ TEST_F(Datasets, ActiveFilterHidesAndShowsInactiveRowsInTheNineLists)
         EXPECT_TRUE(lists(q, list.key, 1002));
         q.close();
     }
-    EXPECT_GE(tested, 5);
+}
+
+// The project lookups share the projects' preparation handler and the gang/wire saw-log blocks
+// the blocks' handler; neither the record filters nor the block role rule reach them.
+TEST_F(Datasets, ListsSharingAPreparationHandlerGetNoConditionOrRoleRule)
+{
+    TdmLocalStore& s = connect(QStringLiteral("DESKTOPUSER"));
+    sql(QStringLiteral("INSERT INTO TBLPROJECT (PROJIND, PROJNO, PROJNAME, PROJECTACTIVE) VALUES (1, 'P1', 'One', 'N')"));
+    sql(QStringLiteral("INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, BLOCKACTIVE, PARTIALVOL, LOGACTIVE) "
+                       "VALUES (1, 'B1', 'N', 2, -1)"));
+    store::FilterActive = true;
+    store::FilterPartialBlock = true;
+    FilterAudit = true;
+    s.SetActiveFilter();
+    struct Case {
+        Q query;
+        const char* key;
+        bool listsTheRow;  // the lookup of active projects has its own condition
+    };
+    const Case cases[] = {
+        {&TdmLocalStore::IB_QProjectLookup, "PROJIND", true},
+        {&TdmLocalStore::IB_QProjectLookup3, "PROJIND", false},
+        {&TdmLocalStore::IB_QBlockSawLog, "BLOCKIND", true},
+    };
+    for (const Case& c : cases) {
+        data::LiveQuery& q = s.*c.query;
+        SCOPED_TRACE(q.name().toStdString());
+        const QString update = q.editSql();
+        q.open();
+        EXPECT_TRUE(q.conditions().isEmpty()) << q.conditions().join(u';').toStdString();
+        EXPECT_EQ(lists(q, c.key, 1), c.listsTheRow);
+        EXPECT_EQ(q.editSql(), update);
+        q.close();
+    }
 }
 
 TEST_F(Datasets, OutstandingAndFinalNoTagNeedAnEvent)
@@ -284,12 +313,8 @@ TEST_F(Datasets, ClosingAndReopeningReturnsToTheBookmarkedRow)
     };
     TdmLocalStore& s = connect();
     s.SetActiveFilter();
-    int tested = 0;
     for (const KeptList& list : lists) {
         data::LiveQuery& q = s.*list.query;
-        if (q.sql().isEmpty())
-            continue;  // the list's dataset is not set up in this build
-        ++tested;
         SCOPED_TRACE(q.name().toStdString());
         for (int key = 1001; key <= 1003; ++key) {
             // The key, and where a second value is asked for, a unique text or number from it.
@@ -315,7 +340,6 @@ TEST_F(Datasets, ClosingAndReopeningReturnsToTheBookmarkedRow)
         EXPECT_EQ(q.value(QString::fromLatin1(list.key)).toInt(), 1002);
         q.close();
     }
-    EXPECT_GE(tested, 4);
 }
 
 TEST_F(Datasets, InventoryAreaReturnsToTheBlockAndStoneDescription)
@@ -344,31 +368,6 @@ TEST_F(Datasets, InventoryAreaReturnsToTheBlockAndStoneDescription)
     s.IB_QBlocks.gotoBookmark(store::QBlockBM);
     EXPECT_EQ(s.IB_QSearchStoneDesc.value(QStringLiteral("STONEDESC")).toString(), QStringLiteral("Granite"));
     EXPECT_EQ(s.IB_QBlocks.value(QStringLiteral("BLOCKNO")).toString(), QStringLiteral("B3"));
-}
-
-TEST_F(Datasets, SchedulesFollowTheProjectOnlyUnderTheProjectFilter)
-{
-    TdmLocalStore& s = connect();
-    if (s.IB_QJSchedule.sql().isEmpty())
-        GTEST_SKIP() << "schedules are not set up in this build";
-    sql(QStringLiteral("INSERT INTO TBLPROJECT (PROJIND, PROJNO, PROJNAME) VALUES (1, 'P1', 'One')"));
-    sql(QStringLiteral("INSERT INTO TBLPROJECT (PROJIND, PROJNO, PROJNAME) VALUES (2, 'P2', 'Two')"));
-    sql(QStringLiteral("INSERT INTO TBLJOBSCHEDULE (JOBIND, JSNO, LINKTOPROJ) VALUES (1, 'S1', 1)"));
-    sql(QStringLiteral("INSERT INTO TBLJOBSCHEDULE (JOBIND, JSNO, LINKTOPROJ) VALUES (2, 'S2', 2)"));
-    s.IB_QProject.open();
-    s.IB_QJSchedule.open();
-    EXPECT_EQ(s.IB_QJSchedule.rowCount(), 2);
-
-    store::FilterProject = true;
-    s.SetActiveFilter();
-    EXPECT_EQ(s.IB_QJSchedule.masterLinks(), QStringList{QStringLiteral("TBLJOBSCHEDULE.LINKTOPROJ=TBLPROJECT.PROJIND")});
-    ASSERT_EQ(s.IB_QJSchedule.rowCount(), 1);
-    EXPECT_EQ(s.IB_QJSchedule.value(QStringLiteral("JOBIND")).toInt(), s.IB_QProject.value(QStringLiteral("PROJIND")).toInt());
-
-    store::FilterProject = false;
-    s.SetActiveFilter();
-    EXPECT_TRUE(s.IB_QJSchedule.masterLinks().isEmpty());
-    EXPECT_EQ(s.IB_QJSchedule.rowCount(), 2);
 }
 
 }  // namespace

@@ -244,6 +244,15 @@ TEST_F(StatementTexts, RoleRulesAtPreparationAfterTheGate)
     }
 }
 
+const QStringList kGatedInOrder{
+    "IB_QProject",         "IB_QWorkOrders",      "IB_QProjOffsEdit",     "IB_QStockCodes",
+    "IB_QWarehouse",       "IB_QArea",            "IB_QProducts",         "IB_QProdItems",
+    "IB_QBlocks",          "IB_QSlabs",           "IB_QItems",            "IB_QTransactionsBlock",
+    "IB_QTransactionsSlab", "IB_QTransactionsItem", "IB_QEstimates",      "IB_QEstimateItems",
+    "IB_QJSchedule",       "IB_QJScheduleItems",  "IB_QBPSales",          "IB_QBPSalesItems",
+    "IB_QGSRequest",       "IB_QGSRequestItems",  "IB_QBlockSawLog",      "IB_QGSList",
+    "IB_QSlabSawLog",      "IB_QBSList"};
+
 TEST_F(StatementTexts, RoleGateClearsTheStatementsOfTheGatedQueries)
 {
     const QString lockUpdate =
@@ -252,7 +261,10 @@ TEST_F(StatementTexts, RoleGateClearsTheStatementsOfTheGatedQueries)
         SCOPED_TRACE(role);
         TdmLocalStore& s = connect(QString::fromLatin1(role));
         const QList<data::LiveQuery*> gated = s.roleGateQueries();
-        ASSERT_EQ(gated.size(), 26);
+        QStringList gatedNames;
+        for (data::LiveQuery* q : gated)
+            gatedNames << q->name();
+        ASSERT_EQ(gatedNames, kGatedInOrder);
         QList<QStringList> before;
         for (data::LiveQuery* q : gated)
             before << QStringList{q->editSql(), q->insertSql(), q->deleteSql()};
@@ -393,8 +405,6 @@ TEST_F(StatementTexts, EveryStatementPreparesForEachRoleWithEveryFilter)
             s.SetActiveFilter();
             s.SetPSActiveFilter();
             for (data::LiveQuery* q : s.allQueries()) {
-                if (q->sql().isEmpty())
-                    continue;  // a dataset not set up yet
                 try {
                     q->open();
                 } catch (const std::exception& e) {
@@ -417,12 +427,12 @@ TEST_F(StatementTexts, EveryQueryIsNamedAfterItsMember)
 {
     TdmLocalStore& s = connect();
     QStringList names;
-    for (data::LiveQuery* q : s.allQueries())
-        if (!q->sql().isEmpty()) {
-            EXPECT_TRUE(q->name().startsWith(QStringLiteral("IB_Q"))) << q->sql().toStdString();
-            EXPECT_FALSE(names.contains(q->name())) << q->name().toStdString();
-            names << q->name();
-        }
+    for (data::LiveQuery* q : s.allQueries()) {
+        EXPECT_FALSE(q->sql().isEmpty()) << q->name().toStdString();
+        EXPECT_TRUE(q->name().startsWith(QStringLiteral("IB_Q"))) << q->sql().toStdString();
+        EXPECT_FALSE(names.contains(q->name())) << q->name().toStdString();
+        names << q->name();
+    }
     EXPECT_EQ(s.IB_QBlocks.name(), QStringLiteral("IB_QBlocks"));
     EXPECT_EQ(s.IB_QTransactionGantt.name(), QStringLiteral("IB_QTransactionGantt"));
 }

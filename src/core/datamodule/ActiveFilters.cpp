@@ -35,7 +35,6 @@ QList<data::LiveQuery*> TdmLocalStore::activeFilterQueries()
 
 void TdmLocalStore::SetActiveFilter()
 {
-    followProjectFilter();
     for (data::LiveQuery* query : activeFilterQueries())
         prepareAnew(*query);
 }
@@ -47,9 +46,8 @@ void TdmLocalStore::SetPSActiveFilter()
 
 void TdmLocalStore::followProjectFilter()
 {
-    // Schedules follow the current project only under the project filter. The link is set
-    // before the schedules are prepared anew, so that the preparation joins the link that the
-    // query then binds.
+    // Schedules follow the current project only under the project filter. Run by the
+    // preparation itself, which joins the link that it leaves in place.
     const QStringList links = store::FilterProject
                                   ? QStringList{QStringLiteral("TBLJOBSCHEDULE.LINKTOPROJ=TBLPROJECT.PROJIND")}
                                   : QStringList();
@@ -75,7 +73,10 @@ void TdmLocalStore::bindPreparationHandlers()
     bind(IB_QGSRequest, &TdmLocalStore::IB_QGSRequestPrepareSQL);
     bind(IB_QBPSales, &TdmLocalStore::IB_QBPSalesPrepareSQL);
     bind(IB_QBlockPSRHead, &TdmLocalStore::IB_QBlockPSRHeadPrepareSQL);
-    followProjectFilter();
+    // Bound to these too; they receive no condition, as each handler acts only on its own query.
+    bind(IB_QProjectLookup, &TdmLocalStore::IB_QProjectPrepareSQL);
+    bind(IB_QProjectLookup3, &TdmLocalStore::IB_QProjectPrepareSQL);
+    bind(IB_QBlockSawLog, &TdmLocalStore::IB_QBlocksPrepareSQL);
 }
 
 void TdmLocalStore::IB_QProjectPrepareSQL(data::LiveQuery& sender)
@@ -167,6 +168,7 @@ void TdmLocalStore::IB_QJSchedulePrepareSQL(data::LiveQuery& sender)
         return;
     addWhen(sender, store::FilterActive, "JOBSCHEDULEACTIVE = 'Y'");
     addWhen(sender, store::FilterStatus, "JSSTATUS = 'N'");
+    followProjectFilter();
 }
 
 void TdmLocalStore::IB_QEstimatesPrepareSQL(data::LiveQuery& sender)
