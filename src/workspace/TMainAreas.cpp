@@ -3,6 +3,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TvornGrid.h"
+#include "workspace/GridLookups.h"
 #include "workspace/WorkAreas.h"
 
 #include <QLabel>
@@ -28,6 +29,11 @@ void TMain::buildAreas()
     auto* blank = new QWidget(areas_);
     areas_->addWidget(blank);
     areas_->setCurrentWidget(blank);
+
+    // In-cell drop-downs of the link columns.
+    for (const GridLookup& lookup : gridLookups(store_))
+        if (auto* grid = findChild<dataui::TvornGrid*>(lookup.grid))
+            grid->setLookupEditor(lookup.column, lookup.lookup);
 }
 
 dataui::TvornGrid* TMain::areaGrid(int area, const QString& name, data::DataSource& source, const QString& stretch)

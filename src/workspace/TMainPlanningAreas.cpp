@@ -135,7 +135,7 @@ QWidget* TMain::buildSales()
     auto* details = new QWidget(panel);
     auto* form = new QFormLayout(details);
     kit::row(form, QStringLiteral("Sale No:"), {kit::edit(details, s.dsQBPSales, QStringLiteral("BPSALESIND"), true)});
-    kit::row(form, QStringLiteral("Sold to:"), {kit::lookup(details, s.dsBPSalesName, QStringLiteral("UBPSALESNAME"),
+    kit::row(form, QStringLiteral("Sold to:"), {kit::lookup(details, s.dsBPSalesName, QStringLiteral("BPSALENAME"),
                                                             QStringLiteral("IB_LookupCombo16"))});
     kit::row(form, QStringLiteral("Address:"), {kit::memo(details, s.dsQBPSales, QStringLiteral("BPSALESADDR"))});
     kit::stamps(details, form, s.dsQBPSales, QStringLiteral("BYPRODSALESCREATE"), QStringLiteral("BYPRODSALESUPDATE"));
