@@ -1,6 +1,7 @@
 #include "workspace/TMain.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/events/UserMessages.h"
 #include "core/settings/Settings.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/TvornGrid.h"
@@ -44,6 +45,13 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     buildAreas();
     buildPopupMenus();
     layouts_ = designedBarLayouts();
+    // The preferences announce changed colours by message.
+    connect(&core::userMessages(), &core::UserMessageBus::toMainWindow, this,
+            [this](core::UserMessage message) {
+                if (message == core::UM_UPDATECOLORS)
+                    SetColors();
+            },
+            Qt::DirectConnection);
     core::Main = this;
     FormCreate();
 }

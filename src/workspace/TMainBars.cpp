@@ -121,6 +121,11 @@ void TMain::rebuildBars()
         ActionToolBar1->setObjectName(QStringLiteral("ActionToolBar1"));
         ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
         ActionToolBar1->setContextMenuPolicy(Qt::CustomContextMenu);
+        // The window's own pop-up menu serves the tool bar too.
+        connect(ActionToolBar1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            if (QMenu* popup = gridPopup(QStringLiteral("PopupActionBarEx1")))
+                popup->popup(ActionToolBar1->mapToGlobal(at));
+        });
         menuBar()->setObjectName(QStringLiteral("ActionMainMenuBar1"));
     } else if (property("barsBuilt").toBool()) {
         return;
@@ -320,7 +325,7 @@ void TMain::buildPopupMenus()
         grid->addAction(shortcut);
     }
 
-    // The window's own pop-up menu, also over the status bar and the tool bar.
+    // The window's own pop-up menu, over the status bar (and the tool bar, see rebuildBars).
     auto* windowPopup = new QMenu(this);
     windowPopup->setObjectName(QStringLiteral("PopupActionBarEx1"));
     fillMenu(windowPopup, windowPopupItems());

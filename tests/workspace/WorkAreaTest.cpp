@@ -1,5 +1,7 @@
 #include "MainFixture.h"
 
+#include "core/datamodule/events/UserMessages.h"
+
 #include "platform/data/DbError.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/WorkAreas.h"
@@ -151,7 +153,8 @@ TEST_F(WorkAreaTest, ColoursReachEveryAreaShownOrNot)
     TMain& main = open();
     core::Colors::Schedules = 0x0000FF;  // red in the low byte
     core::Colors::Inventory = 0xFF0000;  // blue
-    main.SetColors();
+    // The preferences announce the change by message; hidden areas change too.
+    core::userMessages().send(core::MessageReceiver::MainWindow, core::UM_UPDATECOLORS);
     EXPECT_EQ(main.vornGrid12->fixedColor(), QColor(255, 0, 0));
     EXPECT_EQ(main.vornGrid13->currentRowColor(), QColor(255, 0, 0));
     EXPECT_EQ(main.vornGrid18->fixedColor(), QColor(0, 0, 255));
