@@ -1,0 +1,192 @@
+#include "PreferencesFixture.h"
+
+#include "core/preferences/ConnectionTest.h"
+#include "core/preferences/DatabaseTools.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+#include "support/TestDatabase.h"
+
+#include <QRegularExpression>
+
+using namespace quarvo;
+using namespace quarvo::core;
+
+namespace {
+
+const QString kProcedure = test::dialogText(
+    {"This procedure will test the connection", "to the nominated database.", "Confirm to proceed........"});
+const QString kSuccess = test::dialogText({"Database connection passed.....", "The nominated database",
+                                           "is accessible. Changes will be saved.", "", "Please logon again."});
+const QString kError = test::dialogText({"There has been an error while trying", "to connect to the nominated database",
+                                         "Please ensure your settings are correct."});
+
+QString currentUser(data::Connection& con)
+{
+    data::Transaction t(con, data::Isolation::ReadCommitted, true);
+    return data::selectValue(t, QStringLiteral("SELECT CURRENT_USER FROM RDB$DATABASE")).toString().trimmed();
+}
+
+// The program's connection on one database as SYSDBA, and the dialog's private connection.
+class ConnectionTestTest : public test::PreferencesFixture {
+protected:
+    void SetUp() override
+    {
+        test::PreferencesFixture::SetUp();
+        module = db.connect();
+        module->roleList = QStringLiteral("DBADMIN;DESKTOPUSER;ENQUIRER;ACCOUNTS");
+        module->userNamePrefix = QStringLiteral("01");  // as the program sets it at start
+        DBLogin = QStringLiteral("SYSDBA");
+        ServerName = QStringLiteral("before");
+        setUpPrivateConnection(priv);
+    }
+    void TearDown() override
+    {
+        priv.disconnect();
+        module.reset();
+        test::PreferencesFixture::TearDown();
+    }
+
+    test::TempDatabase db;
+    test::TempDatabase other;
+    std::unique_ptr<data::Connection> module;
+    data::Connection priv;
+    test::RecordingMainWindow main;
+    ConnectionTestFlags flags;
+};
+
+TEST_F(ConnectionTestTest, PassedTestMovesTheProgramToTheNominatedDatabaseAndSavesTheLogin)
+{
+    asker.answer(ui::mrYes);
+    test::ScriptedLogin login({{"DESK", "DESKTOPUSER"}, {"DESK", "DESKTOPUSER"}});
+    ASSERT_TRUE(runConnectionTest(priv, *module, {QString(), other.path()}, flags, &main));
+
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Connection Test Procedure"));
+    EXPECT_EQ(asker.shown()[0].text, kProcedure);
+    EXPECT_EQ(asker.shown()[0].buttonCaptions, QStringList({"Yes", "Cancel"}));
+    EXPECT_EQ(asker.shown()[1].type, ui::BoxType::Confirmation);
+    EXPECT_EQ(asker.shown()[1].caption, QStringLiteral("Connection Test Success"));
+    EXPECT_EQ(asker.shown()[1].text, kSuccess);
+    ASSERT_EQ(login.seen.size(), 2);
+    EXPECT_EQ(login.seen[0].caption, QStringLiteral("Sentriq Test Connection"));
+
+    EXPECT_FALSE(priv.connected());
+    ASSERT_TRUE(module->connected());
+    EXPECT_EQ(module->param(QStringLiteral("PATH")), other.path());
+    EXPECT_EQ(currentUser(*module), QStringLiteral("01DESK"));
+    EXPECT_TRUE(module->loginPrompt);
+    EXPECT_EQ(main.saves, 2);
+    EXPECT_EQ(main.statusPanels.value(1), QStringLiteral("D:"));
+    EXPECT_TRUE(bConnectionOK);
+    EXPECT_TRUE(flags.bTestSuccess);
+    EXPECT_TRUE(flags.bTestConn);
+    EXPECT_EQ(stored(QStringLiteral("FilePaths/DBLogin")), QStringLiteral("01DESK"));
+    EXPECT_EQ(stored(QStringLiteral("FilePaths/DBRole")), QStringLiteral("DESKTOPUSER"));
+    EXPECT_EQ(stored(QStringLiteral("FilePaths/ServerName")), QString());
+}
+
+TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConnectionAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool wrongPath;
+        QList<test::ScriptedLogin::Answer> logins;
+        int saves;
+    };
+    const Case cases[] = {
+        {"wrong path", true, {{"DESK", "DESKTOPUSER"}}, 1},
+        {"cancelled test login", false, {}, 1},
+        {"cancelled second login", false, {{"DESK", "DESKTOPUSER"}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asker.clear();
+        main.saves = 0;
+        bConnectionOK = true;
+        flags = {true, true};
+        module->connect();
+        asker.answer(ui::mrYes);
+        test::ScriptedLogin login(c.logins);
+        const QString path = c.wrongPath ? other.path() + QStringLiteral(".missing") : other.path();
+        EXPECT_ANY_THROW(runConnectionTest(priv, *module, {QString(), path}, flags, &main));
+
+        const ui::Box& last = asker.shown().last();
+        EXPECT_EQ(last.type, ui::BoxType::Error);
+        EXPECT_EQ(last.caption, QStringLiteral("Connection Test Error"));
+        EXPECT_EQ(last.text, kError);
+        EXPECT_FALSE(bConnectionOK);
+        EXPECT_FALSE(flags.bTestSuccess);
+        EXPECT_FALSE(flags.bTestConn);
+        EXPECT_EQ(main.saves, c.saves);
+        EXPECT_FALSE(priv.connected());
+        ASSERT_TRUE(module->connected());
+        EXPECT_EQ(module->param(QStringLiteral("PATH")), db.path());
+        EXPECT_EQ(currentUser(*module), QStringLiteral("SYSDBA"));
+        EXPECT_EQ(DBLogin, QStringLiteral("SYSDBA"));
+        EXPECT_EQ(ServerName, QStringLiteral("before"));
+        EXPECT_FALSE(QFile::exists(storeFile()));
+    }
+}
+
+TEST_F(ConnectionTestTest, DeclinedTestDoesNothing)
+{
+    asker.answer(ui::mrCancel);
+    test::ScriptedLogin login({});
+    EXPECT_FALSE(runConnectionTest(priv, *module, {QString(), other.path()}, flags, &main));
+    EXPECT_EQ(asker.shown().size(), 1);
+    EXPECT_TRUE(login.seen.isEmpty());
+    EXPECT_EQ(main.saves, 0);
+}
+
+TEST(DatabaseToolsTest, RebuildSwitchesEveryUserIndexOffThenOnWithStatisticsAndReportsTheTime)
+{
+    test::TempDatabase db;
+    auto con = db.connect();
+    int count = 0;
+    {
+        data::Transaction t(*con);
+        count = data::selectValue(t, kCountIndexesSql).toInt();
+    }
+    ASSERT_GT(count, 0);
+    QStringList statements, status;
+    RebuildReport report;
+    report.statement = [&](const QString& sql) { statements << sql; };
+    report.status = [&](const QString& text) { status << text; };
+    const QString done = rebuildIndexes(*con, report);
+
+    ASSERT_EQ(statements.size(), 3 * count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_TRUE(statements[i].endsWith(QStringLiteral(" inactive"))) << statements[i].toStdString();
+        EXPECT_TRUE(statements[count + 2 * i].endsWith(QStringLiteral(" active")));
+        EXPECT_TRUE(statements[count + 2 * i + 1].startsWith(QStringLiteral("set statistics index ")));
+    }
+    EXPECT_EQ(status.first(), QStringLiteral("Deleting %1 old Indexes").arg(count));
+    EXPECT_EQ(status[count], QStringLiteral("Creating %1 new Indexes").arg(count));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Re-indexing: \\d+ hrs, \\d+ mins, \\d+ secs$")).match(done).hasMatch());
+    EXPECT_EQ(status.last(), done);
+    data::Transaction t(*con);
+    EXPECT_EQ(data::selectValue(t, QStringLiteral("select count(*) from rdb$indices where rdb$index_inactive = 1")).toInt(), 0);
+}
+
+TEST(DatabaseToolsTest, ServerInformationAndItsTexts)
+{
+    test::TempDatabase db;
+    auto con = db.connect();
+    auto second = db.connect();
+    const ServerInfo info = readServerInfo(*con);
+    EXPECT_TRUE(info.version.startsWith(QStringLiteral("Firebird 3."))) << info.version.toStdString();
+    EXPECT_EQ(info.connectionCount, 1);
+    EXPECT_GT(info.currentMemory, 0);
+    EXPECT_GE(info.maxMemory, info.currentMemory);
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const struct { qint64 bytes; const char* text; } cases[] = {
+        {0, "0 Kb"}, {499, "0 Kb"}, {1500, "2 Kb"}, {12345678, "12,346 Kb"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(memoryText(c.bytes), QLatin1String(c.text));
+    EXPECT_EQ(reindexingText(3723000), QStringLiteral("Re-indexing: 1 hrs, 2 mins, 3 secs"));
+    QLocale::setDefault(previous);
+}
+
+}  // namespace
