@@ -163,5 +163,64 @@ TEST_F(EventsStore, SaleItemCostsAreCalculatedAndFollowEdits)
     EXPECT_NEAR(items.value(QStringLiteral("TOTALCOST")).toDouble(), 30, 1e-9);
 }
 
+
+// Item costs follow the values they read from the master's current row at once (the stone flag
+// of an estimate or schedule, the sale's processing rate): typed, cancelled and posted, the
+// item staying where it was.
+TEST_F(EventsStore, ItemCostsFollowTheirMasterAtOnce)
+{
+    struct Case {
+        LiveQuery TdmLocalStore::*master;
+        LiveQuery TdmLocalStore::*items;
+        const char* masterKey;
+        int masterKeyValue;
+        const char* itemKey;
+        int itemKeyValue;
+        const char* masterColumn;
+        QVariant newValue;
+        const char* itemColumn;
+        double before, after;
+    };
+    const Case cases[] = {
+        // Adjusted labour 40 plus standard material 5, or adjusted 7 plus 3; without the stone
+        // the labour alone.
+        {&TdmLocalStore::IB_QEstimates, &TdmLocalStore::IB_QEstimateItems, "JOBIND", 1, "JSITEMIND", 12,
+         "JSSTONECOST", QStringLiteral("N"), "TOTALCOST", 45, 40},
+        {&TdmLocalStore::IB_QJSchedule, &TdmLocalStore::IB_QJScheduleItems, "JOBIND", 1, "JSITEMIND", 13,
+         "JSSTONECOST", QStringLiteral("N"), "TOTALCOST", 10, 7},
+        // Adjusted 55 plus 2 m of processing at 10, then at 20 a metre.
+        {&TdmLocalStore::IB_QBPSales, &TdmLocalStore::IB_QBPSalesItems, "BPSALESIND", 1, "BPITEMIND", 103,
+         "BPCOSTPERM", 20, "TOTALCOST", 75, 95},
+        {&TdmLocalStore::IB_QBPSales, &TdmLocalStore::IB_QBPSalesItems, "BPSALESIND", 1, "BPITEMIND", 103,
+         "BPCOSTPERM", 20, "PROCCOST", 20, 40},
+    };
+    for (const Case& c : cases) {
+        LiveQuery& master = dm.*c.master;
+        LiveQuery& items = dm.*c.items;
+        SCOPED_TRACE(master.name().toStdString() + " " + c.itemColumn);
+        const QString itemKey = QString::fromLatin1(c.itemKey);
+        const QString column = QString::fromLatin1(c.itemColumn);
+        openPair(master, items);
+        ASSERT_TRUE(master.locate({QString::fromLatin1(c.masterKey)}, {c.masterKeyValue}));
+        ASSERT_TRUE(items.locate({itemKey}, {c.itemKeyValue}));
+        ASSERT_GT(items.currentRow(), 0) << "the item is not the first row";
+        EXPECT_DOUBLE_EQ(items.value(column).toDouble(), c.before);
+
+        master.setValue(QString::fromLatin1(c.masterColumn), c.newValue);
+        EXPECT_EQ(items.value(itemKey).toInt(), c.itemKeyValue);
+        EXPECT_DOUBLE_EQ(items.value(column).toDouble(), c.after) << "typed";
+        master.cancel();
+        EXPECT_DOUBLE_EQ(items.value(column).toDouble(), c.before) << "cancelled";
+        master.setValue(QString::fromLatin1(c.masterColumn), c.newValue);
+        master.post();
+        EXPECT_EQ(items.value(itemKey).toInt(), c.itemKeyValue);
+        EXPECT_DOUBLE_EQ(items.value(column).toDouble(), c.after) << "posted";
+
+        dm.IB_Transaction1.rollback();
+        master.close();
+        items.close();
+    }
+}
+
 }  // namespace
 }  // namespace quarvo::core

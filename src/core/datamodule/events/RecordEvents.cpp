@@ -81,6 +81,7 @@ void installRecordEvents(TdmLocalStore& dm)
     addHandler(dm.IB_QJScheduleItems.onCalculateFields, [m](LiveQuery& q) { IB_QJScheduleItemsCalculateField(*m, q); });
     addHandler(dm.IB_QProdItems.onCalculateFields, IB_QProdItemsCalculateField);
     addHandler(dm.IB_QBPSalesItems.onCalculateFields, [m](LiveQuery& q) { IB_QBPSalesItemsCalculateField(*m, q); });
+    recalculateItemsOnMasterChange(dm);
 
     // Before post and before delete.
     addHandler(dm.IB_QEstimateItems.beforePost, [m](LiveQuery& q) { commentFromProduct(q, m->IB_QProductTypeLookup); });

@@ -66,6 +66,11 @@ void IB_QEstimateItemsCalculateField(TdmLocalStore& dm, data::LiveQuery& items);
 void IB_QJScheduleItemsCalculateField(TdmLocalStore& dm, data::LiveQuery& items);
 void IB_QProdItemsCalculateField(data::LiveQuery& lines);
 void IB_QBPSalesItemsCalculateField(TdmLocalStore& dm, data::LiveQuery& items);
+// Calculated item columns read the master's current row too (JSSTONECOST of the estimate or
+// schedule, BPCOSTPERM of the sale). When such a value changes there (typed, cancelled or
+// posted), the items shown are read again, staying on the same item, so that their calculated
+// columns follow at once. Items with a pending edit are left alone until the next change.
+void recalculateItemsOnMasterChange(TdmLocalStore& dm);
 
 // Before post: an empty comment takes the chosen product's full name; commas leave a
 // warehouse name.
