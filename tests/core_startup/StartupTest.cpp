@@ -125,8 +125,10 @@ TEST_F(StartupTest, CancelledLoginAsksToTerminateAndNeverPromptsAgain)
     EXPECT_TRUE(m.terminationAsked);
     EXPECT_GE(terminations, 1);
     EXPECT_FALSE(m.IB_Connection1.connected());
-    // No misleading "Server name or database name is incorrect" while the program ends.
-    EXPECT_TRUE(asker.shown().isEmpty());
+    // The failed first connection still shows its information box, once, while the program ends.
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Information);
+    EXPECT_EQ(asker.shown()[0].text, kConnectionFailed);
     // Any later attempt (the preferences' connection test) is refused silently.
     EXPECT_THROW(m.IB_Connection1.connect(), data::AbortError);
     EXPECT_EQ(login.seen.size(), 1);
@@ -161,10 +163,13 @@ TEST_F(StartupTest, ThreeRefusedLoginsShowTheErrorBoxAndEndTheProgram)
         dm->DataModuleCreate({QStringLiteral("/s=") + test::ServerDatabase::server(), dbArg(db.path())});
 
         EXPECT_EQ(login.seen.size(), 3);  // no fourth dialog after the end was announced
-        ASSERT_EQ(asker.shown().size(), 1);
+        // The error box, then the failed first connection's information box.
+        ASSERT_EQ(asker.shown().size(), 2);
         EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Error);
         EXPECT_EQ(asker.shown()[0].text, kLoginFailed);
         EXPECT_EQ(asker.shown()[0].buttons, QList<ui::StdButton>{ui::StdButton::Ok});
+        EXPECT_EQ(asker.shown()[1].type, ui::BoxType::Information);
+        EXPECT_EQ(asker.shown()[1].text, kConnectionFailed);
         EXPECT_EQ(closes, c.closes);
         EXPECT_EQ(terminations, c.terminations);
         EXPECT_TRUE(dm->terminationAsked);

@@ -78,10 +78,8 @@ void prepareSilentConnection(TdmLocalStore& dm)
         con.setParam(kServer, ServerName);
         return;
     }
-    // A cancelled or finally refused login is not a wrong server or database: the program is
-    // already ending, and this box would only mislead.
-    if (!dm.terminationAsked)
-        ui::ask(ui::BoxType::Information, QString(), startup::kConnectionFailedText, {ui::StdButton::Ok});
+    // Shown after a cancelled or refused login too, while the program is ending.
+    ui::ask(ui::BoxType::Information, QString(), startup::kConnectionFailedText, {ui::StdButton::Ok});
 }
 
 void secondConnection(TdmLocalStore& dm)
