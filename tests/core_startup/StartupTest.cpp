@@ -236,12 +236,13 @@ TEST_F(StartupTest, RoleGateAfterStart)
             m.IB_QBPSales.open();
             ASSERT_FALSE(m.IB_QBPSales.isEmpty());
             const QVariant key = m.IB_QBPSales.value(QStringLiteral("BPSALESIND"));
-            const int locked = m.IB_QBPSales.value(QStringLiteral("BPLOCKSTATE")).toInt() == 0 ? 1 : 0;
+            const QString locked =
+                m.IB_QBPSales.value(QStringLiteral("BPLOCKSTATE")).toString() == QStringLiteral("Y") ? "N" : "Y";
             m.IB_QBPSales.setValue(QStringLiteral("BPLOCKSTATE"), locked);
             EXPECT_NO_THROW(m.IB_QBPSales.post());
             EXPECT_EQ(data::selectValue(m.IB_Transaction1,
                                         QStringLiteral("SELECT BPLOCKSTATE FROM TBLBYPRODSALES WHERE BPSALESIND = ?"),
-                                        {key}).toInt(),
+                                        {key}).toString(),
                       locked);
             m.IB_Transaction1.rollback();
         }
