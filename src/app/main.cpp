@@ -1,5 +1,6 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/startup/Program.h"
+#include "core/preferences/TPreferences.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/ui/Application.h"
 #include "workspace/TMain.h"
@@ -14,6 +15,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("vorn"));
     QApplication::setApplicationName(QStringLiteral("Quarvo"));
 
+    // "Application Preferences" opens the preferences dialog (also at start when the
+    // connection failed).
+    quarvo::core::installPreferencesOpener();
     return quarvo::core::runProgram([] {
         auto window = std::make_unique<quarvo::workspace::TMain>(*quarvo::core::dmLocalStore);
         // Without a window manager (a bare X server) maximising does nothing: size it ourselves too.
