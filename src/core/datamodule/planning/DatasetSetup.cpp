@@ -71,8 +71,7 @@ void setGrid(LiveQuery& q, const QVector<ColumnView>& columns, const QStringList
             if (!c.format.isEmpty())
                 d.displayFormat = c.format;
         });
-        if (shown.isEmpty() || shown.contains(name))
-            grid.append({name, c.title, c.format, 0});
+        grid.append({name, c.title, c.format, 0, shown.isEmpty() || shown.contains(name)});
     }
     q.setGridColumns(grid);
 }

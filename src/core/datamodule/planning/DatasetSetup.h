@@ -31,8 +31,8 @@ struct ColumnView {
     QString format = {};
 };
 
-// Gives every listed column its title and format, and shows `shown` of them (all when empty),
-// keeping the listed order.
+// The grid columns in the listed order, each with its title and format; only `shown` of them
+// (all when empty) are visible at first, the others wait for a column view to show them.
 void setGrid(data::LiveQuery& q, const QVector<ColumnView>& columns, const QStringList& shown = {});
 
 // The column name of a grid entry ("\"LENGTH\"" -> LENGTH).

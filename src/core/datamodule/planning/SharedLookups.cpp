@@ -10,6 +10,7 @@ void setupProductTypeLookup(data::LiveQuery& q, data::DataSource* keySource)
         "SELECT PRODIND, UPPER(SHORTID) LUPRODTYPE, FULLID, BASECOST FROM TBLPRODUCTS WHERE PRODUCTSACTIVE='Y'"));
     q.setKeyColumns({QStringLiteral("PRODIND")});
     q.setDefaultOrder(QStringLiteral("2"));
+    q.setSearchColumn(QStringLiteral("LUPRODTYPE"));
     q.setLookup(keySource, QStringLiteral("LINKTOPROD"), QStringLiteral("PRODIND"), QStringLiteral("LUPRODTYPE"));
     setGrid(q, {{QStringLiteral("LUPRODTYPE"), QStringLiteral("Product")},
                 {QStringLiteral("FULLID"), QStringLiteral("Descriptioin")}});
@@ -23,6 +24,7 @@ void setupStockCodeLookup(data::LiveQuery& q, data::DataSource* keySource)
         "WHERE MIMSPRICE>0"));
     q.setKeyColumns({QStringLiteral("STOCKCODEIND")});
     q.setDefaultOrder(QStringLiteral("STOCKCODENO"));
+    q.setSearchColumn(QStringLiteral("STOCKCODENO"));
     if (keySource)
         q.setLookup(keySource, QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("STOCKCODEIND"),
                     QStringLiteral("DISPLAYFIELD"));

@@ -6,10 +6,12 @@
 // Pick lists that several planning lists share.
 namespace quarvo::core::planning {
 
-// Active products by their upper-cased short id; supplies LINKTOPROD of `keySource`.
+// Active products by their upper-cased short id, which typed text searches; supplies
+// LINKTOPROD of `keySource`.
 void setupProductTypeLookup(data::LiveQuery& q, data::DataSource* keySource);
 
-// Priced stock codes; supplies LINKTOSTOCKCODE of `keySource` (none: a plain list).
+// Priced stock codes, searched by number; supplies LINKTOSTOCKCODE of `keySource` (none: a
+// plain list).
 void setupStockCodeLookup(data::LiveQuery& q, data::DataSource* keySource);
 
 // Every work order with its number and description (WORKORDER, LUWORKORDER), by number.
