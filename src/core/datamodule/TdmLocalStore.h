@@ -166,6 +166,12 @@ public:
     void SetActiveFilter();
     // The same for the block movement slips alone.
     void SetPSActiveFilter();
+
+    // The current user's account details and their change (see core/users/UserAccountCalls.h).
+    bool GetUserInfo(const QString& gUserName, QString& gFirstName, QString& gMiddleName, QString& gLastName,
+                     QString& gGroup);
+    void AlterUser(const QString& gUserName, const QString& gPassword, const QString& gGroup,
+                   const QString& gFirstName, const QString& gMiddleName, const QString& gLastName);
     // The nine lists that SetActiveFilter prepares anew, in its order.
     QList<data::LiveQuery*> activeFilterQueries();
 
