@@ -1,0 +1,84 @@
+#include "platform/report/ReportOutput.h"
+
+#include "platform/report/ReportPages.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include <stdexcept>
+
+namespace quarvo::report {
+
+namespace {
+
+QPageLayout layoutOf(const Page& page)
+{
+    const QSizeF mm = page.sizeMm;
+    const bool landscape = mm.width() > mm.height();
+    const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+}  // namespace
+
+PageRange pageRange(int pageCount, int firstPage, int lastPage)
+{
+    PageRange range;
+    range.first = firstPage > 0 ? firstPage - 1 : 0;
+    range.last = lastPage > 0 ? qMin(lastPage, pageCount) - 1 : pageCount - 1;
+    return range;
+}
+
+int paintPages(const ReportPages& pages, QPagedPaintDevice& device, int firstPage, int lastPage)
+{
+    const PageRange range = pageRange(pages.pageCount(), firstPage, lastPage);
+    if (range.count() == 0)
+        return 0;
+    device.setPageLayout(layoutOf(pages.page(range.first)));
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw std::runtime_error("The output device cannot be opened");
+    for (int i = range.first; i <= range.last; ++i) {
+        if (i > range.first) {
+            device.setPageLayout(layoutOf(pages.page(i)));
+            device.newPage();
+        }
+        pages.render(painter, i);
+    }
+    painter.end();
+    return range.count();
+}
+
+int printPages(const ReportPages& pages, QPrinter& printer, int firstPage, int lastPage)
+{
+    if (printer.fromPage() > 0 || printer.toPage() > 0) {
+        firstPage = printer.fromPage();
+        lastPage = printer.toPage();
+    }
+    printer.setFullPage(true);
+    return paintPages(pages, printer, firstPage, lastPage);
+}
+
+void writePdf(const ReportPages& pages, const QString& fileName, const PdfInfo& info)
+{
+    {
+        QPdfWriter writer(fileName);
+        writer.setTitle(info.title);
+        writer.setCreator(info.creator);
+        writer.setResolution(info.resolution);
+        if (pages.pageCount() == 0) {
+            // A document needs a page; an empty report gives one blank page.
+            QPainter painter(&writer);
+        } else {
+            paintPages(pages, writer);
+        }
+    }
+    if (QFileInfo(fileName).size() <= 0)
+        throw std::runtime_error(("Cannot write " + fileName).toStdString());
+}
+
+}  // namespace quarvo::report
