@@ -75,6 +75,8 @@ struct PreviewSettings {
     int height = 500;
     bool maximized = true;
     bool stayOnTop = false;
+    // Raised by the preview before its own actions (type, text); setting `handled` skips them.
+    std::function<void(int type, const QString& text, bool& handled)> onPreviewEvent;
 };
 
 // Called after each finished page with the page count; false stops the report.

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "platform/report/MailHandOff.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportPages.h"
+
+#include <QMainWindow>
+#include <QPrinter>
+
+#include <functional>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class QScrollArea;
+class QTableWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace quarvo::reports {
+
+// Preview event types raised to the report before the window's own actions.
+enum PreviewEvent { spOpen = 0, spClose = 1, spCopy = 2, spPrint = 3, spPrintSetup = 4, spLoad = 5, spSave = 6,
+                    spCancel = 7 };
+
+// The report preview: pages as they are generated, zoom, paging, thumbnails, search, copy,
+// save and load of report files, PDF, printing, and "Email this Report".
+class TQRStandardPreview : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window for a report (null: pages loaded later from a file).
+    static TQRStandardPreview* CreatePreview(QWidget* AOwner, report::Printable* aReport);
+    ~TQRStandardPreview() override;
+
+    // Generates the report's pages into the page store, showing each page as it arrives.
+    // Returns false when the user cancelled.
+    bool generate();
+
+    report::ReportPages& QRPrinter() { return FQRPrinter; }
+    int currentPage() const { return currentPage_; }
+    bool generating() const { return generating_; }
+    int zoom() const { return zoom_; }
+    QString statusPanel(int panel) const;
+
+    void UpdateInfo();
+    void SelectPage(int aPageNumber);
+    void ResizeThumb();
+
+    // Handlers.
+    void ZoomToFitClick();
+    void ZoomToWidthClick();
+    void ZoomTo100Click();
+    void FirstPageClick();
+    void PrevPageClick();
+    void NextPageClick();
+    void LastPageClick();
+    void GotoPageButtonClick();
+    void FindButtonClick();
+    void copybuttonClick();
+    void ToolButton1Click();
+    void PrintSetupClick();
+    void PrintClick();
+    void LoadClick();
+    void SaveClick();
+    void CancelButtonClick();
+    void ExitClick();
+    void QRPreviewPageAvailable(int pageNum);
+    void QRPreviewProgressUpdate(int progress);
+    void SearchResultBoxClick(int row);
+    void ThumbGridSelectCell(int row);
+
+    // Dialogs, replaceable by tests. Each returns nothing / false when cancelled.
+    std::function<bool(QString& text, bool& matchCase)> GetTextSearch;
+    std::function<std::optional<QString>(const QString& caption, const QString& prompt, const QString& preset)>
+        askText;
+    // Returns the chosen file and the 1-based index of the chosen filter entry.
+    std::function<bool(const QString& caption, const QStringList& filters, const QString& preset, QString& file,
+                       int& filterIndex)>
+        pickSaveFile;
+    std::function<QString(const QString& caption, const QString& filter)> pickOpenFile;
+    std::function<bool()> showPrintSetup;
+    std::function<void(const report::Command&)> launch;
+
+    // Printer settings of the page store.
+    QPrinter printer{QPrinter::HighResolution};
+    bool loadedFromFile = false;
+    QPageLayout::Orientation FReportOrientation = QPageLayout::Portrait;
+
+    QToolButton *ZoomFit = nullptr, *ZoomToWidth = nullptr, *Zoom100 = nullptr, *FirstPage = nullptr,
+                *PreviousPage = nullptr, *nextPage = nullptr, *LastPage = nullptr, *GotoPageButton = nullptr,
+                *FindButton = nullptr, *copybutton = nullptr, *ToolButton1 = nullptr, *PrintSetup = nullptr,
+                *Print = nullptr, *LoadReport = nullptr, *SaveReport = nullptr, *CancelButton = nullptr,
+                *ExitButton = nullptr;
+    QScrollArea* QRPreview = nullptr;
+    QLabel* pageView = nullptr;
+    QTabWidget* Tabs = nullptr;
+    QWidget *TabThumbs = nullptr, *TabSearchResult = nullptr;
+    QTableWidget* ThumbGrid = nullptr;
+    QGroupBox* searchGroup = nullptr;
+    QLabel* SearchTextLabel = nullptr;
+    QListWidget* SearchResultBox = nullptr;
+    QProgressBar* Gauge = nullptr;
+
+    bool ShowThumbs = true;
+    bool ShowSearch = true;
+    report::PreviewSettings::Zoom InitZoom = report::PreviewSettings::Other;
+    int LastProgress = 0;
+    int ThumbFontHeight = 0, ThumbDrawHeight = 0, ThumbDrawWidth = 0, ThumbTopMargin = 0, ThumbLeftMargin = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TQRStandardPreview(QWidget* owner, report::Printable* report);
+    void buildWindow();
+    // Raises the report's preview event; true when its handler did the action itself.
+    bool raise(PreviewEvent type, const QString& text);
+    void setNavigationEnabled(bool on);
+    void setThumbRows(int rows);
+    void applyZoom();
+    void showPage();
+    void scrollUp();
+    void scrollDown();
+    QSizeF paperMm() const;
+
+    report::Printable* report_ = nullptr;
+    report::ReportPages FQRPrinter;
+    QString titleText_;
+    QLabel* statusPanels_[3] = {};
+    int currentPage_ = 1;
+    int zoom_ = 100;
+    int otherZoom_ = 100;
+    bool generating_ = false;
+    bool cancelled_ = false;
+    bool selectingThumb_ = false;
+};
+
+// Shows a report in a new preview window, generates it, and returns when the window closes.
+void previewReport(report::Printable& report, QWidget* owner = nullptr);
+
+}  // namespace quarvo::reports
