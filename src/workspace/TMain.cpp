@@ -174,11 +174,14 @@ bool TMain::event(QEvent* event)
 
 void TMain::showEvent(QShowEvent* event)
 {
+    QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
         FormShow();
+        // The first showing counts as an activation even where no window manager activates
+        // the window: the search button and the check marks must not wait for a click.
+        FormActivate();
     }
-    QMainWindow::showEvent(event);
 }
 
 void TMain::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 #include "core/datamodule/events/UserMessages.h"
 
 #include "platform/data/DbError.h"
+#include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/WorkAreas.h"
 
@@ -145,6 +146,39 @@ TEST_F(WorkAreaTest, TheWindowAppliesTheGatingToItsCommandsAndControls)
         EXPECT_EQ(main.vornGrid19->noDelete(), !c.historyDeletes);
         EXPECT_FALSE(main.popupItem(QStringLiteral("MarkTagReceived1"))->isVisible());
     }
+}
+
+// A lookup opened after its key source already sits on a row stands on that row's key, so the
+// texts bound to it (the block's stock code and location) belong to the current row.
+TEST_F(WorkAreaTest, LookupsOpenedByAnAreaStandOnTheCurrentKey)
+{
+    {
+        // Every block on the last stock code and area, so no lookup starts on its key by chance.
+        auto other = db_.connect();
+        data::Transaction write(*other);
+        data::execute(write, QStringLiteral("UPDATE TBLBLOCK SET LINKTOSTOCKCODE = (SELECT MAX(STOCKCODEIND) FROM "
+                                            "STOCKCODE WHERE MIMSPRICE > 0), LINKTOAREA = (SELECT MAX(AREAIND) FROM "
+                                            "TBLAREA)"));
+        write.commit();
+    }
+    core::TdmLocalStore& s = connect(QStringLiteral("ENQUIRER"));
+    TMain& main = open();
+    int checked = 0;
+    for (int area = 0; area < kAreaCount; ++area) {
+        main.openArea(area);
+        for (data::LiveQuery* lookup : areaDatasets(s, area)) {
+            if (!lookup->keySource() || !lookup->isOpen())
+                continue;
+            const QVariant key = lookup->keySource()->dataset()->value(lookup->lookupSourceColumn());
+            if (key.isNull())
+                continue;
+            SCOPED_TRACE(lookup->name().toStdString());
+            EXPECT_EQ(lookup->value(lookup->lookupKeyColumn()), key);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 5);
+    EXPECT_EQ(main.IB_Text26->text(), s.IB_QStockCodesLookup.lookupDisplayValue().toString());
 }
 
 TEST_F(WorkAreaTest, ColoursReachEveryAreaShownOrNot)
