@@ -240,6 +240,11 @@ void TMain::setStatusPanel(int panel, const QString& text)
     (panel == 0 ? hintPanel_ : markPanel_)->setText(text);
 }
 
+QString TMain::statusPanelText(int panel) const
+{
+    return (panel == 0 ? hintPanel_ : markPanel_)->text();
+}
+
 QString TMain::statusText() const
 {
     return statusBar()->currentMessage();

@@ -98,6 +98,8 @@ public:
     void applyRoleGating(const QString& user, const QString& role);
     // The single-line status text (progress messages).
     QString statusText() const;
+    // The text of status panel 0 (hints) or 1 (the connection test's mark).
+    QString statusPanelText(int panel) const;
 
     // --- components other parts use ----------------------------------------------------------
     QTimer* TransactionTimer = nullptr;
