@@ -306,6 +306,7 @@ bool TQRStandardPreview::generate()
         return false;
     generating_ = true;
     cancelled_ = false;
+    currentPage_ = 1;
     setNavigationEnabled(false);
     Print->setEnabled(false);
     QRPreviewProgressUpdate(0);
@@ -691,7 +692,7 @@ void TQRStandardPreview::wheelEvent(QWheelEvent* event)
 
 bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == QRPreview->viewport() && event->type() == QEvent::Wheel) {
+    if (QRPreview && watched == QRPreview->viewport() && event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }

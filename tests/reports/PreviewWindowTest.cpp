@@ -1,0 +1,330 @@
+#include "core/globals/ProcessValues.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportData.h"
+#include "platform/ui/Asker.h"
+#include "reports/preview/TQRStandardPreview.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+using namespace quarvo;
+using namespace quarvo::reports;
+using report::ItemKind;
+
+namespace {
+
+int pdfPageCount(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
+}
+
+// A report of `rows` rows, 8 to a page, and a preview window on it with its dialogs scripted.
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core::resetProcessValues();
+        r.title = QStringLiteral("Three Pages");
+        r.pageSize = QPageSize(QSizeF(100, 100), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        r.margins = QMarginsF(0, 0, 0, 0);
+        r.pageHeader.height = 10;
+        r.pageHeader.label(QStringLiteral("Stock list"), QRectF(0, 0, 50, 10));
+        r.detail.height = 10;
+        r.detail.field(QStringLiteral("NAME"), QRectF(0, 0, 50, 10));
+        r.pageFooter.height = 10;
+        report::ReportItem page;
+        page.kind = ItemKind::PageNumber;
+        page.text = QStringLiteral("Page: ");
+        page.rect = QRectF(50, 0, 50, 10);
+        r.pageFooter.add(page);
+        setRows(20);
+        r.data = &data;
+        r.preview.showThumbs = true;
+        r.preview.showSearch = true;
+        r.preview.zoom = 80;
+        r.preview.onPreviewEvent = [this](int type, const QString& text, bool& handled) {
+            events.append(QStringLiteral("%1 %2").arg(type).arg(text));
+            handled = handle.contains(type);
+        };
+    }
+    void TearDown() override
+    {
+        delete window.data();
+        core::resetProcessValues();
+    }
+    void setRows(int count)
+    {
+        QVector<QVariantList> rows;
+        for (int i = 1; i <= count; ++i)
+            rows.append({QStringLiteral("block %1").arg(i)});
+        data = report::MemoryData({QStringLiteral("NAME")}, rows);
+    }
+    TQRStandardPreview& open()
+    {
+        window = TQRStandardPreview::CreatePreview(nullptr, &r);
+        window->pickSaveFile = [this](const QString& caption, const QStringList& filters, const QString& preset,
+                                      QString& file, int& filter) {
+            dialogs.append(caption + " | " + filters.join(";;") + " | " + preset);
+            if (saveAs.isEmpty())
+                return false;
+            file = saveAs;
+            filter = saveFilter;
+            return true;
+        };
+        window->pickOpenFile = [this](const QString& caption, const QString& filter) {
+            dialogs.append(caption + " | " + filter);
+            return openFile;
+        };
+        window->launch = [this](const report::Command& c) { launched.append(c); };
+        return *window;
+    }
+
+    report::Report r;
+    report::MemoryData data;
+    QPointer<TQRStandardPreview> window;
+    QStringList events, dialogs;
+    QList<int> handle;
+    QString saveAs, openFile;
+    int saveFilter = 1;
+    QList<report::Command> launched;
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(PreviewTest, PagingOverAThreePageReport)
+{
+    TQRStandardPreview& w = open();
+    EXPECT_EQ(w.windowTitle(), "Report Preview : Three Pages");
+    EXPECT_EQ(events, QStringList{"0 "});
+    EXPECT_EQ(w.statusPanel(0), "0%");
+    EXPECT_FALSE(w.Print->isEnabled());
+    EXPECT_TRUE(w.generate());
+    EXPECT_EQ(w.QRPrinter().pageCount(), 3);
+    EXPECT_EQ(w.statusPanel(1), "Page 1 of 3");
+    EXPECT_EQ(w.statusPanel(2), "Three Pages");
+    EXPECT_EQ(w.statusPanel(0), "");
+    EXPECT_EQ(w.zoom(), 80);
+    EXPECT_EQ(w.ThumbGrid->rowCount(), 3);
+    for (QToolButton* b : {w.FirstPage, w.PreviousPage, w.nextPage, w.LastPage, w.GotoPageButton, w.FindButton,
+                           w.Print, w.PrintSetup, w.SaveReport, w.LoadReport})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(w.CancelButton->isEnabled());
+
+    struct Step {
+        std::function<void()> act;
+        int page;
+    };
+    QString entry;
+    w.askText = [&](const QString& caption, const QString& prompt, const QString& preset) -> std::optional<QString> {
+        dialogs.append(caption + " | " + prompt + " | " + preset);
+        return entry;
+    };
+    const Step steps[] = {
+        {[&] { w.NextPageClick(); }, 2},   {[&] { w.NextPageClick(); }, 3},   {[&] { w.NextPageClick(); }, 3},
+        {[&] { w.PrevPageClick(); }, 2},   {[&] { w.FirstPageClick(); }, 1},  {[&] { w.LastPageClick(); }, 3},
+        {[&] { entry = "2"; w.GotoPageButtonClick(); }, 2}, {[&] { entry = "abc"; w.GotoPageButtonClick(); }, 1},
+        {[&] { entry = "4"; w.GotoPageButtonClick(); }, 1}, {[&] { w.ThumbGridSelectCell(2); }, 3},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(w.currentPage(), s.page);
+        EXPECT_EQ(w.statusPanel(1), QStringLiteral("Page %1 of 3").arg(s.page));
+    }
+    EXPECT_EQ(dialogs.first(), "Select a page from 1 to 3 | Enter page number | 3");
+    EXPECT_EQ(w.ThumbGrid->currentRow(), 2);
+}
+
+TEST_F(PreviewTest, OnePageReportAndTheLastPageWhileGenerating)
+{
+    setRows(70);  // 9 pages
+    int lastWhileSeven = 0;
+    TQRStandardPreview& w = open();
+    r.detail.beforePrint = [&] {
+        if (w.QRPrinter().pageCount() == 7 && !lastWhileSeven) {
+            EXPECT_TRUE(w.generating());
+            EXPECT_TRUE(w.CancelButton->isEnabled());
+            EXPECT_FALSE(w.Print->isEnabled());
+            w.LastPageClick();
+            lastWhileSeven = w.currentPage();
+            w.close();  // refused while generating
+        }
+        return true;
+    };
+    EXPECT_TRUE(w.generate());
+    EXPECT_EQ(lastWhileSeven, 6);
+    ASSERT_TRUE(window);
+
+    r.detail.beforePrint = nullptr;
+    setRows(3);
+    EXPECT_TRUE(w.generate());
+    EXPECT_EQ(w.statusPanel(1), "Page 1 of 1");
+    w.NextPageClick();
+    EXPECT_EQ(w.currentPage(), 1);
+    EXPECT_TRUE(w.nextPage->isEnabled());
+}
+
+TEST_F(PreviewTest, CancelStopsTheReport)
+{
+    setRows(70);
+    TQRStandardPreview& w = open();
+    r.detail.beforePrint = [&] {
+        if (w.QRPrinter().pageCount() == 3)
+            w.CancelButtonClick();
+        return true;
+    };
+    EXPECT_FALSE(w.generate());
+    EXPECT_EQ(w.QRPrinter().pageCount(), 3);  // the page in progress is finished, then the report stops
+    EXPECT_EQ(events.last(), "7 Cancel");
+    EXPECT_FALSE(w.CancelButton->isEnabled());
+    EXPECT_TRUE(w.Print->isEnabled());
+}
+
+TEST_F(PreviewTest, SearchListsEveryPageWithTheText)
+{
+    TQRStandardPreview& w = open();
+    w.generate();
+    struct Case {
+        QString text;
+        bool matchCase;
+        QStringList entries;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"block 2", false, {"Page 1", "Page 3"}, true},  // block 2 and block 20
+        {"BLOCK 17", false, {"Page 3"}, true},
+        {"BLOCK 17", true, {"No matching text"}, false},
+        {"Page: 2", true, {"Page 2"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        w.GetTextSearch = [&](QString& text, bool& matchCase) {
+            text = c.text;
+            matchCase = c.matchCase;
+            return true;
+        };
+        w.FindButtonClick();
+        QStringList entries;
+        for (int i = 0; i < w.SearchResultBox->count(); ++i)
+            entries.append(w.SearchResultBox->item(i)->text());
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(w.SearchResultBox->isEnabled(), c.enabled);
+        EXPECT_EQ(w.SearchTextLabel->text(), c.text);
+    }
+    w.GetTextSearch = [](QString& text, bool&) {
+        text = "block 2";
+        return true;
+    };
+    w.FindButtonClick();
+    w.SearchResultBoxClick(1);
+    EXPECT_EQ(w.currentPage(), 3);
+}
+
+TEST_F(PreviewTest, SidePanelFollowsThePreviewSettings)
+{
+    r.preview.showThumbs = false;
+    r.preview.showSearch = false;
+    TQRStandardPreview& w = open();
+    EXPECT_TRUE(w.Tabs->isHidden());
+    EXPECT_TRUE(w.FindButton->isHidden());
+    delete window.data();
+    r.preview.showSearch = true;
+    TQRStandardPreview& v = open();
+    EXPECT_FALSE(v.Tabs->isHidden());
+    EXPECT_EQ(v.Tabs->count(), 1);
+    EXPECT_EQ(v.Tabs->tabText(0), "Search Results");
+}
+
+TEST_F(PreviewTest, SaveLoadAndPrint)
+{
+    TQRStandardPreview& w = open();
+    w.generate();
+    saveAs = dir.filePath("stock");
+    w.SaveClick();
+    EXPECT_EQ(dialogs.last(), "Save report | .QRP (*.QRP);;Adobe PDF Files (*.pdf) | *.QRP");
+    EXPECT_TRUE(QFile::exists(dir.filePath("stock.QRP")));
+    saveFilter = 2;
+    w.SaveClick();
+    EXPECT_EQ(pdfPageCount(dir.filePath("stock.PDF")), 3);
+    EXPECT_EQ(events.mid(1), (QStringList{"6 Save", "6 Save"}));
+
+    // A handled event skips the window's own action.
+    handle = {spSave};
+    const int before = dialogs.size();
+    w.SaveClick();
+    EXPECT_EQ(dialogs.size(), before);
+
+    // Printing honours the report's page range.
+    r.firstPage = 2;
+    w.printer.setOutputFormat(QPrinter::PdfFormat);
+    w.printer.setOutputFileName(dir.filePath("printed.pdf"));
+    w.PrintClick();
+    EXPECT_EQ(pdfPageCount(dir.filePath("printed.pdf")), 2);
+
+    // A fresh preview loads the report file.
+    delete window.data();
+    window = TQRStandardPreview::CreatePreview(nullptr, nullptr);
+    TQRStandardPreview& v = *window;
+    v.pickOpenFile = [this](const QString& caption, const QString& filter) {
+        dialogs.append(caption + " | " + filter);
+        return openFile;
+    };
+    ui::ScriptedAsker asker;
+    openFile = dir.filePath("missing.QRP");
+    v.LoadClick();
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown().first().text, "File does not exist");
+    EXPECT_EQ(dialogs.last(), "Load report | QuickReport file (*.QRP)");
+    EXPECT_EQ(v.QRPrinter().pageCount(), 0);
+
+    openFile = dir.filePath("stock.QRP");
+    v.LoadClick();
+    EXPECT_EQ(v.QRPrinter().pageCount(), 3);
+    EXPECT_EQ(v.statusPanel(1), "Page 1 of 3");
+    EXPECT_EQ(v.statusPanel(2), openFile);
+    EXPECT_TRUE(v.Print->isEnabled());
+    EXPECT_TRUE(v.loadedFromFile);
+    v.LastPageClick();
+    EXPECT_EQ(v.currentPage(), 3);
+    v.printer.setOutputFormat(QPrinter::PdfFormat);
+    v.printer.setOutputFileName(dir.filePath("reprinted.pdf"));
+    v.PrintClick();
+    EXPECT_EQ(pdfPageCount(dir.filePath("reprinted.pdf")), 3);
+}
+
+TEST_F(PreviewTest, EmailThisReportHandsAPdfToTheMailProgram)
+{
+    TQRStandardPreview& w = open();
+    w.generate();
+    w.ToolButton1Click();  // cancelled
+    EXPECT_TRUE(launched.isEmpty());
+    EXPECT_EQ(dialogs.last(), "Ivra Application Save as | Acrobat Documents (*.pdf) | ");
+
+    core::UserFirstName = "Ann";
+    core::UserLastName = "Lee";
+    saveAs = dir.filePath("mailed");
+    w.showMaximized();
+    w.ToolButton1Click();
+    const QString pdf = dir.filePath("mailed.pdf");
+    EXPECT_EQ(pdfPageCount(pdf), 3);
+    EXPECT_FALSE(w.isMaximized());
+    ASSERT_EQ(launched.size(), 1);
+    EXPECT_EQ(launched[0].program, "xdg-email");
+    EXPECT_EQ(launched[0].arguments,
+              (QStringList{"--utf8", "--subject", "Nolt Report", "--body",
+                           "Please find enclosed report for \n\r\n\rRegards \n\rAnn Lee", "--attach", pdf}));
+}
