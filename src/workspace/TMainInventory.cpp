@@ -57,6 +57,11 @@ QWidget* TMain::buildInventory()
     auto* incremental = new QLineEdit(search);
     incremental->setObjectName(QStringLiteral("IB_IncSearch1"));
     incremental->setToolTip(QStringLiteral("Enter RFID or block number (referenced to sorted field)"));
+    // Typing moves the blocks to the first row whose sorted column starts with the text.
+    connect(incremental, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (store_.IB_QBlocks.isOpen())
+            store_.IB_QBlocks.incrementalSearch(text);
+    });
     auto* stoneDesc = kit::lookup(search, s.dsSearchStoneDesc, QStringLiteral("STONEDESC"),
                                   QStringLiteral("IB_LookupCombo15"));
     BitBtn3 = new QPushButton(QStringLiteral("Search"), search);

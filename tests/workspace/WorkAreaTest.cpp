@@ -8,6 +8,8 @@
 #include "workspace/WorkAreas.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QtTest/QTest>
 
 namespace quarvo::workspace {
 namespace {
@@ -179,6 +181,34 @@ TEST_F(WorkAreaTest, LookupsOpenedByAnAreaStandOnTheCurrentKey)
     }
     EXPECT_GE(checked, 5);
     EXPECT_EQ(main.IB_Text26->text(), s.IB_QStockCodesLookup.lookupDisplayValue().toString());
+}
+
+TEST_F(WorkAreaTest, TheSearchBoxFindsBlocksByTheSortedColumn)
+{
+    connect();
+    core::LastPanel = 0;
+    TMain& main = open();
+    data::LiveQuery& blocks = store_->IB_QBlocks;
+    auto* box = main.findChild<QLineEdit*>(QStringLiteral("IB_IncSearch1"));
+    ASSERT_NE(box, nullptr);
+    struct Case {
+        const char* column;
+        const char* typed;
+        const char* found;  // null: the row stays
+    };
+    const Case cases[] = {{"RFID", "00003", "00003"}, {"BLOCKNO", "0107", "0107"}, {"BLOCKNO", "zz", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(blocks.setOrdering(QString::fromLatin1(c.column), false));
+        blocks.first();
+        const QString before = blocks.bookmark();
+        box->clear();
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        if (c.found)
+            EXPECT_TRUE(blocks.value(QString::fromLatin1(c.column)).toString().startsWith(QString::fromLatin1(c.found)));
+        else
+            EXPECT_EQ(blocks.bookmark(), before);
+    }
 }
 
 TEST_F(WorkAreaTest, ColoursReachEveryAreaShownOrNot)
