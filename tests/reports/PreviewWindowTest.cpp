@@ -4,7 +4,9 @@
 #include "platform/ui/Asker.h"
 #include "reports/preview/TQRStandardPreview.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -147,6 +149,20 @@ TEST_F(PreviewTest, PagingOverAThreePageReport)
     }
     EXPECT_EQ(dialogs.first(), "Select a page from 1 to 3 | Enter page number | 3");
     EXPECT_EQ(w.ThumbGrid->currentRow(), 2);
+
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Key keys[] = {{Qt::Key_Home, Qt::NoModifier, 1},       {Qt::Key_PageDown, Qt::NoModifier, 2},
+                        {Qt::Key_PageDown, Qt::ControlModifier, 3}, {Qt::Key_PageUp, Qt::NoModifier, 2},
+                        {Qt::Key_PageUp, Qt::ControlModifier, 1},   {Qt::Key_End, Qt::NoModifier, 3}};
+    for (const Key& k : keys) {
+        QKeyEvent press(QEvent::KeyPress, k.key, k.modifiers);
+        QCoreApplication::sendEvent(&w, &press);
+        EXPECT_EQ(w.currentPage(), k.page) << k.key;
+    }
 }
 
 TEST_F(PreviewTest, OnePageReportAndTheLastPageWhileGenerating)
