@@ -138,6 +138,13 @@ void TMain::rebuildBars()
             old->deleteLater();
     ActionToolBar1->clear();
 
+    // The accelerators of the menu bar's menus come first.
+    QList<QKeySequence> takenKeys;
+    for (const BarLayout& layout : layouts_)
+        if (layout.bar == QLatin1String("ActionMainMenuBar1"))
+            for (const BarItem& item : layout.items)
+                if (item.isMenu())
+                    takenKeys.append(QKeySequence::mnemonic(item.title));
     for (const BarLayout& layout : layouts_) {
         if (layout.bar == QLatin1String("ActionMainMenuBar1")) {
             for (const BarItem& item : layout.items) {
@@ -149,10 +156,17 @@ void TMain::rebuildBars()
             }
         } else if (layout.bar == QLatin1String("ActionToolBar1")) {
             for (const BarItem& item : layout.items) {
-                if (item.isSeparator())
+                if (item.isSeparator()) {
                     ActionToolBar1->addSeparator();
-                else if (QAction* client = clientAction(item, ActionToolBar1))
+                } else if (QAction* client = clientAction(item, ActionToolBar1)) {
                     ActionToolBar1->addAction(client);
+                    // A tool button shows its caption without the accelerator; the key works
+                    // all the same, unless a menu of the menu bar already answers it.
+                    const QKeySequence key = QKeySequence::mnemonic(item.title);
+                    if (client != action(item.action) && !key.isEmpty() && !takenKeys.contains(key))
+                        client->setShortcut(key);
+                    takenKeys.append(key);
+                }
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QToolBar>
+#include <QtTest/QTest>
 
 namespace quarvo::workspace {
 namespace {
@@ -100,6 +101,34 @@ TEST_F(LayoutWindowTest, ToolBarEntriesFollowTheirCommands)
     QAction* entry = main.ActionToolBar1->actions()[1];
     EXPECT_EQ(entry->text(), QStringLiteral("&Inventory"));
     EXPECT_FALSE(entry->isEnabled());
+}
+
+// The tool bar's accelerators open their areas, except where a menu of the menu bar answers
+// the same key (V&iew, &Edit, &Schedules).
+TEST_F(LayoutWindowTest, ToolBarAcceleratorsWorkWhereNoMenuClaimsThem)
+{
+    connect();
+    TMain& main = open();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    struct Case {
+        Qt::Key key;
+        int area;  // -1: the key is the menu's, the area stays
+    };
+    const Case cases[] = {{Qt::Key_P, 2}, {Qt::Key_B, 4}, {Qt::Key_A, 1}, {Qt::Key_I, -1}, {Qt::Key_E, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        main.openArea(0);
+        QTest::keyClick(&main, c.key, Qt::AltModifier);
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup)
+            popup->close();
+        EXPECT_EQ(main.shownArea(), c.area < 0 ? 0 : c.area);
+        if (c.area < 0) {
+            EXPECT_NE(popup, nullptr) << "the menu did not open";
+        }
+    }
 }
 
 TEST(AdminSizing, WarehousesTakeAThirdInWholePixels)
