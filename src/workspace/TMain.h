@@ -139,6 +139,11 @@ private:
 
     void createCommands();
     void connectCommands();
+    // Commands that open the windows of the core: user list, own login details, About box.
+    void connectOpenerCommands();
+    void acUsersListExecute();
+    void acnEditLoginExecute();
+    void AboutClick();
     void rebuildBars();
     void buildStatusBar();
     void buildPopupMenus();

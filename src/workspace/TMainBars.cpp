@@ -66,6 +66,7 @@ void TMain::connectCommands()
     on("acSales", [this] { acSalesExecute(); });
     on("acViewSchedule", [this] { acViewScheduleExecute(); });
     on("WhatsThis", [] { QWhatsThis::enterWhatsThisMode(); });
+    connectOpenerCommands();
 }
 
 QAction* TMain::action(const QString& name) const

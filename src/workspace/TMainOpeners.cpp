@@ -1,0 +1,46 @@
+#include "workspace/TMain.h"
+
+#include "core/about/About.h"
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/dialogs/MessageDialog.h"
+#include "core/useradmin/OpenUserList.h"
+#include "core/users/EditLogin.h"
+
+#include <QAction>
+
+namespace quarvo::workspace {
+
+void TMain::connectOpenerCommands()
+{
+    connect(action(QStringLiteral("acUsersList")), &QAction::triggered, this, [this] { acUsersListExecute(); });
+    connect(action(QStringLiteral("acChangePWord")), &QAction::triggered, this, [this] { acnEditLoginExecute(); });
+    connect(action(QStringLiteral("About")), &QAction::triggered, this, [this] { AboutClick(); });
+}
+
+void TMain::acUsersListExecute()
+{
+    if (store_.IB_Connection1.param(QStringLiteral("USER NAME")) != QLatin1String("SYSDBA")) {
+        core::TabcMessageDialog& dialog = core::SharedMessageDialog();
+        dialog.Caption = QStringLiteral("No Access");
+        dialog.ButtonCaptions = {QStringLiteral("Ok")};
+        dialog.Buttons = {core::mbOK};
+        dialog.DlgType = core::mtInformation;
+        dialog.Message = {QStringLiteral("Your login does not permit User Management.")};
+        dialog.Execute();
+        return;
+    }
+    core::ShowUserList(store_, this);
+}
+
+void TMain::acnEditLoginExecute()
+{
+    core::EditLogin(store_, this);
+}
+
+void TMain::AboutClick()
+{
+    core::TAboutBox box(this);
+    box.exec();
+}
+
+}  // namespace quarvo::workspace
