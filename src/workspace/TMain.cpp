@@ -52,6 +52,8 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
                     SetColors();
             },
             Qt::DirectConnection);
+    connectFilterCommands();
+    connectTotalsMessages();
     core::Main = this;
     FormCreate();
 }
@@ -101,7 +103,7 @@ void TMain::FormCreate()
 
 void TMain::FormShow()
 {
-    // The stored column views of the item grids are applied by the column-view commands.
+    applyStoredColumnViews();
 }
 
 void TMain::FormActivate()

@@ -101,6 +101,32 @@ public:
     // The text of status panel 0 (hints) or 1 (the connection test's mark).
     QString statusPanelText(int panel) const;
 
+    // --- filters, block search and column views (workspace/filters/) ------------------------
+    void acFilterExecute();
+    void acFilterWarehouseExecute();
+    void FilteronProject1Click();
+    void FilteronStatus1Click();
+    void FilteronPartial1Click();
+    void FilteronAudit1Click();
+    void FilteronOutstanding1Click();
+    void FilterFinalNoTag1Click();
+    // The check marks of the four block filters from their flags.
+    void updateBlockFilterChecks();
+    void BitBtn3Click();
+    void Refresh1Click();
+    void ViewComments1Click();
+    void ViewCosting1Click();
+    void ViewSchedCommentsClick();
+    void ViewSchedCostingClick();
+    void ViewGoodsOutward1Click();
+
+    // --- running totals from the data module's messages (workspace/totals/) ------------------
+    void OnUmUpdateEstimateTotal();
+    void OnUmUpdateSalesTotal();
+    void OnUmUpdateScheduleTotal();
+    void OnUmUpdateAfterBlockScroll();
+    void OnUmUpdateAfterProductScroll();
+
     // --- components other parts use ----------------------------------------------------------
     QTimer* TransactionTimer = nullptr;
     QProgressBar* MainProgBar = nullptr;
@@ -126,6 +152,13 @@ public:
     QVariantList EstimateRow, ByProdRow, ScheduleRow;
     int AuditExpCount = 0;
     int AuditProg = 0;
+
+private:
+    void connectFilterCommands();
+    void connectTotalsMessages();
+    void chooseBlockFilter(int filter);
+    // The column views stored for the two item grids.
+    void applyStoredColumnViews();
 
 protected:
     bool event(QEvent* event) override;

@@ -320,7 +320,7 @@ void TMain::buildPopupMenus()
         QStringLiteral("CompleteSchedule1|Complete Schedule"), QStringLiteral("DeleteSchedule1|Delete Schedule"),
         QStringLiteral("IncrementVersion1|Issue revision"), sep}));
     attachPopup(vornGrid13, makePopup(QStringLiteral("PopupScheduleItems"), {
-        QStringLiteral("ViewComments2|View Comments"), QStringLiteral("ViewCosting2|View Costing"),
+        QStringLiteral("ViewSchedComments|View Comments"), QStringLiteral("ViewSchedCosting|View Costing"),
         QStringLiteral("ViewGoodsOutward1|View Goods Outward"), QStringLiteral("CopyDown2|Copy Down"),
         QStringLiteral("SelectAll1|Select All"), QStringLiteral("CompleteSchedItem1|Mark Complete"),
         QStringLiteral("MarkGoodsOutward1|Mark Goods Outward"), QStringLiteral("acItemAudit"),

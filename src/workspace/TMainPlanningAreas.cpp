@@ -83,8 +83,8 @@ QWidget* TMain::buildProducts()
     form->addRow(button(details, QStringLiteral("Publish"), QStringLiteral("BitBtn6")));
 
     return masterDetail(panel, areaHeader(area, QStringLiteral("Product Details")), vornGrid7, details, vornGrid20,
-                        totals(panel, {{QStringLiteral("Product Total"), QStringLiteral("lblProductTotal")},
-                                       {QStringLiteral("Rate / m3"), QStringLiteral("lblProductRate")}}));
+                        totals(panel, {{QStringLiteral("Product Total"), QStringLiteral("StaticText12")},
+                                       {QStringLiteral("Rate / m3"), QStringLiteral("StaticText26")}}));
 }
 
 QWidget* TMain::buildEstimates()
@@ -113,13 +113,13 @@ QWidget* TMain::buildEstimates()
     materialCost->setStyleSheet(QStringLiteral("color: red"));
     kit::row(form, QString(), {materialCost, kit::check(details, QStringLiteral("Scheduled"), s.dsQEstimates,
                                                         QStringLiteral("JSSTATUS"))});
-    kit::row(form, QString(), {button(details, QStringLiteral("View Costing"), QStringLiteral("BtnEstViewCosting")),
-                               button(details, QStringLiteral("View Comments"), QStringLiteral("BtnEstViewComments"))});
+    kit::row(form, QString(), {button(details, QStringLiteral("View Costing"), QStringLiteral("BitBtn4")),
+                               button(details, QStringLiteral("View Comments"), QStringLiteral("BitBtn5"))});
 
     return masterDetail(panel, areaHeader(area, QStringLiteral("Estimates")), vornGrid8, details, vornGrid9,
-                        totals(panel, {{QStringLiteral("Estimate Total"), QStringLiteral("lblEstimateTotal")},
-                                       {QStringLiteral("Rate / m3"), QStringLiteral("lblEstimateRate")},
-                                       {QStringLiteral("Total Volume"), QStringLiteral("lblEstimateVolume")}}));
+                        totals(panel, {{QStringLiteral("Estimate Total"), QStringLiteral("StaticText14")},
+                                       {QStringLiteral("Rate / m3"), QStringLiteral("StaticText10")},
+                                       {QStringLiteral("Total Volume"), QStringLiteral("StaticText15")}}));
 }
 
 QWidget* TMain::buildSales()
@@ -164,7 +164,7 @@ QWidget* TMain::buildSales()
     auto* underColumn = new QWidget(panel);
     auto* underLayout = new QVBoxLayout(underColumn);
     underLayout->setContentsMargins(0, 0, 0, 0);
-    underLayout->addWidget(totals(panel, {{QStringLiteral("Items Total"), QStringLiteral("lblSalesItemsTotal")}}));
+    underLayout->addWidget(totals(panel, {{QStringLiteral("Items Total"), QStringLiteral("StaticText13")}}));
     underLayout->addWidget(under);
 
     return masterDetail(panel, areaHeader(area, QStringLiteral("By-product Sales")), vornGrid10, details, vornGrid11,
@@ -208,14 +208,14 @@ QWidget* TMain::buildSchedules()
     kit::row(form, QString(), {materialCost, kit::check(details, QStringLiteral("Program Stone"), s.dsQJSchedule,
                                                         QStringLiteral("JSPROG"))});
     kit::row(form, QString(), {button(details, QStringLiteral("Schedules"), QStringLiteral("BtnSchedules")),
-                               button(details, QStringLiteral("View Comments"), QStringLiteral("BtnSchedViewComments")),
-                               button(details, QStringLiteral("View Costing"), QStringLiteral("BtnSchedViewCosting"))});
+                               button(details, QStringLiteral("View Comments"), QStringLiteral("BitBtn8")),
+                               button(details, QStringLiteral("View Costing"), QStringLiteral("BitBtn9"))});
 
     return masterDetail(panel, areaHeader(area, QStringLiteral("Production Schedules")), vornGrid12, details,
                         vornGrid13,
-                        totals(panel, {{QStringLiteral("Schedule Total"), QStringLiteral("lblScheduleTotal")},
-                                       {QStringLiteral("Rate / m3"), QStringLiteral("lblScheduleRate")},
-                                       {QStringLiteral("Total Volume"), QStringLiteral("lblScheduleVolume")}}));
+                        totals(panel, {{QStringLiteral("Schedule Total"), QStringLiteral("StaticText19")},
+                                       {QStringLiteral("Rate / m3"), QStringLiteral("StaticText21")},
+                                       {QStringLiteral("Total Volume"), QStringLiteral("StaticText20")}}));
 }
 
 }  // namespace quarvo::workspace
