@@ -1,5 +1,4 @@
 #include "core/datamodule/DatasetSetup.h"
-#include "core/datamodule/StatementPattern.h"
 #include "core/datamodule/TdmLocalStore.h"
 
 namespace quarvo::core {
@@ -31,14 +30,11 @@ void TdmLocalStore::setupAdministrationDatasets()
                           {QStringLiteral("LUSTOCKTYPE"), QStringLiteral("Type")},
                           {QStringLiteral("LUSTONEDESC"), QStringLiteral("Description")},
                           {QStringLiteral("LUSTONEGROUP"), QStringLiteral("Group")}});
-    {
-        // Stock codes have no bookkeeping columns.
-        const QVector<WrittenColumn> columns{"STOCKCODENO", "MIMSPRICE", "LINKTOSTONEGROUP", "LINKTOSTONEDESC",
-                                             "LINKTOSTOCKTYPE"};
-        IB_QStockCodes.setEditSql(updateStatement(QStringLiteral("TBLSTOCKCODE"), QStringLiteral("STOCKCODEIND"), columns));
-        IB_QStockCodes.setInsertSql(insertStatement(QStringLiteral("TBLSTOCKCODE"), QStringLiteral("STOCKCODEIND"), columns));
-        IB_QStockCodes.setDeleteSql(deleteStatement(QStringLiteral("TBLSTOCKCODE"), QStringLiteral("STOCKCODEIND")));
-    }
+    // Stock codes have no bookkeeping columns.
+    setWrites(IB_QStockCodes, {QStringLiteral("TBLSTOCKCODE"), QStringLiteral("STOCKCODEIND"),
+                               {QStringLiteral("STOCKCODENO"), QStringLiteral("MIMSPRICE"),
+                                QStringLiteral("LINKTOSTONEGROUP"), QStringLiteral("LINKTOSTONEDESC"),
+                                QStringLiteral("LINKTOSTOCKTYPE")}});
 
     IB_QStoneGroupLookup.setObjectName(QStringLiteral("IB_QStoneGroupLookup"));
     IB_QStoneGroupLookup.setSql(QStringLiteral("SELECT STONEGROUPIND, STONEGROUP LUSTONEGROUP FROM TBLSTONEGROUP"));
@@ -67,14 +63,9 @@ void TdmLocalStore::setupAdministrationDatasets()
     IB_QWarehouse.setDefaultOrder(QStringLiteral("WAREHOUSE"));
     IB_QWarehouse.declareFlags({QStringLiteral("WAREHOUSEACTIVE")});
     grid(IB_QWarehouse, {{QStringLiteral("WAREHOUSE"), QStringLiteral("WareHouse")}});
-    {
-        const QVector<WrittenColumn> columns{"WAREHOUSE"};
-        const BookkeepingColumns stamps{QStringLiteral("WAREHOUSECREATE"), QStringLiteral("WAREHOUSEUPDATE"),
-                                        QStringLiteral("WAREHOUSEACTIVE"), QString()};
-        IB_QWarehouse.setEditSql(patternUpdate(QStringLiteral("TBLWAREHOUSE"), QStringLiteral("WAREHOUSEIND"), columns, stamps));
-        IB_QWarehouse.setInsertSql(patternInsert(QStringLiteral("TBLWAREHOUSE"), QStringLiteral("WAREHOUSEIND"), columns, stamps));
-        IB_QWarehouse.setDeleteSql(deleteStatement(QStringLiteral("TBLWAREHOUSE"), QStringLiteral("WAREHOUSEIND")));
-    }
+    setWrites(IB_QWarehouse, {QStringLiteral("TBLWAREHOUSE"), QStringLiteral("WAREHOUSEIND"), {QStringLiteral("WAREHOUSE")},
+                              QStringLiteral("WAREHOUSECREATE"), QStringLiteral("WAREHOUSEUPDATE"),
+                              QStringLiteral("WAREHOUSEACTIVE")});
 
     IB_QArea.setObjectName(QStringLiteral("IB_QArea"));
     IB_QArea.setSql(QStringLiteral(
@@ -84,14 +75,9 @@ void TdmLocalStore::setupAdministrationDatasets()
     IB_QArea.setGeneratorLink(QStringLiteral("AREAIND"), QStringLiteral("GEN_TBLAREA_AREAIND"));
     IB_QArea.setDefaultOrder(QStringLiteral("SMALLAREAIND"));
     grid(IB_QArea, {{QStringLiteral("SMALLAREAIND"), QStringLiteral("#")}, {QStringLiteral("AREA"), QStringLiteral("Area")}});
-    {
-        const QVector<WrittenColumn> columns{"LINKTOWAREHOUSE", "SMALLAREAIND", "AREA"};
-        const BookkeepingColumns stamps{QStringLiteral("ARECREATE"), QStringLiteral("AREAUPDATE"),
-                                        QStringLiteral("AREAACTIVE"), QString()};
-        IB_QArea.setEditSql(patternUpdate(QStringLiteral("TBLAREA"), QStringLiteral("AREAIND"), columns, stamps));
-        IB_QArea.setInsertSql(patternInsert(QStringLiteral("TBLAREA"), QStringLiteral("AREAIND"), columns, stamps));
-        IB_QArea.setDeleteSql(deleteStatement(QStringLiteral("TBLAREA"), QStringLiteral("AREAIND")));
-    }
+    setWrites(IB_QArea, {QStringLiteral("TBLAREA"), QStringLiteral("AREAIND"),
+                         {QStringLiteral("LINKTOWAREHOUSE"), QStringLiteral("SMALLAREAIND"), QStringLiteral("AREA")},
+                         QStringLiteral("ARECREATE"), QStringLiteral("AREAUPDATE"), QStringLiteral("AREAACTIVE")});
 }
 
 }  // namespace quarvo::core

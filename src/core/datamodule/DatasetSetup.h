@@ -1,15 +1,17 @@
 #pragma once
 
+#include "core/datamodule/StatementPattern.h"
 #include "platform/data/ColumnDecl.h"
 #include "platform/data/LiveQuery.h"
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
-// Small helpers for the set-up functions of the data module's datasets.
+// Small helpers that keep the set-up functions of the data module's datasets declarative.
 namespace quarvo::core::setup {
 
-// Changes the declaration of each column.
+// Changes the declaration of each column (quoted names such as "\"LENGTH\"" are declared bare).
 template <class Change>
 void declare(data::LiveQuery& query, const QStringList& columns, Change change)
 {
@@ -20,23 +22,15 @@ void declare(data::LiveQuery& query, const QStringList& columns, Change change)
     }
 }
 
-inline void readOnly(data::LiveQuery& q, const QStringList& c) { declare(q, c, [](data::ColumnDecl& d) { d.readOnly = true; }); }
-inline void computed(data::LiveQuery& q, const QStringList& c) { declare(q, c, [](data::ColumnDecl& d) { d.computed = true; }); }
-inline void required(data::LiveQuery& q, const QStringList& c) { declare(q, c, [](data::ColumnDecl& d) { d.required = true; }); }
-inline void money(data::LiveQuery& q, const QStringList& c) { declare(q, c, [](data::ColumnDecl& d) { d.money = true; }); }
-inline void upperCase(data::LiveQuery& q, const QStringList& c) { declare(q, c, [](data::ColumnDecl& d) { d.upperCase = true; }); }
-inline void trimmed(data::LiveQuery& q, const QStringList& c) { declare(q, c, [](data::ColumnDecl& d) { d.trimmed = true; }); }
-inline void dateOnly(data::LiveQuery& q, const QStringList& c) { declare(q, c, [](data::ColumnDecl& d) { d.dateOnly = true; }); }
-
-// A calculated floating-point column, filled by the calculate-fields handler.
-inline void calculated(data::LiveQuery& q, const QString& column)
-{
-    declare(q, {column}, [](data::ColumnDecl& d) {
-        d.calculated = true;
-        d.computed = true;
-        d.calculatedType = QMetaType::Double;
-    });
-}
+void readOnly(data::LiveQuery& q, const QStringList& columns);
+void computed(data::LiveQuery& q, const QStringList& columns);
+void required(data::LiveQuery& q, const QStringList& columns);
+void money(data::LiveQuery& q, const QStringList& columns);
+void upperCase(data::LiveQuery& q, const QStringList& columns);
+void trimmed(data::LiveQuery& q, const QStringList& columns);
+void dateOnly(data::LiveQuery& q, const QStringList& columns);
+// Floating-point columns not in the select, filled by the calculate-fields handler.
+void calculated(data::LiveQuery& q, const QStringList& columns);
 
 // One grid column: name, title (empty: the name) and display format.
 struct Col : data::GridColumn {
@@ -48,28 +42,16 @@ struct Col : data::GridColumn {
     }
 };
 
-// The grid columns in order; each title and format also becomes the column's declaration, so
-// that other controls bound to the column show the same.
-inline void grid(data::LiveQuery& query, const QVector<Col>& grid)
-{
-    const QVector<data::GridColumn> columns(grid.begin(), grid.end());
-    query.setGridColumns(columns);
-    for (const data::GridColumn& column : columns)
-        declare(query, {column.name}, [&](data::ColumnDecl& d) {
-            if (!column.title.isEmpty())
-                d.title = column.title;
-            if (!column.displayFormat.isEmpty())
-                d.displayFormat = column.displayFormat;
-        });
-}
+// The grid columns in the listed order; each title and format also becomes the column's
+// declaration, so that other controls bound to the column show the same. Only `shown` of
+// them (all when empty) are visible at first, the others wait for a column view to show them.
+void grid(data::LiveQuery& q, const QVector<Col>& columns, const QStringList& shown = {});
 
-// Title orders of the named columns, each ordered by its own name.
-inline QVector<data::OrderItem> titleOrders(const QStringList& columns)
-{
-    QVector<data::OrderItem> items;
-    for (const QString& column : columns)
-        items.append({column, column, QString()});
-    return items;
-}
+// Title orders of the named columns, each ordered by its own name, in both directions.
+QVector<data::OrderItem> titleOrders(const QStringList& columns);
+
+// The update, insert and delete statements of the pattern.
+void setWrites(data::LiveQuery& q, const TableWrite& t, const Constants& insertConstants = {},
+               const QStringList& insertLeavesOut = {}, const Constants& updateConstants = {});
 
 }  // namespace quarvo::core::setup

@@ -1,5 +1,4 @@
 #include "core/datamodule/DatasetSetup.h"
-#include "core/datamodule/StatementPattern.h"
 #include "core/datamodule/TdmLocalStore.h"
 
 namespace quarvo::core {
@@ -10,10 +9,11 @@ const QVector<setup::Col> kEventGrid{{QStringLiteral("LUTRANSTYPE"), QStringLite
                                            {QStringLiteral("DATE"), QStringLiteral("Date")},
                                            {QStringLiteral("COMMENT"), QStringLiteral("Comment")}};
 
-// The events of a block, slab or billet: the statement's own order, oldest first.
+// The events of a block, slab or billet: the statement's own order, oldest first. The
+// bookkeeping columns are named `stampPrefix` followed by CREATE, UPDATE and ACTIVE.
 void setupEvents(data::LiveQuery& events, const QString& name, const QString& select, data::DataSource& master,
-                 const QString& link, const char* linkColumn, const QString& table, const QString& generator,
-                 const BookkeepingColumns& stamps)
+                 const QString& link, const QString& linkColumn, const QString& table, const QString& generator,
+                 const QString& stampPrefix)
 {
     using namespace setup;
     events.setObjectName(name);
@@ -24,10 +24,11 @@ void setupEvents(data::LiveQuery& events, const QString& name, const QString& se
     dateOnly(events, {QStringLiteral("DATE")});
     computed(events, {QStringLiteral("LUTRANSTYPE")});
     grid(events, kEventGrid);
-    const QVector<WrittenColumn> columns{linkColumn, "TRANTYPE", "\"DATE\"", "PRICE", "COMMENT"};
-    events.setEditSql(patternUpdate(table, QStringLiteral("TRANIND"), columns, stamps));
-    events.setInsertSql(patternInsert(table, QStringLiteral("TRANIND"), columns, stamps));
-    events.setDeleteSql(deleteStatement(table, QStringLiteral("TRANIND")));
+    setWrites(events, {table, QStringLiteral("TRANIND"),
+                       {linkColumn, QStringLiteral("TRANTYPE"), QStringLiteral("\"DATE\""), QStringLiteral("PRICE"),
+                        QStringLiteral("COMMENT")},
+                       stampPrefix + QStringLiteral("CREATE"), stampPrefix + QStringLiteral("UPDATE"),
+                       stampPrefix + QStringLiteral("ACTIVE")});
 }
 
 void setupEventTypeLookup(data::LiveQuery& lookup, const QString& name, const QString& select, data::DataSource& events)
@@ -73,18 +74,16 @@ void TdmLocalStore::setupInventoryDatasets()
                       {QStringLiteral("HEIGHT"), QStringLiteral("Height")},
                       {QStringLiteral("VOLUME"), QStringLiteral("Volume")},
                       {QStringLiteral("COMMENTS"), QStringLiteral("Comments")}});
-    IB_QBlocks.setEditSql(QStringLiteral(
-        "UPDATE TBLBLOCK SET BLOCKIND = :BLOCKIND, BLOCKNO = :BLOCKNO, LINKTOSTOCKCODE = :LINKTOSTOCKCODE, "
-        "\"LENGTH\" = :LENGTH, WIDTH = :WIDTH, HEIGHT = :HEIGHT, GROSSMASS = :GROSSMASS, LINKTOAREA = :LINKTOAREA, "
-        "OLENGTH = :OLENGTH, OHEIGHT = :OHEIGHT, OWIDTH = :OWIDTH, LIFT = :LIFT, COMMENTS = :COMMENTS, "
-        "PARTIALVOL = :PARTIALVOL, STAGATT = :STAGATT, LOCROW = :LOCROW, LOCPOS = :LOCPOS, LOCHT = :LOCHT, "
-        "BLOCKUPDATE = 'NOW', BLOCKACTIVE = :BLOCKACTIVE, LOGACTIVE = :LOGACTIVE WHERE BLOCKIND = :OLD_BLOCKIND"));
-    IB_QBlocks.setInsertSql(insertStatement(
-        QStringLiteral("TBLBLOCK"), QStringLiteral("BLOCKIND"),
-        {"BLOCKNO", "LINKTOSTOCKCODE", "\"LENGTH\"", "WIDTH", "HEIGHT", "GROSSMASS", "LINKTOAREA", "OLENGTH",
-         "OHEIGHT", "OWIDTH", "LIFT", "COMMENTS", {"PARTIALVOL", "1"}, "STAGATT", "LOCROW", "LOCPOS", "LOCHT",
-         {"BLOCKCREATE", "'NOW'"}, {"BLOCKUPDATE", "'NOW'"}, {"BLOCKACTIVE", "'Y'"}, {"LOGACTIVE", "0"}}));
-    IB_QBlocks.setDeleteSql(deleteStatement(QStringLiteral("TBLBLOCK"), QStringLiteral("BLOCKIND")));
+    setWrites(IB_QBlocks,
+              {QStringLiteral("TBLBLOCK"), QStringLiteral("BLOCKIND"),
+               {QStringLiteral("BLOCKNO"), QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("\"LENGTH\""),
+                QStringLiteral("WIDTH"), QStringLiteral("HEIGHT"), QStringLiteral("GROSSMASS"), QStringLiteral("LINKTOAREA"),
+                QStringLiteral("OLENGTH"), QStringLiteral("OHEIGHT"), QStringLiteral("OWIDTH"), QStringLiteral("LIFT"),
+                QStringLiteral("COMMENTS"), QStringLiteral("PARTIALVOL"), QStringLiteral("STAGATT"),
+                QStringLiteral("LOCROW"), QStringLiteral("LOCPOS"), QStringLiteral("LOCHT")},
+               QStringLiteral("BLOCKCREATE"), QStringLiteral("BLOCKUPDATE"), QStringLiteral("BLOCKACTIVE"),
+               {QStringLiteral("LOGACTIVE")}},
+              {{QStringLiteral("PARTIALVOL"), QStringLiteral("1")}, {QStringLiteral("LOGACTIVE"), QStringLiteral("0")}});
 
     // --- slabs -------------------------------------------------------------------------------
     IB_QSlabs.setObjectName(QStringLiteral("IB_QSlabs"));
@@ -116,18 +115,19 @@ void TdmLocalStore::setupInventoryDatasets()
                      {QStringLiteral("HEIGHT"), QStringLiteral("Height")},
                      {QStringLiteral("VOLUME"), QStringLiteral("Vol")},
                      {QStringLiteral("COMMENT"), QStringLiteral("Comment")}});
-    IB_QSlabs.setEditSql(updateStatement(
-        QStringLiteral("TBLSLAB"), QStringLiteral("SLABIND"),
-        {"BARCODENO", "SLABNO", "SMALLSLABNO", "LINKTOSTOCKCODE", "\"LENGTH\"", "HEIGHT", "WIDTH", "GROSSMASS",
-         "LINKTOAREA", "LINKTOBLOCK", "LINKTOWO", "LINKTOPREVSLAB", "PARTIALVOL", "COMMENT", "STAGATT", "LOCROW",
-         "LOCPOS", "LOCHT", "LOGACTIVE", "STOCKSLAB", {"SLABUPDATE", "'NOW'"}, {"SLABACTIVE", "'Y'"}}));
-    IB_QSlabs.setInsertSql(patternInsert(
-        QStringLiteral("TBLSLAB"), QStringLiteral("SLABIND"),
-        {"BARCODENO", "SLABNO", "SMALLSLABNO", "LINKTOSTOCKCODE", "\"LENGTH\"", "HEIGHT", "WIDTH", "GROSSMASS",
-         "LINKTOAREA", "LINKTOBLOCK", "LINKTOWO", "LINKTOPREVSLAB", "PARTIALVOL", "STAGATT", "LOCROW", "LOCPOS",
-         "LOCHT"},
-        {QStringLiteral("SLABCREATE"), QStringLiteral("SLABUPDATE"), QStringLiteral("SLABACTIVE"), QString()}));
-    IB_QSlabs.setDeleteSql(deleteStatement(QStringLiteral("TBLSLAB"), QStringLiteral("SLABIND")));
+    // A saved slab is active; the insert writes no comment, log flag or stock flag.
+    setWrites(IB_QSlabs,
+              {QStringLiteral("TBLSLAB"), QStringLiteral("SLABIND"),
+               {QStringLiteral("BARCODENO"), QStringLiteral("SLABNO"), QStringLiteral("SMALLSLABNO"),
+                QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("\"LENGTH\""), QStringLiteral("HEIGHT"),
+                QStringLiteral("WIDTH"), QStringLiteral("GROSSMASS"), QStringLiteral("LINKTOAREA"),
+                QStringLiteral("LINKTOBLOCK"), QStringLiteral("LINKTOWO"), QStringLiteral("LINKTOPREVSLAB"),
+                QStringLiteral("PARTIALVOL"), QStringLiteral("COMMENT"), QStringLiteral("STAGATT"),
+                QStringLiteral("LOCROW"), QStringLiteral("LOCPOS"), QStringLiteral("LOCHT"), QStringLiteral("LOGACTIVE"),
+                QStringLiteral("STOCKSLAB")},
+               QStringLiteral("SLABCREATE"), QStringLiteral("SLABUPDATE"), QStringLiteral("SLABACTIVE")},
+              {}, {QStringLiteral("COMMENT"), QStringLiteral("LOGACTIVE"), QStringLiteral("STOCKSLAB")},
+              {{QStringLiteral("SLABACTIVE"), QStringLiteral("'Y'")}});
 
     // --- billets -----------------------------------------------------------------------------
     IB_QItems.setObjectName(QStringLiteral("IB_QItems"));
@@ -158,17 +158,16 @@ void TdmLocalStore::setupInventoryDatasets()
                      {QStringLiteral("HEIGHT"), QStringLiteral("Height")},
                      {QStringLiteral("VOLUME"), QStringLiteral("Vol")},
                      {QStringLiteral("UNITNAME"), QStringLiteral("Comment")}});
-    IB_QItems.setEditSql(updateStatement(
-        QStringLiteral("TBLITEM"), QStringLiteral("ITEMIND"),
-        {"ITEMNO", "SMALLITEMNO", "LINKTOSTOCKCODE", "\"LENGTH\"", "HEIGHT", "WIDTH", "GROSSMASS", "LINKTOAREA",
-         "LINKTOSLAB", "LINKTOWO", "UNITNAME", "TEMPLINK", "STOCKITEM", {"ITEMUPDATE", "'NOW'"},
-         {"ITEMACTIVE", "'Y'"}}));
-    IB_QItems.setInsertSql(patternInsert(
-        QStringLiteral("TBLITEM"), QStringLiteral("ITEMIND"),
-        {"ITEMNO", "SMALLITEMNO", "LINKTOSTOCKCODE", "\"LENGTH\"", "HEIGHT", "WIDTH", "GROSSMASS", "LINKTOAREA",
-         "LINKTOSLAB", "LINKTOWO", "UNITNAME", "TEMPLINK"},
-        {QStringLiteral("ITEMCREATE"), QStringLiteral("ITEMUPDATE"), QStringLiteral("ITEMACTIVE"), QString()}));
-    IB_QItems.setDeleteSql(deleteStatement(QStringLiteral("TBLITEM"), QStringLiteral("ITEMIND")));
+    // A saved billet is active; the insert writes no stock flag.
+    setWrites(IB_QItems,
+              {QStringLiteral("TBLITEM"), QStringLiteral("ITEMIND"),
+               {QStringLiteral("ITEMNO"), QStringLiteral("SMALLITEMNO"), QStringLiteral("LINKTOSTOCKCODE"),
+                QStringLiteral("\"LENGTH\""), QStringLiteral("HEIGHT"), QStringLiteral("WIDTH"),
+                QStringLiteral("GROSSMASS"), QStringLiteral("LINKTOAREA"), QStringLiteral("LINKTOSLAB"),
+                QStringLiteral("LINKTOWO"), QStringLiteral("UNITNAME"), QStringLiteral("TEMPLINK"),
+                QStringLiteral("STOCKITEM")},
+               QStringLiteral("ITEMCREATE"), QStringLiteral("ITEMUPDATE"), QStringLiteral("ITEMACTIVE")},
+              {}, {QStringLiteral("STOCKITEM")}, {{QStringLiteral("ITEMACTIVE"), QStringLiteral("'Y'")}});
 
     // --- events ------------------------------------------------------------------------------
     setupEvents(IB_QTransactionsBlock, QStringLiteral("IB_QTransactionsBlock"),
@@ -178,27 +177,25 @@ void TdmLocalStore::setupInventoryDatasets()
                                "TBLTRANSACTIONTYPE.TYPEIND=TBLTRANSACTIONBLOCK.TRANTYPE) AS TYPENO, \"DATE\", PRICE, "
                                "COMMENT, TRANCREATE, TRANUPDATE, TRANACTIVE FROM TBLTRANSACTIONBLOCK ORDER BY \"DATE\", "
                                "TRANIND"),
-                dsQBlocks, QStringLiteral("TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCKV.BLOCKIND"), "LINKTOBLOCK",
+                dsQBlocks, QStringLiteral("TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCKV.BLOCKIND"), QStringLiteral("LINKTOBLOCK"),
                 QStringLiteral("TBLTRANSACTIONBLOCK"), QStringLiteral("GEN_TBLTRANSACTIONBLOCK_TRANIND"),
-                {QStringLiteral("TRANCREATE"), QStringLiteral("TRANUPDATE"), QStringLiteral("TRANACTIVE"), QString()});
+                QStringLiteral("TRAN"));
     setupEvents(IB_QTransactionsSlab, QStringLiteral("IB_QTransactionsSlab"),
                 QStringLiteral("SELECT TRANIND, LINKTOSLAB, TRANTYPE, (SELECT TYPEDESCRIPTION FROM TBLTRANSACTIONTYPE "
                                "WHERE TBLTRANSACTIONTYPE.TYPEIND=TBLTRANSACTIONSLAB.TRANTYPE) AS LUTRANSTYPE, \"DATE\", "
                                "PRICE, COMMENT, TRANSLABCREATE, TRANSLABUPDATE, TRANSLABACTIVE FROM TBLTRANSACTIONSLAB "
                                "ORDER BY \"DATE\", TRANIND"),
-                dsQSlabs, QStringLiteral("TBLTRANSACTIONSLAB.LINKTOSLAB=TBLSLAB.SLABIND"), "LINKTOSLAB",
+                dsQSlabs, QStringLiteral("TBLTRANSACTIONSLAB.LINKTOSLAB=TBLSLAB.SLABIND"), QStringLiteral("LINKTOSLAB"),
                 QStringLiteral("TBLTRANSACTIONSLAB"), QStringLiteral("GEN_TBLTRANSACTIONSLAB_TRANIND"),
-                {QStringLiteral("TRANSLABCREATE"), QStringLiteral("TRANSLABUPDATE"), QStringLiteral("TRANSLABACTIVE"),
-                 QString()});
+                QStringLiteral("TRANSLAB"));
     setupEvents(IB_QTransactionsItem, QStringLiteral("IB_QTransactionsItem"),
                 QStringLiteral("SELECT TRANIND, LINKTOITEM, TRANTYPE, (SELECT TYPEDESCRIPTION FROM TBLTRANSACTIONTYPE "
                                "WHERE TBLTRANSACTIONTYPE.TYPEIND=TBLTRANSACTIONITEM.TRANTYPE) AS LUTRANSTYPE, \"DATE\", "
                                "PRICE, COMMENT, TRANITEMCREATE, TRANITEMUPDATE, TRANITEMACTIVE FROM TBLTRANSACTIONITEM "
                                "ORDER BY \"DATE\", TRANIND"),
-                dsQItems, QStringLiteral("TBLTRANSACTIONITEM.LINKTOITEM=TBLITEM.ITEMIND"), "LINKTOITEM",
+                dsQItems, QStringLiteral("TBLTRANSACTIONITEM.LINKTOITEM=TBLITEM.ITEMIND"), QStringLiteral("LINKTOITEM"),
                 QStringLiteral("TBLTRANSACTIONITEM"), QStringLiteral("GEN_TBLTRANSACTIONITEM_TRANIND"),
-                {QStringLiteral("TRANITEMCREATE"), QStringLiteral("TRANITEMUPDATE"), QStringLiteral("TRANITEMACTIVE"),
-                 QString()});
+                QStringLiteral("TRANITEM"));
 
     setupEventTypeLookup(IB_QTransTypeLookup, QStringLiteral("IB_QTransTypeLookup"),
                          QStringLiteral("SELECT TYPEIND, TYPENO, TYPEDESCRIPTION LUTRANSTYPE FROM TBLTRANSACTIONTYPE "

@@ -1,5 +1,4 @@
 #include "core/datamodule/DatasetSetup.h"
-#include "core/datamodule/StatementPattern.h"
 #include "core/datamodule/TdmLocalStore.h"
 
 namespace quarvo::core {
@@ -25,14 +24,11 @@ void TdmLocalStore::setupProductDatasets()
     grid(IB_QProducts, {{QStringLiteral("SHORTID"), QStringLiteral("ID")},
                         {QStringLiteral("FULLID"), QStringLiteral("Full Name")},
                         {QStringLiteral("BASECOST"), QStringLiteral("Base Cost"), QStringLiteral("###,###,###")}});
-    {
-        const QVector<WrittenColumn> columns{"SHORTID", "FULLID", "BASECOST", "COMMENTS"};
-        const BookkeepingColumns stamps{QStringLiteral("PRODUCTSCREATE"), QStringLiteral("PRODUCTSUPDATE"),
-                                        QStringLiteral("PRODUCTSACTIVE"), QString()};
-        IB_QProducts.setEditSql(patternUpdate(QStringLiteral("TBLPRODUCTS"), QStringLiteral("PRODIND"), columns, stamps));
-        IB_QProducts.setInsertSql(patternInsert(QStringLiteral("TBLPRODUCTS"), QStringLiteral("PRODIND"), columns, stamps));
-        IB_QProducts.setDeleteSql(deleteStatement(QStringLiteral("TBLPRODUCTS"), QStringLiteral("PRODIND")));
-    }
+    setWrites(IB_QProducts, {QStringLiteral("TBLPRODUCTS"), QStringLiteral("PRODIND"),
+                             {QStringLiteral("SHORTID"), QStringLiteral("FULLID"), QStringLiteral("BASECOST"),
+                              QStringLiteral("COMMENTS")},
+                             QStringLiteral("PRODUCTSCREATE"), QStringLiteral("PRODUCTSUPDATE"),
+                             QStringLiteral("PRODUCTSACTIVE")});
 
     IB_QProdItems.setObjectName(QStringLiteral("IB_QProdItems"));
     IB_QProdItems.setSql(QStringLiteral(
@@ -43,7 +39,8 @@ void TdmLocalStore::setupProductDatasets()
     IB_QProdItems.setGeneratorLink(QStringLiteral("PRODITEMIND"), QStringLiteral("GEN_TBLPRODUCTITEMS_ID"));
     IB_QProdItems.setDefaultOrder(QStringLiteral("SMALLPRODIND"));
     IB_QProdItems.setKeepPosition(true);
-    calculated(IB_QProdItems, QStringLiteral("ITEMCOST"));
+    calculated(IB_QProdItems, {QStringLiteral("ITEMCOST")});
+    computed(IB_QProdItems, {QStringLiteral("ITEMCOST")});
     IB_QProdItems.declareFlags({QStringLiteral("BASIS"), QStringLiteral("PRODITEMACTIVE")});
     upperCase(IB_QProdItems, {QStringLiteral("RGRP"), QStringLiteral("QGRP")});
     grid(IB_QProdItems, {{QStringLiteral("SMALLPRODIND"), QStringLiteral("Item")},
@@ -54,14 +51,12 @@ void TdmLocalStore::setupProductDatasets()
                          {QStringLiteral("UNIT"), QStringLiteral("Unit")},
                          {QStringLiteral("RATE"), QStringLiteral("Rate"), kMoneyMask},
                          {QStringLiteral("ITEMCOST"), QStringLiteral("Total"), kMoneyMask}});
-    {
-        // No stamps; the active flag comes from the row.
-        const QVector<WrittenColumn> columns{"LINKTOPRODUCT", "RGRP", "QGRP", "COMMENT", "QTY", "BASIS", "UNIT",
-                                             "RATE", "ADJUST", "SMALLPRODIND", "PRODITEMACTIVE"};
-        IB_QProdItems.setEditSql(updateStatement(QStringLiteral("TBLPRODUCTITEMS"), QStringLiteral("PRODITEMIND"), columns));
-        IB_QProdItems.setInsertSql(insertStatement(QStringLiteral("TBLPRODUCTITEMS"), QStringLiteral("PRODITEMIND"), columns));
-        IB_QProdItems.setDeleteSql(deleteStatement(QStringLiteral("TBLPRODUCTITEMS"), QStringLiteral("PRODITEMIND")));
-    }
+    // No stamps; the active flag is written as an ordinary column, from the row.
+    setWrites(IB_QProdItems, {QStringLiteral("TBLPRODUCTITEMS"), QStringLiteral("PRODITEMIND"),
+                              {QStringLiteral("LINKTOPRODUCT"), QStringLiteral("RGRP"), QStringLiteral("QGRP"),
+                               QStringLiteral("COMMENT"), QStringLiteral("QTY"), QStringLiteral("BASIS"),
+                               QStringLiteral("UNIT"), QStringLiteral("RATE"), QStringLiteral("ADJUST"),
+                               QStringLiteral("SMALLPRODIND"), QStringLiteral("PRODITEMACTIVE")}});
 
     // Cost-line sums of the current product by group; QTY x RATE, ADJUST ignored.
     const QStringList productLink{QStringLiteral("TBLPRODUCTITEMS.LINKTOPRODUCT=TBLPRODUCTS.PRODIND")};

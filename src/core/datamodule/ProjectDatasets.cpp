@@ -1,5 +1,4 @@
 #include "core/datamodule/DatasetSetup.h"
-#include "core/datamodule/StatementPattern.h"
 #include "core/datamodule/TdmLocalStore.h"
 
 namespace quarvo::core {
@@ -27,16 +26,13 @@ void TdmLocalStore::setupProjectDatasets()
                        {QStringLiteral("SCHEDCOUNT"), QStringLiteral("#")}});
     declare(IB_QProject, {QStringLiteral("PROJDESC")},
             [](data::ColumnDecl& d) { d.editLabel = QStringLiteral("Description"); });
-    {
-        const QVector<WrittenColumn> columns{"PROJNO", "PROJNAME", "PROJDESC", "PROJTYPE", "PROJPARENT",
-                                             "PROJ2010WO", "PROJ2010WONO", "PROJ2010PO", {"PROJGROUPTYPE", "'N'"},
-                                             {"PROJPROG", "'N'"}};
-        const BookkeepingColumns stamps{QStringLiteral("PROJECTCREATE"), QStringLiteral("PROJECTUPDATE"),
-                                        QStringLiteral("PROJECTACTIVE"), QString()};
-        IB_QProject.setEditSql(patternUpdate(QStringLiteral("TBLPROJECT"), QStringLiteral("PROJIND"), columns, stamps));
-        IB_QProject.setInsertSql(patternInsert(QStringLiteral("TBLPROJECT"), QStringLiteral("PROJIND"), columns, stamps));
-        IB_QProject.setDeleteSql(deleteStatement(QStringLiteral("TBLPROJECT"), QStringLiteral("PROJIND")));
-    }
+    setWrites(IB_QProject,
+              {QStringLiteral("TBLPROJECT"), QStringLiteral("PROJIND"),
+               {QStringLiteral("PROJNO"), QStringLiteral("PROJNAME"), QStringLiteral("PROJDESC"), QStringLiteral("PROJTYPE"),
+                QStringLiteral("PROJPARENT"), QStringLiteral("PROJ2010WO"), QStringLiteral("PROJ2010WONO"),
+                QStringLiteral("PROJ2010PO"), QStringLiteral("PROJGROUPTYPE"), QStringLiteral("PROJPROG")},
+               QStringLiteral("PROJECTCREATE"), QStringLiteral("PROJECTUPDATE"), QStringLiteral("PROJECTACTIVE")},
+              {{QStringLiteral("PROJGROUPTYPE"), QStringLiteral("'N'")}, {QStringLiteral("PROJPROG"), QStringLiteral("'N'")}});
 
     IB_QWorkOrders.setObjectName(QStringLiteral("IB_QWorkOrders"));
     IB_QWorkOrders.setSql(QStringLiteral(
@@ -49,15 +45,12 @@ void TdmLocalStore::setupProjectDatasets()
     IB_QWorkOrders.setKeepPosition(true);
     grid(IB_QWorkOrders, {{QStringLiteral("WONO"), QStringLiteral("Order No")},
                           {QStringLiteral("WODESC"), QStringLiteral("Description")}});
-    {
-        // Every saved work order is active: the update stores the flag as a constant.
-        const QVector<WrittenColumn> columns{"LINKTOPROJ", "WONO", "WODESC"};
-        const BookkeepingColumns stamps{QStringLiteral("WOCREATE"), QStringLiteral("WOUPDATE"),
-                                        QStringLiteral("WOACTIVE"), QStringLiteral("'Y'")};
-        IB_QWorkOrders.setEditSql(patternUpdate(QStringLiteral("TBLWORKORDER"), QStringLiteral("WOIND"), columns, stamps));
-        IB_QWorkOrders.setInsertSql(patternInsert(QStringLiteral("TBLWORKORDER"), QStringLiteral("WOIND"), columns, stamps));
-        IB_QWorkOrders.setDeleteSql(deleteStatement(QStringLiteral("TBLWORKORDER"), QStringLiteral("WOIND")));
-    }
+    // Every saved work order is active: the update stores the flag as a constant.
+    setWrites(IB_QWorkOrders,
+              {QStringLiteral("TBLWORKORDER"), QStringLiteral("WOIND"),
+               {QStringLiteral("LINKTOPROJ"), QStringLiteral("WONO"), QStringLiteral("WODESC")},
+               QStringLiteral("WOCREATE"), QStringLiteral("WOUPDATE"), QStringLiteral("WOACTIVE")},
+              {}, {}, {{QStringLiteral("WOACTIVE"), QStringLiteral("'Y'")}});
 
     IB_QProjOffsLookup.setObjectName(QStringLiteral("IB_QProjOffsLookup"));
     IB_QProjOffsLookup.setSql(QStringLiteral("SELECT PROJOFFIND, OFFNAME FROM TBLPROJECTOFFICERS"));
@@ -74,16 +67,9 @@ void TdmLocalStore::setupProjectDatasets()
     IB_QProjOffsEdit.setDefaultOrder(QStringLiteral("OFFNAME"));
     IB_QProjOffsEdit.declareFlags({QStringLiteral("PROJOFFACTIVE")});
     grid(IB_QProjOffsEdit, {{QStringLiteral("OFFNAME"), QStringLiteral("Name")}});
-    {
-        const QVector<WrittenColumn> columns{"OFFNAME"};
-        const BookkeepingColumns stamps{QStringLiteral("PROJOFFCREATE"), QStringLiteral("PROJOFFUPDATE"),
-                                        QStringLiteral("PROJOFFACTIVE"), QString()};
-        IB_QProjOffsEdit.setEditSql(
-            patternUpdate(QStringLiteral("TBLPROJECTOFFICERS"), QStringLiteral("PROJOFFIND"), columns, stamps));
-        IB_QProjOffsEdit.setInsertSql(
-            patternInsert(QStringLiteral("TBLPROJECTOFFICERS"), QStringLiteral("PROJOFFIND"), columns, stamps));
-        IB_QProjOffsEdit.setDeleteSql(deleteStatement(QStringLiteral("TBLPROJECTOFFICERS"), QStringLiteral("PROJOFFIND")));
-    }
+    setWrites(IB_QProjOffsEdit, {QStringLiteral("TBLPROJECTOFFICERS"), QStringLiteral("PROJOFFIND"),
+                                 {QStringLiteral("OFFNAME")}, QStringLiteral("PROJOFFCREATE"),
+                                 QStringLiteral("PROJOFFUPDATE"), QStringLiteral("PROJOFFACTIVE")});
     IB_QProjOffsEdit.afterPost = [this](data::LiveQuery& q) { IB_QProjOffsEditAfterPost(q); };
 }
 

@@ -2,74 +2,71 @@
 
 namespace quarvo::core {
 
-QString paramOf(const QString& column)
-{
-    QString name = column;
-    name.remove(u'"');
-    return u':' + name;
-}
-
 namespace {
 
-QString valueOf(const WrittenColumn& column)
+QString paramName(const QString& column)
 {
-    return column.constant.isEmpty() ? paramOf(column.name) : column.constant;
+    QString name = column;
+    name.remove(QLatin1Char('"'));
+    return name;
 }
 
-WrittenColumn constantColumn(const QString& name, const QString& value)
+QString valueFor(const QString& column, const Constants& constants)
 {
-    WrittenColumn column("");
-    column.name = name;
-    column.constant = value;
-    return column;
+    const auto it = constants.find(paramName(column));
+    return it != constants.end() ? it.value() : QStringLiteral(":") + paramName(column);
 }
 
 }  // namespace
 
-QString updateStatement(const QString& table, const QString& key, const QVector<WrittenColumn>& columns)
+QString updateStatement(const TableWrite& t, const Constants& constants)
 {
-    QStringList sets{key + QStringLiteral(" = ") + paramOf(key)};
-    for (const WrittenColumn& column : columns)
-        sets << column.name + QStringLiteral(" = ") + valueOf(column);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3").arg(table, sets.join(QStringLiteral(", ")), key);
+    QStringList sets;
+    for (const QString& c : QStringList{t.key} + t.columns)
+        sets << c + QStringLiteral(" = ") + valueFor(c, constants);
+    if (!t.updateStamp.isEmpty())
+        sets << t.updateStamp + QStringLiteral(" = 'NOW'");
+    if (!t.activeFlag.isEmpty())
+        sets << t.activeFlag + QStringLiteral(" = ") + valueFor(t.activeFlag, constants);
+    for (const QString& c : t.trailing)
+        sets << c + QStringLiteral(" = ") + valueFor(c, constants);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%4")
+        .arg(t.table, sets.join(QStringLiteral(", ")), t.key, paramName(t.key));
 }
 
-QString insertStatement(const QString& table, const QString& key, const QVector<WrittenColumn>& columns)
+QString insertStatement(const TableWrite& t, const Constants& constants, const QStringList& leaveOut)
 {
-    QStringList names{key};
-    QStringList values{paramOf(key)};
-    for (const WrittenColumn& column : columns) {
-        names << column.name;
-        values << valueOf(column);
+    QStringList names, values;
+    for (const QString& c : QStringList{t.key} + t.columns) {
+        if (leaveOut.contains(c))
+            continue;
+        names << c;
+        values << valueFor(c, constants);
+    }
+    const QString now = QStringLiteral("'NOW'");
+    if (!t.createStamp.isEmpty()) {
+        names << t.createStamp;
+        values << now;
+    }
+    if (!t.updateStamp.isEmpty()) {
+        names << t.updateStamp;
+        values << now;
+    }
+    if (!t.activeFlag.isEmpty()) {
+        names << t.activeFlag;
+        values << constants.value(t.activeFlag, QStringLiteral("'Y'"));
+    }
+    for (const QString& c : t.trailing) {
+        names << c;
+        values << valueFor(c, constants);
     }
     return QStringLiteral("INSERT INTO %1( %2) VALUES ( %3)")
-        .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+        .arg(t.table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
 }
 
-QString deleteStatement(const QString& table, const QString& key)
+QString deleteStatement(const TableWrite& t)
 {
-    return QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%2").arg(table, key);
-}
-
-QString patternUpdate(const QString& table, const QString& key, QVector<WrittenColumn> columns,
-                      const BookkeepingColumns& bookkeeping)
-{
-    // The constants of an insert do not apply to the update: it writes the row's values.
-    for (WrittenColumn& column : columns)
-        column.constant.clear();
-    columns << constantColumn(bookkeeping.updateStamp, QStringLiteral("'NOW'"));
-    WrittenColumn active = constantColumn(bookkeeping.activeFlag, bookkeeping.updateActiveConstant);
-    columns << active;
-    return updateStatement(table, key, columns);
-}
-
-QString patternInsert(const QString& table, const QString& key, QVector<WrittenColumn> columns,
-                      const BookkeepingColumns& bookkeeping)
-{
-    columns << constantColumn(bookkeeping.createStamp, QStringLiteral("'NOW'"))
-            << constantColumn(bookkeeping.updateStamp, QStringLiteral("'NOW'"))
-            << constantColumn(bookkeeping.activeFlag, QStringLiteral("'Y'"));
-    return insertStatement(table, key, columns);
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%3").arg(t.table, t.key, paramName(t.key));
 }
 
 }  // namespace quarvo::core

@@ -1,44 +1,38 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 namespace quarvo::core {
 
-// One written column of an update or insert statement: its name as SQL writes it ("LENGTH"
-// quoted where it must be) and, when the statement stores a constant, that constant's text.
-struct WrittenColumn {
-    QString name;
-    QString constant;  // empty: the row's value, :NAME
-    WrittenColumn(const char* column) : name(QString::fromLatin1(column)) {}
-    WrittenColumn(const char* column, const char* value)
-        : name(QString::fromLatin1(column)), constant(QString::fromLatin1(value)) {}
+// What a live query writes into its table: the key, the written columns in order and the
+// table's bookkeeping columns (any of them may be empty: a table without them). Quoted
+// identifiers ("LENGTH") keep their quotes in the column list; their parameter is the bare
+// name (:LENGTH).
+struct TableWrite {
+    QString table;
+    QString key;
+    QStringList columns;
+    QString createStamp = {};
+    QString updateStamp = {};
+    QString activeFlag = {};
+    // Written after the active flag (the block lists write LOGACTIVE there).
+    QStringList trailing = {};
 };
 
-// The parameter that carries a column's value: ":NAME" (quotes of the name dropped).
-QString paramOf(const QString& column);
+// SQL text that stands in place of a column's parameter, by bare column name.
+using Constants = QMap<QString, QString>;
 
-// "UPDATE T SET K = :K, c1 = :c1, ... WHERE K = :OLD_K": the key first, then the columns in
-// order (each the row's value or its constant).
-QString updateStatement(const QString& table, const QString& key, const QVector<WrittenColumn>& columns);
-// "INSERT INTO T( K, c1, ...) VALUES ( :K, :c1, ...)".
-QString insertStatement(const QString& table, const QString& key, const QVector<WrittenColumn>& columns);
-// "DELETE FROM T WHERE K = :OLD_K".
-QString deleteStatement(const QString& table, const QString& key);
+// UPDATE {T} SET {K} = :{K}, {c} = :{c}, ..., {update stamp} = 'NOW', {active} = :{active}
+// WHERE {K} = :OLD_{K}. Without an update stamp or active flag, those parts are left out.
+QString updateStatement(const TableWrite& t, const Constants& constants = {});
 
-// The three statements of a table with bookkeeping columns: the update ends with
-// "updateStamp = 'NOW', activeFlag = :activeFlag" (or the given active constant), the insert
-// with the two stamps 'NOW' and the active flag 'Y'.
-struct BookkeepingColumns {
-    QString createStamp;
-    QString updateStamp;
-    QString activeFlag;
-    QString updateActiveConstant;  // empty: the row's value
-};
-QString patternUpdate(const QString& table, const QString& key, QVector<WrittenColumn> columns,
-                      const BookkeepingColumns& bookkeeping);
-QString patternInsert(const QString& table, const QString& key, QVector<WrittenColumn> columns,
-                      const BookkeepingColumns& bookkeeping);
+// INSERT INTO {T}( {K}, {c}, ..., {create}, {update}, {active}) VALUES ( :{K}, :{c}, ...,
+// 'NOW', 'NOW', 'Y'). `leaveOut` names written columns the insert does not write.
+QString insertStatement(const TableWrite& t, const Constants& constants = {}, const QStringList& leaveOut = {});
+
+// DELETE FROM {T} WHERE {K} = :OLD_{K}
+QString deleteStatement(const TableWrite& t);
 
 }  // namespace quarvo::core

@@ -1,10 +1,11 @@
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/planning/DatasetSetup.h"
+#include "core/datamodule/DatasetSetup.h"
 #include "core/datamodule/planning/SharedLookups.h"
 
 namespace quarvo::core {
 
 using namespace planning;
+using namespace setup;
 
 namespace {
 const QString kCostFormat = QStringLiteral("###,###,###");
@@ -24,17 +25,17 @@ void TdmLocalStore::setupEstimateDatasets()
     est.setDefaultOrder(QStringLiteral("JSNO DESC"));
     est.setOrderItems(titleOrders({QStringLiteral("JSNO"), QStringLiteral("JSTITLE")}));
     est.setKeepPosition(true);
-    declareDateOnly(est, {QStringLiteral("JSSCHEDDATE"), QStringLiteral("JSSCHEDCOMPDATE"), QStringLiteral("JSDATE"),
+    dateOnly(est, {QStringLiteral("JSSCHEDDATE"), QStringLiteral("JSSCHEDCOMPDATE"), QStringLiteral("JSDATE"),
                           QStringLiteral("JSCOMPDATE"), QStringLiteral("ESTIMATEECREATE"),
                           QStringLiteral("ESTIMATEUPDATE")});
     est.declareFlags({QStringLiteral("JSSTATUS"), QStringLiteral("ESTIMATEACTIVE"), QStringLiteral("JSSTONECOST")});
-    declareReadOnly(est, {QStringLiteral("USERCREATE"), QStringLiteral("USERUPDATE")});
-    declareEach(est, {QStringLiteral("USERCREATE"), QStringLiteral("ESTIMATEECREATE")},
+    readOnly(est, {QStringLiteral("USERCREATE"), QStringLiteral("USERUPDATE")});
+    declare(est, {QStringLiteral("USERCREATE"), QStringLiteral("ESTIMATEECREATE")},
                 [](data::ColumnDecl& d) { d.editLabel = QStringLiteral("Created:"); });
-    declareEach(est, {QStringLiteral("USERUPDATE"), QStringLiteral("ESTIMATEUPDATE")},
+    declare(est, {QStringLiteral("USERUPDATE"), QStringLiteral("ESTIMATEUPDATE")},
                 [](data::ColumnDecl& d) { d.editLabel = QStringLiteral("Updated:"); });
-    declareEach(est, {QStringLiteral("JSNO")}, [](data::ColumnDecl& d) { d.trimmed = true; });
-    setGrid(est, {{QStringLiteral("JSNO"), QStringLiteral("No")}, {QStringLiteral("JSTITLE"), QStringLiteral("Title")}});
+    declare(est, {QStringLiteral("JSNO")}, [](data::ColumnDecl& d) { d.trimmed = true; });
+    grid(est, {{QStringLiteral("JSNO"), QStringLiteral("No")}, {QStringLiteral("JSTITLE"), QStringLiteral("Title")}});
     setWrites(est,
               {QStringLiteral("TBLESTIMATE"), QStringLiteral("JOBIND"),
                {QStringLiteral("LINKTOPROJ"), QStringLiteral("JSNO"), QStringLiteral("JSTITLE"), QStringLiteral("NOTES"),
@@ -65,12 +66,12 @@ void TdmLocalStore::setupEstimateDatasets()
     items.setMasterLink(&dsQEstimates, {QStringLiteral("TBLESTITEM.LINKTOJS=TBLESTIMATE.JOBIND")});
     items.setDefaultOrder(QStringLiteral("ITEMNO"));
     items.setFetchAllOnOpen(true);
-    declareCalculated(items, {QStringLiteral("TOTALCOST")});
-    declareComputed(items, {QStringLiteral("VOLUME"), QStringLiteral("LUPRODTYPE")});
+    calculated(items, {QStringLiteral("TOTALCOST")});
+    computed(items, {QStringLiteral("VOLUME"), QStringLiteral("LUPRODTYPE")});
     items.declareFlags({QStringLiteral("JSITEMCOMP")});
-    declareEach(items, {QStringLiteral("JSITEMCOMP")}, [](data::ColumnDecl& d) { d.required = true; });
-    declareReadOnly(items, {QStringLiteral("USERCREATE"), QStringLiteral("USERUPDATE")});
-    setGrid(items,
+    declare(items, {QStringLiteral("JSITEMCOMP")}, [](data::ColumnDecl& d) { d.required = true; });
+    readOnly(items, {QStringLiteral("USERCREATE"), QStringLiteral("USERUPDATE")});
+    grid(items,
             {{QStringLiteral("ITEMNO"), QStringLiteral("#")},
              {QStringLiteral("ITEMID"), QStringLiteral("ID")},
              {QStringLiteral("NOOFITEMS"), QStringLiteral("Qty")},

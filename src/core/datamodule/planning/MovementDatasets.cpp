@@ -1,10 +1,11 @@
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/planning/DatasetSetup.h"
+#include "core/datamodule/DatasetSetup.h"
 #include "core/datamodule/planning/SharedLookups.h"
 
 namespace quarvo::core {
 
 using namespace planning;
+using namespace setup;
 
 void TdmLocalStore::setupMovementDatasets()
 {
@@ -23,10 +24,10 @@ void TdmLocalStore::setupMovementDatasets()
     head.setDefaultOrder(QStringLiteral("BPSRHEADIND DESC"));
     head.setOrderItems(titleOrders({QStringLiteral("BPSRHEADIND"), QStringLiteral("BPSRHEADDESC")}));
     head.setKeepPosition(true);
-    declareDateOnly(head, {QStringLiteral("BPSRHEADDATE")});
+    dateOnly(head, {QStringLiteral("BPSRHEADDATE")});
     head.declareFlags({QStringLiteral("BPSRHEADSTATUS"), QStringLiteral("BLOCKPSRHEADACTIVE"),
                        QStringLiteral("BPSRHEADREQUESTED")});
-    setGrid(head, {{QStringLiteral("BPSRHEADIND"), QStringLiteral("No")},
+    grid(head, {{QStringLiteral("BPSRHEADIND"), QStringLiteral("No")},
                    {QStringLiteral("BPSRHEADDESC"), QStringLiteral("Title")},
                    {QStringLiteral("TMOVEMENTS"), QStringLiteral("Items")}});
     setWrites(head, {QStringLiteral("TBLBLOCKPSRHEAD"), QStringLiteral("BPSRHEADIND"),
@@ -58,7 +59,7 @@ void TdmLocalStore::setupMovementDatasets()
     lines.declareFlags({QStringLiteral("STAGATT"), QStringLiteral("BLOCKACTIVE")});
     lines.declareFlags({QStringLiteral("PARTIALVOL")}, 2, 1);
     lines.declareFlags({QStringLiteral("LOGACTIVE")}, -1, 0);
-    setGrid(lines, {{QStringLiteral("BLOCKNO"), QStringLiteral("Block Number")},
+    grid(lines, {{QStringLiteral("BLOCKNO"), QStringLiteral("Block Number")},
                     {QStringLiteral("BFROM"), QStringLiteral("From")},
                     {QStringLiteral("LUWORKORDER"), QStringLiteral("Work Order")}});
     setWrites(lines, {QStringLiteral("TBLBLOCKPSR"), QStringLiteral("BPSRIND"),
@@ -76,7 +77,7 @@ void TdmLocalStore::setupMovementDatasets()
     blocks.setDefaultOrder(QStringLiteral("BLOCKNO"));
     blocks.setFetchProgressEnabled(false);
     blocks.setLookup(&dsBlockPSR, QStringLiteral("LINKTOBLOCK"), QStringLiteral("BLOCKIND"), QStringLiteral("BLOCKNO"));
-    setGrid(blocks, {{QStringLiteral("BLOCKNO"), QStringLiteral("No")}});
+    grid(blocks, {{QStringLiteral("BLOCKNO"), QStringLiteral("No")}});
 
     // Work order of the current slip line, among the orders of the slip's project.
     auto& orders = IB_QWorkOrderLookup5;

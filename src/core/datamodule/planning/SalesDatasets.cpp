@@ -1,9 +1,9 @@
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/planning/DatasetSetup.h"
+#include "core/datamodule/DatasetSetup.h"
 
 namespace quarvo::core {
 
-using namespace planning;
+using namespace setup;
 
 namespace {
 // A zero amount shows as a blank.
@@ -31,13 +31,13 @@ void TdmLocalStore::setupSalesDatasets()
     sales.setGeneratorLink(QStringLiteral("BPSALESIND"), QStringLiteral("GEN_TBLBYPRODSALES_BPSALESIND"));
     sales.setDefaultOrder(QStringLiteral("BPSALESIND DESC"));
     sales.setOrderItems(titleOrders({QStringLiteral("BPSALESIND"), QStringLiteral("BPSALESNAME")}));
-    declareEach(sales, {QStringLiteral("BPTOTAL")}, [](data::ColumnDecl& d) { d.money = true; });
+    declare(sales, {QStringLiteral("BPTOTAL")}, [](data::ColumnDecl& d) { d.money = true; });
     sales.declareFlags({QStringLiteral("BPLOCKSTATE"), QStringLiteral("BYPRODSALESACTIVE")});
-    declareEach(sales, {QStringLiteral("BPLOCKSTATE")}, [](data::ColumnDecl& d) { d.required = true; });
-    declareComputed(sales, {QStringLiteral("UBPSALESNAME")});
-    declareReadOnly(sales, {QStringLiteral("BPSALESIND"), QStringLiteral("TOTALSALES")});
-    declareEach(sales, {QStringLiteral("BPSALESNAME")}, [](data::ColumnDecl& d) { d.upperCase = true; });
-    setGrid(sales, {{QStringLiteral("BPSALESIND"), QStringLiteral("Sales No")},
+    declare(sales, {QStringLiteral("BPLOCKSTATE")}, [](data::ColumnDecl& d) { d.required = true; });
+    computed(sales, {QStringLiteral("UBPSALESNAME")});
+    readOnly(sales, {QStringLiteral("BPSALESIND"), QStringLiteral("TOTALSALES")});
+    declare(sales, {QStringLiteral("BPSALESNAME")}, [](data::ColumnDecl& d) { d.upperCase = true; });
+    grid(sales, {{QStringLiteral("BPSALESIND"), QStringLiteral("Sales No")},
                     {QStringLiteral("BPSALESNAME"), QStringLiteral("Sold To:")},
                     {QStringLiteral("TOTALSALES"), QStringLiteral("Total")}});
     setWrites(sales,
@@ -67,9 +67,9 @@ void TdmLocalStore::setupSalesDatasets()
     items.setGeneratorLink(QStringLiteral("BPITEMIND"), QStringLiteral("GEN_TBLBYPRODITEMS_BPITEMIND"));
     items.setMasterLink(&dsQBPSales, {QStringLiteral("TBLBYPRODITEMS.LINKTOBPSALE=TBLBYPRODSALES.BPSALESIND")});
     items.setDefaultOrder(QStringLiteral("BPITEMIND"));
-    declareCalculated(items, {QStringLiteral("TOTALCOST"), QStringLiteral("PROCCOST"), QStringLiteral("SQMETRE")});
+    calculated(items, {QStringLiteral("TOTALCOST"), QStringLiteral("PROCCOST"), QStringLiteral("SQMETRE")});
     items.declareFlags({QStringLiteral("BPITEMPAL"), QStringLiteral("BPINCPROC")});
-    setGrid(items, {{QStringLiteral("BPSTOCK"), QStringLiteral("Stock")},
+    grid(items, {{QStringLiteral("BPSTOCK"), QStringLiteral("Stock")},
                     {QStringLiteral("BPITEMTYPE"), QStringLiteral("Type")},
                     {QStringLiteral("BPITEMLENGTH"), QStringLiteral("Length")},
                     {QStringLiteral("BPITEMWIDTH"), QStringLiteral("Width")},
@@ -83,7 +83,7 @@ void TdmLocalStore::setupSalesDatasets()
                     {QStringLiteral("BPITEMCOST"), QStringLiteral("Adjusted"), kAmountFormat},
                     {QStringLiteral("TOTALCOST"), QStringLiteral("Total Cost"), kAmountFormat}});
     // Shown on the item's edit controls, not in the grid.
-    declareEach(items, {QStringLiteral("BPITEMPAL")}, [](data::ColumnDecl& d) { d.title = QStringLiteral("Pall"); });
+    declare(items, {QStringLiteral("BPITEMPAL")}, [](data::ColumnDecl& d) { d.title = QStringLiteral("Pall"); });
     setWrites(items,
               {QStringLiteral("TBLBYPRODITEMS"), QStringLiteral("BPITEMIND"),
                {QStringLiteral("LINKTOBPSALE"), QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("BPITEMPAL"),
@@ -105,7 +105,7 @@ void TdmLocalStore::setupSalesDatasets()
     names.setDefaultOrder(QStringLiteral("2"));
     names.setLookup(&dsQBPSales, QStringLiteral("BPSALESNAME"), QStringLiteral("BPSALENAME"),
                     QStringLiteral("BPSALENAME"));
-    setGrid(names, {{QStringLiteral("BPSALENAME"), QString()}, {QStringLiteral("BPSALESADDR"), QString()}});
+    grid(names, {{QStringLiteral("BPSALENAME"), QString()}, {QStringLiteral("BPSALESADDR"), QString()}});
 
     // By-product stock codes (stock-type key above 3) of the current sale item.
     auto& stock = IB_QStockBPSales;
@@ -118,7 +118,7 @@ void TdmLocalStore::setupSalesDatasets()
     stock.setDefaultOrder(QStringLiteral("STOCKCODENO"));
     stock.setLookup(&dsQBPSalesItems, QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("STOCKCODEIND"),
                     QStringLiteral("BPSTOCKCODE"));
-    setGrid(stock, {{QStringLiteral("BPSTOCKCODE"), QString()}});
+    grid(stock, {{QStringLiteral("BPSTOCKCODE"), QString()}});
 }
 
 }  // namespace quarvo::core

@@ -1,17 +1,18 @@
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/planning/DatasetSetup.h"
+#include "core/datamodule/DatasetSetup.h"
 #include "core/datamodule/planning/SharedLookups.h"
 
 namespace quarvo::core {
 
 using namespace planning;
+using namespace setup;
 
 namespace {
 
 void setupLineWorkOrders(data::LiveQuery& q)
 {
     setupWorkOrderLookup(q, true);
-    setGrid(q, {{QStringLiteral("WONO"), QStringLiteral("Order No")}, {QStringLiteral("WORKORDER"), QString()}});
+    grid(q, {{QStringLiteral("WONO"), QStringLiteral("Order No")}, {QStringLiteral("WORKORDER"), QString()}});
 }
 
 }  // namespace
@@ -40,12 +41,12 @@ void TdmLocalStore::setupSawLogDatasets()
     blocks.setOrderItems(titleOrders({QStringLiteral("BARCODENO"), QStringLiteral("BLOCKNO")}));
     blocks.setKeepPosition(true);
     blocks.setFetchProgressEnabled(false);
-    declareReadOnly(blocks, {QStringLiteral("BARCODENO"), QStringLiteral("BLOCKNO")});
+    readOnly(blocks, {QStringLiteral("BARCODENO"), QStringLiteral("BLOCKNO")});
     blocks.declareFlags({QStringLiteral("BLOCKACTIVE"), QStringLiteral("STAGATT")});
     blocks.declareFlags({QStringLiteral("PARTIALVOL")}, 2, 1);
     blocks.declareFlags({QStringLiteral("LOGACTIVE")}, -1, 0);
-    declareComputed(blocks, {QStringLiteral("VOLUME")});
-    setGrid(blocks, {{QStringLiteral("BARCODENO"), QStringLiteral("Barcode")},
+    computed(blocks, {QStringLiteral("VOLUME")});
+    grid(blocks, {{QStringLiteral("BARCODENO"), QStringLiteral("Barcode")},
                      {QStringLiteral("BLOCKNO"), QStringLiteral("No")},
                      {QStringLiteral("COMMENTS"), QStringLiteral("Comments")}});
     setWrites(blocks,
@@ -77,7 +78,7 @@ void TdmLocalStore::setupSawLogDatasets()
     slabLines.setMasterLink(&dsBlockSawLog, {QStringLiteral("TBLGSLIST.LINKTOBLOCK=TBLBLOCK.BLOCKIND")});
     slabLines.setDefaultOrder(QStringLiteral("GSNO"));
     slabLines.setKeepPosition(true);
-    setGrid(slabLines, {{QStringLiteral("GSNO"), QStringLiteral("No")},
+    grid(slabLines, {{QStringLiteral("GSNO"), QStringLiteral("No")},
                         {QStringLiteral("GLEN"), QStringLiteral("Length")},
                         {QStringLiteral("GWID"), QStringLiteral("Width")},
                         {QStringLiteral("GHT"), QStringLiteral("Height")},
@@ -121,34 +122,24 @@ void TdmLocalStore::setupSawLogDatasets()
     slabs.setDefaultOrder(QStringLiteral("SLABNO DESC, SMALLSLABNO"));
     slabs.setOrderItems({{QStringLiteral("SLABNO"), QStringLiteral("SLABNO, SMALLSLABNO"), QString()}});
     slabs.setKeepPosition(true);
-    declareReadOnly(slabs, {QStringLiteral("SLABNO")});
+    readOnly(slabs, {QStringLiteral("SLABNO")});
     slabs.declareFlags({QStringLiteral("STAGATT"), QStringLiteral("STOCKSLAB")});
     slabs.declareFlags({QStringLiteral("LOGACTIVE")}, -1, 0);
-    declareComputed(slabs, {QStringLiteral("GROSSMASS")});
-    setGrid(slabs, {{QStringLiteral("SLABNO"), QStringLiteral("Slab No")},
+    computed(slabs, {QStringLiteral("GROSSMASS")});
+    grid(slabs, {{QStringLiteral("SLABNO"), QStringLiteral("Slab No")},
                     {QStringLiteral("COMMENT"), QStringLiteral("Comment")}});
-    const TableWrite slabUpdate{
-        QStringLiteral("TBLSLAB"), QStringLiteral("SLABIND"),
-        {QStringLiteral("BARCODENO"), QStringLiteral("SLABNO"), QStringLiteral("SMALLSLABNO"),
-         QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("\"LENGTH\""), QStringLiteral("HEIGHT"),
-         QStringLiteral("WIDTH"), QStringLiteral("GROSSMASS"), QStringLiteral("LINKTOAREA"),
-         QStringLiteral("LINKTOBLOCK"), QStringLiteral("LINKTOWO"), QStringLiteral("LINKTOPREVSLAB"),
-         QStringLiteral("PARTIALVOL"), QStringLiteral("STAGATT"), QStringLiteral("COMMENT"), QStringLiteral("LOCROW"),
-         QStringLiteral("LOCPOS"), QStringLiteral("LOCHT"), QStringLiteral("LOGACTIVE")},
-        QStringLiteral("SLABCREATE"), QStringLiteral("SLABUPDATE"), QStringLiteral("SLABACTIVE")};
-    // The insert is the one of the slab list: no comment, log flag or stock flag.
-    const TableWrite slabInsert{
-        QStringLiteral("TBLSLAB"), QStringLiteral("SLABIND"),
-        {QStringLiteral("BARCODENO"), QStringLiteral("SLABNO"), QStringLiteral("SMALLSLABNO"),
-         QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("\"LENGTH\""), QStringLiteral("HEIGHT"),
-         QStringLiteral("WIDTH"), QStringLiteral("GROSSMASS"), QStringLiteral("LINKTOAREA"),
-         QStringLiteral("LINKTOBLOCK"), QStringLiteral("LINKTOWO"), QStringLiteral("LINKTOPREVSLAB"),
-         QStringLiteral("PARTIALVOL"), QStringLiteral("STAGATT"), QStringLiteral("LOCROW"), QStringLiteral("LOCPOS"),
-         QStringLiteral("LOCHT")},
-        QStringLiteral("SLABCREATE"), QStringLiteral("SLABUPDATE"), QStringLiteral("SLABACTIVE")};
-    slabs.setEditSql(updateStatement(slabUpdate, {{QStringLiteral("SLABACTIVE"), QStringLiteral("'Y'")}}));
-    slabs.setInsertSql(insertStatement(slabInsert));
-    slabs.setDeleteSql(deleteStatement(slabUpdate));
+    // A saved slab is active; the insert is the one of the slab list: no comment or log flag.
+    setWrites(slabs,
+              {QStringLiteral("TBLSLAB"), QStringLiteral("SLABIND"),
+               {QStringLiteral("BARCODENO"), QStringLiteral("SLABNO"), QStringLiteral("SMALLSLABNO"),
+                QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("\"LENGTH\""), QStringLiteral("HEIGHT"),
+                QStringLiteral("WIDTH"), QStringLiteral("GROSSMASS"), QStringLiteral("LINKTOAREA"),
+                QStringLiteral("LINKTOBLOCK"), QStringLiteral("LINKTOWO"), QStringLiteral("LINKTOPREVSLAB"),
+                QStringLiteral("PARTIALVOL"), QStringLiteral("STAGATT"), QStringLiteral("COMMENT"),
+                QStringLiteral("LOCROW"), QStringLiteral("LOCPOS"), QStringLiteral("LOCHT"), QStringLiteral("LOGACTIVE")},
+               QStringLiteral("SLABCREATE"), QStringLiteral("SLABUPDATE"), QStringLiteral("SLABACTIVE")},
+              {}, {QStringLiteral("COMMENT"), QStringLiteral("LOGACTIVE")},
+              {{QStringLiteral("SLABACTIVE"), QStringLiteral("'Y'")}});
 
     // Billet lines of the current log slab.
     auto& billetLines = IB_QBSList;
@@ -168,7 +159,7 @@ void TdmLocalStore::setupSawLogDatasets()
     billetLines.setMasterLink(&dsSlabSawLog, {QStringLiteral("TBLBSLIST.LINKTOSLAB=TBLSLAB.SLABIND")});
     billetLines.setDefaultOrder(QStringLiteral("BSNO"));
     billetLines.setKeepPosition(true);
-    setGrid(billetLines, {{QStringLiteral("BSNO"), QStringLiteral("No")},
+    grid(billetLines, {{QStringLiteral("BSNO"), QStringLiteral("No")},
                           {QStringLiteral("LUJOBSCHEDULE"), QStringLiteral("Schedule")},
                           {QStringLiteral("LUUNITNAME"), QStringLiteral("Billet")},
                           {QStringLiteral("BLEN"), QStringLiteral("Length")},
@@ -191,7 +182,7 @@ void TdmLocalStore::setupSawLogDatasets()
     schedules.setDefaultOrder(QStringLiteral("JSNO"));
     schedules.setLookup(&dsBSList, QStringLiteral("LINKTOJOBSCHED"), QStringLiteral("JOBIND"),
                         QStringLiteral("LUJOBSCHEDULE"));
-    setGrid(schedules, {{QStringLiteral("LUJOBSCHEDULE"), QStringLiteral("Schedule")}});
+    grid(schedules, {{QStringLiteral("LUJOBSCHEDULE"), QStringLiteral("Schedule")}});
 
     auto& scheduleItems = IB_QItemLookup;
     scheduleItems.setObjectName(QStringLiteral("IB_QItemLookup"));
@@ -200,7 +191,7 @@ void TdmLocalStore::setupSawLogDatasets()
     scheduleItems.setMasterLink(&dsScheduleLookup, {QStringLiteral("LINKTOJS=JOBIND")});
     scheduleItems.setLookup(&dsBSList, QStringLiteral("LINKTOITEMNO"), QStringLiteral("JSITEMIND"),
                             QStringLiteral("LUUNITNAME"));
-    setGrid(scheduleItems, {{QStringLiteral("LUUNITNAME"), QStringLiteral("Unit Name")}});
+    grid(scheduleItems, {{QStringLiteral("LUUNITNAME"), QStringLiteral("Unit Name")}});
 }
 
 }  // namespace quarvo::core

@@ -1,9 +1,9 @@
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/planning/DatasetSetup.h"
+#include "core/datamodule/DatasetSetup.h"
 
 namespace quarvo::core {
 
-using namespace planning;
+using namespace setup;
 
 void TdmLocalStore::setupSawRequestDatasets()
 {
@@ -23,7 +23,7 @@ void TdmLocalStore::setupSawRequestDatasets()
                        {QStringLiteral("GSREQIND"), QStringLiteral("GSREQIND"), QString()}});
     req.setKeepPosition(true);
     req.declareFlags({QStringLiteral("STATUS"), QStringLiteral("GSREQUESTACTIVE")});
-    setGrid(req, {{QStringLiteral("GSREQIND"), QStringLiteral("GSREQIND")},
+    grid(req, {{QStringLiteral("GSREQIND"), QStringLiteral("GSREQIND")},
                   {QStringLiteral("JOBNAME"), QStringLiteral("JOBNAME")}});
     setWrites(req,
               {QStringLiteral("TBLGSREQUEST"), QStringLiteral("GSREQIND"),
@@ -45,10 +45,10 @@ void TdmLocalStore::setupSawRequestDatasets()
     items.setDefaultOrder(QStringLiteral("GSRITEMIND"));
     items.setFetchAllOnOpen(true);
     items.setKeepPosition(true);
-    declareDateOnly(items, {QStringLiteral("DATE")});
+    dateOnly(items, {QStringLiteral("DATE")});
     // Titled but never shown nor written.
-    declareEach(items, {QStringLiteral("REQBY")}, [](data::ColumnDecl& d) { d.title = QStringLiteral("Req By"); });
-    setGrid(items, {{QStringLiteral("LUSTONEDESC"), QStringLiteral("Stone Type")},
+    declare(items, {QStringLiteral("REQBY")}, [](data::ColumnDecl& d) { d.title = QStringLiteral("Req By"); });
+    grid(items, {{QStringLiteral("LUSTONEDESC"), QStringLiteral("Stone Type")},
                     {QStringLiteral("NOOFSLABS"), QStringLiteral("Qty")},
                     {QStringLiteral("THICKNESS"), QStringLiteral("Thickness")},
                     {QStringLiteral("ISSTO"), QStringLiteral("Issue to")},
@@ -76,7 +76,7 @@ void TdmLocalStore::setupSawRequestDatasets()
     issueTo.setKeyColumns({QStringLiteral("REQUESTER")});
     issueTo.setLookup(&dsQRequestitems, QStringLiteral("ISSTO"), QStringLiteral("REQUESTER"),
                       QStringLiteral("REQUESTER"));
-    setGrid(issueTo, {{QStringLiteral("REQUESTER"), QStringLiteral("Issued to")}});
+    grid(issueTo, {{QStringLiteral("REQUESTER"), QStringLiteral("Issued to")}});
 
     auto& cutDir = IB_QCutDir;
     cutDir.setObjectName(QStringLiteral("IB_QCutDir"));
@@ -85,7 +85,7 @@ void TdmLocalStore::setupSawRequestDatasets()
     cutDir.setOrderItems(titleOrders({QStringLiteral("REQUESTER")}));
     cutDir.setLookup(&dsQRequestitems, QStringLiteral("CUTDIR"), QStringLiteral("REQUESTER"),
                      QStringLiteral("REQUESTER"));
-    setGrid(cutDir, {{QStringLiteral("REQUESTER"), QStringLiteral("Requested By")}});
+    grid(cutDir, {{QStringLiteral("REQUESTER"), QStringLiteral("Requested By")}});
 }
 
 }  // namespace quarvo::core

@@ -1,10 +1,11 @@
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/planning/DatasetSetup.h"
+#include "core/datamodule/DatasetSetup.h"
 #include "core/datamodule/planning/SharedLookups.h"
 
 namespace quarvo::core {
 
 using namespace planning;
+using namespace setup;
 
 namespace {
 const QString kCostFormat = QStringLiteral("###,###,###");
@@ -31,11 +32,11 @@ void TdmLocalStore::setupScheduleDatasets()
     js.setKeepPosition(true);
     js.declareFlags({QStringLiteral("JSSTATUS"), QStringLiteral("JSSTONECOST"), QStringLiteral("JSPROG"),
                      QStringLiteral("JOBSCHEDULEACTIVE")});
-    declareEach(js,
+    declare(js,
                 {QStringLiteral("JSSCHEDDATE"), QStringLiteral("JSSCHEDCOMPDATE"), QStringLiteral("JSDATE"),
                  QStringLiteral("JSCOMPDATE")},
                 [](data::ColumnDecl& d) { d.displayFormat = kScheduleDateFormat; });
-    setGrid(js, {{QStringLiteral("JSNO"), QStringLiteral("No")}, {QStringLiteral("JSTITLE"), QStringLiteral("Schedule")}});
+    grid(js, {{QStringLiteral("JSNO"), QStringLiteral("No")}, {QStringLiteral("JSTITLE"), QStringLiteral("Schedule")}});
     setWrites(js,
               {QStringLiteral("TBLJOBSCHEDULE"), QStringLiteral("JOBIND"),
                {QStringLiteral("LINKTOPROJ"), QStringLiteral("JSNO"), QStringLiteral("JSTITLE"), QStringLiteral("NOTES"),
@@ -70,11 +71,11 @@ void TdmLocalStore::setupScheduleDatasets()
     items.setDefaultOrder(QStringLiteral("ITEMNO"));
     items.declareFlags({QStringLiteral("JSITEMACTIVE"), QStringLiteral("JSITEMCOMP"), QStringLiteral("JSGOUT"),
                         QStringLiteral("PROGRAM")});
-    declareDateOnly(items, {QStringLiteral("JSITEMCREATE"), QStringLiteral("JSITEMUPDATE"),
+    dateOnly(items, {QStringLiteral("JSITEMCREATE"), QStringLiteral("JSITEMUPDATE"),
                             QStringLiteral("JSITEMCOMPDATE"), QStringLiteral("JSDOUT")});
-    declareCalculated(items, {QStringLiteral("TOTALCOST")});
-    declareComputed(items, {QStringLiteral("TOTALCOST")});
-    setGrid(items,
+    calculated(items, {QStringLiteral("TOTALCOST")});
+    computed(items, {QStringLiteral("TOTALCOST")});
+    grid(items,
             {{QStringLiteral("ITEMNO"), QStringLiteral("#")},
              {QStringLiteral("ITEMID"), QStringLiteral("ID")},
              {QStringLiteral("LINKTOPROD"), QStringLiteral("Product")},
@@ -167,7 +168,7 @@ void TdmLocalStore::setupScheduleDatasets()
     setupWorkOrderLookup(orders, true);
     orders.setLookup(&dsQJScheduleItems, QStringLiteral("LINKTOWO"), QStringLiteral("WOIND"),
                      QStringLiteral("WORKORDER"));
-    setGrid(orders, {{QStringLiteral("WONO"), QStringLiteral("Order No")}, {QStringLiteral("WORKORDER"), QString()}});
+    grid(orders, {{QStringLiteral("WONO"), QStringLiteral("Order No")}, {QStringLiteral("WORKORDER"), QString()}});
 }
 
 }  // namespace quarvo::core

@@ -1,8 +1,10 @@
 #include "core/datamodule/planning/SharedLookups.h"
 
-#include "core/datamodule/planning/DatasetSetup.h"
+#include "core/datamodule/DatasetSetup.h"
 
 namespace quarvo::core::planning {
+
+using namespace setup;
 
 void setupProductTypeLookup(data::LiveQuery& q, data::DataSource* keySource)
 {
@@ -12,7 +14,7 @@ void setupProductTypeLookup(data::LiveQuery& q, data::DataSource* keySource)
     q.setDefaultOrder(QStringLiteral("2"));
     q.setSearchColumn(QStringLiteral("LUPRODTYPE"));
     q.setLookup(keySource, QStringLiteral("LINKTOPROD"), QStringLiteral("PRODIND"), QStringLiteral("LUPRODTYPE"));
-    setGrid(q, {{QStringLiteral("LUPRODTYPE"), QStringLiteral("Product")},
+    grid(q, {{QStringLiteral("LUPRODTYPE"), QStringLiteral("Product")},
                 {QStringLiteral("FULLID"), QStringLiteral("Descriptioin")}});
 }
 
@@ -28,8 +30,8 @@ void setupStockCodeLookup(data::LiveQuery& q, data::DataSource* keySource)
     if (keySource)
         q.setLookup(keySource, QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("STOCKCODEIND"),
                     QStringLiteral("DISPLAYFIELD"));
-    declareComputed(q, {QStringLiteral("DISPLAYFIELD")});
-    setGrid(q, {{QStringLiteral("STOCKCODENO"), QStringLiteral("Code No")},
+    computed(q, {QStringLiteral("DISPLAYFIELD")});
+    grid(q, {{QStringLiteral("STOCKCODENO"), QStringLiteral("Code No")},
                 {QStringLiteral("LUSTONEDESC"), QStringLiteral("Description")},
                 {QStringLiteral("LUSTONEGROUP"), QStringLiteral("Group")},
                 {QStringLiteral("LUSTOCKTYPE"), QStringLiteral("Type")}});
