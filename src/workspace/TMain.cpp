@@ -8,6 +8,8 @@
 #include "workspace/CommandGating.h"
 #include "workspace/CommandTable.h"
 #include "workspace/SaveEdits.h"
+#include "workspace/gridkeys/GridKeys.h"
+#include "workspace/painting/GridPainting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +46,8 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     buildStatusBar();
     buildAreas();
     buildPopupMenus();
+    installGridPainting(*this);
+    installGridKeys(*this);
     layouts_ = designedBarLayouts();
     // The preferences announce changed colours by message.
     connect(&core::userMessages(), &core::UserMessageBus::toMainWindow, this,

@@ -43,8 +43,15 @@ public:
         if (grid_->OnGetCellProps)
             grid_->OnGetCellProps(*grid_, column, row, font, text, background);
         opt.font = font;
-        if (background.isValid() && !(opt.state & QStyle::State_Selected))
-            opt.backgroundBrush = background;
+        // The view paints a selected row's panel in the highlight colour before the cell, and
+        // the standard drawing takes its background brush from the model alone: a cell not
+        // shown as selected paints its own background over that panel first.
+        if (!background.isValid())
+            background = opt.palette.color(QPalette::Active, (opt.features & QStyleOptionViewItem::Alternate)
+                                                                 ? QPalette::AlternateBase
+                                                                 : QPalette::Base);
+        if (!(opt.state & QStyle::State_Selected))
+            painter->fillRect(option.rect, background);
         if (text.isValid()) {
             opt.palette.setColor(QPalette::Text, text);
             opt.palette.setColor(QPalette::HighlightedText, text);
@@ -535,10 +542,11 @@ void TvornGrid::keyPressEvent(QKeyEvent* event)
 void TvornGrid::focusInEvent(QFocusEvent* event)
 {
     QTableView::focusInEvent(event);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        return;
+    // The grid that holds the focus when its window first activates shows its row as well.
     if (highlightFollowsFocus_)
         setCurrentRowHighlight(true);
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     if (OnEnter)
         OnEnter(*this);
 }
