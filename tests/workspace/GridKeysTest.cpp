@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QtTest/QTest>
 
 namespace quarvo::workspace {
@@ -96,6 +97,8 @@ TEST_F(GridKeysWindowTest, EnteringAGridMakesItsColumnCurrent)
         {4, "vornGrid11", "BPITEMTYPE"},
     };
     TMain& main = shown(0);
+    EXPECT_FALSE(main.vornGrid19->verticalScrollBar()->hasTracking());
+    EXPECT_TRUE(main.vornGrid18->verticalScrollBar()->hasTracking());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.grid);
         main.openArea(c.area);

@@ -4,6 +4,7 @@
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/WorkAreas.h"
+#include "workspace/painting/GridPainting.h"
 #include "workspace/painting/GridTitles.h"
 #include "workspace/painting/SaleItemCells.h"
 #include "workspace/painting/StatusMarkers.h"
@@ -154,6 +155,31 @@ TEST(GridPainting, SaleItemCellsShowVolumeAndMassOrTheArea)
             EXPECT_EQ(*text, *c.text) << c.column;
         }
     }
+}
+
+TEST(GridPainting, BilletCountIsBoldRedOnlyInTheGoodsOutwardView)
+{
+    dataui::TvornGrid grid;
+    grid.setObjectName(QStringLiteral("vornGrid13"));
+    installGridPainting(grid, {});
+    ASSERT_TRUE(grid.OnGetCellProps);
+    struct Case {
+        int view;
+        int column;
+        bool boldRed;
+    };
+    const Case cases[] = {{2, 5, true}, {2, 4, false}, {2, 6, false}, {1, 5, false}, {0, 5, false}};
+    for (const Case& c : cases) {
+        core::LastSchedule = c.view;
+        QFont font = grid.font();
+        QColor text;
+        QColor background;
+        grid.OnGetCellProps(grid, c.column, 0, font, text, background);
+        EXPECT_EQ(font.bold(), c.boldRed) << c.view << "/" << c.column;
+        EXPECT_EQ(text.isValid() && text == red, c.boldRed) << c.view << "/" << c.column;
+        EXPECT_FALSE(background.isValid());
+    }
+    core::LastSchedule = 0;
 }
 
 // The main window over the demo data, shown so that its grids paint and take the focus.

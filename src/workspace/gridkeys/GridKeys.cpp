@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 
 namespace quarvo::workspace {
 
@@ -163,6 +164,9 @@ void installGridKeys(TMain& window, EnterCommands commands)
     for (TvornGrid* grid : window.findChildren<TvornGrid*>())
         if (grid->objectName().startsWith(QLatin1String("vornGrid")))
             installGridKeys(*grid, commands, window.BMultiSelected);
+    // The block transactions follow the scroll box only when it is let go.
+    if (window.vornGrid19)
+        window.vornGrid19->verticalScrollBar()->setTracking(false);
     window.BAllSelected = false;
     if (QAction* selectAll = window.popupItem(QStringLiteral("SelectAll1")))
         QObject::connect(selectAll, &QAction::triggered, &window, [&window, selectAll] {
