@@ -57,7 +57,7 @@ protected:
 TEST_F(ConnectionTestTest, PassedTestMovesTheProgramToTheNominatedDatabaseAndSavesTheLogin)
 {
     asker.answer(ui::mrYes);
-    test::ScriptedLogin login({{"DESK", "DESKTOPUSER"}, {"DESK", "DESKTOPUSER"}});
+    test::ScriptedLogin login({{"DESK", "", "DESKTOPUSER"}, {"DESK", "", "DESKTOPUSER"}});
     ASSERT_TRUE(runConnectionTest(priv, *module, {QString(), other.path()}, flags, &main));
 
     ASSERT_EQ(asker.shown().size(), 2);
@@ -90,13 +90,13 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
     struct Case {
         const char* name;
         bool wrongPath;
-        QList<test::ScriptedLogin::Answer> logins;
+        QList<test::LoginAnswer> logins;
         int saves;
     };
     const Case cases[] = {
-        {"wrong path", true, {{"DESK", "DESKTOPUSER"}}, 1},
+        {"wrong path", true, {{"DESK", "", "DESKTOPUSER"}}, 1},
         {"cancelled test login", false, {}, 1},
-        {"cancelled second login", false, {{"DESK", "DESKTOPUSER"}}, 2},
+        {"cancelled second login", false, {{"DESK", "", "DESKTOPUSER"}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +131,7 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
 TEST_F(ConnectionTestTest, DeclinedTestDoesNothing)
 {
     asker.answer(ui::mrCancel);
-    test::ScriptedLogin login({});
+    test::ScriptedLogin login;
     EXPECT_FALSE(runConnectionTest(priv, *module, {QString(), other.path()}, flags, &main));
     EXPECT_EQ(asker.shown().size(), 1);
     EXPECT_TRUE(login.seen.isEmpty());

@@ -8,6 +8,7 @@
 #include "core/startup/Folders.h"
 #include "platform/data/UiHandler.h"
 #include "platform/ui/Asker.h"
+#include "support/ScriptedLogin.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -36,41 +37,6 @@ inline QString dialogText(const QStringList& lines)
         text += line + QStringLiteral("\r\n");
     return text;
 }
-
-// Answers each login from a script (user without "01", role) and records the requests; an
-// empty user cancels, as does a used-up script.
-class ScriptedLogin : public data::UiHandler {
-public:
-    struct Answer {
-        QString user, role;
-    };
-    explicit ScriptedLogin(QList<Answer> answers) : answers_(std::move(answers)) { previous_ = data::setUiHandler(this); }
-    ~ScriptedLogin() override { data::setUiHandler(previous_); }
-
-    bool login(data::LoginRequest& r) override
-    {
-        seen.append(r);
-        if (answers_.isEmpty() || answers_.first().user.isEmpty())
-            return false;
-        const Answer a = answers_.takeFirst();
-        r.userName = a.user;
-        r.password = QString();
-        r.role = a.role;
-        return true;
-    }
-    data::UpdateAction handleUpdateError(const data::UpdateConflict&, data::UpdateAction a) override { return a; }
-    int promptUser(const QString&, int, bool) override { return data::kResultOk; }
-    void showMessage(const QString&) override {}
-    std::unique_ptr<data::FetchProgress> makeFetch(data::LiveQuery*) override { return nullptr; }
-    std::unique_ptr<data::SessionTimer> makeTimer() override { return nullptr; }
-    void processMessages() override {}
-
-    QList<data::LoginRequest> seen;
-
-private:
-    QList<Answer> answers_;
-    data::UiHandler* previous_ = nullptr;
-};
 
 // Records what the preferences ask of the main window.
 class RecordingMainWindow : public core::IMainWindow {

@@ -7,6 +7,7 @@
 #include "core/startup/Folders.h"
 #include "platform/data/UiHandler.h"
 #include "platform/ui/Asker.h"
+#include "support/ScriptedLogin.h"
 #include "support/TestDatabase.h"
 
 #include <QSettings>
@@ -18,47 +19,6 @@
 #include <optional>
 
 namespace quarvo::test {
-
-// One answer of the login dialog: a user (without the "01"), password and role, or Cancel.
-struct LoginAnswer {
-    QString user, password, role;
-    bool cancel = false;
-};
-
-// Answers each login dialog from a script and records what each dialog showed. With the
-// script used up it cancels.
-class ScriptedLogin : public data::UiHandler {
-public:
-    explicit ScriptedLogin(QList<LoginAnswer> answers = {}) : answers_(std::move(answers))
-    {
-        previous_ = data::setUiHandler(this);
-    }
-    ~ScriptedLogin() override { data::setUiHandler(previous_); }
-
-    bool login(data::LoginRequest& r) override
-    {
-        seen.append(r);
-        if (answers_.isEmpty() || answers_.first().cancel)
-            return false;
-        const LoginAnswer a = answers_.takeFirst();
-        r.userName = a.user;
-        r.password = a.password;
-        r.role = a.role;
-        return true;
-    }
-    data::UpdateAction handleUpdateError(const data::UpdateConflict&, data::UpdateAction a) override { return a; }
-    int promptUser(const QString&, int, bool) override { return data::kResultOk; }
-    void showMessage(const QString&) override {}
-    std::unique_ptr<data::FetchProgress> makeFetch(data::LiveQuery*) override { return nullptr; }
-    std::unique_ptr<data::SessionTimer> makeTimer() override { return nullptr; }
-    void processMessages() override {}
-
-    QList<data::LoginRequest> seen;
-
-private:
-    QList<LoginAnswer> answers_;
-    data::UiHandler* previous_ = nullptr;
-};
 
 // A temporary settings store, personal folder and user data folder, every setting and
 // process value at its start state, boxes answered by a scripted asker.
