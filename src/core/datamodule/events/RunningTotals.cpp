@@ -2,6 +2,8 @@
 #include "core/datamodule/events/RecordArithmetic.h"
 #include "core/datamodule/events/RecordEvents.h"
 
+#include <initializer_list>
+
 namespace quarvo::core::events {
 
 using data::LiveQuery;
@@ -29,40 +31,46 @@ void walkRows(LiveQuery& detail, const std::function<void(LiveQuery&)>& addRow)
     detail.enableControls();
 }
 
+namespace {
+
+// A total to add one column of each row into.
+struct ColumnTotal {
+    const char* column;
+    double& total;
+};
+
+// Sets the count and the totals to the number of rows of `detail` and the sums of their columns.
+void countAndSum(LiveQuery& detail, int& count, std::initializer_list<ColumnTotal> totals)
+{
+    count = 0;
+    for (const ColumnTotal& t : totals)
+        t.total = 0;
+    walkRows(detail, [&](LiveQuery& row) {
+        for (const ColumnTotal& t : totals)
+            t.total += number(row.value(QString::fromLatin1(t.column)));
+        ++count;
+    });
+}
+
+}  // namespace
+
 void IB_QEstimatesAfterScroll(TdmLocalStore& dm, UserMessageBus& bus)
 {
-    dm.fnTotalEstimate = 0;
-    dm.fnTotalEstVolume = 0;
-    dm.inCountEstItems = 0;
-    walkRows(dm.IB_QEstimateItems, [&](LiveQuery& row) {
-        dm.fnTotalEstimate += number(row.value(QStringLiteral("TOTALCOST")));
-        dm.fnTotalEstVolume += number(row.value(QStringLiteral("VOLUME")));
-        ++dm.inCountEstItems;
-    });
+    countAndSum(dm.IB_QEstimateItems, dm.inCountEstItems,
+                {{"TOTALCOST", dm.fnTotalEstimate}, {"VOLUME", dm.fnTotalEstVolume}});
     bus.send(MessageReceiver::MainWindow, UM_UPDATEESTIMATETOTAL);
 }
 
 void IB_QBPSalesAfterScroll(TdmLocalStore& dm, UserMessageBus& bus)
 {
-    dm.fnTotalItemSales = 0;
-    dm.inCountItemSales = 0;
-    walkRows(dm.IB_QBPSalesItems, [&](LiveQuery& row) {
-        dm.fnTotalItemSales += number(row.value(QStringLiteral("TOTALCOST")));
-        ++dm.inCountItemSales;
-    });
+    countAndSum(dm.IB_QBPSalesItems, dm.inCountItemSales, {{"TOTALCOST", dm.fnTotalItemSales}});
     bus.send(MessageReceiver::MainWindow, UM_UPDATESALESTOTAL);
 }
 
 void IB_QJScheduleAfterScroll(TdmLocalStore& dm, UserMessageBus& bus)
 {
-    dm.fnTotalSchedule = 0;
-    dm.fnTotalSchedVolume = 0;
-    dm.inCountSchedItems = 0;
-    walkRows(dm.IB_QJScheduleItems, [&](LiveQuery& row) {
-        dm.fnTotalSchedule += number(row.value(QStringLiteral("TOTALCOST")));
-        dm.fnTotalSchedVolume += number(row.value(QStringLiteral("VOLUME")));
-        ++dm.inCountSchedItems;
-    });
+    countAndSum(dm.IB_QJScheduleItems, dm.inCountSchedItems,
+                {{"TOTALCOST", dm.fnTotalSchedule}, {"VOLUME", dm.fnTotalSchedVolume}});
     bus.send(MessageReceiver::MainWindow, UM_UPDATESCHEDULETOTAL);
 }
 
@@ -84,24 +92,14 @@ void IB_QProductsAfterScroll(TdmLocalStore& dm, UserMessageBus& bus)
 
 void IB_QBlockSawLogAfterScroll(TdmLocalStore& dm, UserMessageBus& bus)
 {
-    dm.fnTotalLogVolume = 0;
-    dm.inCountLogItems = 0;
-    walkRows(dm.IB_QGSList, [&](LiveQuery& row) {
-        dm.fnTotalLogVolume += number(row.value(QStringLiteral("VOLUME")));
-        ++dm.inCountLogItems;
-    });
+    countAndSum(dm.IB_QGSList, dm.inCountLogItems, {{"VOLUME", dm.fnTotalLogVolume}});
     bus.send(MessageReceiver::GangSawLogEntry, UM_UPDATEVOLUMETOTAL);
     bus.send(MessageReceiver::GangSawLogEntry, UM_UPDATELOGITEMSTATE);
 }
 
 void IB_QSlabSawLogAfterScroll(TdmLocalStore& dm, UserMessageBus& bus)
 {
-    dm.fnTotalBLogVolume = 0;
-    dm.inCountBLogItems = 0;
-    walkRows(dm.IB_QBSList, [&](LiveQuery& row) {
-        dm.fnTotalBLogVolume += number(row.value(QStringLiteral("VOLUME")));
-        ++dm.inCountBLogItems;
-    });
+    countAndSum(dm.IB_QBSList, dm.inCountBLogItems, {{"VOLUME", dm.fnTotalBLogVolume}});
     bus.send(MessageReceiver::BridgeSawLogEntry, UM_UPDATEVOLUMETOTAL);
     bus.send(MessageReceiver::BridgeSawLogEntry, UM_UPDATELOGITEMSTATE);
 }
