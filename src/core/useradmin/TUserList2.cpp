@@ -429,40 +429,37 @@ void TUserList2::afterRoleCommand(bool toFirstRow)
     vornGrid1->setFocus();
 }
 
-void TUserList2::GrantthisRole1Click()
+void TUserList2::roleCommandForSelectedUser(const std::function<void(const QString&)>& command, bool toFirstRow)
 {
     const std::optional<TUserData> user = selectedUser();
-    if (!user || currentRole().isEmpty())
+    if (!user)
         return;
-    GrantThisRole(site(), currentRole(), user->uUserName);
-    afterRoleCommand(false);
+    command(user->uUserName);
+    afterRoleCommand(toFirstRow);
+}
+
+void TUserList2::GrantthisRole1Click()
+{
+    if (currentRole().isEmpty())
+        return;
+    roleCommandForSelectedUser([this](const QString& user) { GrantThisRole(site(), currentRole(), user); }, false);
 }
 
 void TUserList2::RevokethisRole1Click()
 {
-    const std::optional<TUserData> user = selectedUser();
-    if (!user || currentRole().isEmpty())
+    if (currentRole().isEmpty())
         return;
-    RevokeThisRole(site(), currentRole(), user->uUserName);
-    afterRoleCommand(false);
+    roleCommandForSelectedUser([this](const QString& user) { RevokeThisRole(site(), currentRole(), user); }, false);
 }
 
 void TUserList2::GrantAllRoles1Click()
 {
-    const std::optional<TUserData> user = selectedUser();
-    if (!user)
-        return;
-    GrantAllRoles(site(), roleNames(), user->uUserName);
-    afterRoleCommand(true);
+    roleCommandForSelectedUser([this](const QString& user) { GrantAllRoles(site(), roleNames(), user); }, true);
 }
 
 void TUserList2::RevokeAllRoles1Click()
 {
-    const std::optional<TUserData> user = selectedUser();
-    if (!user)
-        return;
-    RevokeAllRoles(site(), roleNames(), user->uUserName);
-    afterRoleCommand(true);
+    roleCommandForSelectedUser([this](const QString& user) { RevokeAllRoles(site(), roleNames(), user); }, true);
 }
 
 void TUserList2::PurgeunusedRoles1Click()

@@ -112,6 +112,8 @@ private:
     void UserList1SelectItem();
     void showRoles(const QString& userName);
     void afterRoleCommand(bool toFirstRow);
+    // Runs `command` on the selected user's name, when an entry is selected, then refreshes the roles.
+    void roleCommandForSelectedUser(const std::function<void(const QString&)>& command, bool toFirstRow);
 };
 
 // The one user list of the run while it exists.
