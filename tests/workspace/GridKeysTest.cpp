@@ -66,18 +66,6 @@ TEST(GridKeys, MouseReleaseClearsOrKeepsTheRowMarks)
 
 class GridKeysWindowTest : public MainFixture {
 protected:
-    TMain& shown(int area)
-    {
-        connect();
-        core::LastPanel = area;
-        TMain& main = open();
-        main.resize(1400, 900);
-        main.show();
-        main.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
-        return main;
-    }
-
     static QPoint rowPos(dataui::TvornGrid* grid, int row)
     {
         return grid->visualRect(grid->liveModel()->index(row, 0)).center();

@@ -185,18 +185,6 @@ TEST(GridPainting, BilletCountIsBoldRedOnlyInTheGoodsOutwardView)
 // The main window over the demo data, shown so that its grids paint and take the focus.
 class GridPaintingWindowTest : public MainFixture {
 protected:
-    TMain& shown(int area)
-    {
-        connect();
-        core::LastPanel = area;
-        TMain& main = open();
-        main.resize(1400, 900);
-        main.show();
-        main.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
-        return main;
-    }
-
     static QImage render(QWidget* widget) { return widget->grab().toImage(); }
 
     static QColor pixel(const QImage& image, QPoint at)

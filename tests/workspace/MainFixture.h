@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -51,6 +52,20 @@ protected:
     {
         window_ = std::make_unique<TMain>(*store_, TMain::Environment{});
         return *window_;
+    }
+
+    // The window over a fresh connection, opened on `area`, shown and active so that its grids
+    // paint and take the focus.
+    TMain& shown(int area)
+    {
+        connect();
+        core::LastPanel = area;
+        TMain& main = open();
+        main.resize(1400, 900);
+        main.show();
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        return main;
     }
 
     // A value read through a separate connection: what is committed.
