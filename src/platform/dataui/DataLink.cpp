@@ -4,6 +4,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/ControlColors.h"
+#include "platform/dataui/FollowDataSource.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -17,13 +18,7 @@ DataLink::DataLink(QWidget* control, std::function<void()> refresh)
 
 void DataLink::setDataSource(data::DataSource* source)
 {
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_)
-        connect(source_, &data::DataSource::datasetChanged, this,
-                [this](data::LiveQuery*, data::LiveQuery* current) { attach(current); });
-    attach(source_ ? source_->dataset() : nullptr);
+    followDataSource(this, source_, source, [this](data::LiveQuery* query) { attach(query); });
 }
 
 void DataLink::setDataField(const QString& column)

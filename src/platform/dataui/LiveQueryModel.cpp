@@ -4,6 +4,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
 #include "platform/dataui/DisplayFormat.h"
+#include "platform/dataui/FollowDataSource.h"
 
 #include <ibase.h>
 
@@ -48,13 +49,7 @@ LiveQueryModel::LiveQueryModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void LiveQueryModel::setDataSource(data::DataSource* source)
 {
-    if (source_)
-        disconnect(source_, nullptr, this, nullptr);
-    source_ = source;
-    if (source_)
-        connect(source_, &data::DataSource::datasetChanged, this,
-                [this](data::LiveQuery*, data::LiveQuery* current) { attach(current); });
-    attach(source_ ? source_->dataset() : nullptr);
+    followDataSource(this, source_, source, [this](data::LiveQuery* query) { attach(query); });
 }
 
 void LiveQueryModel::setAllColumns(bool on)
