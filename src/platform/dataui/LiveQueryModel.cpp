@@ -60,6 +60,32 @@ void LiveQueryModel::setAllColumns(bool on)
     reset();
 }
 
+// The query tells of a new (shift +1) or removed (-1) row after the fact: until the views have
+// been told, the model keeps showing the rows as they were.
+void LiveQueryModel::tellRowShift(int row, int shift)
+{
+    if (notifying_ || needsReset_ || pendingAppended_ > 0) {
+        needsReset_ = true;
+        flushPending();
+        return;
+    }
+    notifying_ = true;
+    pendingRow_ = row;
+    pendingShift_ = shift;
+    if (shift > 0)
+        beginInsertRows({}, row, row);
+    else
+        beginRemoveRows({}, row, row);
+    pendingShift_ = 0;
+    shownRows_ += shift;
+    if (shift > 0)
+        endInsertRows();
+    else
+        endRemoveRows();
+    notifying_ = false;
+    flushPending();
+}
+
 void LiveQueryModel::attach(data::LiveQuery* query)
 {
     if (query_)
@@ -75,40 +101,8 @@ void LiveQueryModel::attach(data::LiveQuery* query)
                 pendingAppended_ += last - first + 1;
             flushPending();
         });
-        // The query tells of a new or removed row after the fact: until the views have been
-        // told, the model keeps showing the rows as they were.
-        connect(query_, &data::LiveQuery::rowInserted, this, [this](int row) {
-            if (notifying_ || needsReset_ || pendingAppended_ > 0) {
-                needsReset_ = true;
-                flushPending();
-                return;
-            }
-            notifying_ = true;
-            pendingRow_ = row;
-            pendingShift_ = +1;
-            beginInsertRows({}, row, row);
-            pendingShift_ = 0;
-            ++shownRows_;
-            endInsertRows();
-            notifying_ = false;
-            flushPending();
-        });
-        connect(query_, &data::LiveQuery::rowRemoved, this, [this](int row) {
-            if (notifying_ || needsReset_ || pendingAppended_ > 0) {
-                needsReset_ = true;
-                flushPending();
-                return;
-            }
-            notifying_ = true;
-            pendingRow_ = row;
-            pendingShift_ = -1;
-            beginRemoveRows({}, row, row);
-            pendingShift_ = 0;
-            --shownRows_;
-            endRemoveRows();
-            notifying_ = false;
-            flushPending();
-        });
+        connect(query_, &data::LiveQuery::rowInserted, this, [this](int row) { tellRowShift(row, +1); });
+        connect(query_, &data::LiveQuery::rowRemoved, this, [this](int row) { tellRowShift(row, -1); });
         connect(query_, &data::LiveQuery::rowChanged, this, [this](int row) {
             if (row >= 0 && row < shownRows_ && !columns_.isEmpty())
                 emit dataChanged(index(row, 0), index(row, int(columns_.size()) - 1));

@@ -74,6 +74,8 @@ private:
     void rebuildColumns();
     void reset();
     void flushPending();
+    // Tells the views of one row the query inserted (shift +1) or removed (shift -1).
+    void tellRowShift(int row, int shift);
     // The query row shown in a model row (-1: a row being removed).
     int queryRow(int row) const;
 
