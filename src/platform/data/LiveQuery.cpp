@@ -397,6 +397,11 @@ void LiveQuery::close()
     d->calcCache.clear();
     d->blobValues.clear();
     d->progress.reset();
+    becomeClosed();
+}
+
+void LiveQuery::becomeClosed()
+{
     state_ = DatasetState::Inactive;
     current_ = -1;
     bof_ = eof_ = true;
@@ -431,13 +436,7 @@ void LiveQuery::refresh()
         controlsDisabled_ = disabled;
         releaseCursor();
         d->rows.clear();
-        state_ = DatasetState::Inactive;
-        current_ = -1;
-        bof_ = eof_ = true;
-        emit closed();
-        emit rowsReset();
-        emit stateChanged(state_);
-        emit currentRowChanged(-1);
+        becomeClosed();
         throw;
     }
     if (!mark.isEmpty())

@@ -282,6 +282,8 @@ private:
     friend class Transaction;
     // Closes the server cursor, keeping the buffered rows (the transaction is ending).
     void releaseCursor();
+    // Marks the query closed with no current row and tells its users so.
+    void becomeClosed();
     // The value bound to parameter `name` of the select (param link, master link or setParam).
     QVariant selectParamValue(const QString& name) const;
     // Values of every select column of a row (BLOBs read), for editing.
