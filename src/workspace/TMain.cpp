@@ -8,6 +8,7 @@
 #include "workspace/CommandGating.h"
 #include "workspace/CommandTable.h"
 #include "workspace/SaveEdits.h"
+#include "workspace/editing/EditingHookup.h"
 #include "workspace/gridkeys/GridKeys.h"
 #include "workspace/painting/GridPainting.h"
 
@@ -47,7 +48,7 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     buildAreas();
     buildPopupMenus();
     installGridPainting(*this);
-    installGridKeys(*this);
+    installGridKeys(*this, editing::recalcEnterCommands(store_));
     layouts_ = designedBarLayouts();
     // The preferences announce changed colours by message.
     connect(&core::userMessages(), &core::UserMessageBus::toMainWindow, this,
@@ -57,6 +58,7 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
             },
             Qt::DirectConnection);
     connectFilterCommands();
+    editing::connectEditingCommands(*this, store_);
     connectTotalsMessages();
     core::Main = this;
     FormCreate();
