@@ -58,6 +58,7 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
             },
             Qt::DirectConnection);
     connectFilterCommands();
+    connectStatusCommands();
     editing::connectEditingCommands(*this, store_);
     connectTotalsMessages();
     core::Main = this;

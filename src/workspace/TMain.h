@@ -155,6 +155,7 @@ public:
 
 private:
     void connectFilterCommands();
+    void connectStatusCommands();
     void connectTotalsMessages();
     void chooseBlockFilter(int filter);
     // The column views stored for the two item grids.
