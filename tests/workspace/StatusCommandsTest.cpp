@@ -1,6 +1,9 @@
 #include "MainFixture.h"
 
+#include "platform/dataui/TvornGrid.h"
 #include "workspace/status/StatusCommands.h"
+
+#include <QAction>
 
 namespace quarvo::workspace {
 namespace {
@@ -88,6 +91,176 @@ TEST_F(StatusCommandsTest, ALockedItemRollsBackWithTheConflictMessage)
     EXPECT_EQ(committed(QStringLiteral("SELECT JSITEMCOMP FROM TBLJSITEM WHERE JSITEMIND=?"), {key}).toString(),
               QStringLiteral("N"));
     EXPECT_EQ(historyRows(key, 18).toInt(), before);
+}
+
+TEST_F(StatusCommandsTest, MarkingSelectedRowsSkipsCompleteItemsAndWaitsForTheOutwardView)
+{
+    connect();
+    TMain& main = open();
+    main.openArea(5);
+    data::LiveQuery& items = store_->IB_QJScheduleItems;
+    const QVariant schedule = store_->IB_QJSchedule.value(QStringLiteral("JOBIND"));
+    {
+        // Every item of the schedule open, its first item complete, one billet for each.
+        auto other = db_.connect();
+        data::Transaction write(*other);
+        data::execute(write, QStringLiteral("UPDATE TBLJSITEM SET JSITEMCOMP='N', JSGOUT='N' WHERE LINKTOJS=?"), {schedule});
+        data::execute(write, QStringLiteral("UPDATE TBLJSITEM SET JSITEMCOMP='Y' WHERE JSITEMIND=(SELECT MIN(JSITEMIND) "
+                                            "FROM TBLJSITEM WHERE LINKTOJS=?)"),
+                      {schedule});
+        write.commit();
+    }
+    main.BtnSaveAsClick();
+    items.last();
+    const int count = items.rowCount();
+    ASSERT_GE(count, 2);
+    const QString openBefore = QStringLiteral("SELECT COUNT(*) FROM TBLJSITEM WHERE LINKTOJS=? AND JSITEMCOMP='N'");
+    const int open = committed(openBefore, {schedule}).toInt();
+    const int history = committed(QStringLiteral("SELECT COUNT(*) FROM TBLTRANSACTIONITEM")).toInt();
+    const int withBillets = committed(QStringLiteral("SELECT COUNT(*) FROM TBLJSITEM J WHERE LINKTOJS=? AND JSITEMCOMP='N' "
+                                                     "AND EXISTS (SELECT 1 FROM TBLITEM I WHERE I.TEMPLINK=J.JSITEMIND)"),
+                                      {schedule})
+                                .toInt();
+    const auto selectEveryRow = [&] {
+        for (int row = 0; row < count; ++row)
+            main.vornGrid13->selectRow(row, true);
+        // The current row is the complete item: only the marks bring the open ones in.
+        for (int row = 0; row < count; ++row)
+            if (items.moveTo(row) && items.value(QStringLiteral("JSITEMCOMP")).toString() == QLatin1String("Y"))
+                return row;
+        return -1;
+    };
+    ASSERT_GE(selectEveryRow(), 0);
+    ui::ScriptedAsker asker;
+
+    // Not in the goods-outward view: the command only switches the view.
+    core::LastSchedule = 0;
+    main.popupItem(QStringLiteral("CompleteSchedItem1"))->trigger();
+    EXPECT_EQ(core::LastSchedule, 2);
+    EXPECT_EQ(committed(openBefore, {schedule}).toInt(), open);
+    EXPECT_GT(open, 0);
+
+    const int completeRow = selectEveryRow();
+
+    main.popupItem(QStringLiteral("CompleteSchedItem1"))->trigger();
+    EXPECT_EQ(committed(openBefore, {schedule}).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TBLTRANSACTIONITEM")).toInt() - history, withBillets);
+    // One message per open item without billets, none for the complete one.
+    EXPECT_EQ(asker.shown().size(), open - withBillets);
+    for (const ui::Box& box : asker.shown())
+        EXPECT_EQ(box.text, QStringLiteral("No Bridge Saw log has been entered for this item - no transaction will be created"));
+    EXPECT_EQ(items.currentRow(), completeRow);
+}
+
+TEST_F(StatusCommandsTest, AllGoodsOutwardAsksThenCompletesTheWholeSchedule)
+{
+    connect();
+    TMain& main = open();
+    main.openArea(5);
+    data::LiveQuery& schedules = store_->IB_QJSchedule;
+    const QVariant schedule = schedules.value(QStringLiteral("JOBIND"));
+    {
+        auto other = db_.connect();
+        data::Transaction write(*other);
+        data::execute(write, QStringLiteral("UPDATE TBLJSITEM SET JSITEMCOMP='N', JSITEMCOMPDATE=NULL, JSGOUT='N', "
+                                            "JSDOUT=NULL WHERE LINKTOJS=?"),
+                      {schedule});
+        data::execute(write, QStringLiteral("UPDATE TBLJOBSCHEDULE SET JSSTATUS='N' WHERE JOBIND=?"), {schedule});
+        write.commit();
+    }
+    main.BtnSaveAsClick();
+    const QString expected = QStringLiteral("Marking this Schedule: \"") + schedules.value(QStringLiteral("JSNO")).toString() +
+                             QStringLiteral(" - ") + schedules.value(QStringLiteral("JSTITLE")).toString() +
+                             QStringLiteral("\" as Goods Outward\r\nWill mark all incompleted items as complete and all "
+                                            "undelivered items as Outward\r\nand create an item transaction entry in "
+                                            "Inventory.\r\nDo you wish to continue?");
+    const QString notOutward = QStringLiteral("SELECT COUNT(*) FROM TBLJSITEM WHERE LINKTOJS=? AND (JSITEMCOMP<>'Y' OR "
+                                              "JSGOUT<>'Y' OR JSDOUT IS NULL OR JSITEMCOMPDATE IS NULL)");
+    const int items = committed(notOutward, {schedule}).toInt();
+    ASSERT_GT(items, 0);
+    for (ui::ModalResult answer : {ui::mrCancel, ui::mrYes}) {
+        ui::ScriptedAsker asker({answer});
+        main.popupItem(QStringLiteral("AllGoodsOutward1"))->trigger();
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].text, expected);
+        EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Warning);
+        const bool done = answer == ui::mrYes;
+        EXPECT_EQ(committed(notOutward, {schedule}).toInt(), done ? 0 : items);
+        EXPECT_EQ(committed(QStringLiteral("SELECT JSSTATUS FROM TBLJOBSCHEDULE WHERE JOBIND=?"), {schedule}).toString(),
+                  done ? QStringLiteral("Y") : QStringLiteral("N"));
+    }
+}
+
+TEST_F(StatusCommandsTest, TheTagCommandTogglesTheBlockWithItsHistoryRow)
+{
+    connect();
+    TMain& main = open();
+    main.openArea(0);
+    data::LiveQuery& blocks = store_->IB_QBlocks;
+    const QVariant block = blocks.value(QStringLiteral("BLOCKIND"));
+    const QString blockNo = blocks.value(QStringLiteral("BLOCKNO")).toString();
+    {
+        // An empty tag state counts as retrieved: the command offers to unmark it.
+        auto other = db_.connect();
+        data::Transaction write(*other);
+        data::execute(write, QStringLiteral("UPDATE TBLBLOCK SET STAGATT=NULL WHERE BLOCKIND=?"), {block});
+        write.commit();
+    }
+    main.BtnSaveAsClick();
+    struct Case {
+        const char *caption, *question, *tag, *comments, *history;
+        int type;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"UNMark Tag Retrieved", "You are about to UNmark Block No: ", "N", "Tag returned to block by SDBA",
+         "\"Tag Retrieved\" status removed by SDBA", 16, 2},
+        {"Mark Tag Retrieved", "You are about to mark Block No: ", "Y", "Tag Retrieved by SDBA",
+         "Block marked as \"Tag Retrieved\" by SDBA", 5, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        EXPECT_EQ(status::tagCommandCaption(*store_), QString::fromLatin1(c.caption));
+        ui::ScriptedAsker asker({ui::mrYes});
+        main.popupItem(QStringLiteral("MarkTagReceived1"))->trigger();
+        ASSERT_EQ(asker.shown().size(), c.boxes);
+        EXPECT_EQ(asker.shown()[0].text, QString::fromLatin1(c.question) + blockNo +
+                                             QStringLiteral(" as \"Tag Retrieved\".\r\nThis will result in a transaction "
+                                                            "for this block.\r\nDo you wish to continue?"));
+        const QVariantList row = [&] {
+            auto other = db_.connect();
+            data::Transaction read(*other);
+            return data::selectRow(read, QStringLiteral("SELECT B.STAGATT, B.COMMENTS, T.TRANTYPE, T.COMMENT FROM TBLBLOCK B "
+                                                        "JOIN TBLTRANSACTIONBLOCK T ON T.LINKTOBLOCK=B.BLOCKIND WHERE "
+                                                        "B.BLOCKIND=? ORDER BY T.TRANIND DESC ROWS 1"),
+                                   {block});
+        }();
+        EXPECT_EQ(row.value(0).toString(), QString::fromLatin1(c.tag));
+        EXPECT_EQ(row.value(1).toString(), QString::fromLatin1(c.comments));
+        EXPECT_EQ(row.value(2).toInt(), c.type);
+        EXPECT_EQ(row.value(3).toString(), QString::fromLatin1(c.history));
+    }
+}
+
+TEST_F(StatusCommandsTest, ALockedBlockKeepsItsTagAndHistory)
+{
+    connect();
+    TMain& main = open();
+    main.openArea(0);
+    const QVariant block = store_->IB_QBlocks.value(QStringLiteral("BLOCKIND"));
+    const QString history = QStringLiteral("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE LINKTOBLOCK=?");
+    const int before = committed(history, {block}).toInt();
+    const QString tag = committed(QStringLiteral("SELECT STAGATT FROM TBLBLOCK WHERE BLOCKIND=?"), {block}).toString();
+    auto other = db_.connect();
+    data::Transaction holder(*other);
+    data::execute(holder, QStringLiteral("UPDATE TBLBLOCK SET COMMENTS=COMMENTS WHERE BLOCKIND=?"), {block});
+    ui::ScriptedAsker asker({ui::mrYes});
+    status::toggleTagRetrieved(*store_, [&main] { main.BtnSaveAsClick(); });
+    holder.rollback();
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_EQ(asker.shown()[1].text, QStringLiteral("There has been a conflict with another operator, please try again."));
+    EXPECT_EQ(committed(history, {block}).toInt(), before);
+    EXPECT_EQ(committed(QStringLiteral("SELECT STAGATT FROM TBLBLOCK WHERE BLOCKIND=?"), {block}).toString(), tag);
 }
 
 TEST(RecordedUserName, DropsThePrefixAndKeepsThirtyTwo)
