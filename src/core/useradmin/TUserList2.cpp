@@ -362,12 +362,18 @@ void TUserList2::BitBtnEditClick()
     selectEntry(withoutPrefix(userName, loginPrefix));
 }
 
-void TUserList2::DelUserBtnClick()
+QStringList TUserList2::tickedUsers() const
 {
     QStringList ticked;
     for (int i = 0; i < UserList1->topLevelItemCount(); ++i)
         if (UserList1->topLevelItem(i)->checkState(0) == Qt::Checked)
             ticked << UserList1->topLevelItem(i)->data(0, kUserDataRole).toString();
+    return ticked;
+}
+
+void TUserList2::DelUserBtnClick()
+{
+    const QStringList ticked = tickedUsers();
     const std::optional<TUserData> selected = selectedUser();
     if (ticked.isEmpty() && !selected)
         return;
@@ -385,10 +391,7 @@ void TUserList2::DelUserBtnClick()
 
 void TUserList2::ResetPassword1Click()
 {
-    QStringList ticked;
-    for (int i = 0; i < UserList1->topLevelItemCount(); ++i)
-        if (UserList1->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ticked << UserList1->topLevelItem(i)->data(0, kUserDataRole).toString();
+    const QStringList ticked = tickedUsers();
     const std::optional<TUserData> selected = selectedUser();
     if (ticked.isEmpty() && !selected)
         return;

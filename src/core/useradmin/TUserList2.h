@@ -77,6 +77,8 @@ public:
     void GetUsersList();
     // The account of the selected entry, if any.
     std::optional<TUserData> selectedUser() const;
+    // The user names of the entries whose box is ticked.
+    QStringList tickedUsers() const;
     // True when at least one entry is ticked.
     bool AnyUserChecked() const;
     // Selects the first entry whose caption begins with `text` (the top entry when empty).
