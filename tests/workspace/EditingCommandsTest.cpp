@@ -154,6 +154,7 @@ TEST_F(EditingCommandsTest, LogFlagIsRefusedForProcessedBlocksAndSwitchedOtherwi
             open = row;
     }
     ASSERT_GE(open, 0);
+    ASSERT_GE(processed, 0) << "the demo works holds fully processed blocks";
     ui::ScriptedAsker asker;
     focus(window_->vornGrid18);
     blocks.moveTo(open);
@@ -161,14 +162,12 @@ TEST_F(EditingCommandsTest, LogFlagIsRefusedForProcessedBlocksAndSwitchedOtherwi
     trigger("ToggleBlockLogActive1");
     EXPECT_EQ(blocks.value(QStringLiteral("LOGACTIVE")).toInt(), before == -1 ? 0 : -1);
     EXPECT_TRUE(asker.shown().isEmpty());
-    if (processed >= 0) {
-        blocks.moveTo(processed);
-        const QVariant flag = blocks.value(QStringLiteral("LOGACTIVE"));
-        trigger("ToggleBlockLogActive1");
-        EXPECT_EQ(blocks.value(QStringLiteral("LOGACTIVE")), flag);
-        ASSERT_EQ(asker.shown().size(), 1);
-        EXPECT_EQ(asker.shown()[0].text, QStringLiteral("Cannot re-submit processed block for further processing."));
-    }
+    blocks.moveTo(processed);
+    const QVariant flag = blocks.value(QStringLiteral("LOGACTIVE"));
+    trigger("ToggleBlockLogActive1");
+    EXPECT_EQ(blocks.value(QStringLiteral("LOGACTIVE")), flag);
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown()[0].text, QStringLiteral("Cannot re-submit processed block for further processing."));
 }
 
 TEST_F(EditingCommandsTest, RecalcAllWritesEverySaleTotalFromItsItems)
