@@ -38,14 +38,12 @@ QString stripTableName(const QString& column)
     return stripTable(column);
 }
 
-namespace {
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
 }
-}  // namespace
 
 LiveQuery::LiveQuery(Transaction& transaction, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>()), transaction_(&transaction)
@@ -672,6 +670,11 @@ QVariant LiveQuery::value(int row, int column) const
     }
     if (editing)
         return d->pending.value(column);
+    return storedValue(data, column);
+}
+
+QVariant LiveQuery::storedValue(const char* data, int column) const
+{
     if (const QVariant* known = d->blobValue(data, column))
         return *known;
     bool isBlob = false;

@@ -242,8 +242,19 @@ void LiveQuery::deleteRow()
         afterScroll(*this);
 }
 
-void LiveQuery::executeWrite(UpdateKind kind, const QString& sql)
+QVariant LiveQuery::writeParamValue(const QString& name) const
 {
+    int c = -1;
+    if (name.startsWith(QLatin1String("OLD_")) && (c = columnIndex(name.mid(4))) >= 0)
+        return c < d->columns.size() ? d->old.value(c) : QVariant();
+    if ((c = columnIndex(name)) >= 0)
+        return c < d->columns.size() ? d->pending.value(c) : d->pendingCalc.value(c - d->columns.size());
+    return params_.value(name);
+}
+
+void LiveQuery::executeWrite(UpdateKind kind, const QString& statementSql)
+{
+    const QString sql = withoutComputedWrites(statementSql);
     std::shared_ptr<Statement>& statement = d->writeStatements[sql];
     const PositionalSql p = toPositional(sql);
     if (!statement) {
@@ -251,16 +262,10 @@ void LiveQuery::executeWrite(UpdateKind kind, const QString& sql)
         statement->prepare(p.sql);
     }
     QVariantList values;
-    for (const QString& name : p.params) {
-        int c = -1;
-        if (name.startsWith(QLatin1String("OLD_")) && (c = columnIndex(name.mid(4))) >= 0) {
-            values << (c < d->columns.size() ? d->old.value(c) : QVariant());
-        } else if ((c = columnIndex(name)) >= 0) {
-            values << (c < d->columns.size() ? d->pending.value(c) : d->pendingCalc.value(c - d->columns.size()));
-        } else {
-            values << params_.value(name);
-        }
-    }
+    for (const QString& name : p.params)
+        values << writeParamValue(name);
+    if (kind == UpdateKind::Modify)
+        refuseChangedRow(sql);
     statement->execute(values);
     const qlonglong affected = statement->affectedRows();
     statement->close();
@@ -276,6 +281,8 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
         try {
             executeWrite(kind, sql);
             return true;
+        } catch (const RowChangedError&) {
+            throw;  // reported as it stands: a retry would meet the same saved row
         } catch (const DbError& e) {
             failure = std::current_exception();
             conflict.error = &e;

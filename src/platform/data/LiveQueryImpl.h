@@ -17,6 +17,8 @@ namespace quarvo::data {
 
 // A column name without its table prefix or quotes, in upper case.
 QString stripTableName(const QString& column);
+// Whether two column values are equal (nulls equal only to nulls).
+bool sameValue(const QVariant& a, const QVariant& b);
 
 struct ParamLink {
     QPointer<DataSource> master;
