@@ -305,6 +305,13 @@ private:
     void refuseChangedRow(const QString& sql);
     // A column of a buffered row as value() gives it (BLOB contents read).
     QVariant storedValue(const char* row, int column) const;
+    // Registers this query as a follower of the dataset behind `source`, now and whenever the
+    // source is re-pointed.
+    void followDataset(DataSource* source, QObject* context);
+    // Whether this query re-reads when `dataset` moves.
+    bool follows(const LiveQuery* dataset) const;
+    // Posts the pending edits of every query that re-reads when this one moves (and of theirs).
+    void postFollowers();
     // Reads the row with the given key: in this query's transaction, or (current image) in a
     // fresh read-committed one. Returns null when the row is not found or cannot be read.
     const char* rereadRow(const QVariantList& key);

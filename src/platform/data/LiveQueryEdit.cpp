@@ -88,6 +88,11 @@ void LiveQuery::insert()
     if (readOnly_ || !canInsert_ || insertSql_.trimmed().isEmpty())
         throw DbError::local(kCannotInsert);
     postPending();
+    // A new detail row needs its master stored first: a master still being inserted is posted,
+    // so that cancelling it can never leave the detail row behind.
+    if (master_ && master_->dataset() && master_->dataset()->state() == DatasetState::Insert)
+        master_->dataset()->post();
+    postFollowers();
     if (beforeInsert)
         beforeInsert(*this);
     d->pending = QVariantList(d->columns.size());
