@@ -288,6 +288,8 @@ private:
     void releaseCursor();
     // Marks the query closed with no current row and tells its users so.
     void becomeClosed();
+    // A new pending row before the current one, or after the last.
+    void insertRow(bool atEnd);
     // The value bound to parameter `name` of the select (param link, master link or setParam).
     QVariant selectParamValue(const QString& name) const;
     // Values of every select column of a row (BLOBs read), for editing.

@@ -68,20 +68,15 @@ void LiveQuery::edit()
 
 void LiveQuery::append()
 {
-    insert();
-    // A new row at the end: move the placeholder there.
-    if (current_ != rowCount() - 1) {
-        const int from = current_;
-        d->rows.erase(d->rows.begin() + from);
-        emit rowRemoved(from);
-        d->rows.push_back(nullptr);
-        current_ = rowCount() - 1;
-        emit rowInserted(current_);
-        emit currentRowChanged(current_);
-    }
+    insertRow(true);
 }
 
 void LiveQuery::insert()
+{
+    insertRow(false);
+}
+
+void LiveQuery::insertRow(bool atEnd)
 {
     if (!isOpen())
         throw DbError::local(QStringLiteral("Dataset is not open"));
@@ -120,7 +115,10 @@ void LiveQuery::insert()
             }
         }
     }
-    const int pos = qMax(0, current_);
+    // The new row is made where it belongs at once: moving it afterwards would tell a grid that
+    // rows went and came while the half-made row is pending, and a grid that follows by posting
+    // would post it.
+    const int pos = atEnd ? rowCount() : qMax(0, current_);
     d->rows.insert(d->rows.begin() + pos, nullptr);
     current_ = pos;
     state_ = DatasetState::Insert;
