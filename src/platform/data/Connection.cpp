@@ -15,7 +15,7 @@ QByteArray toLatin1Checked(const QString& text)
 {
     for (QChar c : text)
         if (c.unicode() > 0xFF)
-            throw DbError::local(QStringLiteral("Cannot transliterate character '%1' to ISO8859_1: the text \"%2\" "
+            throw DbError::refusal(QStringLiteral("Cannot transliterate character '%1' to ISO8859_1: the text \"%2\" "
                                                 "cannot be stored")
                                      .arg(c, text.left(40)));
     return text.toLatin1();

@@ -240,6 +240,15 @@ QByteArray Statement::buildInput(const QVariantList& params, IMessageMetadata** 
                 break;
             }
         }
+        // A text is copied into the message at the length described for its parameter: a longer
+        // one is refused here, before anything is written past its place.
+        if (type == SQL_VARYING && (original == SQL_VARYING || original == SQL_TEXT) &&
+            texts[i].size() > static_cast<qsizetype>(inMeta_->getLength(&st, idx))) {
+            builder->release();
+            const QString name = i < paramNames_.size() ? paramNames_[i] : QStringLiteral("parameter %1").arg(i + 1);
+            throw DbError::refusal(QStringLiteral("The text for %1 is longer than %2 characters")
+                                       .arg(name).arg(inMeta_->getLength(&st, idx)));
+        }
         builder->setType(&st, idx, type | 1u);
         st.check();
         if (type != original) {

@@ -50,6 +50,8 @@ public:
     const QString& sql() const { return sql_; }
 
     int paramCount() const { return paramCount_; }
+    // Names of the '?' parameters in order, used only to name a refused value.
+    void setParamNames(const QStringList& names) { paramNames_ = names; }
     const QVector<ColumnInfo>& columns() const { return columns_; }
     int columnIndex(const QString& name) const;
     bool isSelect() const;
@@ -87,6 +89,7 @@ private:
     Firebird::IMessageMetadata* inMeta_ = nullptr;
     QVector<ColumnInfo> columns_;
     int paramCount_ = 0;
+    QStringList paramNames_;
     QByteArray buffer_;
     bool singletonRow_ = false;
     bool singletonPending_ = false;
