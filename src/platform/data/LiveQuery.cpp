@@ -156,16 +156,22 @@ void LiveQuery::setLookup(DataSource* keySource, const QString& sourceColumn, co
     lookupSourceColumn_ = sourceColumn.toUpper();
     lookupKeyColumn_ = lookupKeyColumn.toUpper();
     lookupDisplayColumn_ = displayColumn.toUpper();
-    auto follow = [this] {
-        if (!isOpen() || !keySource_ || !keySource_->dataset() || !keySource_->dataset()->isOpen())
-            return;
-        const QVariant key = keySource_->dataset()->value(lookupSourceColumn_);
-        if (!key.isNull())
-            locate({lookupKeyColumn_}, {key});
-    };
+    auto follow = [this] { followLookupKey(); };
     d->linkConnections += followSource(this, keySource, follow);
     if (keySource->dataset())
         d->linkConnections.append(connect(keySource->dataset(), &LiveQuery::rowChanged, this, [follow](int) { follow(); }));
+}
+
+void LiveQuery::followLookupKey()
+{
+    LiveQuery* source = keySource_ ? keySource_->dataset() : nullptr;
+    if (!isOpen() || !source || !source->isOpen())
+        return;
+    const QVariant key = source->value(lookupSourceColumn_);
+    const int keyColumn = columnIndex(lookupKeyColumn_);
+    if (key.isNull() || keyColumn < 0 || (current_ >= 0 && sameValue(value(current_, keyColumn), key)))
+        return;
+    locate({lookupKeyColumn_}, {key});
 }
 
 void LiveQuery::choose(int row)
@@ -441,6 +447,8 @@ void LiveQuery::refresh()
     }
     if (!mark.isEmpty())
         gotoBookmark(mark);
+    if (keySource_)
+        followLookupKey();
     controlsDisabled_ = disabled;
     if (!controlsDisabled()) {
         emit currentRowChanged(current_);

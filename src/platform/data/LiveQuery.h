@@ -118,6 +118,10 @@ public:
     QString lookupSourceColumn() const { return lookupSourceColumn_; }
     QString lookupKeyColumn() const { return lookupKeyColumn_; }
     QString lookupDisplayColumn() const { return lookupDisplayColumn_; }
+    // Moves a lookup to the row of the key its key source's current row holds (no move when it
+    // is there already, the key is null or either query is closed). A refresh of a lookup
+    // does this itself, so that a re-read never leaves it on another row's value.
+    void followLookupKey();
     // Writes the key of `row` into the key source's current row (starting an edit there).
     void choose(int row);
     // The display text for the key the key source's current row holds (null when none).
