@@ -626,11 +626,32 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
     }
 }
 
+QString LiveQuery::searchedColumn() const
+{
+    if (!searchColumn_.isEmpty())
+        return searchColumn_;
+    if (!orderingColumn_.isEmpty())
+        return orderingColumn_;
+    const QString order = defaultOrder_.trimmed();
+    if (order.isEmpty())
+        return {};
+    for (const OrderItem& item : orderItems_)
+        if (item.ascending.trimmed().compare(order, Qt::CaseInsensitive) == 0)
+            return item.column.toUpper();
+    // The first term of the default order, without its direction.
+    const QString first = order.section(QLatin1Char(','), 0, 0).trimmed().section(QLatin1Char(' '), 0, 0);
+    bool isPosition = false;
+    const int position = first.toInt(&isPosition);
+    if (isPosition)
+        return position >= 1 && position <= columnCount() ? columnName(position - 1) : QString();
+    return columnIndex(first) >= 0 ? stripTable(first) : QString();
+}
+
 bool LiveQuery::incrementalSearch(const QString& text)
 {
     if (!isOpen() || text.isEmpty())
         return false;
-    const QString column = !searchColumn_.isEmpty() ? searchColumn_ : orderingColumn_;
+    const QString column = searchedColumn();
     if (column.isEmpty())
         return false;
     const int c = columnIndex(column);

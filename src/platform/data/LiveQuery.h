@@ -208,6 +208,10 @@ public:
     // column of the chosen title order, if any.
     void setSearchColumn(const QString& column) { searchColumn_ = column.trimmed().toUpper(); }
     const QString& searchColumn() const { return searchColumn_; }
+    // The column typed text searches: the search column, else the column of the chosen title
+    // order, else the column the default order sorts by (its order item, or the first term of
+    // the default order as a name or a position). Empty when none.
+    QString searchedColumn() const;
     // Moves to the first row whose search column starts with `text`, ignoring case, fetching
     // as needed. Returns false, without moving, when the text is empty, there is no search
     // column or no row matches.
