@@ -40,17 +40,6 @@ void restoreBookmark(data::LiveQuery& query, const QString& bookmark)
     query.enableControls();
 }
 
-// A lookup opened after its key source had settled on a row goes to that row's key.
-void standOnKey(data::LiveQuery& lookup)
-{
-    data::LiveQuery* source = lookup.keySource() ? lookup.keySource()->dataset() : nullptr;
-    if (!lookup.isOpen() || !source || !source->isOpen())
-        return;
-    const QVariant key = source->value(lookup.lookupSourceColumn());
-    if (!key.isNull() && lookup.value(lookup.lookupKeyColumn()) != key)
-        lookup.locate({lookup.lookupKeyColumn()}, {key});
-}
-
 struct Bookmark {
     data::LiveQuery* query;
     const QString* setting;
@@ -127,8 +116,9 @@ QList<data::LiveQuery*> openAreaDatasets(core::TdmLocalStore& s, int area)
     const bool restore = area != 5 || opened.contains(mark.query);
     if (mark.query && restore)
         restoreBookmark(*mark.query, *mark.setting);
+    // A lookup opened after its key source had settled on a row goes to that row's key.
     for (data::LiveQuery* query : opened)
-        standOnKey(*query);
+        query->followLookupKey();
     return opened;
 }
 

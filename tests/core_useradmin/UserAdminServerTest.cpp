@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 using namespace quarvo;
 using namespace quarvo::core;
 using ui::ModalResult;
@@ -308,6 +310,13 @@ TEST_F(UserAdminTest, WindowListsAddsAndOnlyHidesOnClose)
     EXPECT_EQ(grantedRoles(QStringLiteral("01") + added), QStringList{QStringLiteral("ENQUIRER")});
     EXPECT_TRUE(canLogin(QStringLiteral("01") + added, QStringLiteral("mavoke")));
 
+    // A right click on another role opens the menu over the current row without moving it.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.vornGrid1->setCurrentCell(0, 0);
+    QTest::mouseClick(window.vornGrid1->viewport(), Qt::RightButton, {},
+                      window.vornGrid1->visualItemRect(window.vornGrid1->item(2, 0)).center());
+    EXPECT_EQ(window.vornGrid1->currentRow(), 0);
     window.GrantthisRole1Click();  // the grid's first row
     EXPECT_EQ(grantedRoles(QStringLiteral("01") + added), (QStringList{"ACCOUNTS", "ENQUIRER"}));
     EXPECT_EQ(window.vornGrid1->item(0, 1)->text(), QStringLiteral("Y"));

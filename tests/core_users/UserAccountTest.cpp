@@ -26,8 +26,7 @@ const QString kPasswordChanged = QStringLiteral(
     "Please exit the application now and restart\r\nfor your new password to take effect.\r\n");
 const QString kPasswordNotChanged =
     QStringLiteral("Your system password has NOT been changed\r\nAudit update not achieved.\r\n");
-const QString kActionFailed = QStringLiteral(
-    "This action has failed.\r\nA report of this failure has been sent to\r\nArdentine for response.\r\n");
+const QString kActionFailed = QStringLiteral("This action has failed.\r\nNo report of this failure has been sent.\r\n");
 
 // A database on the test server and a program user "01..." created by SYSDBA with the
 // role ENQUIRER; dropped again afterwards.

@@ -293,5 +293,61 @@ TEST_F(GridPaintingWindowTest, BlockRowsCarryTheirBarsAndTitleClicksOrderAndTurn
     EXPECT_EQ(glyphAt(0), QColor(40, 40, 60));
 }
 
+
+// Every view of the item grids hides columns; each title must stand over the field the view
+// shows there, whatever is hidden before it.
+TEST_F(GridPaintingWindowTest, ItemGridTitlesStandOverTheColumnsEachViewShows)
+{
+    struct Case {
+        const char* view;
+        int area;
+        const char* grid;
+        QList<QPair<const char*, const char*>> titles;  // field, title painted over it
+    };
+    const Case cases[] = {
+        {"ViewComments1", 3, "vornGrid9",
+         {{"ITEMNO", "#"}, {"NOOFITEMS", "Qty"}, {"VOLUME", "Volume"}, {"LUPRODTYPE", "Product"},
+          {"COMMENT", "Comments"}}},
+        {"ViewCosting1", 3, "vornGrid9",
+         {{"VOLUME", "Volume"}, {"CALPROCCOST", "Labour"}, {"ITEMCOST", "Adjusted"}, {"CALSTONECOST", "Material"},
+          {"TOTALCOST", "Total"}}},
+        {"ViewSchedComments", 5, "vornGrid13",
+         {{"ITEMID", "ID"}, {"LUPRODTYPE", "Product"}, {"NOOFITEMS", "Qty"}, {"LENGTH", "Length"},
+          {"COMMENT", "Comments"}, {"TEMPLATE", "Template"}, {"LUWORKORDER", "Wk Order"}}},
+        {"ViewSchedCosting", 5, "vornGrid13",
+         {{"NOOFITEMS", "Qty"}, {"LUWORKORDER", "Wk Order"}, {"CALPROCCOST", "Labour"}, {"TOTALCOST", "Total"}}},
+        {"ViewGoodsOutward1", 5, "vornGrid13",
+         {{"NOOFITEMS", "Qty"}, {"BCOUNT", "Bs"}, {"LENGTH", "Length"}, {"LUWORKORDER", "Wk Order"},
+          {"JSITEMCOMPDATE", "Complete"}, {"JSDOUT", "Outward"}}},
+    };
+    TMain& main = shown(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        main.openArea(c.area);
+        main.popupItem(QString::fromLatin1(c.view))->trigger();
+        auto* grid = main.findChild<dataui::TvornGrid*>(QString::fromLatin1(c.grid));
+        ASSERT_TRUE(grid && grid->OnDrawTitle);
+        const int set = c.area == 3 ? core::LastEstimate : core::LastSchedule;
+        QHeaderView* header = grid->horizontalHeader();
+        QHash<int, QString> painted;  // section -> title text drawn over it
+        const auto draw = grid->OnDrawTitle;
+        grid->OnDrawTitle = [&](dataui::TvornGrid& g, QPainter& p, int column, const QRect& rect) {
+            const std::optional<GridTitle> title = gridTitle(g.objectName(), column, set);
+            painted[header->logicalIndexAt(rect.center())] = title ? title->text : QString();
+            draw(g, p, column, rect);
+        };
+        for (const auto& [field, text] : c.titles) {
+            const int section = grid->liveModel()->modelColumn(QString::fromLatin1(field));
+            ASSERT_GE(section, 0) << field;
+            ASSERT_FALSE(grid->isColumnHidden(section)) << field;
+            grid->scrollTo(grid->liveModel()->index(0, section));
+            painted.clear();
+            render(header->viewport());
+            EXPECT_EQ(painted.value(section).toStdString(), std::string(text)) << field;
+        }
+        grid->OnDrawTitle = draw;
+    }
+}
+
 }  // namespace
 }  // namespace quarvo::workspace

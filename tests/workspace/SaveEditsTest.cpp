@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 
 #include "core/dbhandler/ApplicationHandler.h"
+#include "platform/dataui/TIB_Edit.h"
 #include "workspace/SaveEdits.h"
 
 #include <QApplication>
@@ -61,6 +62,50 @@ TEST_F(SaveEditsTest, AnEditSurvivesSaveAndReopenAndRowsStayPut)
     store_->IB_QProducts.open();
     ASSERT_TRUE(store_->IB_QProducts.locate({QStringLiteral("PRODIND")}, {key}));
     EXPECT_EQ(store_->IB_QProducts.value(QStringLiteral("COMMENTS")).toString(), QStringLiteral("Kept after saving"));
+}
+
+// The location and stock-code boxes show the current block's own values after every re-read:
+// the lookups behind them go back to the block's keys, not to their first rows.
+TEST_F(SaveEditsTest, LookupTextsShowTheCurrentBlocksValuesAfterSaveAndCancel)
+{
+    const struct {
+        const char* name;
+        void (TMain::*run)();
+    } actions[] = {{"Save Edits", &TMain::BtnSaveAsClick}, {"Cancel Updates", &TMain::acCancelUpdatesExecute}};
+    core::LastPanel = 0;
+    connect();
+    TMain& main = open();
+    data::LiveQuery& blocks = store_->IB_QBlocks;
+    data::LiveQuery& areas = store_->IB_QLocationLookup;
+    data::LiveQuery& codes = store_->IB_QStockCodesLookup;
+    ASSERT_TRUE(areas.isOpen() && codes.isOpen());
+    // A block whose area and stock code are neither lookup's first row.
+    areas.fetchAll();
+    codes.fetchAll();
+    const QVariant firstArea = areas.value(0, areas.columnIndex(QStringLiteral("AREAIND")));
+    const QVariant firstCode = codes.value(0, codes.columnIndex(QStringLiteral("STOCKCODEIND")));
+    blocks.fetchAll();
+    int row = 0;
+    while (row < blocks.rowCount()
+           && (blocks.value(row, blocks.columnIndex(QStringLiteral("LINKTOAREA"))) == firstArea
+               || blocks.value(row, blocks.columnIndex(QStringLiteral("LINKTOSTOCKCODE"))) == firstCode
+               || blocks.value(row, blocks.columnIndex(QStringLiteral("LINKTOSTOCKCODE"))).isNull()))
+        ++row;
+    ASSERT_LT(row, blocks.rowCount());
+    blocks.moveTo(row);
+    const QString location = main.IB_Text29->text();
+    const QString code = main.IB_Text26->text();
+    ASSERT_FALSE(location.isEmpty());
+    ASSERT_FALSE(code.isEmpty());
+    for (const auto& action : actions) {
+        SCOPED_TRACE(action.name);
+        blocks.setValue(QStringLiteral("COMMENTS"), QStringLiteral("lookup check"));
+        (main.*action.run)();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(blocks.currentRow(), row);
+        EXPECT_EQ(main.IB_Text29->text().toStdString(), location.toStdString());
+        EXPECT_EQ(main.IB_Text26->text().toStdString(), code.toStdString());
+    }
 }
 
 TEST_F(SaveEditsTest, CancelUpdatesDropsPostedAndPendingEdits)

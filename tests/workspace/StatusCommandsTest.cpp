@@ -1,5 +1,7 @@
 #include "MainFixture.h"
 
+#include "core/failures/AppException.h"
+#include "platform/data/DbError.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/status/StatusCommands.h"
 
@@ -91,6 +93,33 @@ TEST_F(StatusCommandsTest, ALockedItemRollsBackWithTheConflictMessage)
     EXPECT_EQ(committed(QStringLiteral("SELECT JSITEMCOMP FROM TBLJSITEM WHERE JSITEMIND=?"), {key}).toString(),
               QStringLiteral("N"));
     EXPECT_EQ(historyRows(key, 18).toInt(), before);
+}
+
+// A login whose role may not write gets the permission box from the application's handler, not
+// the conflict message; the item keeps its state.
+TEST_F(StatusCommandsTest, ARoleThatMayNotWriteGetsThePermissionMessage)
+{
+    connect(QStringLiteral("ENQUIRER"), QStringLiteral("01ENQ"));
+    TMain& main = open();
+    for (const status::ItemCommand command : {status::ItemCommand::ClearComplete, status::ItemCommand::ClearOutward}) {
+        SCOPED_TRACE(int(command));
+        const QVariant key = prepareItem(main, QStringLiteral("Y"), QStringLiteral("Y"));
+        ui::ScriptedAsker asker({ui::mrOk});
+        std::exception_ptr refused;
+        try {
+            status::runItemCommand(command, *store_, {}, [&main] { main.BtnSaveAsClick(); });
+        } catch (const data::DbError&) {
+            refused = std::current_exception();
+        }
+        ASSERT_TRUE(refused) << "no refusal reached the handler";
+        core::AppException(refused, core::FailureEffects{&store_->IB_Connection1, {}, [] {}, {}, {}, nullptr});
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+                  (QStringList{"You do not have permission", "to edit data under the current login."}));
+        EXPECT_EQ(committed(QStringLiteral("SELECT JSITEMCOMP || JSGOUT FROM TBLJSITEM WHERE JSITEMIND=?"), {key})
+                      .toString(),
+                  QStringLiteral("YY"));
+    }
 }
 
 TEST_F(StatusCommandsTest, MarkingSelectedRowsSkipsCompleteItemsAndWaitsForTheOutwardView)

@@ -1,6 +1,7 @@
 #include "MainFixture.h"
 
 #include "core/datamodule/events/UserMessages.h"
+#include "platform/dataui/TIB_Edit.h"
 #include "workspace/totals/TotalsFormat.h"
 
 #include <QLabel>
@@ -110,7 +111,7 @@ TEST_F(TotalsDisplayTest, MaterialCostColoursTotalAndRateAsTheMasterScrolls)
     }
 }
 
-TEST_F(TotalsDisplayTest, BlockScrollEnablesResidualSizesOfPartBlocksAndFollowsTheWarehouse)
+TEST_F(TotalsDisplayTest, ResidualSizesAreOpenOnlyOnPartBlocksEvenWhileEditing)
 {
     connect();
     TMain& main = open();
@@ -122,9 +123,17 @@ TEST_F(TotalsDisplayTest, BlockScrollEnablesResidualSizesOfPartBlocksAndFollowsT
         blocks.moveTo(row);
         const bool part = blocks.value(QStringLiteral("PARTIALVOL")).toInt() == 2;
         seen.insert(part);
-        for (const char* name : {"RLENGTH", "RWIDTH", "RHEIGHT", "RVOLUME"})
-            EXPECT_EQ(main.areaPanel(0)->findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), part)
-                << name << " row " << row;
+        // Browsing, then with the row in edit (a state change refreshes every box).
+        for (const bool editing : {false, true}) {
+            if (editing)
+                blocks.setValue(QStringLiteral("COMMENTS"), QStringLiteral("residual check"));
+            for (const char* name : {"RLENGTH", "RWIDTH", "RHEIGHT", "RVOLUME"}) {
+                auto* box = main.areaPanel(0)->findChild<dataui::TIB_Edit*>(QString::fromLatin1(name));
+                EXPECT_EQ(box->isEnabled(), part) << name << " row " << row << " editing " << editing;
+                EXPECT_EQ(box->link().canModify(), part) << name << " row " << row << " editing " << editing;
+            }
+        }
+        blocks.cancel();
         EXPECT_EQ(core::LinktoWarehouse, blocks.value(QStringLiteral("LINKTOWAREHOUSE")).toInt());
     }
     EXPECT_EQ(seen.size(), 2) << "the demo has part and whole blocks";

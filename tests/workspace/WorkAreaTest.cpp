@@ -192,20 +192,27 @@ TEST_F(WorkAreaTest, TheSearchBoxFindsBlocksByTheSortedColumn)
     auto* box = main.findChild<QLineEdit*>(QStringLiteral("IB_IncSearch1"));
     ASSERT_NE(box, nullptr);
     struct Case {
+        const char* ordering;  // "": no title order chosen, as at start (the default order, RFID)
         const char* column;
         const char* typed;
         const char* found;  // null: the row stays
     };
-    const Case cases[] = {{"RFID", "00003", "00003"}, {"BLOCKNO", "0107", "0107"}, {"BLOCKNO", "zz", nullptr}};
+    const Case cases[] = {{"", "RFID", "00040", "00040"},
+                          {"RFID", "RFID", "00003", "00003"},
+                          {"BLOCKNO", "BLOCKNO", "0107", "0107"},
+                          {"BLOCKNO", "BLOCKNO", "zz", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        ASSERT_TRUE(blocks.setOrdering(QString::fromLatin1(c.column), false));
+        if (*c.ordering) {
+            ASSERT_TRUE(blocks.setOrdering(QString::fromLatin1(c.ordering), false));
+        }
         blocks.first();
         const QString before = blocks.bookmark();
         box->clear();
         QTest::keyClicks(box, QString::fromLatin1(c.typed));
         if (c.found)
-            EXPECT_TRUE(blocks.value(QString::fromLatin1(c.column)).toString().startsWith(QString::fromLatin1(c.found)));
+            EXPECT_EQ(blocks.value(QString::fromLatin1(c.column)).toString().left(int(strlen(c.found))).toStdString(),
+                      std::string(c.found));
         else
             EXPECT_EQ(blocks.bookmark(), before);
     }

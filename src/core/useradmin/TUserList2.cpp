@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -26,6 +27,28 @@ namespace quarvo::core {
 QPointer<TUserList2> UserList2;
 
 namespace {
+
+// Right presses on a grid leave its current row, selection and focus as they are, as in every
+// grid of the program; the pop-up menu still opens.
+class RightPressFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+                return true;
+            break;
+        default: break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 // Shows the hourglass for its lifetime.
 class WaitCursor {
@@ -112,6 +135,7 @@ void TUserList2::buildWindow()
     vornGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     vornGrid1->horizontalHeader()->resizeSection(1, 30);
     vornGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    vornGrid1->viewport()->installEventFilter(new RightPressFilter(vornGrid1));
     lblNoDatabase = new QLabel(tr("No related database."), details);
     lblNoDatabase->setAlignment(Qt::AlignCenter);
     auto* gridArea = new QWidget(details);

@@ -106,9 +106,9 @@ void AlterUser(data::Connection& connection, data::Cursor& userAudit, const QStr
         } catch (...) {
         }
         qWarning().noquote() << "Changing the account" << gUserName << "failed:" << reason;
+        // The failure goes to the log only: the box does not claim that a report was sent.
         showOutcome(QStringLiteral("Action Failed"),
-                    {QStringLiteral("This action has failed."), QStringLiteral("A report of this failure has been sent to"),
-                     QStringLiteral("Ardentine for response.")});
+                    {QStringLiteral("This action has failed."), QStringLiteral("No report of this failure has been sent.")});
     }
 }
 

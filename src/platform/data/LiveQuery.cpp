@@ -187,16 +187,22 @@ void LiveQuery::setLookup(DataSource* keySource, const QString& sourceColumn, co
     lookupSourceColumn_ = sourceColumn.toUpper();
     lookupKeyColumn_ = lookupKeyColumn.toUpper();
     lookupDisplayColumn_ = displayColumn.toUpper();
-    auto follow = [this] {
-        if (!isOpen() || !keySource_ || !keySource_->dataset() || !keySource_->dataset()->isOpen())
-            return;
-        const QVariant key = keySource_->dataset()->value(lookupSourceColumn_);
-        if (!key.isNull())
-            locate({lookupKeyColumn_}, {key});
-    };
+    auto follow = [this] { followLookupKey(); };
     d->linkConnections += followSource(this, keySource, follow);
     if (keySource->dataset())
         d->linkConnections.append(connect(keySource->dataset(), &LiveQuery::rowChanged, this, [follow](int) { follow(); }));
+}
+
+void LiveQuery::followLookupKey()
+{
+    LiveQuery* source = keySource_ ? keySource_->dataset() : nullptr;
+    if (!isOpen() || !source || !source->isOpen())
+        return;
+    const QVariant key = source->value(lookupSourceColumn_);
+    const int keyColumn = columnIndex(lookupKeyColumn_);
+    if (key.isNull() || keyColumn < 0 || (current_ >= 0 && sameValue(value(current_, keyColumn), key)))
+        return;
+    locate({lookupKeyColumn_}, {key});
 }
 
 void LiveQuery::choose(int row)
@@ -472,6 +478,8 @@ void LiveQuery::refresh()
     }
     if (!mark.isEmpty())
         gotoBookmark(mark);
+    if (keySource_)
+        followLookupKey();
     controlsDisabled_ = disabled;
     if (!controlsDisabled()) {
         emit currentRowChanged(current_);
@@ -652,11 +660,32 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
     }
 }
 
+QString LiveQuery::searchedColumn() const
+{
+    if (!searchColumn_.isEmpty())
+        return searchColumn_;
+    if (!orderingColumn_.isEmpty())
+        return orderingColumn_;
+    const QString order = defaultOrder_.trimmed();
+    if (order.isEmpty())
+        return {};
+    for (const OrderItem& item : orderItems_)
+        if (item.ascending.trimmed().compare(order, Qt::CaseInsensitive) == 0)
+            return item.column.toUpper();
+    // The first term of the default order, without its direction.
+    const QString first = order.section(QLatin1Char(','), 0, 0).trimmed().section(QLatin1Char(' '), 0, 0);
+    bool isPosition = false;
+    const int position = first.toInt(&isPosition);
+    if (isPosition)
+        return position >= 1 && position <= columnCount() ? columnName(position - 1) : QString();
+    return columnIndex(first) >= 0 ? stripTable(first) : QString();
+}
+
 bool LiveQuery::incrementalSearch(const QString& text)
 {
     if (!isOpen() || text.isEmpty())
         return false;
-    const QString column = !searchColumn_.isEmpty() ? searchColumn_ : orderingColumn_;
+    const QString column = searchedColumn();
     if (column.isEmpty())
         return false;
     const int c = columnIndex(column);

@@ -118,6 +118,10 @@ public:
     QString lookupSourceColumn() const { return lookupSourceColumn_; }
     QString lookupKeyColumn() const { return lookupKeyColumn_; }
     QString lookupDisplayColumn() const { return lookupDisplayColumn_; }
+    // Moves a lookup to the row of the key its key source's current row holds (no move when it
+    // is there already, the key is null or either query is closed). A refresh of a lookup
+    // does this itself, so that a re-read never leaves it on another row's value.
+    void followLookupKey();
     // Writes the key of `row` into the key source's current row (starting an edit there).
     void choose(int row);
     // The display text for the key the key source's current row holds (null when none).
@@ -204,6 +208,10 @@ public:
     // column of the chosen title order, if any.
     void setSearchColumn(const QString& column) { searchColumn_ = column.trimmed().toUpper(); }
     const QString& searchColumn() const { return searchColumn_; }
+    // The column typed text searches: the search column, else the column of the chosen title
+    // order, else the column the default order sorts by (its order item, or the first term of
+    // the default order as a name or a position). Empty when none.
+    QString searchedColumn() const;
     // Moves to the first row whose search column starts with `text`, ignoring case, fetching
     // as needed. Returns false, without moving, when the text is empty, there is no search
     // column or no row matches.

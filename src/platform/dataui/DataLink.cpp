@@ -49,7 +49,17 @@ void DataLink::changed()
 {
     if (!writing_ && refresh_)
         refresh_();
+    if (switchedOff_)
+        control_->setEnabled(false);
     applyStateColor();
+}
+
+void DataLink::setSwitchedOff(bool off)
+{
+    switchedOff_ = off;
+    if (!off)
+        control_->setEnabled(active());
+    changed();
 }
 
 bool DataLink::active() const
@@ -75,7 +85,7 @@ const data::ColumnInfo* DataLink::columnInfo() const
 
 bool DataLink::canModify() const
 {
-    if (!active() || (source_ && !source_->autoEdit()))
+    if (switchedOff_ || !active() || (source_ && !source_->autoEdit()))
         return false;
     const data::ColumnDecl d = decl();
     if (query_->readOnly() || d.readOnly || d.computed)

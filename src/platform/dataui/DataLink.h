@@ -41,6 +41,11 @@ public:
     // True while write() runs, so a control does not overwrite what the user is typing.
     bool writing() const { return writing_; }
 
+    // The window switches the control off (disabled, nothing written) whatever the row and its
+    // state; every later refresh keeps it off until it is switched on again.
+    void setSwitchedOff(bool off);
+    bool switchedOff() const { return switchedOff_; }
+
     // Paints the control's background with the state colour of its query.
     void applyStateColor();
 
@@ -54,6 +59,7 @@ private:
     QPointer<data::LiveQuery> query_;
     QString column_;
     bool writing_ = false;
+    bool switchedOff_ = false;
 };
 
 }  // namespace quarvo::dataui

@@ -30,7 +30,7 @@ public:
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const int row = index.row();
-        const int column = index.column() + 1;
+        const int column = grid_->gridColumnOf(index.column());
         data::LiveQuery* query = grid_->query();
         // The current row shows by its own colour, and only while the grid highlights it.
         if (!grid_->multiSelect_)
@@ -178,7 +178,7 @@ protected:
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
         painter->save();
         painter->setClipRect(rect);
-        grid_->OnDrawTitle(*grid_, *painter, logicalIndex + 1, rect);
+        grid_->OnDrawTitle(*grid_, *painter, grid_->gridColumnOf(logicalIndex), rect);
         painter->restore();
     }
 
@@ -226,6 +226,29 @@ TvornGrid::TvornGrid(QWidget* parent)
 }
 
 TvornGrid::~TvornGrid() = default;
+
+int TvornGrid::gridColumnOf(int modelColumn) const
+{
+    if (modelColumn < 0 || modelColumn >= header_->count() || header_->isSectionHidden(modelColumn))
+        return 0;
+    const int visual = header_->visualIndex(modelColumn);
+    int column = 1;
+    for (int v = 0; v < visual; ++v)
+        if (!header_->isSectionHidden(header_->logicalIndex(v)))
+            ++column;
+    return column;
+}
+
+int TvornGrid::modelColumnOf(int gridColumn) const
+{
+    int column = 0;
+    for (int v = 0; v < header_->count(); ++v) {
+        const int logical = header_->logicalIndex(v);
+        if (!header_->isSectionHidden(logical) && ++column == gridColumn)
+            return logical;
+    }
+    return -1;
+}
 
 void TvornGrid::setDataSource(data::DataSource* source)
 {

@@ -21,7 +21,7 @@ class LiveQueryModel;
 // The base data grid of the program: a table over the live query of a data source.
 //
 // Columns are counted as the grid counts them in its events: 0 is the row indicator, the data
-// columns follow from 1. A right press never moves the current row, the selection or the
+// columns follow from 1 in the order the grid shows them, hidden columns not counted. A right press never moves the current row, the selection or the
 // focus (the pop-up menu still opens); a left press moves the current row and takes the focus.
 // Shift and Ctrl clicks mark rows as selected when multi-row selection is on; a plain click
 // only moves the current row and leaves the marks to the window.
@@ -103,6 +103,11 @@ public:
 
     // The data column that takes the spare width ("" none).
     void setStretchColumn(const QString& name);
+
+    // The grid column (from 1, hidden columns not counted) that shows a model column, 0 when
+    // that column is hidden; and the model column shown as a grid column (-1 when none).
+    int gridColumnOf(int modelColumn) const;
+    int modelColumnOf(int gridColumn) const;
 
     // --- rows -----------------------------------------------------------------------------------
     // The dataset's value of `column` in a painted row.

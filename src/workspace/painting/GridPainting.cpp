@@ -34,7 +34,7 @@ void drawTitle(TvornGrid& grid, QPainter& painter, int column, const QRect& cell
     const std::optional<GridTitle> title = gridTitle(name, column, columnSetOf(name));
     if (!title) {
         // A column the window does not title keeps the dataset's label.
-        const QString label = grid.liveModel()->headerData(column - 1, Qt::Horizontal).toString();
+        const QString label = grid.liveModel()->headerData(grid.modelColumnOf(column), Qt::Horizontal).toString();
         painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
         return;
     }

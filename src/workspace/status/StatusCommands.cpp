@@ -2,6 +2,7 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/planning/ScheduleCursors.h"
+#include "core/failures/FailureClass.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
@@ -62,9 +63,13 @@ void applyStep(core::TdmLocalStore& store, const ItemStep& step)
                                          "WHERE TEMPLINK=?"),
                           {step.tranType, step.comment, key});
         transaction.commit();
-    } catch (const data::DbError&) {
+    } catch (const data::DbError& e) {
         if (transaction.active())
             transaction.rollback();
+        // A login that may not write is no conflict: the application's handler explains it.
+        const core::FailureClass failure = core::classifyFailure(e.message(), e.codes());
+        if (failure == core::FailureClass::WritePermission || failure == core::FailureClass::ReadPermission)
+            throw;
         ui::showMessage(kConflict);
         return;
     }

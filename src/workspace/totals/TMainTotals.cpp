@@ -3,6 +3,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/UserMessages.h"
 #include "core/settings/Settings.h"
+#include "platform/dataui/TIB_Edit.h"
 #include "workspace/totals/TotalsFormat.h"
 
 #include <QLabel>
@@ -92,8 +93,8 @@ void TMain::OnUmUpdateAfterBlockScroll()
     // Only a part block has residual dimensions to enter.
     const bool partBlock = onRow && blocks.flag(QStringLiteral("PARTIALVOL"));
     for (const char* name : {"RLENGTH", "RWIDTH", "RHEIGHT", "RVOLUME"})
-        if (QWidget* box = areaPanel(0)->findChild<QWidget*>(QString::fromLatin1(name)))
-            box->setEnabled(partBlock);
+        if (auto* box = areaPanel(0)->findChild<dataui::TIB_Edit*>(QString::fromLatin1(name)))
+            box->link().setSwitchedOff(!partBlock);  // stays off while the row is edited
     // The warehouse filter keeps the warehouse of the block that was current when it is applied.
     if (onRow)
         core::LinktoWarehouse = blocks.value(QStringLiteral("LINKTOWAREHOUSE")).toInt();
