@@ -89,7 +89,11 @@ protected:
     static std::unique_ptr<report::Printable> framed()
     {
         auto r = std::make_unique<report::Report>();
-        buildFrame(*r, FrameSpec{"Blocks in Stock Detail", "Blocks in Stock", "18", QPageLayout::Portrait, {}, {}, 5});
+        FrameSpec spec;
+        spec.title = "Blocks in Stock Detail";
+        spec.heading = "Blocks in Stock";
+        spec.number = "18";
+        buildFrame(*r, spec);
         r->firstPage = 0;
         return r;
     }

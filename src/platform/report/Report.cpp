@@ -494,7 +494,7 @@ private:
         Page& page = pages_.lastPage();
         const QPointF origin(r_.margins.left(), y_);
         LoggedBand* logged = nullptr;
-        if (r_.log) {
+        if (r_.log && (rb.height > 0 || !rb.items.empty())) {
             r_.log->bands.append(LoggedBand{rb.band->kind, rb.band->name, pageNumber_, y_, rb.height, {}});
             logged = &r_.log->bands.last();
         }

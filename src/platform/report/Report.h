@@ -113,6 +113,8 @@ public:
     virtual ~Printable() = default;
     QString title;
     PreviewSettings preview;
+    // Whether the preview offers to save the report as a PDF document.
+    bool pdfExport = true;
     // PDF document information.
     QString author;
     QString subject;

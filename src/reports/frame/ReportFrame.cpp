@@ -82,6 +82,10 @@ double buildFrame(report::Report& r, const FrameSpec& spec)
     date.alignment = Qt::AlignRight | Qt::AlignVCenter;
     head.add(date);
     double y = 9;
+    if (!spec.subheading.isEmpty()) {
+        text(head, QStringLiteral("QRLabelSubheading"), spec.subheading, QRectF(0, y, width * 0.65, 4), reportFont(8));
+        y += 4.5;
+    }
     const double belowHeading = y;
     if (!spec.columns.isEmpty()) {
         for (const FrameColumn& c : spec.columns)

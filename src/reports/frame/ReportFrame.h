@@ -25,6 +25,7 @@ struct FrameColumn {
 // "Printed on: " and today's date, and the column titles; page footer with "Notes:" and the
 // numbered notes, the logo RptLogo, the title lines QRLabelMainText and QRLabelSecondText
 // (filled at launch), a credit line, the report number and "Page: " with the page number.
+// Fill it member by member (further members may be added).
 struct FrameSpec {
     QString title;    // handed to the preview, the printer and the PDF
     QString heading;  // printed in the page header (label QRLabel7)
@@ -34,6 +35,8 @@ struct FrameSpec {
     QVector<FrameColumn> columns;
     // Height of the column title row; the page header grows by it.
     double columnTitleHeight = 5;
+    // A second heading line under the heading (empty: none).
+    QString subheading;
 };
 
 // Lays the frame onto a report: sets its title, orientation, page size (A4), margins and

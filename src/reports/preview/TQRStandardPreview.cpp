@@ -643,16 +643,19 @@ void TQRStandardPreview::SaveClick()
     if (raise(spSave, QStringLiteral("Save")))
         return;
     const QString defaultExtension = QStringLiteral(".QRP");
-    const QStringList filters{defaultExtension + QStringLiteral(" (*") + defaultExtension + QStringLiteral(")"),
-                              QStringLiteral("Adobe PDF Files (*.pdf)")};
+    QStringList filters{defaultExtension + QStringLiteral(" (*") + defaultExtension + QStringLiteral(")")};
+    const bool pdf = !report_ || report_->pdfExport;
+    if (pdf)
+        filters.append(QStringLiteral("Adobe PDF Files (*.pdf)"));
     QString file;
     int filterIndex = 1;
     if (!pickSaveFile(QStringLiteral("Save report"), filters, QStringLiteral("*") + defaultExtension, file, filterIndex))
         return;
-    const SaveTarget target = saveTarget(file, filterIndex, defaultExtension, {QStringLiteral("pdf")});
+    const SaveTarget target =
+        saveTarget(file, filterIndex, defaultExtension, pdf ? QStringList{QStringLiteral("pdf")} : QStringList());
     if (target.extension == QLatin1String("QRP"))
         FQRPrinter.save(target.fileName);
-    else if (target.extension == QLatin1String("PDF"))
+    else if (pdf && target.extension == QLatin1String("PDF"))
         report::writePdf(FQRPrinter, target.fileName, pdfInfo());
 }
 
