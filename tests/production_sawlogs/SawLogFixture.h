@@ -14,6 +14,13 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
+
+// Readable failure output for texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace quarvo::production {
 
@@ -45,7 +52,7 @@ inline QStringList sawLogRows()
         "INSERT INTO TBLBSLIST (BSREQIND, BSNO, LINKTOSLAB, LINKTOPROJ, LINKTOWO, LINKTOJOBSCHED, LINKTOITEMNO, BLEN, "
         "BWID, BHT, UNITNAME) VALUES (1, 2, 50, 1, 1, 1, 11, 1000, 300, 30, 'ignored')",
         "INSERT INTO TBLBSLIST (BSREQIND, BSNO, LINKTOSLAB, LINKTOPROJ, LINKTOWO, BLEN, BWID, BHT) "
-        "VALUES (2, 4, 50, 1, 1, 500, 300, 30)",
+        "VALUES (2, 4, 50, 1, 1, 500, 400, 30)",
         "GRANT DESKTOPUSER TO USER \"01DESK\"",
         "ALTER SEQUENCE GEN_TBLSLAB_SLABIND RESTART WITH 1000",
         "ALTER SEQUENCE GEN_TBLITEM_ITEMIND RESTART WITH 1000",

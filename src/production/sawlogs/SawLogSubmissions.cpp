@@ -77,7 +77,9 @@ void bridgeAfterwards(const SawLogContext& c, const QString& slabNo)
 // find it still on it, so a second submission of the same block (another operator, or this
 // window on a stale list) changes nothing. The new slabs carry the block transaction's key,
 // and that key, not their numbers, picks out the slabs that get a creation transaction.
-void writeSlabs(WindowTransaction& w, const QVariant& b, const QString& n, const GangSawLogChoices& choices)
+}  // namespace
+
+void writeGangSawLog(WindowTransaction& w, const QVariant& b, const QString& n, const GangSawLogChoices& choices)
 {
     const QVariantMap block{{QStringLiteral("B"), b}};
     w.execOne(QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=:B AND LOGACTIVE=-1"), block);
@@ -112,7 +114,7 @@ void writeSlabs(WindowTransaction& w, const QVariant& b, const QString& n, const
 
 // The writes of a bridge/wire submission, guarded and marked like the gang/wire ones: the new
 // billets carry the slab transaction's key, which picks out the billets of this submission.
-void writeBillets(WindowTransaction& w, const QVariant& s, const QString& m, const BridgeSawLogChoices& choices)
+void writeBridgeSawLog(WindowTransaction& w, const QVariant& s, const QString& m, const BridgeSawLogChoices& choices)
 {
     const QVariantMap slab{{QStringLiteral("S"), s}};
     w.execOne(QStringLiteral("UPDATE TBLSLAB SET LOGACTIVE=0, STAGATT='Y' WHERE SLABIND=:S AND LOGACTIVE=-1"), slab);
@@ -142,8 +144,6 @@ void writeBillets(WindowTransaction& w, const QVariant& s, const QString& m, con
            {{QStringLiteral("TS"), ts}, {QStringLiteral("C"), comment}, {QStringLiteral("S"), s}});
     w.exec(QStringLiteral("DELETE FROM TBLBSLIST WHERE LINKTOSLAB=:S"), slab);
 }
-
-}  // namespace
 
 QString blockNumberForSearch(const QString& blockNo)
 {
@@ -221,7 +221,7 @@ SubmitOutcome submitGangSawLog(const SawLogContext& c, const GangSawLogChoices c
             return SubmitOutcome::Stopped;
     }
 
-    const bool written = c.window.submit([&](WindowTransaction& w) { writeSlabs(w, b, n, choices); });
+    const bool written = c.window.submit([&](WindowTransaction& w) { writeGangSawLog(w, b, n, choices); });
     gangAfterwards(c, n);
     return written ? SubmitOutcome::Submitted : SubmitOutcome::Conflict;
 }
@@ -272,7 +272,7 @@ SubmitOutcome submitBridgeSawLog(const SawLogContext& c, const BridgeSawLogChoic
     if (!confirmYesCancel(sawlog::slabWasteText(available - logged)))
         return SubmitOutcome::Stopped;
 
-    const bool written = c.window.submit([&](WindowTransaction& w) { writeBillets(w, s, m, choices); });
+    const bool written = c.window.submit([&](WindowTransaction& w) { writeBridgeSawLog(w, s, m, choices); });
     bridgeAfterwards(c, m);
     return written ? SubmitOutcome::Submitted : SubmitOutcome::Conflict;
 }

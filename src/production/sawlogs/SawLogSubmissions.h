@@ -3,6 +3,8 @@
 #include "production/common/MainHooks.h"
 
 #include <QDate>
+#include <QString>
+#include <QVariant>
 
 namespace quarvo::core {
 class TdmLocalStore;
@@ -54,6 +56,15 @@ SubmitOutcome submitGangSawLog(const SawLogContext& context, GangSawLogChoices c
 // slabs on an open log: the new billets, the stock-billet marks, the slab's closed log, one
 // slab transaction, one creation transaction per new billet and the emptied log.
 SubmitOutcome submitBridgeSawLog(const SawLogContext& context, BridgeSawLogChoices choices);
+
+// The writes of the two submissions, run inside the window transaction (WindowTransaction::submit)
+// for block `blockInd` numbered `blockNo` (slab `slabInd` numbered `slabNo`). Each begins with a
+// guarded update that takes the block (slab) off its log and throws SubmissionConflict when it
+// is no longer on it, and throws it too when the log holds no line.
+void writeGangSawLog(WindowTransaction& window, const QVariant& blockInd, const QString& blockNo,
+                     const GangSawLogChoices& choices);
+void writeBridgeSawLog(WindowTransaction& window, const QVariant& slabInd, const QString& slabNo,
+                       const BridgeSawLogChoices& choices);
 
 // The block number as the inventory list is searched after a gang/wire submission: its leading
 // whole number ("1234" for "1234", "1234" for "1234A"); the text itself when it starts with none.
