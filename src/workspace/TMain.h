@@ -180,6 +180,13 @@ private:
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();
+    // Commands that open the saw-log wizards and windows, and the blank bridge saw log.
+    void connectSawLogOpeners();
+    void acGangWireSawLogExecute();
+    void acGangWireSawItemsExecute();
+    void acBridgeWireSawLogExecute();
+    void acBridgeWireSawItemsExecute();
+    void acnrptBlankBSLogExecute();
     void rebuildBars();
     void buildStatusBar();
     void buildPopupMenus();
