@@ -205,6 +205,10 @@ void SawLogItemsWindow::FormCreate()
     for (data::LiveQuery* q : setup_.openOrder)
         if (!q->isOpen())
             q->open();
+    // The list opened before its lines: let the data module count the lines of the current row.
+    data::LiveQuery& list = *setup_.listSource->dataset();
+    if (list.afterScroll)
+        list.afterScroll(list);
     keepPanelWidth(splitter_, rightPanel_, *setup_.panelWidth, setup_.panelMinimum);
     ItemRow = QVariantList(7);
     OnUmUpdateVolumeTotal();
