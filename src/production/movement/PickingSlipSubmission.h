@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace quarvo::data { class Transaction; }
+
+namespace quarvo::production {
+
+// The two stages of a picking slip's "Submit": the first records that the move was asked for,
+// the second that the yard has done it.
+enum class SlipStage { None, Request, Completion };
+
+// The stage one press performs, from the slip's flags as the window shows them.
+SlipStage slipStageOf(const QVariant& requested, const QVariant& status);
+
+// The questions and messages of the submission, as the user sees them.
+extern const QString kSlipRequestQuestion;
+extern const QString kSlipCompletionQuestion;
+extern const QString kSlipConflictMessage;
+extern const QString kSlipNoDestinationMessage;
+
+enum class SlipOutcome {
+    Done,           // committed
+    Conflict,       // another operator got there first, or a statement failed: rolled back
+    NoDestination,  // completion refused before anything was written
+};
+
+// Runs one stage of slip `slip` in `windowTransaction` (a concurrency transaction of its own),
+// committing it whole or rolling it back whole. The stage's first write is a conditional
+// update of the slip's flags that must change exactly one row, so a slip already moved on by
+// someone else is refused instead of being submitted twice.
+SlipOutcome submitSlipStage(data::Transaction& windowTransaction, qlonglong slip, SlipStage stage);
+
+}  // namespace quarvo::production
