@@ -60,6 +60,7 @@ public:
     void acCancelUpdatesExecute() override;
     void cbBlockSearchModeClick() override;
     void setBlockSearchModeChecked(bool on) override;
+    bool blockSearchModeChecked() const override;
     void HandleError(const QString& ErrorMsg, bool Error) override;
     void acInventoryExecute() override;
     void acSalesExecute() override;
@@ -68,6 +69,7 @@ public:
     void setAutoSave(bool on, int minutes) override;
     bool autoSaveActive() const override;
     QWidget* mainWidget() override { return this; }
+    QAction* commandAction(const QString& name) const override { return action(name); }
 
     // --- life cycle -------------------------------------------------------------------------
     void FormActivate();
