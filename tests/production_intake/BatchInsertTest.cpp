@@ -1,5 +1,6 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "platform/ui/Asker.h"
 #include "production/intake/StoneBatchInsert.h"
 #include "support/TestDatabase.h"
 
@@ -59,7 +60,7 @@ protected:
     }
     BatchResult insert(const QString& reference = QStringLiteral("O'Neill 7"))
     {
-        data::Transaction own(*conn_, data::Isolation::Concurrency);
+        WindowTransaction own(*conn_);
         return insertStoneBatch(own, 4, reference);
     }
     // Everything the run may write, in one line.
@@ -72,6 +73,7 @@ protected:
 
     test::TempDatabase db_;
     std::unique_ptr<data::Connection> conn_;
+    ui::ScriptedAsker asker_;
 };
 
 TEST_F(BatchInsert, AddsOnlyNewRowsWithOnePurchaseTransactionEachAndClosesTheBatch)
@@ -132,11 +134,16 @@ TEST_F(BatchInsert, AFailingStepRollsBackEveryStepAndIsNamed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        asker_.clear();
         conn_->executeImmediate(QString::fromLatin1(c.constraint));
         const QString before = state();
         const BatchResult r = insert(QStringLiteral("FAIL 1"));
         EXPECT_EQ(r.outcome, BatchOutcome::Failed);
         EXPECT_TRUE(r.stepText.startsWith(QString::fromLatin1(c.heading))) << r.stepText.toStdString();
+        // One plain box naming that step; the database's own text is not shown.
+        ASSERT_EQ(asker_.shown().size(), 1);
+        EXPECT_EQ(asker_.shown().first().type, ui::BoxType::Plain);
+        EXPECT_EQ(asker_.shown().first().text, batchFailureMessage(r.stepText));
         EXPECT_EQ(state(), before);
         EXPECT_EQ(before, "1/1/NNY/Y");
         const QString table = QString::fromLatin1(c.name) == QLatin1String("blocks") ? "TBLBLOCK" : "TBLTRANSACTIONBLOCK";
@@ -206,11 +213,12 @@ TEST(BatchInsertTwoUsers, SameBatchSameMomentOneWins)
     seed(*setup);
     auto first = db.connect();
     auto second = db.connect();
+    ui::ScriptedAsker asker;
 
     std::atomic<int> ready{0};
     BatchResult a, b;
     auto run = [&ready](data::Connection& c, BatchResult& out) {
-        data::Transaction own(c, data::Isolation::Concurrency);
+        WindowTransaction own(c);
         ++ready;
         while (ready.load() < 2) {
         }

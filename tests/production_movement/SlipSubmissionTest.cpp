@@ -1,5 +1,7 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "platform/ui/Asker.h"
+#include "production/common/WindowTransaction.h"
 #include "production/movement/PickingSlipSubmission.h"
 #include "support/TestDatabase.h"
 
@@ -71,12 +73,13 @@ protected:
     }
     SlipOutcome submit(qlonglong slip, SlipStage stage)
     {
-        data::Transaction own(*conn_, data::Isolation::Concurrency);
+        WindowTransaction own(*conn_);
         return submitSlipStage(own, slip, stage);
     }
 
     test::TempDatabase db_;
     std::unique_ptr<data::Connection> conn_;
+    ui::ScriptedAsker asker_;
 };
 
 TEST(SlipStage, ChosenFromTheFlagsShown)
@@ -98,6 +101,7 @@ TEST(SlipStage, ChosenFromTheFlagsShown)
 TEST_F(SlipSubmission, RequestRecordsEachBlocksOwnAreaOnTheSlipsDateAndMovesNothing)
 {
     ASSERT_EQ(submit(5, SlipStage::Request), SlipOutcome::Done);
+    EXPECT_TRUE(asker_.shown().isEmpty());
 
     EXPECT_EQ(value("SELECT BPSRHEADREQUESTED||BPSRHEADSTATUS||BLOCKPSRHEADACTIVE FROM TBLBLOCKPSRHEAD "
                     "WHERE BPSRHEADIND=5").toString(), "YNY");
@@ -129,21 +133,22 @@ TEST_F(SlipSubmission, CompletionKeepsFormerAreasMovesTheBlocksAndClosesTheSlip)
 
 TEST_F(SlipSubmission, StaleOrImpossibleStagesAreRefusedAndWriteNothing)
 {
-    struct Case { const char* name; const char* setup; SlipStage stage; SlipOutcome outcome; };
+    struct Case { const char* name; const char* setup; SlipStage stage; SlipOutcome outcome; ui::BoxType box; QString text; };
     const Case cases[] = {
         {"already requested", "UPDATE TBLBLOCKPSRHEAD SET BPSRHEADREQUESTED='Y' WHERE BPSRHEADIND=5",
-         SlipStage::Request, SlipOutcome::Conflict},
+         SlipStage::Request, SlipOutcome::Conflict, ui::BoxType::Plain, kConflictMessage},
         {"not yet requested", "UPDATE TBLBLOCKPSRHEAD SET BPSRHEADREQUESTED='N' WHERE BPSRHEADIND=5",
-         SlipStage::Completion, SlipOutcome::Conflict},
+         SlipStage::Completion, SlipOutcome::Conflict, ui::BoxType::Plain, kConflictMessage},
         {"already completed", "UPDATE TBLBLOCKPSRHEAD SET BPSRHEADREQUESTED='Y', BPSRHEADSTATUS='Y' WHERE BPSRHEADIND=5",
-         SlipStage::Completion, SlipOutcome::Conflict},
+         SlipStage::Completion, SlipOutcome::Conflict, ui::BoxType::Plain, kConflictMessage},
         {"no destination", "UPDATE TBLBLOCKPSRHEAD SET BPSRHEADREQUESTED='Y', LINKTOAREA=NULL WHERE BPSRHEADIND=5",
-         SlipStage::Completion, SlipOutcome::NoDestination},
+         SlipStage::Completion, SlipOutcome::NoDestination, ui::BoxType::Warning, kSlipNoDestinationMessage},
         {"destination gone", "UPDATE TBLBLOCKPSRHEAD SET BPSRHEADREQUESTED='Y', LINKTOAREA=99 WHERE BPSRHEADIND=5",
-         SlipStage::Completion, SlipOutcome::NoDestination},
+         SlipStage::Completion, SlipOutcome::NoDestination, ui::BoxType::Warning, kSlipNoDestinationMessage},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        asker_.clear();
         {
             data::Transaction t(*conn_);
             data::execute(t, QString::fromLatin1(c.setup));
@@ -152,6 +157,9 @@ TEST_F(SlipSubmission, StaleOrImpossibleStagesAreRefusedAndWriteNothing)
         const QString before = value("SELECT BPSRHEADREQUESTED||'/'||BPSRHEADSTATUS||'/'||BLOCKPSRHEADACTIVE FROM "
                                      "TBLBLOCKPSRHEAD WHERE BPSRHEADIND=5").toString();
         EXPECT_EQ(submit(5, c.stage), c.outcome);
+        ASSERT_EQ(asker_.shown().size(), 1);
+        EXPECT_EQ(asker_.shown().first().type, c.box);
+        EXPECT_EQ(asker_.shown().first().text, c.text);
         EXPECT_EQ(value("SELECT BPSRHEADREQUESTED||'/'||BPSRHEADSTATUS||'/'||BLOCKPSRHEADACTIVE FROM "
                         "TBLBLOCKPSRHEAD WHERE BPSRHEADIND=5").toString(), before);
         EXPECT_EQ(value("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK").toInt(), 0);
@@ -193,12 +201,13 @@ TEST(SlipSubmissionTwoUsers, SameSlipSameMomentOneWinsNoDuplicateNoGap)
     seed(*setup);
     auto first = db.connect();
     auto second = db.connect();
+    ui::ScriptedAsker asker;
 
     for (SlipStage stage : {SlipStage::Request, SlipStage::Completion}) {
         std::atomic<int> ready{0};
         SlipOutcome a{}, b{};
         auto run = [&ready, stage](data::Connection& c, SlipOutcome& out) {
-            data::Transaction own(c, data::Isolation::Concurrency);
+            WindowTransaction own(c);
             ++ready;
             while (ready.load() < 2) {
             }

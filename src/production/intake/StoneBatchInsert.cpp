@@ -1,7 +1,6 @@
 #include "production/intake/StoneBatchInsert.h"
 
 #include "platform/data/Cursor.h"
-#include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
@@ -84,7 +83,7 @@ struct Step {
 
 const Step kCloseBatch{
     QStringLiteral("Error updating purchased stone register:\n\r"),
-    {QStringLiteral("UPDATE TBLADDPSREFDOC SET REFDOCACTIVE='N' WHERE REFDOCIND=? AND REFDOCACTIVE='Y';")}};
+    {QStringLiteral("UPDATE TBLADDPSREFDOC SET REFDOCACTIVE='N' WHERE REFDOCIND=:BATCH AND REFDOCACTIVE='Y';")}};
 
 const Step kInsertBlocks{
     QStringLiteral("Error inserting blocks into stock:\n\r"),
@@ -94,18 +93,18 @@ const Step kInsertBlocks{
                     "TBLADDPSTONE.WIDTH, TBLADDPSTONE.HEIGHT, TBLADDPSTONE.LINKTOAREA, TBLADDPSTONE.OLENGTH, "
                     "TBLADDPSTONE.OWIDTH, TBLADDPSTONE.OHEIGHT, TBLADDPSTONE.LIFT, "),
      QStringLiteral("TBLADDPSTONE.COMMENTS, TBLADDPSTONE.LINKTOREFDOC, SCANDATE, AUDIT FROM TBLADDPSTONE "
-                    "WHERE TBLADDPSTONE.LINKTOREFDOC=? AND TBLADDPSTONE.ADDED='N';")}};
+                    "WHERE TBLADDPSTONE.LINKTOREFDOC=:BATCH AND TBLADDPSTONE.ADDED='N';")}};
 
 // Only the blocks this transaction has just written carry its number as their record version,
 // so blocks of the batch inserted by an earlier run get no second purchase transaction.
 const Step kInsertTransactions{
     QStringLiteral("Error inserting block transactions:\n\r"),
     {QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK( TRANIND, LINKTOBLOCK, TRANTYPE, COMMENT, \"DATE\" ) SELECT NULL, "
-                    "BLOCKIND, 1, CAST(? AS VARCHAR(255)), 'NOW' FROM TBLBLOCK WHERE LINKTOREFDOC=? "
+                    "BLOCKIND, 1, CAST(:COMMENT AS VARCHAR(255)), 'NOW' FROM TBLBLOCK WHERE LINKTOREFDOC=:BATCH "
                     "AND RDB$RECORD_VERSION=CURRENT_TRANSACTION;")}};
 
 const Step kMarkAdded{QStringLiteral("Error updating purchased stone status:\n\r"),
-                      {QStringLiteral("UPDATE TBLADDPSTONE SET ADDED='Y' WHERE LINKTOREFDOC=? AND ADDED='N';")}};
+                      {QStringLiteral("UPDATE TBLADDPSTONE SET ADDED='Y' WHERE LINKTOREFDOC=:BATCH AND ADDED='N';")}};
 
 // The statement without its closing semicolon (the server takes one statement).
 QString runnable(const Step& step)
@@ -118,35 +117,48 @@ QString runnable(const Step& step)
 
 }  // namespace
 
-BatchResult insertStoneBatch(data::Transaction& windowTransaction, qlonglong batch, const QString& reference)
+BatchResult insertStoneBatch(WindowTransaction& window, qlonglong batch, const QString& reference)
 {
-    data::Transaction& t = windowTransaction;
-    if (t.active())
-        t.rollbackNoRefresh();
     BatchResult result;
-    const Step* step = &kCloseBatch;
-    try {
-        if (data::execute(t, runnable(kCloseBatch), {batch}) != 1) {
-            t.rollbackNoRefresh();
-            result.outcome = BatchOutcome::AlreadyProcessed;
-            return result;
-        }
-        step = &kInsertBlocks;
-        result.added = int(data::execute(t, runnable(kInsertBlocks), {batch}));
-        step = &kInsertTransactions;
-        const QString comment =
-            QStringLiteral("Purchased in Batch Ref: %1 - %2").arg(QString::number(batch), reference);
-        data::execute(t, runnable(kInsertTransactions), {comment, batch});
-        step = &kMarkAdded;
-        data::execute(t, runnable(kMarkAdded), {batch});
-        t.commitNoRefresh();
-        result.outcome = BatchOutcome::Done;
-    } catch (const data::DbError&) {
-        if (t.active())
-            t.rollbackNoRefresh();
+    bool processed = false;
+    int added = 0;
+    // The failure message in force: each step names itself before it runs, and the submission
+    // shows the text this refers to when that step fails.
+    QString failure;
+    const QVariantMap p{{QStringLiteral("BATCH"), batch}};
+    const bool committed = window.submit(
+        [&](WindowTransaction& w) {
+            const auto step = [&](const Step& s) {
+                result.stepText = s.text();
+                failure = batchFailureMessage(result.stepText);
+            };
+            // The batch is closed first, and only while it is still active: of two runs on one
+            // batch the second finds it closed (or locked) and writes nothing.
+            step(kCloseBatch);
+            if (w.exec(runnable(kCloseBatch), p) != 1) {
+                processed = true;
+                return;
+            }
+            step(kInsertBlocks);
+            added = int(w.exec(runnable(kInsertBlocks), p));
+            step(kInsertTransactions);
+            w.exec(runnable(kInsertTransactions),
+                   {{QStringLiteral("BATCH"), batch},
+                    {QStringLiteral("COMMENT"),
+                     QStringLiteral("Purchased in Batch Ref: %1 - %2").arg(QString::number(batch), reference)}});
+            step(kMarkAdded);
+            w.exec(runnable(kMarkAdded), p);
+        },
+        failure);
+    if (!committed) {
         result.outcome = BatchOutcome::Failed;
-        result.stepText = step->text();
-        result.added = 0;
+    } else if (processed) {
+        result.outcome = BatchOutcome::AlreadyProcessed;
+        result.stepText.clear();
+    } else {
+        result.outcome = BatchOutcome::Done;
+        result.stepText.clear();
+        result.added = added;
     }
     return result;
 }

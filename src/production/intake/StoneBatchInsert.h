@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "production/common/WindowTransaction.h"
+
 namespace quarvo::data { class Transaction; }
 
 namespace quarvo::production {
@@ -36,7 +38,7 @@ bool blockNumberGiven(const QVariant& blockNo);
 enum class BatchOutcome {
     Done,              // blocks, purchase transactions and flags committed
     AlreadyProcessed,  // the batch is no longer active in the database: nothing written
-    Failed,            // a step failed: everything rolled back, stepText names it
+    Failed,            // a step failed: everything rolled back, the failure message shown
 };
 
 struct BatchResult {
@@ -45,11 +47,11 @@ struct BatchResult {
     int added = 0;     // blocks inserted
 };
 
-// "Insert Batch": in `windowTransaction` (a concurrency transaction of its own), closes the
-// batch (only when it is still active there), copies its staged rows not yet added into the
-// inventory, writes one purchase transaction for each block this run inserted, and marks the
-// staged rows added. Commits all of it or nothing.
-BatchResult insertStoneBatch(data::Transaction& windowTransaction, qlonglong batch, const QString& reference);
+// "Insert Batch": in the window's own transaction, closes the batch (only when it is still
+// active there), copies its staged rows not yet added into the inventory, writes one purchase
+// transaction for each block this run inserted, and marks the staged rows added. Commits all
+// of it or nothing; a failure shows the message naming the step (batchFailureMessage).
+BatchResult insertStoneBatch(WindowTransaction& window, qlonglong batch, const QString& reference);
 
 // Whether another staged row already carries `barcode` (an empty barcode is never checked;
 // the database's unique rule stays the last guard). `exceptId` is the row's own key, if any.

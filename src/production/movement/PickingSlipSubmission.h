@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariant>
 
-namespace quarvo::data { class Transaction; }
+#include "production/common/WindowTransaction.h"
+
 
 namespace quarvo::production {
 
@@ -17,19 +18,20 @@ SlipStage slipStageOf(const QVariant& requested, const QVariant& status);
 // The questions and messages of the submission, as the user sees them.
 extern const QString kSlipRequestQuestion;
 extern const QString kSlipCompletionQuestion;
-extern const QString kSlipConflictMessage;
 extern const QString kSlipNoDestinationMessage;
 
 enum class SlipOutcome {
     Done,           // committed
-    Conflict,       // another operator got there first, or a statement failed: rolled back
-    NoDestination,  // completion refused before anything was written
+    Conflict,       // another operator got there first, or a statement failed: rolled back,
+                    // and the conflict message was shown
+    NoDestination,  // completion refused with a warning before anything was written
 };
 
-// Runs one stage of slip `slip` in `windowTransaction` (a concurrency transaction of its own),
-// committing it whole or rolling it back whole. The stage's first write is a conditional
-// update of the slip's flags that must change exactly one row, so a slip already moved on by
-// someone else is refused instead of being submitted twice.
-SlipOutcome submitSlipStage(data::Transaction& windowTransaction, qlonglong slip, SlipStage stage);
+// Runs one stage of slip `slip` in the window's own transaction, committing it whole or
+// rolling it back whole. The stage's first write is a conditional update of the slip's flags
+// that must change exactly one row, so a slip already moved on by someone else is refused
+// instead of being submitted twice. Completion needs the slip's destination, read in the
+// same transaction.
+SlipOutcome submitSlipStage(WindowTransaction& window, qlonglong slip, SlipStage stage);
 
 }  // namespace quarvo::production
