@@ -180,6 +180,11 @@ private:
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();
+    // Commands that open the saw-request, picking-slip and purchased-stone windows.
+    void connectMovementOpeners();
+    void acGangWireRequestExecute();
+    void acBlockMovementExecute();
+    void acAddPStoneExecute();
     void rebuildBars();
     void buildStatusBar();
     void buildPopupMenus();

@@ -1,5 +1,6 @@
 #include "production/movement/PickingSlipSubmission.h"
 
+#include "platform/data/LiveQuery.h"
 #include "production/common/Boxes.h"
 
 namespace quarvo::production {
@@ -108,6 +109,28 @@ SlipOutcome submitSlipStage(WindowTransaction& window, qlonglong slip, SlipStage
             runRequest(w, slip);
     });
     return done ? SlipOutcome::Done : SlipOutcome::Conflict;
+}
+
+SlipOutcome submitCurrentSlip(data::LiveQuery& slips, WindowTransaction& window, const MainHooks& main)
+{
+    if (!slips.isOpen() || slips.currentRow() < 0)
+        return SlipOutcome::Cancelled;
+    const SlipStage stage =
+        slipStageOf(slips.value(QStringLiteral("BPSRHEADREQUESTED")), slips.value(QStringLiteral("BPSRHEADSTATUS")));
+    if (stage == SlipStage::None)
+        return SlipOutcome::Cancelled;
+    const qlonglong slip = slips.value(QStringLiteral("BPSRHEADIND")).toLongLong();
+    // Completing a slip that shows no destination is refused before the question.
+    if (stage == SlipStage::Completion && slips.value(QStringLiteral("LINKTOAREA")).isNull()) {
+        warn(kSlipNoDestinationMessage);
+        return SlipOutcome::NoDestination;
+    }
+    if (!confirmYesCancel(stage == SlipStage::Completion ? kSlipCompletionQuestion : kSlipRequestQuestion))
+        return SlipOutcome::Cancelled;
+    main.BtnSaveAsClick();
+    const SlipOutcome outcome = submitSlipStage(window, slip, stage);
+    main.BtnSaveAsClick();
+    return outcome;
 }
 
 }  // namespace quarvo::production

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QVariant>
 
+#include "production/common/MainHooks.h"
 #include "production/common/WindowTransaction.h"
+
+namespace quarvo::data { class LiveQuery; }
 
 
 namespace quarvo::production {
@@ -25,6 +28,7 @@ enum class SlipOutcome {
     Conflict,       // another operator got there first, or a statement failed: rolled back,
                     // and the conflict message was shown
     NoDestination,  // completion refused with a warning before anything was written
+    Cancelled,      // the user said no: nothing written, nothing saved
 };
 
 // Runs one stage of slip `slip` in the window's own transaction, committing it whole or
@@ -33,5 +37,11 @@ enum class SlipOutcome {
 // instead of being submitted twice. Completion needs the slip's destination, read in the
 // same transaction.
 SlipOutcome submitSlipStage(WindowTransaction& window, qlonglong slip, SlipStage stage);
+
+// "Submit" for the slip current in `slips` (the data module's slip list): chooses the stage
+// from the flags shown, refuses a completion without a destination, asks, saves the edits so
+// that the slip's lines are committed, runs the stage and saves the edits again (which reloads
+// the slip list). A cancelled question stops everything.
+SlipOutcome submitCurrentSlip(data::LiveQuery& slips, WindowTransaction& window, const MainHooks& main);
 
 }  // namespace quarvo::production
