@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "production/intake/TfrmAddNewStone.h"
 #include "production/movement/TfrmGMBlockLogItems.h"
 #include "production/requests/TfrmSawRequest.h"
 
@@ -18,6 +19,7 @@ void TMain::connectMovementOpeners()
             [this] { acGangWireRequestExecute(); });
     connect(action(QStringLiteral("acBlockMovement")), &QAction::triggered, this,
             [this] { acBlockMovementExecute(); });
+    connect(action(QStringLiteral("acAddPStone")), &QAction::triggered, this, [this] { acAddPStoneExecute(); });
 }
 
 void TMain::acGangWireRequestExecute()
@@ -38,6 +40,10 @@ void TMain::acBlockMovementExecute()
 
 void TMain::acAddPStoneExecute()
 {
+    BtnSaveAsClick();
+    if (shownArea() != kInventoryArea)
+        acInventoryExecute();
+    production::openOnce(production::frmAddNewStone, [this] { return new production::TfrmAddNewStone(store_, this); });
 }
 
 }  // namespace quarvo::workspace
