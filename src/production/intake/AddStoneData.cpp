@@ -150,7 +150,10 @@ void AddStoneData::setup()
                          col("DATE", "Date"), col("PRICE", "Price"), col("DELIVERYDOCKET", "Docket"),
                          col("LOCROW", "Row"), col("LOCPOS", "Grid"), col("LOCHT", "Posn")});
     rows.onNewRecord = [](data::LiveQuery& q) {
-        for (const char* zero : {"LINKTOREFDOC", "LINKTOSTOCKCODE", "LENGTH", "HEIGHT", "WIDTH", "LINKTOAREA", "OLENGTH",
+        // The batch comes from the batch list; 0 only when there is none.
+        if (q.isNull(QStringLiteral("LINKTOREFDOC")))
+            q.setValue(QStringLiteral("LINKTOREFDOC"), 0);
+        for (const char* zero : {"LINKTOSTOCKCODE", "LENGTH", "HEIGHT", "WIDTH", "LINKTOAREA", "OLENGTH",
                                  "OHEIGHT", "OWIDTH", "LIFT", "PRICE"})
             q.setValue(QLatin1String(zero), 0);
         q.setValue(QStringLiteral("ADDED"), QStringLiteral("N"));
@@ -226,6 +229,9 @@ void AddStoneData::computeTotals()
 
 void AddStoneData::RefreshStoneItems()
 {
+    // Pending edits are posted first: they are part of what is read again.
+    IB_QAddPSRefDoc.postPending();
+    IB_QAddPStone.postPending();
     const QVariant id = IB_QAddPStone.currentRow() >= 0 ? IB_QAddPStone.value(QStringLiteral("ID")) : QVariant();
     IB_QAddPSRefDoc.invalidateSql();
     IB_QAddPStone.invalidateSql();
@@ -335,8 +341,6 @@ void AddStoneData::afterRun(const QString& rfid)
 {
     if (main.blockSearchMode())
         main.cbBlockSearchModeClick();
-    if (!rfid.isEmpty() && store_.IB_QBlocks.isOpen())
-        store_.IB_QBlocks.locate({QStringLiteral("RFID")}, {rfid});
     main.BtnSaveAsClick();
     if (store_.IB_QBlockSawLog.isOpen())
         store_.IB_QBlockSawLog.refresh();
@@ -344,6 +348,11 @@ void AddStoneData::afterRun(const QString& rfid)
                                &store_.IB_QTransactionsSlab, &store_.IB_QItems, &store_.IB_QTransactionsItem})
         if (q->isOpen())
             q->refresh();
+    // The block list goes to the new block of the staged row that was current, once it has
+    // been read again (before that it does not hold the new blocks). The list shows a short
+    // form of the tag; the whole tag is matched.
+    if (!rfid.isEmpty() && store_.IB_QBlocks.isOpen())
+        store_.IB_QBlocks.locate({QStringLiteral("RFIDFULL")}, {rfid});
     RefreshStoneItems();
 }
 
