@@ -1,0 +1,160 @@
+#include "reports/launch/ReportCommands.h"
+
+#include "core/dialogs/MessageDialog.h"
+#include "core/settings/Settings.h"
+#include "platform/data/Cursor.h"
+#include "platform/ui/Asker.h"
+#include "reports/stock/StockReports.h"
+
+#include <map>
+
+namespace quarvo::reports {
+
+namespace {
+
+template <typename R>
+LaunchResult launchStock(const QString& cls, data::Transaction& t, QWidget* owner, std::function<void(R&)> setup)
+{
+    return launchReport(
+        cls, [&t] { return std::make_unique<R>(&t); },
+        [setup](report::Printable& p) { setup(static_cast<R&>(p)); }, {}, owner);
+}
+
+using Command = std::function<void(data::Transaction&, QWidget*)>;
+
+const std::map<QString, Command>& commands()
+{
+    static const std::map<QString, Command> table{
+        {QStringLiteral("acrptStockCode"),
+         [](data::Transaction& t, QWidget* o) {
+             launchStock<TRptStockCodes>(QStringLiteral("TRptStockCodes"), t, o,
+                                         [](TRptStockCodes& r) { r.IBOQuery2.open(); });
+         }},
+        {QStringLiteral("acnrtpBlocksInStock"),
+         [](data::Transaction& t, QWidget* o) {
+             launchStock<TRptBlocks>(QStringLiteral("TRptBlocks"), t, o, [](TRptBlocks& r) { r.IBOQEstimate.open(); });
+         }},
+        {QStringLiteral("acnrptOrphanSlabs"),
+         [](data::Transaction& t, QWidget* o) {
+             launchStock<TRptOrphSlabs>(QStringLiteral("TRptOrphSlabs"), t, o,
+                                        [](TRptOrphSlabs& r) { r.IBOQEstimate.open(); });
+         }},
+        {QStringLiteral("acnrptOffcuts"),
+         [](data::Transaction& t, QWidget* o) {
+             launchStock<TRptOffcuts>(QStringLiteral("TRptOffcuts"), t, o, [](TRptOffcuts& r) { r.IBOQEstimate.open(); });
+         }},
+        {QStringLiteral("acnrptStockCodeInventory"),
+         [](data::Transaction& t, QWidget* o) {
+             launchStock<TRptBlocksStockCode>(QStringLiteral("TRptBlocksStockCode"), t, o, setUpStockCodeInventory);
+         }},
+        {QStringLiteral("acnrptStockCodeAuditSummary"),
+         [](data::Transaction& t, QWidget* o) {
+             launchStock<TRptBlocksStockCode>(QStringLiteral("TRptBlocksStockCode"), t, o, setUpStockCodeAuditSummary);
+         }},
+        {QStringLiteral("acnrptAuditedAnomolies"),
+         [](data::Transaction& t, QWidget* o) {
+             launchStock<TRptBlocksAuditStockCode>(QStringLiteral("TRptBlocksAuditStockCode"), t, o,
+                                                   [](TRptBlocksAuditStockCode& r) {
+                                                       setUpAuditAnomalies(r, core::FilterWarehouse, core::LinktoWarehouse);
+                                                   });
+         }},
+        {QStringLiteral("acnrptAuditOutstanding"),
+         [](data::Transaction& t, QWidget* o) {
+             launchStock<TRptBlocksAuditStockCode>(QStringLiteral("TRptBlocksAuditStockCode"), t, o,
+                                                   [](TRptBlocksAuditStockCode& r) {
+                                                       setUpAuditOutstanding(r, core::FilterWarehouse, core::LinktoWarehouse);
+                                                   });
+         }},
+        {QStringLiteral("acnrptAddStoneBatch"),
+         [](data::Transaction& t, QWidget* o) { addStoneBatchReport(t, o); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+QStringList builtReportCommands()
+{
+    QStringList names;
+    for (const auto& [name, command] : commands())
+        names.append(name);
+    return names;
+}
+
+QStringList pendingReportCommands()
+{
+    return {QStringLiteral("acrptEstimateDetails"),     QStringLiteral("acnrptProductItems"),
+            QStringLiteral("acnrptProjectSheet"),       QStringLiteral("acnrptTaxInvoice"),
+            QStringLiteral("acnrptScheduleDetails"),    QStringLiteral("acrptScheduleDetailsPriced"),
+            QStringLiteral("acrptVizoUseage"),          QStringLiteral("acnrptVizoUseageYTD"),
+            QStringLiteral("acnrptVizoSales"),          QStringLiteral("acnrptVizoSalesYTD"),
+            QStringLiteral("acnrptStoneSchedule"),      QStringLiteral("acnrptStoneScheduleP"),
+            QStringLiteral("acrptProjectProgress"),     QStringLiteral("acrptBlockYield"),
+            QStringLiteral("acnrptBlockYieldYTD"),      QStringLiteral("acrptSlabYield"),
+            QStringLiteral("acnrptSlabYieldYTD"),       QStringLiteral("acrptProductionSummary"),
+            QStringLiteral("acrptProductionDetail"),    QStringLiteral("acrptActiveProjects"),
+            QStringLiteral("acnrptProductionYTD"),      QStringLiteral("acnrptScheduleRevn"),
+            QStringLiteral("acnrptGoodsOutward"),       QStringLiteral("acnrptGoodsOutwardPriced"),
+            QStringLiteral("acnrptBlankBSLog"),         QStringLiteral("acnrptAuditImport")};
+}
+
+bool runReportCommand(const QString& action, data::Transaction& reportTransaction, QWidget* owner)
+{
+    const auto it = commands().find(action);
+    if (it == commands().end())
+        return false;
+    it->second(reportTransaction, owner);
+    return true;
+}
+
+std::function<QVariant()>& currentStoneBatch()
+{
+    static std::function<QVariant()> batch;
+    return batch;
+}
+
+LaunchResult addStoneBatchReport(data::Transaction& reportTransaction, QWidget* owner)
+{
+    if (!currentStoneBatch()) {
+        ui::showMessage(QStringLiteral("This report can only be viewed from the Add Purchased Stone Dialog"));
+        return LaunchResult::Cancelled;
+    }
+    const QVariant batch = currentStoneBatch()();
+    return launchReport(
+        QStringLiteral("TRptBlocksAddSStockCode"),
+        [&reportTransaction] { return std::make_unique<TRptBlocksAddSStockCode>(&reportTransaction); },
+        [batch](report::Printable& p) {
+            auto& r = static_cast<TRptBlocksAddSStockCode&>(p);
+            r.IBOQEstimate.setParam(QStringLiteral("LINKTOREFDOC"), batch);
+            r.IBOQEstimate.open();
+        },
+        {}, owner);
+}
+
+bool estimateQuestion(data::Cursor& cursor, const QVariant& jobInd)
+{
+    cursor.setSql(QStringLiteral("SELECT COUNT(*) MCOUNT FROM TBLESTITEM WHERE LINKTOPROD IS NULL AND NOOFITEMS IS NULL "
+                                 "AND \"LENGTH\" IS NULL AND WIDTH IS NULL AND HEIGHT IS NULL AND LINKTOJS=:LINKTOJS"));
+    cursor.setParam(QStringLiteral("LINKTOJS"), jobInd);
+    cursor.open();
+    const int count = cursor.value(QStringLiteral("MCOUNT")).toInt();
+    cursor.close();
+    if (count > 0)
+        return true;
+    core::TabcMessageDialog& dialog = core::SharedMessageDialog();
+    dialog.Caption = QStringLiteral("No Access");
+    dialog.ButtonCaptions = {QStringLiteral("Ok"), QStringLiteral("Cancel")};
+    dialog.Buttons = {core::mbYes, core::mbCancel};
+    dialog.DlgType = core::mtConfirmation;
+    dialog.Message = {QStringLiteral("There are no miscellaneous, non-production items,"),
+                      QStringLiteral("for example, 'Transport'. Do you wish to contine?")};
+    return dialog.Execute() != ui::mrCancel;
+}
+
+void fullStoneScheduleUnavailable()
+{
+    ui::showMessage(QStringLiteral("The Full Stone Schedule cannot be printed: its schedule and billet processing "
+                                   "reports are not part of this version of the program."));
+}
+
+}  // namespace quarvo::reports

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "reports/launch/ReportLauncher.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+namespace quarvo::data {
+class Cursor;
+class Transaction;
+}  // namespace quarvo::data
+
+namespace quarvo::reports {
+
+// The main window's report commands that this program builds, by action name. Each runs the
+// launch sequence with the command's own set-up; the report queries run in `reportTransaction`.
+QStringList builtReportCommands();
+// The report commands whose reports are not part of this program yet; the main window keeps
+// them visible and disabled.
+QStringList pendingReportCommands();
+// Runs a built command; false when the name is not one of them.
+bool runReportCommand(const QString& action, data::Transaction& reportTransaction, QWidget* owner);
+
+// The purchased-stone window, while it exists, tells which batch is current: the function
+// gives that batch's REFDOCIND. Empty while the window does not exist.
+std::function<QVariant()>& currentStoneBatch();
+// "Add Stone Batch": refused with a plain message when the purchased-stone window does not
+// exist; otherwise the batch report of its current batch.
+LaunchResult addStoneBatchReport(data::Transaction& reportTransaction, QWidget* owner);
+
+// The question the estimate report asks when the estimate has no miscellaneous line (a line
+// with no product, quantity or sizes): true to go on. Runs the count on `cursor` and closes it.
+bool estimateQuestion(data::Cursor& cursor, const QVariant& jobInd);
+
+// "Full Stone Schedule": the schedule and billet sheets it combines are not part of this
+// program yet, so after saving the edits it says so.
+void fullStoneScheduleUnavailable();
+
+}  // namespace quarvo::reports
