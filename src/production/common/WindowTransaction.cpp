@@ -4,6 +4,7 @@
 #include "production/common/Boxes.h"
 
 #include <QStringList>
+#include <QtGlobal>
 
 namespace quarvo::production {
 
@@ -62,7 +63,8 @@ bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& wr
         IB_CTransact.close();
         IB_Transaction1.commitNoRefresh();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        qWarning("Submission rolled back: %s", failure.what());
         IB_CTransact.close();
         try {
             if (IB_Transaction1.active())
