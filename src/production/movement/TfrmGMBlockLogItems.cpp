@@ -12,6 +12,7 @@
 #include "production/common/MainHooks.h"
 #include "production/movement/PickingSlipSubmission.h"
 #include "production/panels/PanelControls.h"
+#include "production/sheets/MovementSheets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -24,12 +25,6 @@
 #include <QVBoxLayout>
 
 namespace quarvo::production {
-
-std::function<void(core::TdmLocalStore&, qlonglong)>& TfrmGMBlockLogItems::pickingSlipPrinter()
-{
-    static std::function<void(core::TdmLocalStore&, qlonglong)> printer;
-    return printer;
-}
 
 TfrmGMBlockLogItems::TfrmGMBlockLogItems(core::TdmLocalStore& store, QWidget* owner)
     : ToolWindow(QStringLiteral("Block Movement Picking Slips"), owner),
@@ -311,8 +306,7 @@ void TfrmGMBlockLogItems::PrintPickingSlip1Click()
 {
     if (store_.IB_QBlockPSRHead.currentRow() < 0)
         return;
-    if (auto& printer = pickingSlipPrinter())
-        printer(store_, store_.IB_QBlockPSRHead.value(QStringLiteral("BPSRHEADIND")).toLongLong());
+    printPickingSlip(store_.IB_Transaction1, store_.IB_QBlockPSRHead.value(QStringLiteral("BPSRHEADIND")), this);
 }
 
 void TfrmGMBlockLogItems::BitBtn1Click()

@@ -64,9 +64,6 @@ public:
     QMenu* PopupMenu2 = nullptr;
     QAction* Filteronactive1 = nullptr;
 
-    // How the picking slip of a slip is printed; empty: nothing prints.
-    static std::function<void(core::TdmLocalStore&, qlonglong slip)>& pickingSlipPrinter();
-
 protected:
     void FormClose() override;
     void changeEvent(QEvent* event) override;

@@ -10,6 +10,7 @@
 #include "production/panels/PanelControls.h"
 #include "production/requests/SawRequestCommands.h"
 #include "production/requests/TdlgRequestWiz.h"
+#include "production/sheets/MovementSheets.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -39,12 +40,6 @@ QLabel* legend(const QString& text, const QColor& color, QWidget* parent)
 }
 
 }  // namespace
-
-std::function<void(core::TdmLocalStore&, qlonglong)>& TfrmSawRequest::requestFormPrinter()
-{
-    static std::function<void(core::TdmLocalStore&, qlonglong)> printer;
-    return printer;
-}
 
 TfrmSawRequest::TfrmSawRequest(core::TdmLocalStore& store, QWidget* owner)
     : ToolWindow(QStringLiteral("Gang/Wire Saw Request"), owner), store_(store)
@@ -249,8 +244,7 @@ void TfrmSawRequest::Print1Click()
 {
     if (store_.IB_QGSRequest.currentRow() < 0)
         return;
-    if (auto& printer = requestFormPrinter())
-        printer(store_, store_.IB_QGSRequest.value(QStringLiteral("GSREQIND")).toLongLong());
+    printSawRequestForm(store_.IB_Transaction1, store_.IB_QGSRequest.value(QStringLiteral("GSREQIND")), this);
 }
 
 void TfrmSawRequest::vornGrid2Enter(dataui::TvornGrid& grid)

@@ -49,9 +49,6 @@ public:
     QMenu* PopupMenu2 = nullptr;  // lines
     QVariantList RequestRow;
 
-    // How printing is done (the request form of the current request); empty: nothing prints.
-    static std::function<void(core::TdmLocalStore&, qlonglong request)>& requestFormPrinter();
-
 protected:
     void FormClose() override;
 
