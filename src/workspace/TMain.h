@@ -189,6 +189,11 @@ private:
     void acBridgeWireSawLogExecute();
     void acBridgeWireSawItemsExecute();
     void acnrptBlankBSLogExecute();
+    // Commands that open the saw-request, picking-slip and purchased-stone windows.
+    void connectMovementOpeners();
+    void acGangWireRequestExecute();
+    void acBlockMovementExecute();
+    void acAddPStoneExecute();
     void rebuildBars();
     void buildStatusBar();
     void buildPopupMenus();

@@ -17,6 +17,7 @@ void TMain::connectOpenerCommands()
     connect(action(QStringLiteral("About")), &QAction::triggered, this, [this] { AboutClick(); });
     connectReportCommands();
     connectSawLogOpeners();
+    connectMovementOpeners();
 }
 
 void TMain::acUsersListExecute()

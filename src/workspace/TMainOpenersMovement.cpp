@@ -1,0 +1,49 @@
+#include "workspace/TMain.h"
+
+#include "production/intake/TfrmAddNewStone.h"
+#include "production/movement/TfrmGMBlockLogItems.h"
+#include "production/requests/TfrmSawRequest.h"
+
+#include <QAction>
+
+namespace quarvo::workspace {
+
+namespace {
+constexpr int kInventoryArea = 0;
+constexpr int kSchedulesArea = 5;
+}  // namespace
+
+void TMain::connectMovementOpeners()
+{
+    connect(action(QStringLiteral("acGangWireRequest")), &QAction::triggered, this,
+            [this] { acGangWireRequestExecute(); });
+    connect(action(QStringLiteral("acBlockMovement")), &QAction::triggered, this,
+            [this] { acBlockMovementExecute(); });
+    connect(action(QStringLiteral("acAddPStone")), &QAction::triggered, this, [this] { acAddPStoneExecute(); });
+}
+
+void TMain::acGangWireRequestExecute()
+{
+    if (shownArea() != kSchedulesArea)
+        acViewScheduleExecute();
+    production::openOnce(production::frmSawRequest,
+                         [this] { return new production::TfrmSawRequest(store_, this); });
+}
+
+void TMain::acBlockMovementExecute()
+{
+    if (shownArea() != kInventoryArea)
+        acInventoryExecute();
+    production::openOnce(production::frmGMBlockLogItems,
+                         [this] { return new production::TfrmGMBlockLogItems(store_, this); });
+}
+
+void TMain::acAddPStoneExecute()
+{
+    BtnSaveAsClick();
+    if (shownArea() != kInventoryArea)
+        acInventoryExecute();
+    production::openOnce(production::frmAddNewStone, [this] { return new production::TfrmAddNewStone(store_, this); });
+}
+
+}  // namespace quarvo::workspace
