@@ -120,6 +120,10 @@ public:
     void ViewSchedCostingClick();
     void ViewGoodsOutward1Click();
 
+    // --- openers of the schedule wizard and the project list (TMainOpenersSchedules.cpp) ----
+    void acScheduleWizardExecute();
+    void acnViewProjectListExecute();
+
     // --- running totals from the data module's messages (workspace/totals/) ------------------
     void OnUmUpdateEstimateTotal();
     void OnUmUpdateSalesTotal();
@@ -175,6 +179,7 @@ private:
     void connectCommands();
     // Commands that open the windows of the core: user list, own login details, About box.
     void connectOpenerCommands();
+    void connectScheduleOpeners();
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();

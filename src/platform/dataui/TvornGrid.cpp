@@ -86,6 +86,8 @@ public:
             emit self->commitData(combo);
             emit self->closeEditor(combo);
         });
+        if (grid_->OnLookupEditor)
+            grid_->OnLookupEditor(*grid_, grid_->model_->columnName(index.column()), combo);
         return combo;
     }
 

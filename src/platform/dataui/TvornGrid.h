@@ -17,6 +17,7 @@ class LiveQuery;
 namespace quarvo::dataui {
 
 class LiveQueryModel;
+class TIB_LookupCombo;
 
 // The base data grid of the program: a table over the live query of a data source.
 //
@@ -51,6 +52,8 @@ public:
     std::function<void(TvornGrid&, QPainter&, int column, int row, const QRect&, bool selected)> OnDrawCell;
     // Changes the font and colours of a data cell before it is drawn.
     std::function<void(TvornGrid&, int column, int row, QFont&, QColor& text, QColor& background)> OnGetCellProps;
+    // An in-cell drop-down was made for `column` (the grid column's name).
+    std::function<void(TvornGrid&, const QString& column, TIB_LookupCombo*)> OnLookupEditor;
 
     // --- appearance ---------------------------------------------------------------------------
     // Only the grid with the focus shows its current row, when this is on (the default).
