@@ -30,6 +30,12 @@ void writeSchedule(core::TdmLocalStore& store, data::LiveQuery* stoneTypes, cons
     schedules.setValue(QStringLiteral("JSTITLE"), s.title);
     schedules.setValue(QStringLiteral("JSVERNO"), QStringLiteral("A"));
     if (stoneTypes) {
+        // A list linked to the estimate stands on the estimate's stone type.
+        if (stoneTypes->isOpen() && stoneTypes->keySource() && stoneTypes->keySource()->dataset()) {
+            const QVariant key = current(*stoneTypes->keySource()->dataset(), stoneTypes->lookupSourceColumn());
+            if (!key.isNull())
+                stoneTypes->locate({stoneTypes->lookupKeyColumn()}, {key});
+        }
         schedules.setValue(QStringLiteral("LINKTOSTONEDESC"), current(*stoneTypes, QStringLiteral("STONEDESC")));
         schedules.setValue(QStringLiteral("LINKTOSTOCKCODE"), current(*stoneTypes, QStringLiteral("STOCKCODEIND")));
     }
