@@ -8,6 +8,8 @@
 #include "workspace/TMain.h"
 #include "workspace/editing/RecordCommands.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFocusEvent>
 
 namespace quarvo::workspace::editing {
@@ -26,12 +28,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            action_)
+            !listOpen(watched) && action_)
             action_();
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static bool listOpen(QObject* watched)
+    {
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        return combo && combo->view() && combo->view()->isVisible();
+    }
     std::function<void()> action_;
 };
 
