@@ -193,6 +193,11 @@ TvornGrid::TvornGrid(QWidget* parent)
         if (query())
             followQueryRow(query()->currentRow());
     });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        removingRows_ = false;
+        if (query())
+            followQueryRow(query()->currentRow());
+    });
     connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
         if (orderByTitleClick_)
             model_->orderByTitle(logical);
@@ -573,7 +578,9 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     viewport()->update();
     verticalHeader()->viewport()->update();
     data::LiveQuery* q = query();
-    if (syncing_ || !q || !current.isValid() || current.row() == q->currentRow())
+    // A row taken out by the dataset (a new row moved to the end) moves the view's current
+    // row, not the dataset's: moving it would post the row being made.
+    if (syncing_ || removingRows_ || !q || !current.isValid() || current.row() == q->currentRow())
         return;
     try {
         q->moveTo(current.row());
@@ -582,6 +589,12 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
         followQueryRow(q->currentRow());
         throw;
     }
+}
+
+void TvornGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    removingRows_ = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void TvornGrid::followQueryRow(int row)

@@ -139,6 +139,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     class Delegate;
@@ -162,6 +163,7 @@ private:
     bool multiSelect_ = false;
     bool orderByTitleClick_ = true;
     bool syncing_ = false;
+    bool removingRows_ = false;  // the dataset is taking rows out
     bool rightButtonDown_ = false;
 };
 

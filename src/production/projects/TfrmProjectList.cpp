@@ -197,6 +197,9 @@ void TfrmProjectList::closeEvent(QCloseEvent* event)
 void showProjectList(core::TdmLocalStore& store, QWidget* owner)
 {
     if (!frmProjectList) {
+        for (data::LiveQuery* query : {&store.IB_QProject, &store.IB_QWorkOrders, &store.IB_QProjOffsLookup})
+            if (!query->isOpen())
+                query->open();
         frmProjectList = new TfrmProjectList(store, owner);
         frmProjectList->show();
     }
