@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -75,6 +76,7 @@ TfrmProjectList::TfrmProjectList(core::TdmLocalStore& store, QWidget* owner)
     vornGrid1->setObjectName(QStringLiteral("vornGrid1"));
     vornGrid1->setDataSource(&store.dsQProject);
     vornGrid1->setNoInsert(true);
+    vornGrid1->horizontalHeader()->setStretchLastSection(false);
     vornGrid1->setStretchColumn(QStringLiteral("PROJNAME"));
     vornGrid2 = new dataui::TvornGrid(this);
     vornGrid2->setObjectName(QStringLiteral("vornGrid2"));
@@ -136,6 +138,7 @@ TfrmProjectList::TfrmProjectList(core::TdmLocalStore& store, QWidget* owner)
     split->addWidget(right);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
+    split->setSizes({340, 420});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(split);

@@ -45,7 +45,7 @@ QDateEdit* datePicker(QWidget* parent, const QString& name)
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     picker->setDateTime(QDateTime::currentDateTime());
     return picker;
 }
