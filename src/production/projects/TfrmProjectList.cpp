@@ -1,5 +1,6 @@
 #include "production/projects/TfrmProjectList.h"
 
+#include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/mainwindow/IMainWindow.h"
 #include "core/settings/FormPlacement.h"
@@ -7,6 +8,7 @@
 #include "platform/dataui/TIB_CheckBox.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TIB_LookupCombo.h"
+#include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
 
 #include <QAction>
@@ -53,12 +55,19 @@ namespace {
 
 const QColor kNavy(0x00, 0x00, 0x80);
 
+// Bold navy titles; the ordering glyph at the right of each title the list can be ordered by,
+// "#" right-aligned without one.
 void boldNavyTitles(dataui::TvornGrid* grid)
 {
+    if (core::dmImages)
+        grid->setTitleGlyphs(core::dmImages->ImageListProjectList);
     grid->OnDrawTitle = [](dataui::TvornGrid& g, QPainter& painter, int column, const QRect& cell) {
         const QString text = g.model()->headerData(column - 1, Qt::Horizontal).toString();
         const bool count = text == QLatin1String("#");
         dataui::TvornGrid::drawTitleText(painter, cell, text, count ? Qt::AlignRight : Qt::AlignLeft, kNavy);
+        const int orderItem = g.liveModel()->orderItemNumber(column - 1);
+        if (!count && orderItem != 0)
+            g.drawSortGlyph(painter, cell, orderItem);
     };
 }
 
