@@ -1,4 +1,4 @@
-#include "workspace/MainFixture.h"
+#include "ScheduleFixture.h"
 
 #include "platform/dataui/TvornGrid.h"
 #include "production/analysis/GroupSlices.h"
@@ -12,15 +12,8 @@
 namespace quarvo::workspace {
 namespace {
 
-class ProductGroupsTest : public MainFixture {
+class ProductGroupsTest : public ScheduleFixture {
 protected:
-    void trigger(const char* item)
-    {
-        QAction* action = window_->popupItem(QString::fromLatin1(item));
-        ASSERT_NE(action, nullptr) << item;
-        action->setEnabled(true);
-        action->trigger();
-    }
     // The committed totals of the current product per group, as the grid should list them.
     QList<production::GroupTotal> expectedTotals(const char* groupColumn)
     {

@@ -1,4 +1,4 @@
-#include "workspace/MainFixture.h"
+#include "ScheduleFixture.h"
 
 #include "platform/dataui/TvornGrid.h"
 #include "production/analysis/TfrmProdAnalysis.h"
@@ -21,7 +21,7 @@ namespace {
 
 // Pictures of the schedule windows for a visual check; runs only when QUARVO_SCREENSHOT_DIR
 // names a folder (under a real X server, for example Xvfb).
-class ScheduleScreenshotTest : public MainFixture {
+class ScheduleScreenshotTest : public ScheduleFixture {
 protected:
     void shoot(const QString& name)
     {
@@ -29,13 +29,6 @@ protected:
         const QString file = QStringLiteral("%1/%2.png").arg(folder_, name);
         EXPECT_EQ(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}),
                   0);
-    }
-    void trigger(const char* item)
-    {
-        QAction* action = window_->popupItem(QString::fromLatin1(item));
-        ASSERT_NE(action, nullptr);
-        action->setEnabled(true);
-        action->trigger();
     }
     QString folder_ = qEnvironmentVariable("QUARVO_SCREENSHOT_DIR");
 };

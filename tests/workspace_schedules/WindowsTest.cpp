@@ -1,4 +1,4 @@
-#include "workspace/MainFixture.h"
+#include "ScheduleFixture.h"
 
 #include "platform/dataui/TIB_Image.h"
 #include "platform/dataui/TIB_LookupCombo.h"
@@ -18,15 +18,8 @@
 namespace quarvo::workspace {
 namespace {
 
-class WindowsTest : public MainFixture {
+class WindowsTest : public ScheduleFixture {
 protected:
-    void trigger(const char* item)
-    {
-        QAction* action = window_->popupItem(QString::fromLatin1(item));
-        ASSERT_NE(action, nullptr) << item;
-        action->setEnabled(true);
-        action->trigger();
-    }
     QVariant storedSketch(const char* column, const QVariant& item)
     {
         return committed(QStringLiteral("SELECT ") + QString::fromLatin1(column) +
