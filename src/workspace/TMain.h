@@ -122,6 +122,10 @@ public:
     void ViewSchedCostingClick();
     void ViewGoodsOutward1Click();
 
+    // --- openers of the schedule wizard and the project list (TMainOpenersSchedules.cpp) ----
+    void acScheduleWizardExecute();
+    void acnViewProjectListExecute();
+
     // --- running totals from the data module's messages (workspace/totals/) ------------------
     void OnUmUpdateEstimateTotal();
     void OnUmUpdateSalesTotal();
@@ -179,6 +183,7 @@ private:
     void connectOpenerCommands();
     // The report commands (TMainOpenersReports.cpp).
     void connectReportCommands();
+    void connectScheduleOpeners();
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();

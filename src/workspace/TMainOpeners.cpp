@@ -18,6 +18,7 @@ void TMain::connectOpenerCommands()
     connectReportCommands();
     connectSawLogOpeners();
     connectMovementOpeners();
+    connectScheduleOpeners();
 }
 
 void TMain::acUsersListExecute()

@@ -111,6 +111,39 @@ void TIB_LookupCombo::follow()
     following_ = false;
 }
 
+QVariant TIB_LookupCombo::currentKey() const
+{
+    data::LiveQuery* q = query();
+    if (!q || !q->isOpen())
+        return {};
+    if (writesKey()) {
+        data::LiveQuery* edited = q->keySource()->dataset();
+        return edited && edited->isOpen() && edited->currentRow() >= 0 ? edited->value(q->lookupSourceColumn())
+                                                                         : QVariant();
+    }
+    if (q->currentRow() < 0 || q->keyColumns().isEmpty())
+        return {};
+    return q->value(q->keyColumns().first());
+}
+
+void TIB_LookupCombo::showPopup()
+{
+    keyAtPopup_ = currentKey();
+    popupOpen_ = true;
+    QComboBox::showPopup();
+}
+
+void TIB_LookupCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (!popupOpen_)
+        return;
+    popupOpen_ = false;
+    // A choice made in the list is written after the list hides: look once it is done.
+    QMetaObject::invokeMethod(
+        this, [this] { emit closedUp(currentKey() != keyAtPopup_); }, Qt::QueuedConnection);
+}
+
 void TIB_LookupCombo::choose(int row)
 {
     data::LiveQuery* q = query();

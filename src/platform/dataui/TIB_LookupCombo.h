@@ -30,6 +30,17 @@ public:
     bool writesKey() const;
     // What choosing row `row` does (also the handler of the user's choice).
     void choose(int row);
+    // The value the box stands for: the edited row's link value (key-writing box) or the
+    // lookup query's current key.
+    QVariant currentKey() const;
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    // The drop-down list closed; `changed` tells whether a choice made in it changed the
+    // value the box stands for. Sent once the choice is written.
+    void closedUp(bool changed);
 
 private:
     void follow();
@@ -40,6 +51,8 @@ private:
     LiveQueryModel* model_;
     QString displayField_;
     bool following_ = false;
+    bool popupOpen_ = false;
+    QVariant keyAtPopup_;
     QList<QMetaObject::Connection> keyConnections_;
 };
 

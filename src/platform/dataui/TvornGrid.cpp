@@ -90,6 +90,8 @@ public:
             emit self->commitData(combo);
             emit self->closeEditor(combo);
         });
+        if (grid_->OnLookupEditor)
+            grid_->OnLookupEditor(*grid_, grid_->model_->columnName(index.column()), combo);
         return combo;
     }
 
@@ -216,6 +218,11 @@ TvornGrid::TvornGrid(QWidget* parent)
             followQueryRow(query()->currentRow());
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (query())
+            followQueryRow(query()->currentRow());
+    });
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        removingRows_ = false;
         if (query())
             followQueryRow(query()->currentRow());
     });
@@ -622,7 +629,9 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     viewport()->update();
     verticalHeader()->viewport()->update();
     data::LiveQuery* q = query();
-    if (syncing_ || !q || !current.isValid() || current.row() == q->currentRow())
+    // A row taken out by the dataset (a new row moved to the end) moves the view's current
+    // row, not the dataset's: moving it would post the row being made.
+    if (syncing_ || removingRows_ || !q || !current.isValid() || current.row() == q->currentRow())
         return;
     try {
         q->moveTo(current.row());
@@ -632,6 +641,12 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
         followQueryRow(q->currentRow());
         ui::Application::handleException(std::current_exception());
     }
+}
+
+void TvornGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
+{
+    removingRows_ = true;
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
 void TvornGrid::followQueryRow(int row)

@@ -17,6 +17,7 @@ class LiveQuery;
 namespace quarvo::dataui {
 
 class LiveQueryModel;
+class TIB_LookupCombo;
 
 // The base data grid of the program: a table over the live query of a data source.
 //
@@ -51,6 +52,8 @@ public:
     std::function<void(TvornGrid&, QPainter&, int column, int row, const QRect&, bool selected)> OnDrawCell;
     // Changes the font and colours of a data cell before it is drawn.
     std::function<void(TvornGrid&, int column, int row, QFont&, QColor& text, QColor& background)> OnGetCellProps;
+    // An in-cell drop-down was made for `column` (the grid column's name).
+    std::function<void(TvornGrid&, const QString& column, TIB_LookupCombo*)> OnLookupEditor;
 
     // --- appearance ---------------------------------------------------------------------------
     // Only the grid with the focus shows its current row, when this is on (the default).
@@ -141,6 +144,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
 
 private:
     class Delegate;
@@ -164,6 +168,7 @@ private:
     bool multiSelect_ = false;
     bool orderByTitleClick_ = true;
     bool syncing_ = false;
+    bool removingRows_ = false;  // the dataset is taking rows out
     bool rightButtonDown_ = false;
 };
 

@@ -4,6 +4,10 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/TMain.h"
+#include "production/analysis/TfrmProdAnalysis.h"
+#include "production/sketches/TfrmSketch1.h"
+#include "workspace/editing/GroupSummaries.h"
+#include "workspace/editing/PanelTriggers.h"
 #include "workspace/editing/RecordCommands.h"
 
 #include <QAction>
@@ -130,6 +134,22 @@ void connectEditingCommands(TMain& window, core::TdmLocalStore& store)
     onItem(window, "CopyEstItemDown", [&window, &s, save] { copyEstimateItemDown(s, window.EstimateRow, save); });
     onItem(window, "CopyDown1", [&window, &s, save] { copySaleItemDown(s, window.ByProdRow, save); });
     onItem(window, "CopyDown2", [&window, &s, save] { copyScheduleItemDown(s, window.ScheduleRow, save); });
+
+    // Cost-line summaries and charts of the current product.
+    onItem(window, "SummariseQGrp1", [&window, &s] { summariseGroups(s, s.IB_QProdItemsQGrp, *window.vornGrid20); });
+    onItem(window, "SummariseRGrp1", [&window, &s] { summariseGroups(s, s.IB_QProdItemsRGrp, *window.vornGrid20); });
+    onItem(window, "ShowAll1", [&window, &s] { showAllItems(s, *window.vornGrid20); });
+    onItem(window, "RGrpChart1",
+           [&window, &s] { production::showProductAnalysis(s, &window, production::AnalysisGroups::Rate); });
+    onItem(window, "QGrpChart1",
+           [&window, &s] { production::showProductAnalysis(s, &window, production::AnalysisGroups::Quantity); });
+
+    // Sketches of the current schedule item.
+    onItem(window, "Sketch11", [&window, &s] { production::openSketch(s, &window, 1); });
+    onItem(window, "Sketch21", [&window, &s] { production::openSketch(s, &window, 2); });
+
+    // Detail-panel controls.
+    connectPanelTriggers(window, panelTriggerActions(s));
 }
 
 }  // namespace quarvo::workspace::editing

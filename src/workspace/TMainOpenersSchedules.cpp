@@ -1,0 +1,42 @@
+#include "workspace/TMain.h"
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "production/projects/TfrmProjectList.h"
+#include "production/schedules/TdlgSchedWiz.h"
+
+#include <QAction>
+
+namespace quarvo::workspace {
+
+void TMain::connectScheduleOpeners()
+{
+    connect(action(QStringLiteral("acScheduleWizard")), &QAction::triggered, this, [this] { acScheduleWizardExecute(); });
+    connect(action(QStringLiteral("acnViewProjectList")), &QAction::triggered, this,
+            [this] { acnViewProjectListExecute(); });
+}
+
+void TMain::acScheduleWizardExecute()
+{
+    data::LiveQuery& newStoneTypes = store_.IB_QStockCodeLookupNew;
+    if (!production::dlgSchedWiz) {
+        production::TdlgSchedWiz wizard(store_, this);
+        if (shownArea() == 3) {
+            wizard.presetEstimateConversion();
+        } else {
+            newStoneTypes.open();
+            wizard.presetNewSchedule();
+        }
+        if (wizard.exec() == QDialog::Accepted) {
+            BtnSaveAsClick();
+            acViewScheduleExecute();
+        }
+    }
+    newStoneTypes.close();
+}
+
+void TMain::acnViewProjectListExecute()
+{
+    production::showProjectList(store_, this);
+}
+
+}  // namespace quarvo::workspace
