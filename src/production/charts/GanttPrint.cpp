@@ -62,7 +62,8 @@ GanttPrintLayout ganttPrintLayout(int W, int H)
            << QPoint(W - inner, H - cut(H * 0.0168)) << QPoint(W - inner, H - cut(H * 0.0821));
     l.head << QPoint(inner, cut(H * 0.0673)) << QPoint(inner, cut(H * 0.0105)) << QPoint(W - inner, cut(H * 0.0105))
            << QPoint(W - inner, cut(H * 0.0673));
-    l.chart = QRect(QPoint(W / 50, H / 40), QPoint(W - W / 25, H - H / 20));
+    // Right and bottom are the first pixels outside the rectangle.
+    l.chart = QRect(W / 50, H / 40, (W - W / 25) - W / 50, (H - H / 20) - H / 40);
     return l;
 }
 
