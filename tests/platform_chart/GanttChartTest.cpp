@@ -126,7 +126,7 @@ TEST(GanttChartTest, PaintingDrawsOnlyTheRowsOnScreen)
 }
 
 // Put into a rectangle (a printed page), the chart draws every row inside the rectangle and
-// nothing outside it.
+// nothing outside it, and leaves what the page holds under its empty parts (a logo) visible.
 TEST(GanttChartTest, RenderKeepsEveryRowInsideTheRectangle)
 {
     GanttChart chart;
@@ -147,6 +147,8 @@ TEST(GanttChartTest, RenderKeepsEveryRowInsideTheRectangle)
             if (!target.contains(x, y)) {
                 ASSERT_EQ(qAlpha(page.pixel(x, y)), 0) << x << "," << y;
             }
+    EXPECT_EQ(qAlpha(page.pixel(target.left() + 1, target.bottom() - 1)), 0);
+    EXPECT_EQ(qAlpha(page.pixel(target.left() + 1, target.top() + 1)), 0);
     // Each series' rows are a third of the height: top, middle and bottom thirds.
     const QImage inside = page.copy(target).convertToFormat(QImage::Format_RGB32);
     for (int s = 0; s < 3; ++s) {

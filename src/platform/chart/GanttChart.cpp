@@ -186,10 +186,11 @@ GanttChart::BarShape GanttChart::shapeOf(const Frame& f, const GanttBar& b, doub
     return shape;
 }
 
-int GanttChart::paintFrame(QPainter& p, const Frame& f, double offset) const
+int GanttChart::paintFrame(QPainter& p, const Frame& f, double offset, bool background) const
 {
     p.save();
-    p.fillRect(f.area, Qt::white);
+    if (background)
+        p.fillRect(f.area, Qt::white);
     const double pad = f.pad;
 
     // Title lines, centred above the plot.
@@ -226,7 +227,9 @@ int GanttChart::paintFrame(QPainter& p, const Frame& f, double offset) const
         p.drawLine(QPointF(x, f.plot.top()), QPointF(x, axisY));
         p.setPen(Qt::black);
         p.drawLine(QPointF(x, axisY), QPointF(x, axisY + pad / 2));
-        p.drawText(QRectF(x - labelW / 2, axisY + pad / 2, labelW, f.lineHeight), Qt::AlignCenter,
+        // A label near either end of the axis is moved inside the chart rather than cut.
+        const double lx = std::clamp(x - labelW / 2, double(f.area.left()), f.area.right() - labelW);
+        p.drawText(QRectF(lx, axisY + pad / 2, labelW, f.lineHeight), Qt::AlignCenter,
                    QDate::fromJulianDay(jd).toString(kDateFormat));
     }
     p.setPen(QColor(Qt::darkGray));
@@ -287,7 +290,7 @@ void GanttChart::paintEvent(QPaintEvent*)
     QPainter p(viewport());
     p.setFont(font());
     const Frame f = frame(viewport()->rect(), fontMetrics(), kRowHeight);
-    lastPaintedBars_ = paintFrame(p, f, verticalScrollBar()->value());
+    lastPaintedBars_ = paintFrame(p, f, verticalScrollBar()->value(), true);
 }
 
 void GanttChart::render(QPainter& painter, const QRect& target) const
@@ -295,7 +298,8 @@ void GanttChart::render(QPainter& painter, const QRect& target) const
     painter.save();
     painter.setFont(font());
     const Frame f = frame(target, QFontMetrics(font(), painter.device()), 0);
-    paintFrame(painter, f, 0);
+    // What the page already holds under the chart's rectangle stays visible.
+    paintFrame(painter, f, 0, false);
     painter.restore();
 }
 
@@ -310,8 +314,9 @@ void GanttChart::scrollContentsBy(int, int) { viewport()->update(); }
 void GanttChart::updateScrollBar()
 {
     const Frame f = frame(viewport()->rect(), fontMetrics(), kRowHeight);
-    const int content = int(std::ceil(rowCount_ * f.rowHeight));
+    // Rows that fill the plot need no scrolling.
     const int page = int(f.plot.height());
+    const int content = f.rowHeight > kRowHeight ? page : int(std::ceil(rowCount_ * f.rowHeight));
     QScrollBar* bar = verticalScrollBar();
     bar->setRange(0, std::max(0, content - page));
     bar->setPageStep(std::max(1, page));

@@ -79,7 +79,7 @@ public:
     // Bars drawn by the last paint of the viewport.
     int lastPaintedBars() const { return lastPaintedBars_; }
 
-    // Draws the whole chart, every row, into `target` of `painter`.
+    // Draws the whole chart, every row, into `target` of `painter`, on what is there already.
     void render(QPainter& painter, const QRect& target) const;
 
     // Height of a row on screen when the rows do not fill the plot.
@@ -102,8 +102,9 @@ private:
     BarShape shapeOf(const Frame& f, const GanttBar& bar, double offset) const;
     // Layout of the chart in `area` with rows at least `minRowHeight` high.
     Frame frame(const QRect& area, const QFontMetrics& metrics, double minRowHeight) const;
-    // Paints the chart in `f`, the rows from pixel `offset` of the row band; returns the bars drawn.
-    int paintFrame(QPainter& p, const Frame& f, double offset) const;
+    // Paints the chart in `f`, the rows from pixel `offset` of the row band, on a white ground
+    // when `background`; returns the bars drawn.
+    int paintFrame(QPainter& p, const Frame& f, double offset, bool background) const;
     void updateScrollBar();
     double xOf(const Frame& f, qint64 ms) const;
 

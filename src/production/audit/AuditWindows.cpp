@@ -89,7 +89,7 @@ TBlockEdit::TBlockEdit(core::TdmLocalStore& store, QWidget* owner) : TAuditWindo
     addLine(QStringLiteral("Updated:"), {readout(QStringLiteral("BLOCKUPDATE"), s, QStringLiteral("BLOCKUPDATE")),
                                          readout(QStringLiteral("USERUPDATE"), s, QStringLiteral("USERUPDATE"))});
     addLine(QStringLiteral("Last Scan Date:"), {readout(QStringLiteral("SCANDATE"), s, QStringLiteral("SCANDATE"))});
-    resize(380, 152);
+    resize(480, 152);
     restorePlacement();
     if (height() < 152)
         resize(width(), 152);
@@ -110,7 +110,7 @@ TSlabEdit::TSlabEdit(core::TdmLocalStore& store, QWidget* owner) : TAuditWindow(
                                          readout(QStringLiteral("PROJNAME"), s, QStringLiteral("PROJNAME"))});
     addLine(QStringLiteral("Work Order:"), {readout(QStringLiteral("WONO"), s, QStringLiteral("WONO")),
                                             readout(QStringLiteral("WODESC"), s, QStringLiteral("WODESC"))});
-    resize(420, 170);
+    resize(520, 170);
     restorePlacement();
 }
 
@@ -132,7 +132,7 @@ TBilletEdit::TBilletEdit(core::TdmLocalStore& store, QWidget* owner)
                                             readout(QStringLiteral("WODESC"), s, QStringLiteral("WODESC"))});
     addLine(QStringLiteral("Schedule:"), {readout(QStringLiteral("JSNO"), s, QStringLiteral("JSNO")),
                                           readout(QStringLiteral("JSTITLE"), s, QStringLiteral("JSTITLE"))});
-    resize(420, 200);
+    resize(520, 200);
     restorePlacement();
 }
 
@@ -143,7 +143,7 @@ TBilletEdit::~TBilletEdit() { clearInstance(BilletEdit, this); }
 TItemEdit::TItemEdit(QWidget* owner) : TStampedAuditWindow(QStringLiteral("Audit"), owner)
 {
     setObjectName(QStringLiteral("ItemEdit"));
-    setFixedSize(380, 90);
+    setFixedSize(480, 90);
     restorePlacement();
 }
 
@@ -206,10 +206,10 @@ TSchedItemEdit::TSchedItemEdit(core::TdmLocalStore& store, QWidget* owner)
     connect(&IB_Query2, &data::LiveQuery::currentRowChanged, this, [this] { showTotal(); });
     connect(&IB_Query2, &data::LiveQuery::rowsReset, this, [this] { showTotal(); });
 
-    resize(420, 300);
+    resize(480, 300);
     restorePlacement();
     // Nearly fixed: it may grow, never shrink below what it shows.
-    setMinimumSize(380, 240);
+    setMinimumSize(460, 240);
     IB_Query1.open();
     IB_Query2.open();
     showTotal();
