@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -127,16 +128,22 @@ void BM_ReadHistory(benchmark::State& state)
     data::LiveQuery query(t);
     query.setSql(QStringLiteral("SELECT * FROM SELECTTRANSACTIONS(:BLOCKIND)"));
     query.setParam(QStringLiteral("BLOCKIND"), block);
+    const bool fetchOnly = state.range(0) == 0;
     qsizetype rows = 0;
     for (auto _ : state) {
         query.close();
         query.open();
-        const production::GanttContent content = production::transactionContent(production::readTransactionRows(query));
-        rows = content.bars.size();
+        if (fetchOnly) {
+            query.fetchAll();
+            rows = query.rowCount();
+        } else {
+            rows = production::transactionContent(production::readTransactionRows(query)).bars.size();
+        }
     }
-    state.counters["bars"] = double(rows);
+    state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_ReadHistory)->Unit(benchmark::kMillisecond);
+// 0: the procedure run and every row fetched; 1: and the rows read and turned into bars.
+BENCHMARK(BM_ReadHistory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

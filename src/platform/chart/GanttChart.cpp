@@ -20,6 +20,13 @@ constexpr double kFootLine = 1.2;
 
 bool rowLess(const GanttBar& a, const GanttBar& b) { return a.row < b.row; }
 
+// A time as shown on the chart: its calendar date and clock time counted in milliseconds,
+// without time zones, so that a day is always a day wide and costs no zone look-up.
+qint64 wallMs(const QDateTime& t)
+{
+    return t.date().toJulianDay() * kDayMs + t.time().msecsSinceStartOfDay();
+}
+
 void drawMarker(QPainter& p, EndMarker shape, const QPointF& c, double r)
 {
     switch (shape) {
@@ -153,8 +160,8 @@ GanttChart::Frame GanttChart::frame(const QRect& area, const QFontMetrics& metri
     if (f.plot.width() < 1)
         f.plot.setWidth(1);
     f.rowHeight = rowCount_ > 0 ? std::max(minRowHeight, f.plot.height() / rowCount_) : std::max(1.0, minRowHeight);
-    f.minMs = axisMin_.toMSecsSinceEpoch();
-    f.maxMs = axisMax_.toMSecsSinceEpoch();
+    f.minMs = wallMs(axisMin_);
+    f.maxMs = wallMs(axisMax_);
     if (f.maxMs <= f.minMs)
         f.maxMs = f.minMs + kDayMs;
     return f;
@@ -171,8 +178,8 @@ GanttChart::BarShape GanttChart::shapeOf(const Frame& f, const GanttBar& b, doub
     BarShape shape;
     const double cy = f.plot.top() + (b.row + 0.5) * f.rowHeight - offset;
     const double thick = std::clamp(f.rowHeight * 0.55, 1.0, f.lineHeight * 0.7);
-    const double x1 = xOf(f, b.start.toMSecsSinceEpoch());
-    const double x2 = std::max(x1, xOf(f, b.end.toMSecsSinceEpoch()));
+    const double x1 = xOf(f, wallMs(b.start));
+    const double x2 = std::max(x1, xOf(f, wallMs(b.end)));
     shape.bar = QRectF(x1, cy - thick / 2, x2 - x1, thick);
     shape.marker = std::max(1.0, thick / 2);
     if (!b.label.isEmpty()) {
@@ -211,13 +218,12 @@ int GanttChart::paintFrame(QPainter& p, const Frame& f, double offset, bool back
             step = s;
             break;
         }
-    const QDate firstDay = QDateTime::fromMSecsSinceEpoch(f.minMs).date();
-    qint64 jd = firstDay.toJulianDay();
+    qint64 jd = f.minMs / kDayMs;
     jd += (step - jd % step) % step;
     QPen grid(QColor(Qt::gray), 0, Qt::DotLine);
     const double axisY = f.plot.bottom();
     for (int n = 0; n < 2000; ++n, jd += step) {
-        const qint64 ms = QDateTime(QDate::fromJulianDay(jd), QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 ms = jd * kDayMs;
         if (ms > f.maxMs)
             break;
         if (ms < f.minMs)
