@@ -282,4 +282,9 @@ void TMain::setBlockSearchModeChecked(bool on)
     cbBlockSearchMode->setChecked(on);
 }
 
+bool TMain::blockSearchModeChecked() const
+{
+    return cbBlockSearchMode && cbBlockSearchMode->isChecked();
+}
+
 }  // namespace quarvo::workspace

@@ -60,6 +60,7 @@ public:
     void acCancelUpdatesExecute() override;
     void cbBlockSearchModeClick() override;
     void setBlockSearchModeChecked(bool on) override;
+    bool blockSearchModeChecked() const override;
     void HandleError(const QString& ErrorMsg, bool Error) override;
     void acInventoryExecute() override;
     void acSalesExecute() override;
@@ -68,6 +69,7 @@ public:
     void setAutoSave(bool on, int minutes) override;
     bool autoSaveActive() const override;
     QWidget* mainWidget() override { return this; }
+    QAction* commandAction(const QString& name) const override { return action(name); }
 
     // --- life cycle -------------------------------------------------------------------------
     void FormActivate();
@@ -186,6 +188,13 @@ private:
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();
+    // Commands that open the saw-log wizards and windows, and the blank bridge saw log.
+    void connectSawLogOpeners();
+    void acGangWireSawLogExecute();
+    void acGangWireSawItemsExecute();
+    void acBridgeWireSawLogExecute();
+    void acBridgeWireSawItemsExecute();
+    void acnrptBlankBSLogExecute();
     void rebuildBars();
     void buildStatusBar();
     void buildPopupMenus();

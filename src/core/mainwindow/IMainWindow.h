@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAction;
 class QWidget;
 
 namespace quarvo::core {
@@ -24,6 +25,8 @@ public:
     virtual void cbBlockSearchModeClick() = 0;
     // Sets the block search box without running its click.
     virtual void setBlockSearchModeChecked(bool on) = 0;
+    // Whether the block search box is ticked.
+    virtual bool blockSearchModeChecked() const { return false; }
     // The log hook of the user administration: keeps the day marker file.
     virtual void HandleError(const QString& ErrorMsg, bool Error) = 0;
 
@@ -40,6 +43,9 @@ public:
 
     // The window itself, as owner of tool windows and dialogs.
     virtual QWidget* mainWidget() = 0;
+    // A command of the main window by its name (acSave, acOpenPreferences, ...), for the
+    // pop-up menus of other windows; null when unknown.
+    virtual QAction* commandAction(const QString& /*name*/) const { return nullptr; }
 };
 
 // The main window while it exists, else null.

@@ -1,0 +1,78 @@
+#include "production/common/ToolWindow.h"
+
+#include "core/mainwindow/IMainWindow.h"
+#include "core/settings/FormPlacement.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QSplitter>
+
+namespace quarvo::production {
+
+namespace {
+
+QWidget* defaultOwner(QWidget* owner)
+{
+    if (owner)
+        return owner;
+    return core::Main ? core::Main->mainWidget() : nullptr;
+}
+
+}  // namespace
+
+ToolWindow::ToolWindow(const QString& caption, QWidget* owner)
+    : QWidget(defaultOwner(owner), Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+}
+
+ToolWindow::~ToolWindow()
+{
+    if (clearReference_)
+        clearReference_();
+}
+
+void ToolWindow::addMainCommand(QMenu* menu, const QString& name)
+{
+    if (!core::Main)
+        return;
+    if (QAction* command = core::Main->commandAction(name))
+        menu->addAction(command);
+}
+
+void ToolWindow::LoadPlacement()
+{
+    core::LoadFormPlacement(*this);
+}
+
+void ToolWindow::keepPanelWidth(QSplitter* splitter, QWidget* panel, int& setting, int minimum)
+{
+    panel_ = panel;
+    panelSetting_ = &setting;
+    panel->setMinimumWidth(minimum);
+    const int index = splitter->indexOf(panel);
+    splitter->setStretchFactor(index, 0);
+    for (int i = 0; i < splitter->count(); ++i)
+        if (i != index)
+            splitter->setStretchFactor(i, 1);
+    QList<int> sizes = splitter->sizes();
+    if (sizes.size() == splitter->count() && index >= 0) {
+        const int total = std::max(splitter->width(), width());
+        const int wanted = std::max(setting, minimum);
+        for (int i = 0; i < sizes.size(); ++i)
+            sizes[i] = i == index ? wanted : std::max(1, (total - wanted) / std::max<int>(1, sizes.size() - 1));
+        splitter->setSizes(sizes);
+    }
+}
+
+void ToolWindow::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    if (panel_ && panelSetting_)
+        *panelSetting_ = panel_->width();
+    core::SaveFormPlacement(*this);
+    event->accept();
+}
+
+}  // namespace quarvo::production

@@ -1,0 +1,81 @@
+#include "production/common/WindowTransaction.h"
+
+#include "platform/data/Connection.h"
+#include "production/common/Boxes.h"
+
+#include <QStringList>
+#include <QtGlobal>
+
+namespace quarvo::production {
+
+WindowTransaction::WindowTransaction(data::Connection& connection)
+    : IB_Transaction1(connection, data::Isolation::Concurrency)
+{
+}
+
+void WindowTransaction::bind(const QString& sql, const QVariantMap& params)
+{
+    IB_CTransact.close();
+    IB_CTransact.setSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        IB_CTransact.setParam(it.key(), it.value());
+}
+
+qlonglong WindowTransaction::exec(const QString& sql, const QVariantMap& params)
+{
+    bind(sql, params);
+    IB_CTransact.execute();
+    const qlonglong rows = IB_CTransact.affectedRows();
+    IB_CTransact.close();
+    return rows;
+}
+
+QVariant WindowTransaction::value(const QString& sql, const QVariantMap& params)
+{
+    bind(sql, params);
+    QVariant result;
+    if (IB_CTransact.open())
+        result = IB_CTransact.value(0);
+    IB_CTransact.close();
+    return result;
+}
+
+void WindowTransaction::execOne(const QString& sql, const QVariantMap& params)
+{
+    if (exec(sql, params) != 1)
+        throw SubmissionConflict();
+}
+
+qlonglong WindowTransaction::nextValue(const QString& generator)
+{
+    QString quoted = generator;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return value(QStringLiteral("SELECT GEN_ID(\"%1\",1) FROM RDB$DATABASE").arg(quoted)).toLongLong();
+}
+
+bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& writes, const QString& conflictText)
+{
+    try {
+        if (IB_Transaction1.active())
+            IB_Transaction1.rollbackNoRefresh();
+        IB_Transaction1.start();
+        writes(*this);
+        IB_CTransact.close();
+        IB_Transaction1.commitNoRefresh();
+        return true;
+    } catch (const std::exception& failure) {
+        qWarning("Submission rolled back: %s", failure.what());
+        IB_CTransact.close();
+        try {
+            if (IB_Transaction1.active())
+                IB_Transaction1.rollbackNoRefresh();
+        } catch (const std::exception&) {
+            // The connection may be gone; the server drops the transaction with it.
+            IB_Transaction1.forget();
+        }
+        plainMessage(conflictText);
+        return false;
+    }
+}
+
+}  // namespace quarvo::production

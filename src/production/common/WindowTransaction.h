@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/data/Cursor.h"
+#include "platform/data/Transaction.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <stdexcept>
+
+namespace quarvo::data {
+class Connection;
+}
+
+namespace quarvo::production {
+
+// The message of a submission that could not be written.
+inline const QString kConflictMessage =
+    QStringLiteral("There has been a conflict with another operator, please try again.");
+
+// Thrown inside a submission when the database no longer holds what the window showed
+// (a guarded update changed no row): the submission is rolled back like any other failure.
+class SubmissionConflict : public std::runtime_error {
+public:
+    SubmissionConflict() : std::runtime_error("the rows changed under the submission") {}
+};
+
+// A window's own transaction on the shared connection (isolation concurrency, no wait), and
+// the one statement object through which a submission writes. Every value goes in as a
+// bound parameter (:NAME in the statement text).
+class WindowTransaction {
+public:
+    explicit WindowTransaction(data::Connection& connection);
+    WindowTransaction(const WindowTransaction&) = delete;
+    WindowTransaction& operator=(const WindowTransaction&) = delete;
+
+    data::Transaction IB_Transaction1;
+    data::Cursor IB_CTransact{IB_Transaction1};
+
+    // Runs one statement and returns the number of rows it changed.
+    qlonglong exec(const QString& sql, const QVariantMap& params = {});
+    // Runs a select and returns the first column of its first row (null when there is none).
+    QVariant value(const QString& sql, const QVariantMap& params = {});
+    // Runs a guarded update that must change exactly one row; otherwise throws SubmissionConflict.
+    void execOne(const QString& sql, const QVariantMap& params = {});
+    // The next value of a generator (GEN_ID(name, 1)).
+    qlonglong nextValue(const QString& generator);
+
+    // Starts the transaction, runs `writes`, commits. When anything fails the transaction is
+    // rolled back, `conflictText` is shown as a plain message and false is returned; nothing of
+    // the writes remains.
+    bool submit(const std::function<void(WindowTransaction&)>& writes,
+                const QString& conflictText = kConflictMessage);
+
+private:
+    void bind(const QString& sql, const QVariantMap& params);
+};
+
+}  // namespace quarvo::production

@@ -1,0 +1,280 @@
+#include "production/sawlogs/SawLogSubmissions.h"
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/events/RecordEvents.h"
+#include "production/common/Boxes.h"
+#include "production/common/DatasetSteps.h"
+#include "production/common/WindowTransaction.h"
+#include "production/sawlogs/SawLogTexts.h"
+
+namespace quarvo::production {
+
+using core::events::number;
+using core::events::walkRows;
+
+namespace {
+
+// A key column that holds no row: NULL or 0.
+bool none(const data::LiveQuery& row, const char* column)
+{
+    return number(row.value(QLatin1String(column))) == 0;
+}
+
+// Checks 1 and 2 of both windows: the day of the month and the saw.
+bool dayAndSawAccepted(const SawLogContext& c, int sawType)
+{
+    if (c.today.day() > c.cutoffDay) {
+        warn(sawlog::kCutoffText);
+        return false;
+    }
+    if (sawType < 0) {
+        warn(sawlog::kNoSawText);
+        return false;
+    }
+    return true;
+}
+
+// The row `key` of `list` is current (after a reload or "Save Edits"); false, with the conflict
+// message, when another user has taken it off the list.
+bool stillListed(data::LiveQuery& list, const QString& keyColumn, const QVariant& key, bool reload)
+{
+    const bool found = reload ? reloadKeeping(list, keyColumn, key)
+                              : (list.currentRow() >= 0 && list.value(keyColumn) == key) ||
+                                    list.locate({keyColumn}, {key});
+    if (!found)
+        plainMessage(kConflictMessage);
+    return found;
+}
+
+void gangAfterwards(const SawLogContext& c, const QString& blockNo)
+{
+    core::TdmLocalStore& dm = c.dm;
+    if (c.main.blockSearchMode())
+        c.main.cbBlockSearchModeClick();
+    const bool found = locateNearest(dm.IB_QBlocks, QStringLiteral("BLOCKNO"), blockNumberForSearch(blockNo));
+    closeAndReopen({&dm.IB_QBlockSawLog, &dm.IB_QGSList, &dm.IB_QProjectLookup3, &dm.IB_QWorkOrderLookup4},
+                   [&] { c.main.BtnSaveAsClick(); });
+    dm.IB_QBlockSawLog.refresh();
+    if (found)
+        refreshOpen({&dm.IB_QBlocks, &dm.IB_QTransactionsBlock, &dm.IB_QSlabs, &dm.IB_QTransactionsSlab,
+                     &dm.IB_QItems, &dm.IB_QTransactionsItem});
+}
+
+void bridgeAfterwards(const SawLogContext& c, const QString& slabNo)
+{
+    core::TdmLocalStore& dm = c.dm;
+    if (c.main.blockSearchMode())
+        c.main.cbBlockSearchModeClick();
+    const bool found = locateNearest(dm.IB_QSlabs, QStringLiteral("SLABNO"), slabNo);
+    closeAndReopen({&dm.IB_QSlabSawLog, &dm.IB_QBSList, &dm.IB_QScheduleLookup, &dm.IB_QItemLookup},
+                   [&] { c.main.BtnSaveAsClick(); });
+    dm.IB_QSlabSawLog.refresh();
+    if (found)
+        refreshOpen({&dm.IB_QSlabs, &dm.IB_QTransactionsSlab, &dm.IB_QItems, &dm.IB_QTransactionsItem});
+}
+
+// The writes of a gang/wire submission. The first write takes the block off the log and must
+// find it still on it, so a second submission of the same block (another operator, or this
+// window on a stale list) changes nothing. The new slabs carry the block transaction's key,
+// and that key, not their numbers, picks out the slabs that get a creation transaction.
+}  // namespace
+
+void writeGangSawLog(WindowTransaction& w, const QVariant& b, const QString& n, const GangSawLogChoices& choices)
+{
+    const QVariantMap block{{QStringLiteral("B"), b}};
+    w.execOne(QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=:B AND LOGACTIVE=-1"), block);
+    const qlonglong tb = w.nextValue(QStringLiteral("GEN_TBLTRANSACTIONBLOCK_TRANIND"));
+    const qlonglong ts = w.nextValue(QStringLiteral("GEN_TBLTRANSACTIONSLAB_TRANIND"));
+    const QString comment = sawlog::slabComment(choices.sawType);
+    const qlonglong made = w.exec(
+        QStringLiteral(
+            "INSERT INTO TBLSLAB (SLABIND, LINKTOBLOCK, LINKTOWO, SLABNO, SMALLSLABNO, \"LENGTH\", WIDTH, HEIGHT, "
+            "LINKTOSTOCKCODE, TRANINDB, TRANINDS) SELECT NULL, TBLGSLIST.LINKTOBLOCK, NULLIF(TBLGSLIST.LINKTOWO, 0), "
+            "CAST(:N AS VARCHAR(10))||'/'||TBLGSLIST.GSNO, TBLGSLIST.GSNO, TBLGSLIST.GLEN, TBLGSLIST.GWID, "
+            "TBLGSLIST.GHT, TBLBLOCK.LINKTOSTOCKCODE, CAST(:TB AS INTEGER), CAST(:TS AS INTEGER) FROM TBLBLOCK "
+            "INNER JOIN TBLGSLIST ON TBLBLOCK.BLOCKIND = TBLGSLIST.LINKTOBLOCK WHERE TBLGSLIST.LINKTOBLOCK=:B"),
+        {{QStringLiteral("N"), n}, {QStringLiteral("TB"), tb}, {QStringLiteral("TS"), ts}, {QStringLiteral("B"), b}});
+    if (made == 0)
+        throw SubmissionConflict();
+    w.exec(QStringLiteral("UPDATE TBLSLAB SET STOCKSLAB='Y' WHERE LINKTOWO IS NULL AND LINKTOBLOCK=:B"), block);
+    w.exec(QStringLiteral("UPDATE TBLBLOCK SET PARTIALVOL=:P, STAGATT=:T WHERE BLOCKIND=:B"),
+           {{QStringLiteral("P"), choices.partBlockRemains ? 2 : 1},
+            {QStringLiteral("T"), choices.tagReceived ? QStringLiteral("Y") : QStringLiteral("N")},
+            {QStringLiteral("B"), b}});
+    w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, TRANTYPE, COMMENT, \"DATE\") "
+                          "VALUES (:TB, :B, :T, :C, 'NOW')"),
+           {{QStringLiteral("TB"), tb}, {QStringLiteral("B"), b},
+            {QStringLiteral("T"), choices.partBlockRemains ? 4 : 5}, {QStringLiteral("C"), comment}});
+    w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOBLOCKTRAN, TRANTYPE, COMMENT, \"DATE\", "
+                          "LINKTOSLAB) SELECT NULL, CAST(:TB AS INTEGER), 2, CAST(:C AS VARCHAR(255)), 'NOW', SLABIND "
+                          "FROM TBLSLAB WHERE LINKTOBLOCK=:B AND TRANINDB=:TB"),
+           {{QStringLiteral("TB"), tb}, {QStringLiteral("C"), comment}, {QStringLiteral("B"), b}});
+    w.exec(QStringLiteral("DELETE FROM TBLGSLIST WHERE LINKTOBLOCK=:B"), block);
+}
+
+// The writes of a bridge/wire submission, guarded and marked like the gang/wire ones: the new
+// billets carry the slab transaction's key, which picks out the billets of this submission.
+void writeBridgeSawLog(WindowTransaction& w, const QVariant& s, const QString& m, const BridgeSawLogChoices& choices)
+{
+    const QVariantMap slab{{QStringLiteral("S"), s}};
+    w.execOne(QStringLiteral("UPDATE TBLSLAB SET LOGACTIVE=0, STAGATT='Y' WHERE SLABIND=:S AND LOGACTIVE=-1"), slab);
+    const qlonglong ts = w.nextValue(QStringLiteral("GEN_TBLTRANSACTIONSLAB_TRANIND"));
+    const qlonglong ti = w.nextValue(QStringLiteral("GEN_TBLTRANSACTIONITEM_TRANIND"));
+    const QString comment = sawlog::billetComment(choices.sawType);
+    const qlonglong made = w.exec(
+        QStringLiteral(
+            "INSERT INTO TBLITEM (ITEMIND, LINKTOSLAB, LINKTOJOBSCHED, LINKTOWO, ITEMNO, SMALLITEMNO, \"LENGTH\", "
+            "WIDTH, HEIGHT, LINKTOSTOCKCODE, UNITNAME, TEMPLINK, TRANINDS, TRANINDI) SELECT NULL, "
+            "TBLBSLIST.LINKTOSLAB, NULLIF(TBLBSLIST.LINKTOJOBSCHED, 0), (SELECT LINKTOBSAWWO FROM TBLJOBSCHEDULE "
+            "WHERE TBLJOBSCHEDULE.JOBIND=TBLBSLIST.LINKTOJOBSCHED), CAST(:M AS VARCHAR(30))||'/'||TBLBSLIST.BSNO, "
+            "TBLBSLIST.BSNO, TBLBSLIST.BLEN, TBLBSLIST.BWID, TBLBSLIST.BHT, TBLSLAB.LINKTOSTOCKCODE, (SELECT ITEMID "
+            "FROM TBLJSITEM WHERE TBLJSITEM.JSITEMIND=TBLBSLIST.LINKTOITEMNO), TBLBSLIST.LINKTOITEMNO, "
+            "CAST(:TS AS INTEGER), CAST(:TI AS INTEGER) FROM TBLSLAB INNER JOIN TBLBSLIST ON "
+            "TBLSLAB.SLABIND = TBLBSLIST.LINKTOSLAB WHERE TBLBSLIST.LINKTOSLAB=:S"),
+        {{QStringLiteral("M"), m}, {QStringLiteral("TS"), ts}, {QStringLiteral("TI"), ti}, {QStringLiteral("S"), s}});
+    if (made == 0)
+        throw SubmissionConflict();
+    w.exec(QStringLiteral("UPDATE TBLITEM SET STOCKITEM='Y' WHERE LINKTOJOBSCHED IS NULL AND LINKTOSLAB=:S"), slab);
+    w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOSLAB, TRANTYPE, COMMENT, \"DATE\") "
+                          "VALUES (:TS, :S, 5, :C, 'NOW')"),
+           {{QStringLiteral("TS"), ts}, {QStringLiteral("S"), s}, {QStringLiteral("C"), comment}});
+    w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONITEM (TRANIND, LINKTOSLABTRAN, TRANTYPE, COMMENT, \"DATE\", "
+                          "LINKTOITEM) SELECT NULL, CAST(:TS AS INTEGER), 2, CAST(:C AS VARCHAR(255)), 'NOW', ITEMIND "
+                          "FROM TBLITEM WHERE LINKTOSLAB=:S AND TRANINDS=:TS"),
+           {{QStringLiteral("TS"), ts}, {QStringLiteral("C"), comment}, {QStringLiteral("S"), s}});
+    w.exec(QStringLiteral("DELETE FROM TBLBSLIST WHERE LINKTOSLAB=:S"), slab);
+}
+
+QString blockNumberForSearch(const QString& blockNo)
+{
+    const QString text = blockNo.trimmed();
+    int digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    if (digits == 0)
+        return text;
+    return QString::number(text.left(digits).toLongLong());
+}
+
+SubmitOutcome submitGangSawLog(const SawLogContext& c, const GangSawLogChoices choices)
+{
+    core::TdmLocalStore& dm = c.dm;
+    data::LiveQuery& blocks = dm.IB_QBlockSawLog;
+    const QString keyColumn = QStringLiteral("BLOCKIND");
+    const QVariant b = blocks.currentRow() >= 0 ? blocks.value(keyColumn) : QVariant();
+    const QString n = blocks.currentRow() >= 0 ? blocks.value(QStringLiteral("BLOCKNO")).toString() : QString();
+
+    if (!dayAndSawAccepted(c, choices.sawType))
+        return SubmitOutcome::Refused;
+    if (!choices.partBlockRemains && !choices.tagReceived) {
+        warn(sawlog::kFullWithoutTagText);
+        return SubmitOutcome::Refused;
+    }
+    if (choices.partBlockRemains && choices.tagReceived) {
+        warn(sawlog::kResidualWithTagText);
+        return SubmitOutcome::Refused;
+    }
+    if (b.isNull())
+        return SubmitOutcome::Refused;
+
+    if (!stillListed(blocks, keyColumn, b, true))
+        return SubmitOutcome::Conflict;
+    const double available = number(blocks.value(blocks.flag(QStringLiteral("PARTIALVOL")) ? QStringLiteral("RVOLUME")
+                                                                                            : QStringLiteral("VOLUME")));
+    const double logged = dm.fnTotalLogVolume;
+    if (logged > available && !confirmOkCancel(sawlog::slabExcessText(logged - available)))
+        return SubmitOutcome::Stopped;
+
+    c.main.BtnSaveAsClick();
+    if (!stillListed(blocks, keyColumn, b, false))
+        return SubmitOutcome::Conflict;
+
+    int lines = 0, incomplete = 0, withWorkOrder = 0, stock = 0;
+    walkRows(dm.IB_QGSList, [&](data::LiveQuery& row) {
+        ++lines;
+        if (none(row, "GLEN") || none(row, "GWID") || none(row, "GHT") || none(row, "GSNO"))
+            ++incomplete;
+        if (!none(row, "LINKTOPROJ") && !none(row, "LINKTOWO"))
+            ++withWorkOrder;
+        else
+            ++stock;
+    });
+    if (incomplete > 0 || lines == 0) {
+        warn(sawlog::kSlabLinesOmittedText);
+        return SubmitOutcome::Refused;
+    }
+
+    if (!confirmYesCancel(sawlog::createSlabsText(withWorkOrder, stock))) {
+        gangAfterwards(c, n);
+        return SubmitOutcome::Declined;
+    }
+    if (choices.tagReceived) {
+        if (!confirmYesCancel(sawlog::blockWasteText(available - logged)))
+            return SubmitOutcome::Stopped;
+    } else {
+        for (const char* column : {"RLENGTH", "RHEIGHT", "RWIDTH"})
+            if (none(blocks, column)) {
+                warn(sawlog::kResidualMissingText);
+                return SubmitOutcome::Refused;
+            }
+        if (!confirmYesCancel(sawlog::residualText(number(blocks.value(QStringLiteral("RVOLUME"))))))
+            return SubmitOutcome::Stopped;
+    }
+
+    const bool written = c.window.submit([&](WindowTransaction& w) { writeGangSawLog(w, b, n, choices); });
+    gangAfterwards(c, n);
+    return written ? SubmitOutcome::Submitted : SubmitOutcome::Conflict;
+}
+
+SubmitOutcome submitBridgeSawLog(const SawLogContext& c, const BridgeSawLogChoices choices)
+{
+    core::TdmLocalStore& dm = c.dm;
+    data::LiveQuery& slabs = dm.IB_QSlabSawLog;
+    const QString keyColumn = QStringLiteral("SLABIND");
+    const QVariant s = slabs.currentRow() >= 0 ? slabs.value(keyColumn) : QVariant();
+    const QString m = slabs.currentRow() >= 0 ? slabs.value(QStringLiteral("SLABNO")).toString() : QString();
+
+    if (!dayAndSawAccepted(c, choices.sawType))
+        return SubmitOutcome::Refused;
+    if (s.isNull())
+        return SubmitOutcome::Refused;
+
+    if (!stillListed(slabs, keyColumn, s, true))
+        return SubmitOutcome::Conflict;
+    const double available = number(slabs.value(QStringLiteral("VOLUME")));
+    const double logged = dm.fnTotalBLogVolume;
+    if (logged > available && !confirmOkCancel(sawlog::billetExcessText(logged - available)))
+        return SubmitOutcome::Stopped;
+
+    c.main.BtnSaveAsClick();
+    if (!stillListed(slabs, keyColumn, s, false))
+        return SubmitOutcome::Conflict;
+
+    int lines = 0, incomplete = 0, scheduled = 0, stock = 0;
+    walkRows(dm.IB_QBSList, [&](data::LiveQuery& row) {
+        ++lines;
+        if (none(row, "BLEN") || none(row, "BWID") || none(row, "BHT") || none(row, "BSNO"))
+            ++incomplete;
+        if (!none(row, "LINKTOJOBSCHED"))
+            ++scheduled;
+        else
+            ++stock;
+    });
+    if (incomplete > 0 || lines == 0) {
+        warn(sawlog::kBilletLinesMissingText);
+        return SubmitOutcome::Refused;
+    }
+
+    if (!confirmYesCancel(sawlog::createBilletsText(scheduled, stock))) {
+        bridgeAfterwards(c, m);
+        return SubmitOutcome::Declined;
+    }
+    if (!confirmYesCancel(sawlog::slabWasteText(available - logged)))
+        return SubmitOutcome::Stopped;
+
+    const bool written = c.window.submit([&](WindowTransaction& w) { writeBridgeSawLog(w, s, m, choices); });
+    bridgeAfterwards(c, m);
+    return written ? SubmitOutcome::Submitted : SubmitOutcome::Conflict;
+}
+
+}  // namespace quarvo::production

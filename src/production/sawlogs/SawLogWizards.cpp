@@ -1,0 +1,299 @@
+#include "production/sawlogs/SawLogWizards.h"
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/settings/FormPlacement.h"
+#include "platform/data/Cursor.h"
+#include "platform/dataui/TIB_CheckBox.h"
+#include "platform/dataui/TIB_Edit.h"
+#include "platform/dataui/TIB_LookupCombo.h"
+#include "production/sawlogs/SawLogSheets.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace quarvo::production {
+
+TdlgGWSawLogWiz* dlgGWSawLogWiz = nullptr;
+TdlgBRSawLogWiz* dlgBRSawLogWiz = nullptr;
+
+namespace {
+
+void openLog(data::Transaction& transaction, const QString& update, const QString& event, const QVariant& key)
+{
+    const QString point = QStringLiteral("SAWLOGOPEN");
+    const bool started = transaction.active();
+    if (started)
+        transaction.savepoint(point);
+    try {
+        data::Cursor log(transaction);
+        log.setSql(update);
+        log.setParam(QStringLiteral("KEY"), key);
+        log.execute();
+        log.setSql(event);
+        log.setParam(QStringLiteral("KEY"), key);
+        log.execute();
+        log.close();
+        if (started)
+            transaction.releaseSavepoint(point);
+    } catch (...) {
+        if (started)
+            transaction.rollbackToSavepoint(point);
+        else
+            transaction.rollbackNoRefresh();
+        throw;
+    }
+}
+
+dataui::TIB_Edit* wizardReadout(data::DataSource* source, const QString& column, QWidget* parent)
+{
+    auto* edit = new dataui::TIB_Edit(parent);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setDataSource(source);
+    edit->setDataField(column);
+    edit->setMaximumWidth(110);
+    return edit;
+}
+
+}  // namespace
+
+void openGangSawLog(data::Transaction& transaction, const QVariant& blockInd)
+{
+    openLog(transaction, QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=-1 WHERE BLOCKIND=:KEY"),
+            QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, \"DATE\", TRANTYPE, COMMENT) VALUES "
+                           "(NULL, :KEY, 'NOW', 3, 'Gang Wire Saw Request Generated')"),
+            blockInd);
+}
+
+void openBridgeSawLog(data::Transaction& transaction, const QVariant& slabInd)
+{
+    openLog(transaction, QStringLiteral("UPDATE TBLSLAB SET LOGACTIVE=-1 WHERE SLABIND=:KEY"),
+            QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOSLAB, \"DATE\", TRANTYPE, COMMENT) VALUES "
+                           "(NULL, :KEY, 'NOW', 3, 'Bridge Saw Request Generated')"),
+            slabInd);
+}
+
+SawLogWizard::SawLogWizard(core::TdmLocalStore& store, bool bridge, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowContextHelpButtonHint | Qt::WindowSystemMenuHint | Qt::WindowTitleHint),
+      dm(store),
+      bridge_(bridge)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(true);
+    const QString item = bridge ? QStringLiteral("slab") : QStringLiteral("block");
+    setWindowTitle(bridge ? QStringLiteral("Bridge Saw Log Wizard") : QStringLiteral("Gang/Wire Saw Log Wizard"));
+    data::DataSource* current = bridge ? &store.dsQSlabs : &store.dsQBlocks;
+
+    auto* outer = new QVBoxLayout(this);
+    ReqWizardTabs = new QTabWidget(this);
+    ProjSettings = new QWidget(ReqWizardTabs);
+    ReqWizardTabs->addTab(ProjSettings, bridge ? QStringLiteral("Slab Selection") : QStringLiteral("Block Selection"));
+    outer->addWidget(ReqWizardTabs);
+
+    auto* page = new QVBoxLayout(ProjSettings);
+    StaticText8 = new QLabel(bridge ? QStringLiteral("The \"New Bridge Saw Log Wizard\" captures necessary "
+                                                     "information for the creation of a Saw Log.")
+                                    : QStringLiteral("The \"New Gang/Wire Saw Log Wizard\" captures necessary "
+                                                     "information for the creation of a Saw Log."),
+                             ProjSettings);
+    StaticText9 = new QLabel(QStringLiteral("Select the Schedule to which this log form is to be attached. The %1 "
+                                            "details shown reflect the %1 currently selected in the Inventory View.")
+                                 .arg(item),
+                             ProjSettings);
+    for (QLabel* l : {StaticText8, StaticText9}) {
+        l->setWordWrap(true);
+        page->addWidget(l);
+    }
+    auto* form = new QFormLayout;
+    page->addLayout(form);
+    IB_LookupCombo1 = new dataui::TIB_LookupCombo(ProjSettings);
+    IB_LookupCombo1->setDataSource(&store.dsQJSchedule);
+    IB_LookupCombo1->setDisplayField(QStringLiteral("JSTITLE"));
+    form->addRow(QStringLiteral("Schedule:"), IB_LookupCombo1);
+    auto* flags = new QHBoxLayout;
+    IB_CheckBox1 = new dataui::TIB_CheckBox(ProjSettings);
+    IB_CheckBox1->setDataSource(&store.dsQBlocks);
+    IB_CheckBox1->setDataField(QStringLiteral("PARTIALVOL"));
+    IB_CheckBox1->setValues(2, 1);
+    IB_CheckBox1->setReadOnly(true);
+    flags->addWidget(IB_CheckBox1);
+    flags->addSpacing(30);
+    flags->addWidget(new QLabel(QStringLiteral("Program Stone:"), ProjSettings));
+    cbProgram = new QCheckBox(ProjSettings);
+    flags->addWidget(cbProgram);
+    flags->addStretch();
+    form->addRow(QStringLiteral("Partial Volume:"), flags);
+
+    IB_Text7 = wizardReadout(current, QStringLiteral("VOLUME"), ProjSettings);
+    form->addRow(QStringLiteral("Volume:"), IB_Text7);
+    if (!bridge) {
+        IB_Text2 = wizardReadout(current, QStringLiteral("RFID"), ProjSettings);
+        IB_Text2->setMaximumWidth(220);
+        form->addRow(QStringLiteral("RFID:"), IB_Text2);
+    }
+    IB_Text1 = wizardReadout(current, bridge ? QStringLiteral("SLABNO") : QStringLiteral("BLOCKNO"), ProjSettings);
+    form->addRow(bridge ? QStringLiteral("Slab No:") : QStringLiteral("Block No:"), IB_Text1);
+    IB_Text3 = wizardReadout(&store.dsStockCodesLookup, QStringLiteral("LUSTONEDESC"), ProjSettings);
+    IB_Text3->setMaximumWidth(220);
+    form->addRow(QStringLiteral("Stone Type:"), IB_Text3);
+    auto* dims = new QHBoxLayout;
+    IB_Text5 = wizardReadout(current, QStringLiteral("LENGTH"), ProjSettings);
+    IB_Text4 = wizardReadout(current, QStringLiteral("WIDTH"), ProjSettings);
+    IB_Text6 = wizardReadout(current, QStringLiteral("HEIGHT"), ProjSettings);
+    for (QWidget* w : {IB_Text5, IB_Text4, IB_Text6})
+        dims->addWidget(w);
+    dims->addStretch();
+    form->addRow(QStringLiteral("Dimensions:"), dims);
+
+    stConversionText = new QLabel(ProjSettings);
+    stConversionText->setObjectName(bridge ? QStringLiteral("stConversionTExt") : QStringLiteral("stConversionText"));
+    QFont bold = stConversionText->font();
+    bold.setBold(true);
+    stConversionText->setFont(bold);
+    QPalette red = stConversionText->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    stConversionText->setPalette(red);
+    stConversionText->setVisible(false);
+    page->addWidget(stConversionText);
+    page->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    HelpBtn = new QPushButton(bridge ? QStringLiteral("&Help") : QStringLiteral("Print"), this);
+    for (QPushButton* b : {OKBtn, CancelBtn, HelpBtn})
+        buttons->addWidget(b);
+    outer->addLayout(buttons);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+
+    resize(470, 400);
+    core::LoadFormPlacement(*this);
+    setFixedSize(size());
+}
+
+SawLogWizard::~SawLogWizard() = default;
+
+void SawLogWizard::done(int result)
+{
+    core::SaveFormPlacement(*this);
+    QDialog::done(result);
+}
+
+QVariant SawLogWizard::currentKey() const
+{
+    data::LiveQuery& q = bridge_ ? dm.IB_QSlabs : dm.IB_QBlocks;
+    const QString key = bridge_ ? QStringLiteral("SLABIND") : QStringLiteral("BLOCKIND");
+    return q.isOpen() && q.currentRow() >= 0 ? q.value(key) : QVariant();
+}
+
+QVariant SawLogWizard::currentSchedule() const
+{
+    data::LiveQuery& q = dm.IB_QJSchedule;
+    return q.isOpen() && q.currentRow() >= 0 ? q.value(QStringLiteral("JOBIND")) : QVariant();
+}
+
+void SawLogWizard::refuse(const QString& text)
+{
+    stConversionText->setText(text);
+    stConversionText->setVisible(true);
+    OKBtn->setEnabled(false);
+}
+
+void SawLogWizard::applyInventoryState()
+{
+    data::LiveQuery& codes = dm.IB_QStockCodesLookup;
+    cbProgram->setChecked(codes.isOpen() && codes.currentRow() >= 0 &&
+                          codes.value(QStringLiteral("LUSTONEGROUP")).toString() == QLatin1String("Program"));
+    cbProgram->setEnabled(false);
+
+    data::LiveQuery& q = bridge_ ? dm.IB_QSlabs : dm.IB_QBlocks;
+    const bool row = q.isOpen() && q.currentRow() >= 0;
+    // A part block shows its residual size; a slab has none (the bridge wizard's "Partial
+    // Volume:" box shows the flag of the slab's block).
+    if (!bridge_ && row && q.value(QStringLiteral("PARTIALVOL")).toInt() == 2) {
+        IB_Text5->setDataField(QStringLiteral("RLENGTH"));
+        IB_Text4->setDataField(QStringLiteral("RWIDTH"));
+        IB_Text6->setDataField(QStringLiteral("RHEIGHT"));
+        IB_Text7->setDataField(QStringLiteral("RVOLUME"));
+    }
+    const QString item = bridge_ ? QStringLiteral("Slab") : QStringLiteral("Block");
+    if (row && q.value(QStringLiteral("MAXTRANS")).toInt() > 30)
+        refuse(item + QStringLiteral(" is Complete"));
+    if (currentKey().isNull())
+        refuse(QStringLiteral("No ") + item + QStringLiteral(" selected"));
+    if (row && q.value(QStringLiteral("LOGACTIVE")).toInt() == -1)
+        refuse(item + QStringLiteral(" already selected"));
+}
+
+void SawLogWizard::OKBtnClick()
+{
+    CompleteWizard();
+}
+
+void SawLogWizard::CompleteWizard()
+{
+    const QVariant key = currentKey();
+    if (key.isNull())
+        return;
+    if (!written_) {
+        writeLog(key);
+        written_ = true;
+    }
+    // The launcher reports a failure of the sheet itself; the log is open either way, and the
+    // wizard closes with OK so that the main window saves it.
+    printSheet(key, true);
+    accept();
+}
+
+TdlgGWSawLogWiz::TdlgGWSawLogWiz(core::TdmLocalStore& store, QWidget* owner) : SawLogWizard(store, false, owner) {}
+
+TdlgGWSawLogWiz::~TdlgGWSawLogWiz()
+{
+    dlgGWSawLogWiz = nullptr;
+}
+
+void TdlgGWSawLogWiz::HelpBtnClick()
+{
+    const QVariant key = currentKey();
+    if (!key.isNull())
+        printSheet(key, false);
+}
+
+void TdlgGWSawLogWiz::writeLog(const QVariant& key)
+{
+    openGangSawLog(dm.IB_Transaction1, key);
+}
+
+void TdlgGWSawLogWiz::printSheet(const QVariant& key, bool optionsDialog)
+{
+    printGangSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, parentWidget());
+}
+
+TdlgBRSawLogWiz::TdlgBRSawLogWiz(core::TdmLocalStore& store, QWidget* owner) : SawLogWizard(store, true, owner) {}
+
+TdlgBRSawLogWiz::~TdlgBRSawLogWiz()
+{
+    dlgBRSawLogWiz = nullptr;
+}
+
+void TdlgBRSawLogWiz::writeLog(const QVariant& key)
+{
+    openBridgeSawLog(dm.IB_Transaction1, key);
+}
+
+void TdlgBRSawLogWiz::printSheet(const QVariant& key, bool optionsDialog)
+{
+    printBridgeSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, parentWidget());
+}
+
+}  // namespace quarvo::production

@@ -1,0 +1,126 @@
+#include "SawLogFixture.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+#include <thread>
+
+namespace quarvo::production {
+namespace {
+
+// Records boxes from any thread.
+class SharedAsker : public ui::Asker {
+public:
+    SharedAsker() : previous_(ui::setAsker(this)) {}
+    ~SharedAsker() override { ui::setAsker(previous_); }
+    ui::ModalResult ask(const ui::Box& box) override
+    {
+        QMutexLocker lock(&mutex_);
+        texts_ << box.text;
+        return ui::mrOk;
+    }
+    QStringList texts()
+    {
+        QMutexLocker lock(&mutex_);
+        return texts_;
+    }
+
+private:
+    QMutex mutex_;
+    QStringList texts_;
+    ui::Asker* previous_;
+};
+
+// Two operators on the server submit the same log at the same moment, each from a connection
+// and window transaction of its own, many times over: each time exactly one submission lands
+// and the other is told of the conflict; the database holds one set of new rows per log, with
+// the log's numbers, no gap and no duplicate.
+TEST(TwoOperatorsServerTest, OnlyOneOfTwoSimultaneousSubmissionsLands)
+{
+    QUARVO_REQUIRE_SERVER();
+    test::ServerDatabase db;
+    auto admin = db.connect();
+    runCommitted(*admin, sawLogRows());
+    constexpr int kRounds = 8;
+    QStringList logs;
+    for (int r = 0; r < kRounds; ++r) {
+        const int block = 100 + r, slab = 200 + r;
+        logs << QStringLiteral("INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, LINKTOSTOCKCODE, LOGACTIVE) VALUES (%1, '%1', 7, -1)")
+                    .arg(block)
+             << QStringLiteral("INSERT INTO TBLGSLIST (GSNO, LINKTOBLOCK, GLEN, GWID, GHT) VALUES (1, %1, 900, 800, 30)")
+                    .arg(block)
+             << QStringLiteral("INSERT INTO TBLGSLIST (GSNO, LINKTOBLOCK, GLEN, GWID, GHT) VALUES (2, %1, 900, 800, 30)")
+                    .arg(block)
+             << QStringLiteral("INSERT INTO TBLSLAB (SLABIND, SLABNO, LINKTOBLOCK, LOGACTIVE) VALUES (%1, '%1', 1, -1)")
+                    .arg(slab)
+             << QStringLiteral("INSERT INTO TBLBSLIST (BSNO, LINKTOSLAB, BLEN, BWID, BHT) VALUES (1, %1, 500, 400, 30)")
+                    .arg(slab)
+             << QStringLiteral("INSERT INTO TBLBSLIST (BSNO, LINKTOSLAB, BLEN, BWID, BHT) VALUES (2, %1, 500, 400, 30)")
+                    .arg(slab);
+    }
+    runCommitted(*admin, logs);
+
+    auto first = db.connect();
+    auto second = db.connect();
+    WindowTransaction windowA(*first), windowB(*second);
+    SharedAsker asker;
+    for (int r = 0; r < kRounds; ++r) {
+        SCOPED_TRACE(r);
+        const bool gang = r % 2 == 0;
+        const QVariant key = gang ? 100 + r : 200 + r;
+        const QString number = QString::number(key.toInt());
+        std::atomic<int> ready{0};
+        bool landed[2] = {false, false};
+        auto run = [&](WindowTransaction& window, bool& result, int saw) {
+            ++ready;
+            while (ready < 2) {
+            }
+            result = window.submit([&](WindowTransaction& w) {
+                if (gang)
+                    writeGangSawLog(w, key, number, {saw, false, true});
+                else
+                    writeBridgeSawLog(w, key, number, {saw});
+            });
+        };
+        std::thread a(run, std::ref(windowA), std::ref(landed[0]), 0);
+        std::thread b(run, std::ref(windowB), std::ref(landed[1]), 1);
+        a.join();
+        b.join();
+        EXPECT_NE(landed[0], landed[1]);
+        EXPECT_EQ(asker.texts().size(), r + 1);
+        EXPECT_EQ(asker.texts().last(), kConflictMessage);
+
+        data::Transaction read(*admin);
+        auto list = [&](const QString& sql) {
+            data::Cursor c(read);
+            c.setSql(sql);
+            c.setParam(QStringLiteral("K"), key);
+            QStringList out;
+            for (bool more = c.open(); more; more = c.next())
+                out << c.value(0).toString();
+            return out;
+        };
+        if (gang) {
+            EXPECT_EQ(list("SELECT SLABNO FROM TBLSLAB WHERE LINKTOBLOCK=:K ORDER BY SMALLSLABNO"),
+                      (QStringList{number + "/1", number + "/2"}));
+            EXPECT_EQ(list("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE LINKTOBLOCK=:K"), QStringList{"1"});
+            EXPECT_EQ(list("SELECT COUNT(*) FROM TBLTRANSACTIONSLAB T JOIN TBLSLAB S ON S.SLABIND=T.LINKTOSLAB "
+                           "WHERE S.LINKTOBLOCK=:K"),
+                      QStringList{"2"});
+            EXPECT_EQ(list("SELECT COUNT(*) FROM TBLGSLIST WHERE LINKTOBLOCK=:K"), QStringList{"0"});
+        } else {
+            EXPECT_EQ(list("SELECT ITEMNO FROM TBLITEM WHERE LINKTOSLAB=:K ORDER BY SMALLITEMNO"),
+                      (QStringList{number + "/1", number + "/2"}));
+            EXPECT_EQ(list("SELECT COUNT(*) FROM TBLTRANSACTIONSLAB WHERE LINKTOSLAB=:K"), QStringList{"1"});
+            EXPECT_EQ(list("SELECT COUNT(*) FROM TBLTRANSACTIONITEM T JOIN TBLITEM I ON I.ITEMIND=T.LINKTOITEM "
+                           "WHERE I.LINKTOSLAB=:K"),
+                      QStringList{"2"});
+            EXPECT_EQ(list("SELECT COUNT(*) FROM TBLBSLIST WHERE LINKTOSLAB=:K"), QStringList{"0"});
+        }
+        read.commit();
+    }
+}
+
+}  // namespace
+}  // namespace quarvo::production
