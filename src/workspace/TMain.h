@@ -133,6 +133,13 @@ public:
     void OnUmUpdateAfterBlockScroll();
     void OnUmUpdateAfterProductScroll();
 
+    // --- production charts and record audit windows (TMainOpenersCharts.cpp) ------------------
+    void acGntTransactionsExecute();
+    void acGntSchedulesExecute();
+    void acItemAuditExecute();
+    // The transaction chart's query has run: the open chart rebuilds its bars.
+    void OnUmUpdateGraph();
+
     // --- components other parts use ----------------------------------------------------------
     QTimer* TransactionTimer = nullptr;
     QProgressBar* MainProgBar = nullptr;
@@ -163,6 +170,7 @@ private:
     void connectFilterCommands();
     void connectStatusCommands();
     void connectTotalsMessages();
+    void connectChartOpeners();
     void chooseBlockFilter(int filter);
     // The column views stored for the two item grids.
     void applyStoredColumnViews();

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/data/LiveQuery.h"
+#include "production/placed/PlacedToolWindow.h"
+
+class QAction;
+class QMenu;
+class QPrinter;
+
+namespace quarvo::core {
+class TdmLocalStore;
+}
+namespace quarvo::chart {
+class GanttChart;
+}
+
+namespace quarvo::production {
+
+struct ScheduleRow;
+
+// "Schedule Gantt": every active schedule with a planned start as a bar from its planned start
+// to its planned completion, one schedule per line. The schedules are read when the window
+// first needs them; "Refresh" re-reads only the bounds of the axis.
+class TfrmSchedGantt : public PlacedToolWindow {
+    Q_OBJECT
+public:
+    TfrmSchedGantt(core::TdmLocalStore& store, QWidget* owner);
+    ~TfrmSchedGantt() override;
+
+    void AddBars();
+    void Print1Click();
+    void print(QPrinter& printer);
+
+    // The window's own queries: the schedules and the bounds of their dates.
+    data::LiveQuery IB_QJSchedule;
+    data::LiveQuery IB_QGanttBounds;
+
+    chart::GanttChart* DBChartTransGannt = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction *Refresh1 = nullptr, *Print1 = nullptr, *Close1 = nullptr;
+};
+
+extern TfrmSchedGantt* frmSchedGantt;
+
+// The schedules of an open schedule query, in its order.
+QVector<ScheduleRow> readScheduleRows(data::LiveQuery& query);
+
+// The "Schedules" chart command: creates the window or brings it to the front, then rebuilds
+// its bars.
+TfrmSchedGantt* showSchedGantt(core::TdmLocalStore& store, QWidget* owner);
+
+}  // namespace quarvo::production

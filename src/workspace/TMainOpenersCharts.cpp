@@ -1,0 +1,37 @@
+#include "workspace/TMain.h"
+
+#include "core/datamodule/events/UserMessages.h"
+#include "production/audit/AuditWindows.h"
+#include "production/charts/TfrmSchedGantt.h"
+#include "production/charts/TfrmTransGantt.h"
+
+#include <QAction>
+
+namespace quarvo::workspace {
+
+void TMain::connectChartOpeners()
+{
+    connect(action(QStringLiteral("acGntTransactions")), &QAction::triggered, this, [this] { acGntTransactionsExecute(); });
+    connect(action(QStringLiteral("acGntSchedules")), &QAction::triggered, this, [this] { acGntSchedulesExecute(); });
+    connect(action(QStringLiteral("acItemAudit")), &QAction::triggered, this, [this] { acItemAuditExecute(); });
+    connect(&core::userMessages(), &core::UserMessageBus::toMainWindow, this,
+            [this](core::UserMessage message) {
+                if (message == core::UM_UPDATEGRAPH)
+                    OnUmUpdateGraph();
+            },
+            Qt::DirectConnection);
+}
+
+void TMain::acGntTransactionsExecute() { production::showTransGantt(store_, this); }
+
+void TMain::acGntSchedulesExecute() { production::showSchedGantt(store_, this); }
+
+void TMain::acItemAuditExecute() { production::openItemAudit(store_, this, shownArea()); }
+
+void TMain::OnUmUpdateGraph()
+{
+    if (production::frmTransGantt)
+        production::frmTransGantt->AddBars();
+}
+
+}  // namespace quarvo::workspace
