@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mainwindow/IMainWindow.h"
+#include "platform/data/Connection.h"
 #include "workspace/BarLayout.h"
 
 #include <QHash>
@@ -153,6 +154,17 @@ public:
     int AuditExpCount = 0;
     int AuditProg = 0;
 
+    // --- RFID scanner audit (workspace/audit/) ----------------------------------------------
+    void acExportExecute();
+    void IB_ExpBlockLUAfterFetchRow();
+    void acImportExecute();
+    // Imports one audit file; true when it was imported whole.
+    bool ImportAuditFile(const QString& fileName);
+    void acResetReconExecute();
+    void ShowBlockPosition1Click();
+    // The second attachment the audit import and reset work on.
+    data::Connection IB_ConnAudit;
+
 private:
     void connectFilterCommands();
     void connectStatusCommands();
@@ -175,6 +187,7 @@ private:
     void connectCommands();
     // Commands that open the windows of the core: user list, own login details, About box.
     void connectOpenerCommands();
+    void connectAuditCommands();
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();
