@@ -65,9 +65,21 @@ TEST(ReportOutput, PdfHoldsEveryPageAndPrintingHonoursTheRange)
     ASSERT_EQ(pages.pageCount(), 3);
 
     const QString pdf = dir.filePath(QStringLiteral("all.pdf"));
-    writePdf(pages, pdf, {QStringLiteral("Three"), QStringLiteral("test"), 300});
+    PdfInfo info;
+    info.title = QStringLiteral("Three");
+    info.creator = QStringLiteral("test");
+    info.author = QStringLiteral("Stone & Co");
+    info.subject = QStringLiteral("Audit File, Blocks scanned");
+    writePdf(pages, pdf, info);
     EXPECT_GT(QFile(pdf).size(), 0);
     EXPECT_EQ(pdfPageCount(pdf), 3);
+    // Title, author and subject are in the document's metadata.
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const char* expected : {"<rdf:li xml:lang='x-default'>Three</rdf:li>", "<rdf:li>Stone &amp; Co</rdf:li>",
+                                 "<rdf:li xml:lang='x-default'>Audit File, Blocks scanned</rdf:li>"})
+        EXPECT_TRUE(bytes.contains(expected)) << expected;
 
     struct Case {
         int first, last, pages;

@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -343,4 +345,34 @@ TEST_F(PreviewTest, EmailThisReportHandsAPdfToTheMailProgram)
     EXPECT_EQ(launched[0].arguments,
               (QStringList{"--utf8", "--subject", "Nolt Report", "--body",
                            "Please find enclosed report for \n\r\n\rRegards \n\rAnn Lee", "--attach", pdf}));
+}
+
+// Page Up and Page Down page the report whichever part of the window has the focus, and a
+// printer that is not there gives a plain message instead of an error.
+TEST_F(PreviewTest, PagingKeysFromAnyFocusAndAMissingPrinter)
+{
+    TQRStandardPreview& w = open();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.generate();
+    for (QWidget* focus : {static_cast<QWidget*>(w.QRPreview), static_cast<QWidget*>(w.ThumbGrid)}) {
+        focus->setFocus();
+        w.FirstPageClick();
+        QTest::keyClick(focus, Qt::Key_PageDown);
+        EXPECT_EQ(w.currentPage(), 2) << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(w.currentPage(), 3);
+        QTest::keyClick(focus, Qt::Key_PageUp);
+        EXPECT_EQ(w.currentPage(), 2);
+    }
+
+    ui::ScriptedAsker asker;
+    w.printer.setOutputFormat(QPrinter::NativeFormat);
+    w.printer.setPrinterName(QStringLiteral("NoSuchPrinter"));
+    w.PrintClick();
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown().first().text,
+              "No printer is available for this report. Set up a printer, or save the report as a PDF document "
+              "with \"Save report\".");
 }

@@ -2,6 +2,8 @@
 
 #include "platform/report/ReportData.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QSet>
 
 namespace quarvo::report {
@@ -45,8 +47,19 @@ bool Printable::generate(ReportPages& pages, const PageHook& onPage)
     pages.title = title;
     pages.orientation = pageOrientation();
     pages.finished = false;
+    if (log)
+        log->clear();
     int pageNumber = 0;
     const bool complete = generateInto(pages, pageNumber, onPage);
+    // Page counts are known only now.
+    const QString placeholder = pageCountPlaceholder();
+    const QString total = QString::number(pages.pageCount());
+    pages.resolveText(placeholder, total);
+    if (log)
+        for (LoggedBand& band : log->bands)
+            for (LoggedItem& item : band.items)
+                if (item.text.contains(placeholder))
+                    item.text.replace(placeholder, total);
     pages.finished = true;
     return complete;
 }
@@ -59,6 +72,21 @@ Group& Report::addGroup(const QString& column)
     groups_.push_back(std::make_unique<Group>());
     groups_.back()->column = column;
     return *groups_.back();
+}
+
+LoopBand& Report::addLoop(int count)
+{
+    loops_.push_back(std::make_unique<LoopBand>());
+    loops_.back()->count = count;
+    return *loops_.back();
+}
+
+Group* Report::group(const QString& groupName) const
+{
+    for (const auto& g : groups_)
+        if (g->name == groupName)
+            return g.get();
+    return nullptr;
 }
 
 SubDetail& Report::addSubDetail(ReportData* subData)
@@ -78,6 +106,8 @@ std::vector<Band*> Report::bands() const
     for (const auto& g : groups_)
         all.push_back(&g->header);
     all.push_back(&self->detail);
+    for (const auto& l : loops_)
+        all.push_back(&l->band);
     for (const auto& s : subDetails_) {
         all.push_back(&s->header);
         all.push_back(&s->detail);
@@ -116,16 +146,51 @@ namespace {
 
 struct Stopped {};
 
+bool isText(ItemKind kind)
+{
+    return kind != ItemKind::Shape && kind != ItemKind::Image && kind != ItemKind::DataImage;
+}
+
+// Font metrics in millimetres, measured at a fine resolution.
+QSizeF textSizeMm(const QFont& font, const QString& text, qreal widthMm, bool wrap)
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(600 / 0.0254));
+        img.setDotsPerMeterY(qRound(600 / 0.0254));
+        return img;
+    }();
+    const QFontMetricsF metrics(font, &device);
+    const qreal toPx = 600 / 25.4;
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthMm * toPx, 1e6), wrap ? int(Qt::TextWordWrap) : 0, text);
+    return QSizeF(bounds.width() / toPx, bounds.height() / toPx);
+}
+
+// One item of a band instance, resolved: its text and its place in the band.
+struct ResolvedItem {
+    const ReportItem* item;
+    QString text;
+    QRectF rect;
+    QImage image;
+};
+
+// A band instance ready to be placed: its hooks have run and its height is known.
+struct ResolvedBand {
+    Band* band = nullptr;
+    qreal height = 0;
+    std::vector<ResolvedItem> items;
+};
+
 // Lays one report's bands out on pages.
 class Layout {
 public:
     Layout(Report& report, ReportPages& pages, int& pageNumber, const PageHook& onPage)
         : r_(report), pages_(pages), pageNumber_(pageNumber), onPage_(onPage), size_(report.pageSizeMm())
     {
-        const auto bands = r_.bands();
         for (const auto& s : r_.subDetails())
             subBands_.insert(&s->header), subBands_.insert(&s->detail), subBands_.insert(&s->footer);
-        // Group footers and the summary read the last row after the walk has moved on.
+        // Sources read row by row: group footers and the summary read the last row after the
+        // walk has moved on.
         QSet<QString> columns;
         for (const auto& g : r_.groups()) {
             if (!g->column.isEmpty())
@@ -159,47 +224,104 @@ private:
             return;
         resetAggregates();
         startPage(true);
+        if (!hasRows)
+            print(r_.summary, data);
+        else if (data && data->rowCount() >= 0)
+            walkByPosition(*data);
+        else
+            walkInOrder(data);
+        finishPage(true);
+    }
+
+    // Rows held in memory: the footers of a group print while its last row is current.
+    void walkByPosition(ReportData& data)
+    {
+        const auto& groups = r_.groups();
+        const int groupCount = int(groups.size());
+        const int rows = data.rowCount();
+        QVariantList current(groupCount);
+        for (int row = 0; row < rows; ++row) {
+            data.seek(row);
+            int opened = 0;
+            if (row > 0) {
+                opened = groupCount;
+                for (int i = 0; i < groupCount; ++i)
+                    if (groupValue(*groups[i]) != current[i]) {
+                        opened = i;
+                        break;
+                    }
+            }
+            for (int i = opened; i < groupCount; ++i) {
+                current[i] = groupValue(*groups[i]);
+                print(groups[i]->header, &data);
+            }
+            printRow(&data);
+            int closing = 0;
+            if (row + 1 < rows) {
+                data.seek(row + 1);
+                closing = groupCount;
+                for (int i = 0; i < groupCount; ++i)
+                    if (groupValue(*groups[i]) != current[i]) {
+                        closing = i;
+                        break;
+                    }
+                data.seek(row);
+            }
+            for (int i = groupCount - 1; i >= closing; --i)
+                print(groups[i]->footer, &data);
+            progress(row + 1, rows);
+        }
+        print(r_.summary, &data);
+    }
+
+    // Rows read one after the other: footers read the frozen last row of their group.
+    void walkInOrder(ReportData* data)
+    {
         const auto& groups = r_.groups();
         const int groupCount = int(groups.size());
         QVariantList previous;
-        if (hasRows) {
-            for (const auto& g : groups) {
-                previous.append(groupValue(*g));
-                print(g->header, data);
-            }
-            for (;;) {
-                print(r_.detail, data);
-                accumulate(data, false);
-                printSubDetails();
-                if (!data)
-                    break;
-                data->freeze(footerColumns_);
-                const bool more = data->next();
-                int changed = more ? groupCount : 0;
-                for (int i = 0; more && i < groupCount; ++i)
-                    if (groupValue(*groups[i]) != previous[i]) {
-                        changed = i;
-                        break;
-                    }
-                for (int i = groupCount - 1; i >= changed; --i)
-                    print(groups[i]->footer, data);
-                if (!more) {
-                    print(r_.summary, data);
-                    data->thaw();
-                    break;
-                }
-                data->thaw();
-                for (int i = changed; i < groupCount; ++i) {
-                    previous[i] = groupValue(*groups[i]);
-                    print(groups[i]->header, data);
-                }
-            }
-            if (!data)
-                print(r_.summary, data);
-        } else {
-            print(r_.summary, data);
+        for (const auto& g : groups) {
+            previous.append(groupValue(*g));
+            print(g->header, data);
         }
-        finishPage();
+        for (;;) {
+            printRow(data);
+            if (!data)
+                break;
+            data->freeze(footerColumns_);
+            const bool more = data->next();
+            int changed = more ? groupCount : 0;
+            for (int i = 0; more && i < groupCount; ++i)
+                if (groupValue(*groups[i]) != previous[i]) {
+                    changed = i;
+                    break;
+                }
+            for (int i = groupCount - 1; i >= changed; --i)
+                print(groups[i]->footer, data);
+            if (!more) {
+                print(r_.summary, data);
+                data->thaw();
+                return;
+            }
+            data->thaw();
+            for (int i = changed; i < groupCount; ++i) {
+                previous[i] = groupValue(*groups[i]);
+                print(groups[i]->header, data);
+            }
+        }
+        print(r_.summary, data);
+    }
+
+    void progress(int done, int total)
+    {
+        if (!r_.onProgress || total <= 0)
+            return;
+        const int percent = int(qint64(done) * 100 / total);
+        if (percent == lastPercent_)
+            return;
+        lastPercent_ = percent;
+        if (!r_.onProgress(percent))
+            throw Stopped();
     }
 
     QVariant groupValue(const Group& g) const
@@ -209,20 +331,50 @@ private:
         return r_.data ? r_.data->liveValue(g.column) : QVariant();
     }
 
-    void printSubDetails()
+    // The detail band of the current row, its loops and its sub-details; kept on one page
+    // when the detail band asks for it.
+    void printRow(ReportData* data)
     {
+        std::vector<ResolvedBand> block;
+        const bool together = r_.detail.keepTogether;
+        auto take = [&](Band& band, ReportData* source) {
+            if (ResolvedBand rb; resolve(band, source, rb)) {
+                if (together)
+                    block.push_back(std::move(rb));
+                else
+                    place(std::move(rb));
+            }
+        };
+        take(r_.detail, data);
+        accumulate(data, false);
+        for (const auto& loop : r_.loops()) {
+            loop->counter = 0;
+            for (int k = 0; k < loop->count; ++k) {
+                take(loop->band, data);
+                ++loop->counter;
+            }
+        }
         for (const auto& s : r_.subDetails()) {
             if (s->beforeOpen)
                 s->beforeOpen();
             if (!s->data || !s->data->first())
                 continue;
-            print(s->header, s->data);
+            take(s->header, s->data);
             do {
-                print(s->detail, s->data);
+                take(s->detail, s->data);
                 accumulate(s->data, true);
             } while (s->data->next());
-            print(s->footer, s->data);
+            take(s->footer, s->data);
         }
+        if (!together || block.empty())
+            return;
+        qreal total = 0;
+        for (const ResolvedBand& rb : block)
+            total += rb.height;
+        if (y_ + total > bottomLimit() + 1e-6 && y_ > bodyTop_ + 1e-6)
+            newPage();
+        for (ResolvedBand& rb : block)
+            place(std::move(rb));
     }
 
     qreal bottomLimit() const
@@ -235,54 +387,73 @@ private:
     {
         pages_.addPage(size_);
         ++pageNumber_;
+        ++reportPage_;
         pageOpen_ = true;
         y_ = r_.margins.top();
-        place(r_.pageHeader, r_.data);
+        if (!r_.pageHeaderFirstOnly || reportPage_ == 1)
+            fixed(r_.pageHeader, r_.data);
         if (firstOfReport)
-            place(r_.titleBand, r_.data);
-        place(r_.columnHeader, r_.data);
+            fixed(r_.titleBand, r_.data);
+        fixed(r_.columnHeader, r_.data);
         bodyTop_ = y_;
     }
 
-    void finishPage()
+    void finishPage(bool last)
     {
         if (!pageOpen_)
             return;
-        y_ = bottomLimit();
-        place(r_.pageFooter, r_.data);
+        if (!r_.pageFooterLastOnly || last) {
+            y_ = bottomLimit();
+            fixed(r_.pageFooter, r_.data);
+        }
         pageOpen_ = false;
         if (onPage_ && !onPage_(pages_.pageCount()))
             throw Stopped();
     }
 
+    void newPage()
+    {
+        finishPage(false);
+        startPage(false);
+    }
+
     // Prints a body band, on a new page when it does not fit on this one.
     void print(Band& band, ReportData* data)
     {
-        if (!band.enabled || (band.beforePrint && !band.beforePrint()))
-            return;
-        if (y_ + band.height > bottomLimit() + 1e-6 && y_ > bodyTop_ + 1e-6) {
-            finishPage();
-            startPage(false);
-        }
-        draw(band, data);
+        ResolvedBand rb;
+        if (resolve(band, data, rb))
+            place(std::move(rb));
     }
 
     // Prints a page header, title, column header or page footer where the page stands.
-    void place(Band& band, ReportData* data)
+    void fixed(Band& band, ReportData* data)
     {
-        if (!band.enabled || (band.beforePrint && !band.beforePrint()))
-            return;
-        draw(band, data);
+        ResolvedBand rb;
+        if (resolve(band, data, rb))
+            draw(rb);
     }
 
-    void draw(Band& band, ReportData* data)
+    void place(ResolvedBand rb)
     {
-        Page& page = pages_.lastPage();
-        const QPointF origin(r_.margins.left(), y_);
-        for (const auto& item : band.items()) {
+        const bool atTop = y_ <= bodyTop_ + 1e-6;
+        if (!atTop && (rb.band->forceNewPage || y_ + rb.height > bottomLimit() + 1e-6))
+            newPage();
+        draw(rb);
+    }
+
+    // Runs the band's rules once and works out its items' texts and its height.
+    bool resolve(Band& band, ReportData* data, ResolvedBand& rb)
+    {
+        if (!band.enabled || (band.beforePrint && !band.beforePrint()))
+            return false;
+        rb.band = &band;
+        rb.height = band.height;
+        rb.items.reserve(band.items().size());
+        for (const auto& owned : band.items()) {
+            ReportItem* item = owned.get();
             if (!item->enabled)
                 continue;
-            QString text = itemText(*item, data, pageNumber_);
+            QString text = isText(item->kind) ? itemText(*item, data, pageNumber_) : QString();
             bool printIt = true;
             if (item->onPrint)
                 item->onPrint(text, printIt);
@@ -292,14 +463,51 @@ private:
             }
             if (!printIt)
                 continue;
+            ResolvedItem ri{item, text, item->rect, {}};
+            if (item->kind == ItemKind::Image) {
+                if (!r_.showPictures || item->image.isNull())
+                    continue;
+                ri.image = item->image;
+            } else if (item->kind == ItemKind::DataImage) {
+                ReportData* source = item->data ? item->data : data;
+                const QVariant bytes = source ? source->value(item->column) : QVariant();
+                if (!r_.showPictures || bytes.isNull() || !ri.image.loadFromData(bytes.toByteArray()))
+                    continue;
+            }
+            if (item->autoStretch && isText(item->kind) && !text.isEmpty()) {
+                const qreal needed = textSizeMm(item->font, text, item->rect.width(), true).height();
+                if (needed > ri.rect.height()) {
+                    const qreal below = qMax<qreal>(0, band.height - item->rect.bottom());
+                    ri.rect.setHeight(needed);
+                    rb.height = qMax(rb.height, ri.rect.bottom() + below);
+                }
+            }
+            rb.items.push_back(std::move(ri));
+        }
+        if (band.afterPrint)
+            band.afterPrint();
+        return true;
+    }
+
+    void draw(const ResolvedBand& rb)
+    {
+        Page& page = pages_.lastPage();
+        const QPointF origin(r_.margins.left(), y_);
+        LoggedBand* logged = nullptr;
+        if (r_.log) {
+            r_.log->bands.append(LoggedBand{rb.band->kind, rb.band->name, pageNumber_, y_, rb.height, {}});
+            logged = &r_.log->bands.last();
+        }
+        for (const ResolvedItem& ri : rb.items) {
+            const ReportItem& item = *ri.item;
             PageOp op;
-            op.rect = item->rect.translated(origin);
-            op.color = item->color;
-            op.background = item->background;
-            op.penWidth = item->penWidth;
-            switch (item->kind) {
+            op.rect = ri.rect.translated(origin);
+            op.color = item.color;
+            op.background = item.background;
+            op.penWidth = item.penWidth;
+            switch (item.kind) {
             case ItemKind::Shape:
-                switch (item->shape) {
+                switch (item.shape) {
                 case ShapeKind::Rectangle:
                     op.kind = PageOp::Rectangle;
                     break;
@@ -317,21 +525,27 @@ private:
                 }
                 break;
             case ItemKind::Image:
-                if (!r_.showPictures || item->image.isNull())
-                    continue;
+            case ItemKind::DataImage:
                 op.kind = PageOp::Image;
-                op.image = item->image;
+                op.image = ri.image;
+                if (!item.stretchImage) {
+                    const QSizeF natural(ri.image.width() * 25.4 / 96, ri.image.height() * 25.4 / 96);
+                    op.rect.setSize(natural.boundedTo(op.rect.size()));
+                }
                 break;
             default:
                 op.kind = PageOp::Text;
-                op.text = text;
-                op.font = item->font;
-                op.flags = int(item->alignment) | (item->wordWrap ? int(Qt::TextWordWrap) : 0);
+                op.text = ri.text;
+                op.font = item.font;
+                op.flags = int(item.alignment) | (item.wordWrap || item.autoStretch ? int(Qt::TextWordWrap) : 0);
                 break;
             }
-            page.ops.append(op);
+            if (logged)
+                logged->items.append(
+                    LoggedItem{item.name, op.kind == PageOp::Text ? ri.text : QString(), item.background, item.font.bold()});
+            page.ops.append(std::move(op));
         }
-        y_ += band.height;
+        y_ += rb.height;
     }
 
     void resetAggregates()
@@ -369,6 +583,8 @@ private:
     qreal y_ = 0;
     qreal bodyTop_ = 0;
     bool pageOpen_ = false;
+    int reportPage_ = 0;
+    int lastPercent_ = -1;
 };
 
 }  // namespace
@@ -378,11 +594,29 @@ bool Report::generateInto(ReportPages& pages, int& pageNumber, const PageHook& o
     return Layout(*this, pages, pageNumber, onPage).run();
 }
 
-bool CompositeReport::generateInto(ReportPages& pages, int& pageNumber, const PageHook& onPage)
+Printable& CompositeReport::own(std::unique_ptr<Printable> member)
+{
+    owned_.push_back(std::move(member));
+    reports.push_back(owned_.back().get());
+    return *owned_.back();
+}
+
+void CompositeReport::forEachReport(const std::function<void(Report&)>& visit)
 {
     for (Printable* member : reports)
-        if (!member->generateInto(pages, pageNumber, onPage))
+        member->forEachReport(visit);
+}
+
+bool CompositeReport::generateInto(ReportPages& pages, int& pageNumber, const PageHook& onPage)
+{
+    for (Printable* member : reports) {
+        BandLog* memberLog = member->log;
+        member->log = log;
+        const bool complete = member->generateInto(pages, pageNumber, onPage);
+        member->log = memberLog;
+        if (!complete)
             return false;
+    }
     return true;
 }
 

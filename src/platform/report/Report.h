@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/report/BandLog.h"
 #include "platform/report/ReportItem.h"
 #include "platform/report/ReportPages.h"
 
@@ -15,11 +16,13 @@
 namespace quarvo::report {
 
 class ReportData;
+class Report;
 
 enum class BandKind { PageHeader, Title, ColumnHeader, Detail, GroupHeader, GroupFooter, SubHeader, SubDetail, SubFooter,
-                      Summary, PageFooter };
+                      Summary, PageFooter, Loop };
 
-// A horizontal strip of a report with a fixed height in millimetres and its items.
+// A horizontal strip of a report with a height in millimetres and its items. A band grows
+// when an auto-stretching item needs more lines than its height holds.
 class Band {
 public:
     explicit Band(BandKind kind, qreal height = 0) : kind(kind), height(height) {}
@@ -30,8 +33,16 @@ public:
     QString name;
     qreal height;
     bool enabled = true;
-    // Asked just before the band prints; false leaves it out this time.
+    // The band starts on a page of its own (not on the first body band of a page).
+    bool forceNewPage = false;
+    // A band that does not fit in what is left of the page moves whole to the next page.
+    // Body bands always do; for a detail band this also keeps its sub-detail rows with it.
+    bool keepTogether = false;
+    // Asked once just before each printed instance of the band; false leaves it out this
+    // time. It may change the band's items (texts, columns, colours, enabled).
     std::function<bool()> beforePrint;
+    // Called once after each printed instance of the band.
+    std::function<void()> afterPrint;
 
     ReportItem& add(ReportItem item);
     ReportItem& label(const QString& text, const QRectF& rect);
@@ -64,6 +75,16 @@ struct SubDetail {
     Band footer{BandKind::SubFooter};
 };
 
+// A band printed `count` times after each detail row (before its sub-details), for forms
+// with a fixed number of empty lines. `counter` is the number of times it has printed for
+// the current row, so an item's expression shows counter + 1 while it prints.
+struct LoopBand {
+    QString name;
+    int count = 1;
+    int counter = 0;
+    Band band{BandKind::Loop};
+};
+
 // How the preview shows a report.
 struct PreviewSettings {
     enum Zoom { Fit, Width, Other };
@@ -81,6 +102,8 @@ struct PreviewSettings {
 
 // Called after each finished page with the page count; false stops the report.
 using PageHook = std::function<bool(int pageCount)>;
+// Called while a report generates with the share done so far (0..100); false stops it.
+using ProgressHook = std::function<bool(int percent)>;
 
 class ReportPages;
 
@@ -90,11 +113,21 @@ public:
     virtual ~Printable() = default;
     QString title;
     PreviewSettings preview;
+    // PDF document information.
+    QString author;
+    QString subject;
     // Printer page range: 0 = not set.
     int firstPage = 0;
     int lastPage = 0;
-    // Builds every page into `pages` (cleared first). Returns false when stopped by the hook.
+    // When set, every printed band is recorded here (cleared by generate()).
+    BandLog* log = nullptr;
+    // Progress while generating (report rows walked); returning false stops the report.
+    ProgressHook onProgress;
+    // Builds every page into `pages` (cleared first). Returns false when stopped by a hook.
+    // Page count items are resolved once the last page is known.
     bool generate(ReportPages& pages, const PageHook& onPage = {});
+    // Every banded report this one prints (itself, or a composite's members in order).
+    virtual void forEachReport(const std::function<void(Report&)>& visit) = 0;
 
 protected:
     friend class CompositeReport;
@@ -116,6 +149,11 @@ public:
     ReportData* data = nullptr;         // null: one pass of the detail band
     // False: a report whose data has no row produces no page at all.
     bool printIfEmpty = true;
+    // The page header prints on the first page only / the page footer on the last only.
+    bool pageHeaderFirstOnly = false;
+    bool pageFooterLastOnly = false;
+    // A description of the report (shown nowhere; kept with the definition).
+    QString description;
     // Images print only while this is on.
     bool showPictures = true;
 
@@ -128,8 +166,11 @@ public:
 
     Group& addGroup(const QString& column);
     SubDetail& addSubDetail(ReportData* data);
+    LoopBand& addLoop(int count);
     const std::vector<std::unique_ptr<Group>>& groups() const { return groups_; }
     const std::vector<std::unique_ptr<SubDetail>>& subDetails() const { return subDetails_; }
+    const std::vector<std::unique_ptr<LoopBand>>& loops() const { return loops_; }
+    Group* group(const QString& name) const;
 
     // Every band, in printing order of definition.
     std::vector<Band*> bands() const;
@@ -139,6 +180,8 @@ public:
     // Page size in millimetres as oriented.
     QSizeF pageSizeMm() const;
 
+    void forEachReport(const std::function<void(Report&)>& visit) override { visit(*this); }
+
 protected:
     bool generateInto(ReportPages& pages, int& pageNumber, const PageHook& onPage) override;
     QPageLayout::Orientation pageOrientation() const override { return orientation; }
@@ -146,16 +189,24 @@ protected:
 private:
     std::vector<std::unique_ptr<Group>> groups_;
     std::vector<std::unique_ptr<SubDetail>> subDetails_;
+    std::vector<std::unique_ptr<LoopBand>> loops_;
 };
 
-// Several reports printed one after the other as one document; page numbers run on.
+// Several reports printed one after the other as one document; page numbers run on. The
+// members are not owned unless handed over with own().
 class CompositeReport : public Printable {
 public:
     std::vector<Printable*> reports;
+    // Adds a member that the composite keeps and frees.
+    Printable& own(std::unique_ptr<Printable> member);
+    void forEachReport(const std::function<void(Report&)>& visit) override;
 
 protected:
     bool generateInto(ReportPages& pages, int& pageNumber, const PageHook& onPage) override;
     QPageLayout::Orientation pageOrientation() const override;
+
+private:
+    std::vector<std::unique_ptr<Printable>> owned_;
 };
 
 }  // namespace quarvo::report

@@ -32,6 +32,14 @@ bool MemoryData::first()
     return current_ < rows_.size();
 }
 
+bool MemoryData::seek(int row)
+{
+    if (row < 0 || row >= rows_.size())
+        return false;
+    current_ = row;
+    return true;
+}
+
 bool MemoryData::next()
 {
     if (current_ < rows_.size())

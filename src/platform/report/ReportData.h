@@ -23,6 +23,13 @@ public:
     virtual bool first() = 0;
     // Moves to the next row; false past the last.
     virtual bool next() = 0;
+    // Sources that hold their rows in memory can be walked by position: the row count (-1
+    // when unknown), the current position, and a move to any row. The report walks such a
+    // source by position, so that a group footer prints while its group's last row is
+    // current and reads that group's values everywhere (fields, expressions, rules).
+    virtual int rowCount() const { return -1; }
+    virtual int currentRow() const { return -1; }
+    virtual bool seek(int /*row*/) { return false; }
 
     // The current row's value (the frozen row's while one is frozen).
     QVariant value(const QString& column) const;
@@ -47,7 +54,9 @@ public:
     MemoryData() = default;
     MemoryData(QStringList columns, QVector<QVariantList> rows);
     void setRows(QVector<QVariantList> rows) { rows_ = std::move(rows); }
-    int rowCount() const { return rows_.size(); }
+    int rowCount() const override { return rows_.size(); }
+    int currentRow() const override { return current_; }
+    bool seek(int row) override;
 
     bool first() override;
     bool next() override;

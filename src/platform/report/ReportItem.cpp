@@ -4,9 +4,27 @@
 #include "platform/report/ReportData.h"
 
 #include <QDate>
-#include <QLocale>
 
 namespace quarvo::report {
+
+namespace {
+QDateTime fixedNow;
+}  // namespace
+
+void setReportClock(const QDateTime& now)
+{
+    fixedNow = now;
+}
+
+QDateTime reportNow()
+{
+    return fixedNow.isValid() ? fixedNow : QDateTime::currentDateTime();
+}
+
+QString pageCountPlaceholder()
+{
+    return QStringLiteral("\x01PAGECOUNT\x01");
+}
 
 std::function<void(QString&, bool&)> blankWhen(const QStringList& texts)
 {
@@ -36,10 +54,16 @@ QString itemText(const ReportItem& item, ReportData* sectionData, int pageNumber
     case ItemKind::PageNumber:
         return item.text + QString::number(pageNumber);
     case ItemKind::Date:
-        return item.text + (item.mask.isEmpty() ? QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)
-                                                : dataui::formatValue(QDate::currentDate(), item.mask));
+        return item.text + dataui::formatValue(reportNow().date(),
+                                               item.mask.isEmpty() ? QStringLiteral("dd.mm.yyyy") : item.mask);
+    case ItemKind::DateTime:
+        return item.text + dataui::formatValue(reportNow(),
+                                               item.mask.isEmpty() ? QStringLiteral("dd.mm.yyyy hh:nn:ss") : item.mask);
+    case ItemKind::PageCount:
+        return item.text + pageCountPlaceholder();
     case ItemKind::Shape:
     case ItemKind::Image:
+    case ItemKind::DataImage:
         break;
     }
     return {};

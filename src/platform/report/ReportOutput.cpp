@@ -63,12 +63,32 @@ int printPages(const ReportPages& pages, QPrinter& printer, int firstPage, int l
     return paintPages(pages, printer, firstPage, lastPage);
 }
 
+QByteArray pdfMetadata(const PdfInfo& info)
+{
+    const auto escaped = [](const QString& text) { return text.toHtmlEscaped().toUtf8(); };
+    QByteArray xmp;
+    xmp += "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+           "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+           "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+           "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+           "xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n";
+    xmp += "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + escaped(info.title) + "</rdf:li></rdf:Alt></dc:title>\n";
+    xmp += "<dc:creator><rdf:Seq><rdf:li>" + escaped(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    xmp += "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + escaped(info.subject) +
+           "</rdf:li></rdf:Alt></dc:description>\n";
+    xmp += "<xmp:CreatorTool>" + escaped(info.creator) + "</xmp:CreatorTool>\n";
+    xmp += "<pdf:Producer>" + escaped(info.creator) + "</pdf:Producer>\n";
+    xmp += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
+    return xmp;
+}
+
 void writePdf(const ReportPages& pages, const QString& fileName, const PdfInfo& info)
 {
     {
         QPdfWriter writer(fileName);
         writer.setTitle(info.title);
         writer.setCreator(info.creator);
+        writer.setDocumentXmpMetadata(pdfMetadata(info));
         writer.setResolution(info.resolution);
         if (pages.pageCount() == 0) {
             // A document needs a page; an empty report gives one blank page.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QPagedPaintDevice;
@@ -29,7 +30,12 @@ struct PdfInfo {
     QString title;
     QString creator;
     int resolution = 300;
+    QString author;
+    QString subject;
 };
+
+// The document information of a PDF as XMP metadata (title, author, subject, creator).
+QByteArray pdfMetadata(const PdfInfo& info);
 
 // Writes every page to a PDF file. Throws std::runtime_error when the file cannot be written.
 void writePdf(const ReportPages& pages, const QString& fileName, const PdfInfo& info = {});

@@ -43,6 +43,14 @@ Page& ReportPages::addPage(const QSizeF& sizeMm)
     return pages_.last();
 }
 
+void ReportPages::resolveText(const QString& placeholder, const QString& value)
+{
+    for (Page& p : pages_)
+        for (PageOp& op : p.ops)
+            if (op.kind == PageOp::Text && op.text.contains(placeholder))
+                op.text.replace(placeholder, value);
+}
+
 void ReportPages::render(QPainter& painter, int index, qreal dpiX, qreal dpiY) const
 {
     const Page& p = pages_.at(index);

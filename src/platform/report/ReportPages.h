@@ -47,6 +47,8 @@ public:
     Page& addPage(const QSizeF& sizeMm);
     Page& lastPage() { return pages_.last(); }
     void clear() { pages_.clear(); }
+    // Replaces `placeholder` in every text that holds it (page counts once known).
+    void resolveText(const QString& placeholder, const QString& value);
 
     // Draws a page (0-based) onto a painter whose device has the given resolution.
     void render(QPainter& painter, int index, qreal dpiX, qreal dpiY) const;

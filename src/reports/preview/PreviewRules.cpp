@@ -1,5 +1,8 @@
 #include "reports/preview/PreviewRules.h"
 
+#include <QPrinter>
+#include <QPrinterInfo>
+
 #include <QFileInfo>
 
 #include <cmath>
@@ -80,6 +83,19 @@ QString reportMailBody(const QString& firstName, const QString& lastName)
 report::Command reportMailCommand(const QString& pdfFile, const QString& firstName, const QString& lastName)
 {
     return report::mailComposeCommand(QStringLiteral("Nolt Report"), reportMailBody(firstName, lastName), {pdfFile});
+}
+
+QString printProblem(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return {};
+    if (printer.printerName().isEmpty() || !QPrinterInfo::availablePrinterNames().contains(printer.printerName()))
+        return QStringLiteral("No printer is available for this report. Set up a printer, or save the report as a "
+                              "PDF document with \"Save report\".");
+    if (!printer.isValid())
+        return QStringLiteral("The report could not be printed: the printer \"%1\" cannot be reached.")
+            .arg(printer.printerName());
+    return {};
 }
 
 }  // namespace quarvo::reports

@@ -3,6 +3,8 @@
 #include "platform/report/MailHandOff.h"
 
 #include <QString>
+
+class QPrinter;
 #include <QStringList>
 
 namespace quarvo::reports {
@@ -42,6 +44,10 @@ struct ThumbGeometry {
     int topMargin = 0;
 };
 ThumbGeometry thumbGeometry(int gridWidth, int fontHeight, double paperWidthMm, double paperHeightMm);
+
+// Why a printer cannot print, in words for the user; empty when it can. A printer writing to
+// a file always can; a system printer must exist and answer.
+QString printProblem(const QPrinter& printer);
 
 // "Email this Report": the mail text and the hand-off of the PDF to the desktop mail program.
 QString reportMailBody(const QString& firstName, const QString& lastName);

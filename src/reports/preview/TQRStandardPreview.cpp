@@ -9,7 +9,9 @@
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QShortcut>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -285,6 +287,18 @@ void TQRStandardPreview::buildWindow()
         return dialog.exec() == QDialog::Accepted;
     };
     launch = [](const report::Command& command) { report::startDetached(command); };
+
+    // Paging keys work whichever part of the window has the focus (the page pane would
+    // otherwise take Page Up and Page Down for scrolling).
+    const auto key = [this](QKeySequence sequence, auto handler) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, handler);
+    };
+    key(QKeySequence(Qt::Key_PageUp), [this] { PrevPageClick(); });
+    key(QKeySequence(Qt::Key_PageDown), [this] { NextPageClick(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { FirstPageClick(); });
+    key(QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { LastPageClick(); });
 }
 
 QString TQRStandardPreview::statusPanel(int panel) const
@@ -311,13 +325,34 @@ bool TQRStandardPreview::generate()
     Print->setEnabled(false);
     QRPreviewProgressUpdate(0);
     QPointer<TQRStandardPreview> self(this);
-    const bool complete = report_->generate(FQRPrinter, [this, self](int count) {
+    // Progress comes from the rows walked; the window stays responsive (and the cancel button
+    // usable) between pages and while long pages are built.
+    QElapsedTimer sincePump;
+    sincePump.start();
+    report::ProgressHook previous = report_->onProgress;
+    report_->onProgress = [this, self, &sincePump](int percent) {
+        if (!self)
+            return false;
+        QRPreviewProgressUpdate(percent);
+        if (sincePump.elapsed() > 50) {
+            QCoreApplication::processEvents();
+            sincePump.restart();
+        }
+        return self && !cancelled_;
+    };
+    const bool complete = report_->generate(FQRPrinter, [this, self, &sincePump](int count) {
+        if (!self)
+            return false;
         QRPreviewPageAvailable(count);
-        QCoreApplication::processEvents();
+        if (count <= 2 || sincePump.elapsed() > 50) {
+            QCoreApplication::processEvents();
+            sincePump.restart();
+        }
         return self && !cancelled_;
     });
     if (!self)
         return false;
+    report_->onProgress = previous;
     generating_ = false;
     FQRPrinter.finished = true;
     QRPreviewProgressUpdate(100);
@@ -517,7 +552,7 @@ void TQRStandardPreview::ToolButton1Click()
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".pdf");
-    report::writePdf(FQRPrinter, file, {FQRPrinter.title, QStringLiteral("Quarvo"), 300});
+    report::writePdf(FQRPrinter, file, pdfInfo());
     if (isMaximized())
         showNormal();
     launch(reportMailCommand(file, core::UserFirstName, core::UserLastName));
@@ -554,7 +589,27 @@ void TQRStandardPreview::PrintClick()
         first = printer.fromPage();
         last = printer.toPage();
     }
-    report::paintPages(FQRPrinter, printer, first, last);
+    const QString problem = printProblem(printer);
+    if (!problem.isEmpty()) {
+        ui::showMessage(problem);
+        return;
+    }
+    try {
+        report::paintPages(FQRPrinter, printer, first, last);
+    } catch (const std::exception&) {
+        ui::showMessage(QStringLiteral("The report could not be printed: the printer \"%1\" cannot be reached.")
+                            .arg(printer.printerName()));
+    }
+}
+
+report::PdfInfo TQRStandardPreview::pdfInfo() const
+{
+    report::PdfInfo info;
+    info.title = FQRPrinter.title;
+    info.creator = QStringLiteral("Quarvo");
+    info.author = report_ && !report_->author.isEmpty() ? report_->author : QStringLiteral("Pellmoor");
+    info.subject = report_ ? report_->subject : QString();
+    return info;
 }
 
 void TQRStandardPreview::LoadClick()
@@ -598,7 +653,7 @@ void TQRStandardPreview::SaveClick()
     if (target.extension == QLatin1String("QRP"))
         FQRPrinter.save(target.fileName);
     else if (target.extension == QLatin1String("PDF"))
-        report::writePdf(FQRPrinter, target.fileName, {FQRPrinter.title, QStringLiteral("Quarvo"), 300});
+        report::writePdf(FQRPrinter, target.fileName, pdfInfo());
 }
 
 void TQRStandardPreview::CancelButtonClick()

@@ -2,6 +2,7 @@
 
 #include "platform/report/MailHandOff.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
 
 #include <QMainWindow>
@@ -128,6 +129,7 @@ private:
     void scrollUp();
     void scrollDown();
     QSizeF paperMm() const;
+    report::PdfInfo pdfInfo() const;
 
     report::Printable* report_ = nullptr;
     report::ReportPages FQRPrinter;

@@ -1,0 +1,230 @@
+#include "reports/launch/ReportLauncher.h"
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/settings/Settings.h"
+#include "platform/ui/Application.h"
+#include "reports/options/TOKHelpRightDlg.h"
+#include "reports/preview/TQRStandardPreview.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace quarvo::reports {
+
+namespace {
+
+LaunchHost* installedHost = nullptr;
+
+LaunchHost& programHost()
+{
+    static LaunchHost host;
+    return host;
+}
+
+// Report classes being previewed, with their windows (null while the launch is under way).
+QHash<QString, QPointer<QWidget>>& openReports()
+{
+    static QHash<QString, QPointer<QWidget>> open;
+    return open;
+}
+
+// Restores the cursor on every way out of a scope that set the hourglass.
+class BusyCursor {
+public:
+    BusyCursor(LaunchHost& host, bool on) : host_(host), on_(on)
+    {
+        if (on_)
+            host_.setBusyCursor(true);
+    }
+    ~BusyCursor() { restore(); }
+    void restore()
+    {
+        if (on_)
+            host_.setBusyCursor(false);
+        on_ = false;
+    }
+
+private:
+    LaunchHost& host_;
+    bool on_;
+};
+
+}  // namespace
+
+void LaunchHost::setBusyCursor(bool busy)
+{
+    if (!qApp)
+        return;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+bool LaunchHost::useReportDialog() const { return core::UseReportDialog; }
+
+bool LaunchHost::confirmOptions(QWidget* owner)
+{
+    TOKHelpRightDlg dialog(owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void LaunchHost::stepReportTransaction()
+{
+    if (!core::dmLocalStore)
+        throw std::runtime_error("The database is not connected");
+    data::Transaction& t = core::dmLocalStore->IB_TransactionReport;
+    if (t.active())
+        t.commit();
+    else
+        t.start();
+}
+
+QString LaunchHost::logoFilePath() const { return core::LogoFilePath; }
+QString LaunchHost::mainText() const { return core::MainText; }
+QString LaunchHost::secondText() const { return core::SecondText; }
+QString LaunchHost::titlesFont() const { return core::TitlesFont; }
+int LaunchHost::firstPage() const { return core::ReportFirstPage; }
+int LaunchHost::lastPage() const { return core::ReportLastPage; }
+
+void LaunchHost::processEvents()
+{
+    if (qApp)
+        QCoreApplication::processEvents();
+}
+
+QWidget* LaunchHost::preview(std::unique_ptr<report::Printable> report, QWidget* owner, std::function<void()> closed)
+{
+    report::Printable* shown = report.get();
+    QPointer<TQRStandardPreview> window = TQRStandardPreview::CreatePreview(owner, shown);
+    // The window owns the report from now on and frees it after itself.
+    auto* holder = report.release();
+    QObject::connect(window, &QObject::destroyed, [holder, closed = std::move(closed)] {
+        delete holder;
+        if (closed)
+            closed();
+    });
+    window->show();
+    window->generate();
+    return window;
+}
+
+void LaunchHost::reportError(std::exception_ptr error)
+{
+    ui::Application::handleException(error);
+}
+
+LaunchHost& launchHost()
+{
+    return installedHost ? *installedHost : programHost();
+}
+
+void setLaunchHost(LaunchHost* host)
+{
+    installedHost = host;
+}
+
+namespace registry {
+
+bool isOpen(const QString& reportClass)
+{
+    return openReports().contains(reportClass);
+}
+
+QWidget* window(const QString& reportClass)
+{
+    return openReports().value(reportClass);
+}
+
+QStringList openClasses()
+{
+    return openReports().keys();
+}
+
+}  // namespace registry
+
+void applyFrame(report::Printable& report, const LaunchHost& host, bool stretchLogo)
+{
+    const QString logoFile = host.logoFilePath();
+    const QString mainText = host.mainText();
+    const QString secondText = host.secondText();
+    const QString font = host.titlesFont();
+    report.forEachReport([&](report::Report& r) {
+        if (report::ReportItem* logo = r.item(QStringLiteral("RptLogo"))) {
+            QImageReader reader(logoFile);
+            QImage picture = reader.read();
+            if (picture.isNull())
+                throw std::runtime_error(("Cannot load the report logo " + logoFile + ": " + reader.errorString())
+                                             .toStdString());
+            logo->image = picture;
+            logo->stretchImage = stretchLogo;
+        }
+        for (const auto& [name, text] : {std::pair{QStringLiteral("QRLabelMainText"), mainText},
+                                         std::pair{QStringLiteral("QRLabelSecondText"), secondText}}) {
+            if (report::ReportItem* label = r.item(name)) {
+                label->text = text;
+                label->font.setFamily(font);
+            }
+        }
+    });
+}
+
+LaunchResult launchReport(const QString& reportClass, const ReportFactory& create, const ReportSetup& setup,
+                          const LaunchOptions& options, QWidget* owner)
+{
+    LaunchHost& host = launchHost();
+    auto& open = openReports();
+    if (open.contains(reportClass)) {
+        // One preview per report class: the open one comes to the front, untouched.
+        if (QWidget* window = open.value(reportClass)) {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        }
+        return LaunchResult::AlreadyOpen;
+    }
+    BusyCursor cursor(host, options.busyCursor);
+    if (options.optionsDialog && host.useReportDialog() && !host.confirmOptions(owner))
+        return LaunchResult::Cancelled;
+    open.insert(reportClass, nullptr);
+    try {
+        if (options.reportTransaction)
+            host.stepReportTransaction();
+        std::unique_ptr<report::Printable> report = create();
+        if (options.frame)
+            applyFrame(*report, host, options.stretchLogo);
+        if (setup)
+            setup(*report);
+        cursor.restore();
+        if (options.pageRange) {
+            if (host.firstPage() != 0)
+                report->firstPage = host.firstPage();
+            if (host.lastPage() != 0)
+                report->lastPage = host.lastPage();
+        }
+        host.processEvents();
+        auto closed = std::make_shared<bool>(false);
+        QPointer<QWidget> window = host.preview(std::move(report), owner, [reportClass, closed] {
+            *closed = true;
+            openReports().remove(reportClass);
+        });
+        // The preview may have closed already (a host without window, or a fast close).
+        if (!*closed && window && open.contains(reportClass))
+            open.insert(reportClass, window);
+        else if (!window)
+            open.remove(reportClass);
+        return LaunchResult::Previewed;
+    } catch (...) {
+        open.remove(reportClass);
+        cursor.restore();
+        host.reportError(std::current_exception());
+        return LaunchResult::Failed;
+    }
+}
+
+}  // namespace quarvo::reports

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace quarvo::reports {
+
+// How a report is launched. Every report and sheet of the program goes through
+// launchReport(); the switches below give the variants (main-window commands use the
+// defaults; sheets printed from production windows switch some steps off).
+struct LaunchOptions {
+    // Show the report options dialog first when the setting UseReportDialog is on.
+    bool optionsDialog = true;
+    // Commit and refresh the report transaction when it is active, else start it.
+    bool reportTransaction = true;
+    // Fill the frame's logo (RptLogo, loaded from LogoFilePath) and title lines
+    // (QRLabelMainText, QRLabelSecondText, in the font TitlesFont).
+    bool frame = true;
+    // Stretch the logo to its frame (off: the picture keeps its size).
+    bool stretchLogo = true;
+    // Apply the page range last confirmed in the options dialog.
+    bool pageRange = true;
+    // Hourglass while the report is set up.
+    bool busyCursor = true;
+};
+
+// What happened to a launch request.
+enum class LaunchResult {
+    Previewed,    // the preview window is open and owns the report
+    Cancelled,    // the options dialog was cancelled; nothing else happened
+    AlreadyOpen,  // a report of this class is still previewed: that preview was brought to the front
+    Failed        // the set-up failed; the error went to the application's error handler
+};
+
+// The outside world of the launch sequence. The program's own host uses the settings, the
+// options dialog, the data module's report transaction, the preview window and the
+// application's error handler; tests install their own.
+class LaunchHost {
+public:
+    virtual ~LaunchHost() = default;
+    virtual void setBusyCursor(bool busy);
+    virtual bool useReportDialog() const;
+    // Shows the options dialog modally over `owner`; true when it closed with OK.
+    virtual bool confirmOptions(QWidget* owner);
+    virtual void stepReportTransaction();
+    virtual QString logoFilePath() const;
+    virtual QString mainText() const;
+    virtual QString secondText() const;
+    virtual QString titlesFont() const;
+    // The page range confirmed last (0 = not set).
+    virtual int firstPage() const;
+    virtual int lastPage() const;
+    virtual void processEvents();
+    // Shows the report in a preview window, which takes it over and frees it when it closes;
+    // `closed` runs then. Returns the window (null when the host shows none).
+    virtual QWidget* preview(std::unique_ptr<report::Printable> report, QWidget* owner, std::function<void()> closed);
+    virtual void reportError(std::exception_ptr error);
+};
+
+// The host in force; setLaunchHost(nullptr) restores the program's own.
+LaunchHost& launchHost();
+void setLaunchHost(LaunchHost* host);
+
+// One preview per report class: the registry of report classes being previewed.
+namespace registry {
+bool isOpen(const QString& reportClass);
+// The preview window of an open report class, or null.
+QWidget* window(const QString& reportClass);
+// Every open report class.
+QStringList openClasses();
+}  // namespace registry
+
+// Builds a report for one launch; may throw (the launcher hands the error on).
+using ReportFactory = std::function<std::unique_ptr<report::Printable>()>;
+// The command's own set-up: parameters, labels, enabled bands, SQL lines, opening queries.
+using ReportSetup = std::function<void(report::Printable&)>;
+
+// The launch sequence. When `reportClass` is already being previewed, brings that preview
+// to the front and returns AlreadyOpen without any other step. Otherwise: hourglass; the
+// options dialog (when asked and the setting is on; Cancel ends here); the report
+// transaction; create the report; logo and title lines; `setup`; the page range; preview.
+// A failure after the dialog frees the report, restores the cursor and goes to the host's
+// error handler.
+LaunchResult launchReport(const QString& reportClass, const ReportFactory& create, const ReportSetup& setup,
+                          const LaunchOptions& options = {}, QWidget* owner = nullptr);
+
+// Steps 5 and 6 on their own, for reports that set up their frame themselves: loads the logo
+// into every item named RptLogo (throws std::runtime_error naming the file when it cannot be
+// read) and sets the title lines.
+void applyFrame(report::Printable& report, const LaunchHost& host, bool stretchLogo);
+
+}  // namespace quarvo::reports
