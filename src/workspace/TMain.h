@@ -162,6 +162,7 @@ public:
     bool ImportAuditFile(const QString& fileName);
     void acResetReconExecute();
     void ShowBlockPosition1Click();
+    void acnrptAuditImportExecute();
     // The second attachment the audit import and reset work on.
     data::Connection IB_ConnAudit;
 

@@ -1,8 +1,8 @@
-#include "workspace/audit/AuditFile.h"
+#include "core/audit/AuditFile.h"
 
 #include <gtest/gtest.h>
 
-namespace quarvo::workspace::audit {
+namespace quarvo::core::audit {
 namespace {
 
 QByteArray scan(const QByteArray& tag, const QByteArray& when, const QByteArray& blockno = "17")
@@ -73,4 +73,4 @@ TEST(AuditFile, ReadsLatin1FilesAsWellAsUtf8)
 }
 
 }  // namespace
-}  // namespace quarvo::workspace::audit
+}  // namespace quarvo::core::audit

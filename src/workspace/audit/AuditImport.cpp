@@ -6,7 +6,7 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "platform/ui/Asker.h"
-#include "workspace/audit/AuditFile.h"
+#include "core/audit/AuditFile.h"
 
 #include <QFileInfo>
 
@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace quarvo::workspace::audit {
+using namespace core::audit;
 
 namespace {
 

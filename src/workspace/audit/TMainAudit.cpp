@@ -4,6 +4,7 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "platform/ui/Asker.h"
+#include "reports/audit/RptBlocksAudit.h"
 #include "workspace/audit/AuditCommands.h"
 #include "workspace/audit/AuditExport.h"
 #include "workspace/audit/AuditImport.h"
@@ -61,6 +62,7 @@ void TMain::connectAuditCommands()
     connect(action(QStringLiteral("acExport")), &QAction::triggered, this, [this] { acExportExecute(); });
     connect(action(QStringLiteral("acImport")), &QAction::triggered, this, [this] { acImportExecute(); });
     connect(action(QStringLiteral("acResetRecon")), &QAction::triggered, this, [this] { acResetReconExecute(); });
+    connect(action(QStringLiteral("acnrptAuditImport")), &QAction::triggered, this, [this] { acnrptAuditImportExecute(); });
     if (QAction* item = popupItem(QStringLiteral("ShowBlockPosition1")))
         connect(item, &QAction::triggered, this, [this] { ShowBlockPosition1Click(); });
 }
@@ -101,7 +103,7 @@ void TMain::acImportExecute()
     store_.SetActiveFilter();
     ImportAuditFile(fileName);
     BtnSaveAsClick();
-    // PrintAuditReport(fileName, true);
+    reports::PrintAuditReport(fileName, true, store_.IB_TransactionReport, this);
 }
 
 bool TMain::ImportAuditFile(const QString& fileName)
@@ -124,6 +126,13 @@ void TMain::acResetReconExecute()
     audit::configureAuditConnection(IB_ConnAudit, store_.IB_Connection1);
     audit::resetReconciliation(IB_ConnAudit);
     BtnSaveAsClick();
+}
+
+void TMain::acnrptAuditImportExecute()
+{
+    const QString fileName = audit::chooseAuditFile(this, audit::auditFolder());
+    if (!fileName.isEmpty())
+        reports::PrintAuditReport(fileName, false, store_.IB_TransactionReport, this);
 }
 
 void TMain::ShowBlockPosition1Click()

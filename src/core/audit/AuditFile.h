@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace quarvo::workspace::audit {
+namespace quarvo::core::audit {
 
 // One line of a scanner audit file: sixteen comma-separated fields, no quotes, no header.
 struct AuditRow {
@@ -44,4 +44,4 @@ AuditFileResult parseAuditText(const QByteArray& content);
 // the rows ordered by tag, then scan time, ascending.
 QVector<AuditRow> newestScanPerTag(QVector<AuditRow> rows);
 
-}  // namespace quarvo::workspace::audit
+}  // namespace quarvo::core::audit

@@ -1,11 +1,11 @@
-#include "workspace/audit/AuditFile.h"
+#include "core/audit/AuditFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 
-namespace quarvo::workspace::audit {
+namespace quarvo::core::audit {
 
 namespace {
 
@@ -132,4 +132,4 @@ QVector<AuditRow> newestScanPerTag(QVector<AuditRow> rows)
     return kept;
 }
 
-}  // namespace quarvo::workspace::audit
+}  // namespace quarvo::core::audit
