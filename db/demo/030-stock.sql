@@ -56,7 +56,8 @@ BEGIN
             DECODE(MOD(:N, 4), 0, 1, 1, 2, 2, 4, 5), MOD(:N, 6) + 1, MOD(:N, 4) + 1, MOD(:N, 3) + 1, 1 + MOD(:N, 2),
             IIF(:N = 26, 'Cracked along bed, not for sale', NULL),
             IIF(MOD(:N, 3) = 0, 'Y', 'N'), IIF(MOD(:N, 3) = 0, CURRENT_TIMESTAMP - 14, NULL),
-            IIF(MOD(:N, 5) = 0, '33 5' || MOD(:N, 10) || '.2S', NULL), IIF(MOD(:N, 5) = 0, '151 1' || MOD(:N, 10) || '.7E', NULL),
+            IIF(MOD(:N, 5) = 0, '33' || ASCII_CHAR(176) || '5' || MOD(:N, 10) || '.2''', NULL),
+            IIF(MOD(:N, 5) = 0, '151' || ASCII_CHAR(176) || '1' || MOD(:N, 10) || '.7''', NULL),
             :BATCH, :BOUGHT, :BOUGHT, IIF(:N = 26, 'N', 'Y'));
 
     INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)

@@ -59,6 +59,7 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
             Qt::DirectConnection);
     connectFilterCommands();
     connectStatusCommands();
+    connectAuditCommands();
     editing::connectEditingCommands(*this, store_);
     connectTotalsMessages();
     core::Main = this;

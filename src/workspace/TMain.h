@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mainwindow/IMainWindow.h"
+#include "platform/data/Connection.h"
 #include "workspace/BarLayout.h"
 
 #include <QHash>
@@ -166,6 +167,18 @@ public:
     int AuditExpCount = 0;
     int AuditProg = 0;
 
+    // --- RFID scanner audit (workspace/audit/) ----------------------------------------------
+    void acExportExecute();
+    void IB_ExpBlockLUAfterFetchRow();
+    void acImportExecute();
+    // Imports one audit file; true when it was imported whole.
+    bool ImportAuditFile(const QString& fileName);
+    void acResetReconExecute();
+    void ShowBlockPosition1Click();
+    void acnrptAuditImportExecute();
+    // The second attachment the audit import and reset work on.
+    data::Connection IB_ConnAudit;
+
 private:
     void connectFilterCommands();
     void connectStatusCommands();
@@ -192,6 +205,7 @@ private:
     // The report commands (TMainOpenersReports.cpp).
     void connectReportCommands();
     void connectScheduleOpeners();
+    void connectAuditCommands();
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();
