@@ -175,6 +175,10 @@ private:
     void connectCommands();
     // Commands that open the windows of the core: user list, own login details, About box.
     void connectOpenerCommands();
+    // The SQL monitor and the server status window (workspace/TMainOpenersMonitor.cpp).
+    void connectMonitorCommands();
+    void acSQLMonitorExecute();
+    void acServerStatusExecute();
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();

@@ -15,6 +15,7 @@ void TMain::connectOpenerCommands()
     connect(action(QStringLiteral("acUsersList")), &QAction::triggered, this, [this] { acUsersListExecute(); });
     connect(action(QStringLiteral("acChangePWord")), &QAction::triggered, this, [this] { acnEditLoginExecute(); });
     connect(action(QStringLiteral("About")), &QAction::triggered, this, [this] { AboutClick(); });
+    connectMonitorCommands();
 }
 
 void TMain::acUsersListExecute()
