@@ -206,6 +206,10 @@ private:
     void connectReportCommands();
     void connectScheduleOpeners();
     void connectAuditCommands();
+    // The SQL monitor and the server status window (workspace/TMainOpenersMonitor.cpp).
+    void connectMonitorCommands();
+    void acSQLMonitorExecute();
+    void acServerStatusExecute();
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();

@@ -20,6 +20,7 @@ void TMain::connectOpenerCommands()
     connectSawLogOpeners();
     connectMovementOpeners();
     connectScheduleOpeners();
+    connectMonitorCommands();
 }
 
 void TMain::acUsersListExecute()

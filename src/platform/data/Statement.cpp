@@ -1,4 +1,5 @@
 #include "platform/data/Statement.h"
+#include "platform/data/Trace.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -80,6 +81,7 @@ void Statement::setTransaction(Transaction& transaction)
 
 void Statement::prepare(const QString& sql)
 {
+    TraceScope trace(TraceKind::Prepare, &sql);
     unprepare();
     Connection& con = transaction_->connection();
     if (!con.connected())
@@ -322,6 +324,7 @@ QByteArray Statement::buildInput(const QVariantList& params, IMessageMetadata** 
 
 void Statement::execute(const QVariantList& params)
 {
+    TraceScope trace(TraceKind::Execute, &sql_, &params);
     if (!statement_)
         throw DbError::local(QStringLiteral("Statement is not prepared"));
     close();

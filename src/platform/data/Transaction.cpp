@@ -1,4 +1,5 @@
 #include "platform/data/Transaction.h"
+#include "platform/data/Trace.h"
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -46,6 +47,7 @@ void Transaction::start()
         return;
     if (!connection_.connected())
         throw DbError::local(QStringLiteral("Connection is not active"));
+    TraceScope trace(TraceKind::Start);
     Status st;
     IXpbBuilder* tpb = fb().util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
     st.check();
@@ -77,6 +79,7 @@ void Transaction::commitNoRefresh()
 {
     if (!handle_)
         return;
+    TraceScope trace(TraceKind::Commit);
     for (LiveQuery* q : QList<LiveQuery*>(datasets_))
         q->releaseCursor();
     Status st;
@@ -96,6 +99,7 @@ void Transaction::rollbackNoRefresh()
 {
     if (!handle_)
         return;
+    TraceScope trace(TraceKind::Rollback);
     for (LiveQuery* q : QList<LiveQuery*>(datasets_))
         q->releaseCursor();
     Status st;

@@ -1,0 +1,32 @@
+// The main window's commands that open the SQL monitor and the server status window.
+#include "workspace/TMain.h"
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/monitor/TSQLMonitor.h"
+#include "core/monitor/TfrmStatus.h"
+
+#include <QAction>
+
+namespace quarvo::workspace {
+
+void TMain::connectMonitorCommands()
+{
+    connect(action(QStringLiteral("acSQLMonitor")), &QAction::triggered, this, [this] { acSQLMonitorExecute(); });
+    connect(action(QStringLiteral("acServerStatus")), &QAction::triggered, this, [this] { acServerStatusExecute(); });
+}
+
+void TMain::acSQLMonitorExecute()
+{
+    core::TSQLMonitor& monitor = core::sqlMonitor(this);
+    monitor.show();
+    monitor.raise();
+    monitor.activateWindow();
+}
+
+void TMain::acServerStatusExecute()
+{
+    auto* status = new core::TfrmStatus(store_.IB_Connection1, this);
+    status->show();
+}
+
+}  // namespace quarvo::workspace
