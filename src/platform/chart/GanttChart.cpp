@@ -222,6 +222,7 @@ int GanttChart::paintFrame(QPainter& p, const Frame& f, double offset, bool back
     jd += (step - jd % step) % step;
     QPen grid(QColor(Qt::gray), 0, Qt::DotLine);
     const double axisY = f.plot.bottom();
+    double labelEnd = f.area.left();
     for (int n = 0; n < 2000; ++n, jd += step) {
         const qint64 ms = jd * kDayMs;
         if (ms > f.maxMs)
@@ -233,10 +234,14 @@ int GanttChart::paintFrame(QPainter& p, const Frame& f, double offset, bool back
         p.drawLine(QPointF(x, f.plot.top()), QPointF(x, axisY));
         p.setPen(Qt::black);
         p.drawLine(QPointF(x, axisY), QPointF(x, axisY + pad / 2));
-        // A label near either end of the axis is moved inside the chart rather than cut.
+        // A label near either end of the axis is moved inside the chart rather than cut, and left
+        // out when that would put it on top of its neighbour.
         const double lx = std::clamp(x - labelW / 2, double(f.area.left()), f.area.right() - labelW);
+        if (lx < labelEnd)
+            continue;
         p.drawText(QRectF(lx, axisY + pad / 2, labelW, f.lineHeight), Qt::AlignCenter,
                    QDate::fromJulianDay(jd).toString(kDateFormat));
+        labelEnd = lx + labelW;
     }
     p.setPen(QColor(Qt::darkGray));
     p.setBrush(Qt::NoBrush);

@@ -18,12 +18,16 @@ TSchedItemEdit* SchedItemEdit = nullptr;
 
 namespace {
 
-// Clears the instance variable when the window it names goes.
-template <class Window>
-void clearInstance(Window*& instance, Window* window)
+// Creates the window of `instance` when there is none; an existing one is left where it is.
+// The caller shows it (after binding it).
+template <class Window, class Make>
+Window* createOnce(Window*& instance, Make make)
 {
-    if (instance == window)
-        instance = nullptr;
+    if (!instance) {
+        instance = make();
+        instance->clearOnDestroy(instance);
+    }
+    return instance;
 }
 
 const int kAuditHelpContext = 1000004336;
@@ -33,7 +37,7 @@ const int kAuditHelpContext = 1000004336;
 // --- common --------------------------------------------------------------------------------
 
 TAuditWindow::TAuditWindow(const QString& caption, QWidget* owner)
-    : PlacedToolWindow(caption, owner), form_(new QFormLayout(this))
+    : ToolWindow(caption, owner), form_(new QFormLayout(this))
 {
     form_->setContentsMargins(8, 8, 8, 8);
 }
@@ -90,12 +94,11 @@ TBlockEdit::TBlockEdit(core::TdmLocalStore& store, QWidget* owner) : TAuditWindo
                                          readout(QStringLiteral("USERUPDATE"), s, QStringLiteral("USERUPDATE"))});
     addLine(QStringLiteral("Last Scan Date:"), {readout(QStringLiteral("SCANDATE"), s, QStringLiteral("SCANDATE"))});
     resize(480, 152);
-    restorePlacement();
+    LoadPlacement();
     if (height() < 152)
         resize(width(), 152);
 }
 
-TBlockEdit::~TBlockEdit() { clearInstance(BlockEdit, this); }
 
 TSlabEdit::TSlabEdit(core::TdmLocalStore& store, QWidget* owner) : TAuditWindow(QStringLiteral("Slab Audit"), owner)
 {
@@ -111,10 +114,9 @@ TSlabEdit::TSlabEdit(core::TdmLocalStore& store, QWidget* owner) : TAuditWindow(
     addLine(QStringLiteral("Work Order:"), {readout(QStringLiteral("WONO"), s, QStringLiteral("WONO")),
                                             readout(QStringLiteral("WODESC"), s, QStringLiteral("WODESC"))});
     resize(520, 170);
-    restorePlacement();
+    LoadPlacement();
 }
 
-TSlabEdit::~TSlabEdit() { clearInstance(SlabEdit, this); }
 
 TBilletEdit::TBilletEdit(core::TdmLocalStore& store, QWidget* owner)
     : TAuditWindow(QStringLiteral("Billet Audit"), owner)
@@ -133,10 +135,9 @@ TBilletEdit::TBilletEdit(core::TdmLocalStore& store, QWidget* owner)
     addLine(QStringLiteral("Schedule:"), {readout(QStringLiteral("JSNO"), s, QStringLiteral("JSNO")),
                                           readout(QStringLiteral("JSTITLE"), s, QStringLiteral("JSTITLE"))});
     resize(520, 200);
-    restorePlacement();
+    LoadPlacement();
 }
 
-TBilletEdit::~TBilletEdit() { clearInstance(BilletEdit, this); }
 
 // --- estimate and sale items -----------------------------------------------------------------
 
@@ -144,10 +145,9 @@ TItemEdit::TItemEdit(QWidget* owner) : TStampedAuditWindow(QStringLiteral("Audit
 {
     setObjectName(QStringLiteral("ItemEdit"));
     setFixedSize(480, 90);
-    restorePlacement();
+    LoadPlacement();
 }
 
-TItemEdit::~TItemEdit() { clearInstance(ItemEdit, this); }
 
 // --- schedule items --------------------------------------------------------------------------
 
@@ -207,7 +207,7 @@ TSchedItemEdit::TSchedItemEdit(core::TdmLocalStore& store, QWidget* owner)
     connect(&IB_Query2, &data::LiveQuery::rowsReset, this, [this] { showTotal(); });
 
     resize(480, 300);
-    restorePlacement();
+    LoadPlacement();
     // Nearly fixed: it may grow, never shrink below what it shows.
     setMinimumSize(460, 240);
     IB_Query1.open();
@@ -215,9 +215,8 @@ TSchedItemEdit::TSchedItemEdit(core::TdmLocalStore& store, QWidget* owner)
     showTotal();
 }
 
-TSchedItemEdit::~TSchedItemEdit() { clearInstance(SchedItemEdit, this); }
 
-void TSchedItemEdit::beforeClose()
+void TSchedItemEdit::FormClose()
 {
     IB_Query1.close();
     IB_Query2.close();
@@ -235,14 +234,13 @@ void openItemAudit(core::TdmLocalStore& store, QWidget* owner, int area)
 {
     switch (area) {
     case 0:
-        showOnce(BlockEdit, [&] { return new TBlockEdit(store, owner); }, false);
-        showOnce(SlabEdit, [&] { return new TSlabEdit(store, owner); }, false);
-        showOnce(BilletEdit, [&] { return new TBilletEdit(store, owner); }, false);
+        createOnce(BlockEdit, [&] { return new TBlockEdit(store, owner); })->show();
+        createOnce(SlabEdit, [&] { return new TSlabEdit(store, owner); })->show();
+        createOnce(BilletEdit, [&] { return new TBilletEdit(store, owner); })->show();
         return;
     case 3:
     case 4:
-        if (!ItemEdit)
-            ItemEdit = new TItemEdit(owner);
+        createOnce(ItemEdit, [&] { return new TItemEdit(owner); });
         if (area == 3)
             ItemEdit->bindStamps(&store.dsQEstimateItems, QStringLiteral("ESTITEMCREATE"),
                                  QStringLiteral("ESTITEMUPDATE"));
@@ -252,8 +250,7 @@ void openItemAudit(core::TdmLocalStore& store, QWidget* owner, int area)
         ItemEdit->show();
         return;
     case 5:
-        if (!SchedItemEdit)
-            SchedItemEdit = new TSchedItemEdit(store, owner);
+        createOnce(SchedItemEdit, [&] { return new TSchedItemEdit(store, owner); });
         SchedItemEdit->bindStamps(&store.dsQJScheduleItems, QStringLiteral("JSITEMCREATE"),
                                   QStringLiteral("JSITEMUPDATE"));
         SchedItemEdit->show();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/LiveQuery.h"
-#include "production/placed/PlacedToolWindow.h"
+#include "production/common/ToolWindow.h"
 
 class QFormLayout;
 class QLabel;
@@ -22,7 +22,7 @@ class TIB_Text;
 
 // A small read-only window that shows who created and last changed the current record of a
 // work area, and when; its readouts follow the current row of the shared data sources.
-class TAuditWindow : public PlacedToolWindow {
+class TAuditWindow : public ToolWindow {
     Q_OBJECT
 public:
     TAuditWindow(const QString& caption, QWidget* owner);
@@ -40,7 +40,6 @@ class TBlockEdit : public TAuditWindow {
     Q_OBJECT
 public:
     TBlockEdit(core::TdmLocalStore& store, QWidget* owner);
-    ~TBlockEdit() override;
 };
 
 // "Slab Audit": the current slab, with its project and work order.
@@ -48,7 +47,6 @@ class TSlabEdit : public TAuditWindow {
     Q_OBJECT
 public:
     TSlabEdit(core::TdmLocalStore& store, QWidget* owner);
-    ~TSlabEdit() override;
 };
 
 // "Billet Audit": the current billet, with its project, work order and schedule.
@@ -56,7 +54,6 @@ class TBilletEdit : public TAuditWindow {
     Q_OBJECT
 public:
     TBilletEdit(core::TdmLocalStore& store, QWidget* owner);
-    ~TBilletEdit() override;
 };
 
 // The stamps of a window whose source the opener chooses: IB_Text7 the creation stamp,
@@ -76,7 +73,6 @@ class TItemEdit : public TStampedAuditWindow {
     Q_OBJECT
 public:
     explicit TItemEdit(QWidget* owner);
-    ~TItemEdit() override;
 };
 
 // "Schedule Audit": the current schedule item, with the billets cut for it and their length.
@@ -84,7 +80,6 @@ class TSchedItemEdit : public TStampedAuditWindow {
     Q_OBJECT
 public:
     TSchedItemEdit(core::TdmLocalStore& store, QWidget* owner);
-    ~TSchedItemEdit() override;
 
     // The billets whose link points at the current schedule item, and their total length.
     data::LiveQuery IB_Query1;
@@ -96,7 +91,7 @@ public:
     QLabel* TotalLength = nullptr;
 
 protected:
-    void beforeClose() override;
+    void FormClose() override;
 
 private:
     void showTotal();

@@ -28,7 +28,7 @@ QVector<ScheduleRow> readScheduleRows(data::LiveQuery& query)
 }
 
 TfrmSchedGantt::TfrmSchedGantt(core::TdmLocalStore& store, QWidget* owner)
-    : PlacedToolWindow(QStringLiteral("Schedule Gantt"), owner), IB_QJSchedule(store.IB_Transaction1),
+    : ToolWindow(QStringLiteral("Schedule Gantt"), owner), IB_QJSchedule(store.IB_Transaction1),
       IB_QGanttBounds(store.IB_Transaction1)
 {
     setObjectName(QStringLiteral("frmSchedGantt"));
@@ -65,13 +65,7 @@ TfrmSchedGantt::TfrmSchedGantt(core::TdmLocalStore& store, QWidget* owner)
     connect(Refresh1, &QAction::triggered, this, [this] { AddBars(); });
     connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
     resize(900, 520);
-    restorePlacement();
-}
-
-TfrmSchedGantt::~TfrmSchedGantt()
-{
-    if (frmSchedGantt == this)
-        frmSchedGantt = nullptr;
+    LoadPlacement();
 }
 
 void TfrmSchedGantt::AddBars()
@@ -101,7 +95,7 @@ void TfrmSchedGantt::print(QPrinter& printer) { printGantt(*DBChartTransGannt, p
 
 TfrmSchedGantt* showSchedGantt(core::TdmLocalStore& store, QWidget* owner)
 {
-    TfrmSchedGantt* window = showOnce(frmSchedGantt, [&] { return new TfrmSchedGantt(store, owner); }, true);
+    TfrmSchedGantt* window = openOnce(frmSchedGantt, [&] { return new TfrmSchedGantt(store, owner); });
     window->AddBars();
     return window;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/data/LiveQuery.h"
-#include "production/placed/PlacedToolWindow.h"
+#include "production/common/ToolWindow.h"
 
 class QAction;
 class QMenu;
@@ -21,11 +21,10 @@ struct ScheduleRow;
 // "Schedule Gantt": every active schedule with a planned start as a bar from its planned start
 // to its planned completion, one schedule per line. The schedules are read when the window
 // first needs them; "Refresh" re-reads only the bounds of the axis.
-class TfrmSchedGantt : public PlacedToolWindow {
+class TfrmSchedGantt : public ToolWindow {
     Q_OBJECT
 public:
     TfrmSchedGantt(core::TdmLocalStore& store, QWidget* owner);
-    ~TfrmSchedGantt() override;
 
     void AddBars();
     void Print1Click();

@@ -32,7 +32,7 @@ QVector<TransactionRow> readTransactionRows(data::LiveQuery& query)
 }
 
 TfrmTransGantt::TfrmTransGantt(core::TdmLocalStore& store, QWidget* owner)
-    : PlacedToolWindow(QStringLiteral("Transaction Gantt"), owner), store_(store)
+    : ToolWindow(QStringLiteral("Transaction Gantt"), owner), store_(store)
 {
     setObjectName(QStringLiteral("frmTransGantt"));
     setProperty("helpContext", 1000004608);
@@ -47,13 +47,11 @@ TfrmTransGantt::TfrmTransGantt(core::TdmLocalStore& store, QWidget* owner)
     connect(Refresh1, &QAction::triggered, this, [this] { AddBars(); });
     connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
     resize(900, 520);
-    restorePlacement();
+    LoadPlacement();
 }
 
 TfrmTransGantt::~TfrmTransGantt()
 {
-    if (frmTransGantt == this)
-        frmTransGantt = nullptr;
     // Nothing shows the chart's rows any more: stop re-reading them at every block change.
     store_.IB_QTransactionGantt.close();
 }
@@ -88,7 +86,7 @@ void TfrmTransGantt::print(QPrinter& printer) { printGantt(*DBChartTransGannt, p
 
 TfrmTransGantt* showTransGantt(core::TdmLocalStore& store, QWidget* owner)
 {
-    TfrmTransGantt* window = showOnce(frmTransGantt, [&] { return new TfrmTransGantt(store, owner); }, true);
+    TfrmTransGantt* window = openOnce(frmTransGantt, [&] { return new TfrmTransGantt(store, owner); });
     window->AddBars();
     return window;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "production/placed/PlacedToolWindow.h"
+#include "production/common/ToolWindow.h"
 
 class QAction;
 class QMenu;
@@ -24,7 +24,7 @@ struct TransactionRow;
 // short bar per transaction, read from the data module's transaction-chart query. It keeps what
 // it shows until AddBars runs again (the main window runs it when the query has run for a new
 // block).
-class TfrmTransGantt : public PlacedToolWindow {
+class TfrmTransGantt : public ToolWindow {
     Q_OBJECT
 public:
     TfrmTransGantt(core::TdmLocalStore& store, QWidget* owner);
