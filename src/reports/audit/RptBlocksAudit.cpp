@@ -131,10 +131,10 @@ void TRptBlocksAudit::build()
                      {QStringLiteral("Width"), 66, 12, Qt::AlignRight},
                      {QStringLiteral("Hght"), 78, 12, Qt::AlignRight},
                      {QStringLiteral("Vol"), 90, 14, Qt::AlignRight},
-                     {QStringLiteral("Area"), 106, 10},
-                     {QStringLiteral("Warehouse"), 116, 28},
-                     {QStringLiteral("Row/Grid/Pos"), 144, 22},
-                     {QStringLiteral("Scan Date"), 174, 16}};
+                     {QStringLiteral("Area"), 105, 8},
+                     {QStringLiteral("Warehouse"), 113, 27},
+                     {QStringLiteral("Row/Grid/Pos"), 140, 22},
+                     {QStringLiteral("Scan Date"), 167, 23}};
     buildFrame(*this, frame);
 
     const QFont plain = reportFont(7);
@@ -171,23 +171,23 @@ void TRptBlocksAudit::build()
                                   3);
                },
                QRectF(90, 0, 14, 4), Qt::AlignRight);
-    field(QStringLiteral("QRDBTextArea"), AuditRow::linktoarea, QRectF(106, 0, 10, 4));
-    field(QStringLiteral("QRDBTextWarehouse"), AuditRow::warehouse, QRectF(116, 0, 28, 4));
-    field(QStringLiteral("QRDBTextRow"), AuditRow::row, QRectF(144, 0, 7, 4));
-    field(QStringLiteral("QRDBTextGrid"), AuditRow::grid, QRectF(151, 0, 7, 4));
-    field(QStringLiteral("QRDBTextPosn"), AuditRow::posn, QRectF(158, 0, 7, 4));
+    field(QStringLiteral("QRDBTextArea"), AuditRow::linktoarea, QRectF(105, 0, 8, 4));
+    field(QStringLiteral("QRDBTextWarehouse"), AuditRow::warehouse, QRectF(113, 0, 27, 4));
+    field(QStringLiteral("QRDBTextRow"), AuditRow::row, QRectF(140, 0, 6, 4));
+    field(QStringLiteral("QRDBTextGrid"), AuditRow::grid, QRectF(146, 0, 6, 4));
+    field(QStringLiteral("QRDBTextPosn"), AuditRow::posn, QRectF(152, 0, 6, 4));
     report::ReportItem box;
     box.kind = report::ItemKind::Shape;
     box.name = QStringLiteral("QRShapeTick");
-    box.rect = QRectF(167, 0.5, 3.5, 3.5);
+    box.rect = QRectF(159.5, 0.5, 3.5, 3.5);
     detail.add(std::move(box));
     report::ReportItem tick;
     tick.kind = report::ItemKind::Image;
     tick.name = QStringLiteral("QRImageNewBlock");
-    tick.rect = QRectF(167, 0.5, 3.5, 3.5);
+    tick.rect = QRectF(159.5, 0.5, 3.5, 3.5);
     tick.image = tickPicture();
     detail.add(std::move(tick));
-    field(QStringLiteral("QRDBTextScanDate"), AuditRow::scandate, QRectF(172, 0, 28, 4));
+    field(QStringLiteral("QRDBTextScanDate"), AuditRow::scandate, QRectF(164, 0, 26, 4));
 
     field(QStringLiteral("QRDBTextRFID"), AuditRow::rfid, QRectF(0, 4.5, 60, 4));
     const auto flag = [&](const QString& itemName, const QString& text, const QRectF& rect) {
@@ -197,8 +197,8 @@ void TRptBlocksAudit::build()
     };
     flag(QStringLiteral("QRLabel20"), QStringLiteral("Tag Returned"), QRectF(62, 4.5, 22, 4));
     flag(QStringLiteral("QRLabel21"), QStringLiteral("Completed"), QRectF(86, 4.5, 18, 4));
-    field(QStringLiteral("QRDBTextStockCode"), AuditRow::stockcode, QRectF(116, 4.5, 28, 4));
-    flag(QStringLiteral("QRLabel19"), QStringLiteral("NOT Active"), QRectF(144, 4.5, 22, 4));
+    field(QStringLiteral("QRDBTextStockCode"), AuditRow::stockcode, QRectF(113, 4.5, 27, 4));
+    flag(QStringLiteral("QRLabel19"), QStringLiteral("NOT Active"), QRectF(140, 4.5, 22, 4));
     detail.beforePrint = [this] { return beforeDetail(); };
 
     summary.height = 6;
@@ -212,7 +212,7 @@ void TRptBlocksAudit::build()
     report::ReportItem newCount;
     newCount.kind = report::ItemKind::Expression;
     newCount.name = QStringLiteral("QRExpr2");
-    newCount.rect = QRectF(150, 1, 40, 4);
+    newCount.rect = QRectF(152, 1, 38, 4);
     newCount.expression = [this] { return QString::number(newBlocks_) + QStringLiteral(" In No"); };
     newCount.font = reportFont(7, true);
     summary.add(std::move(newCount));
