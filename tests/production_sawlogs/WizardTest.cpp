@@ -134,8 +134,12 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
     fresh({"UPDATE TBLBLOCK SET RFID='E200-77', RLENGTH=1100, RWIDTH=900, RHEIGHT=800 WHERE BLOCKIND=1"});
     data::Transaction& t = desk->dm.IB_Transaction1;
     report::ReportPages pages;
+    const QString shots = qEnvironmentVariable("QUARVO_SHOTS");
     const auto text = [&](report::Report& sheet) {
         sheet.generate(pages);
+        if (!shots.isEmpty() && pages.pageCount() > 0)
+            pages.image(0, 100).save(shots + QLatin1Char('/') + sheet.name + QString::number(sheet.data == nullptr) +
+                                     QStringLiteral(".png"));
         QString all;
         for (int i = 0; i < pages.pageCount(); ++i)
             all += pages.pageText(i) + QLatin1Char('\n');
