@@ -4,7 +4,11 @@
 #include "production/sawlogs/SawLogSheets.h"
 #include "production/sawlogs/SawLogWizards.h"
 
+#include "platform/report/ReportOutput.h"
+
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
 
 namespace quarvo::production {
@@ -167,6 +171,15 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
     for (const char* expected : {"1100", "900", "800", "0.792"})
         EXPECT_TRUE(part.contains(QLatin1String(expected))) << expected;
     EXPECT_FALSE(part.contains("3000"));
+
+    // The gang log as a PDF file, as the preview's export writes it.
+    QTemporaryDir pdfDir;
+    const QString pdf = pdfDir.filePath(QStringLiteral("log.pdf"));
+    report::writePdf(pages, pdf);
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF"));
+    EXPECT_GT(written.size(), 1000);
 
     const QString slab = text(*bridgeSawLogSheet(t, 50, 1));
     EXPECT_TRUE(slab.contains("Bridge Saw Log"));
