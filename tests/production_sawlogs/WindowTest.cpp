@@ -115,3 +115,40 @@ TEST_F(SawLogTest, BridgeWindowSubmitFollowsTheSlabsHistory)
 
 }  // namespace
 }  // namespace quarvo::production
+
+namespace quarvo::production {
+namespace {
+
+// "Toggle Log Active" acts on the list only while the list itself has the focus; in both
+// windows entering the list leaves the focus there.
+TEST_F(SawLogTest, ToggleLogActiveActsOnlyWhileTheListHasTheFocus)
+{
+    for (const bool bridge : {false, true}) {
+        SCOPED_TRACE(bridge ? "bridge" : "gang");
+        fresh();
+        std::unique_ptr<SawLogItemsWindow> window;
+        if (bridge)
+            window = std::make_unique<TfrmBSawLogItems>(desk->dm);
+        else
+            window = std::make_unique<TfrmSawLogItems>(desk->dm);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        data::LiveQuery& list = bridge ? desk->dm.IB_QSlabSawLog : desk->dm.IB_QBlockSawLog;
+
+        window->vornGrid2->setFocus();
+        QTest::qWait(20);
+        window->ToggleActive2Click();
+        EXPECT_EQ(list.value(QStringLiteral("LOGACTIVE")).toInt(), -1);
+
+        window->vornGrid1->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(window->focusWidget(), window->vornGrid1);
+        window->ToggleActive2Click();
+        EXPECT_EQ(list.value(QStringLiteral("LOGACTIVE")).toInt(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace quarvo::production
