@@ -1,6 +1,7 @@
 #include "SawLogFixture.h"
 
 #include "platform/dataui/TIB_Edit.h"
+#include "production/common/DataReadout.h"
 #include "platform/dataui/TvornGrid.h"
 #include "production/sawlogs/SawLogTexts.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"

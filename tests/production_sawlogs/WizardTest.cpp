@@ -1,6 +1,7 @@
 #include "SawLogFixture.h"
 #include "SheetHost.h"
 
+#include "production/common/DataReadout.h"
 #include "production/sawlogs/SawLogSheets.h"
 #include "production/sawlogs/SawLogWizards.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QTest>
 
 namespace quarvo::production {
 namespace {
@@ -56,6 +58,10 @@ TEST_F(SawLogWizardTest, OkOpensTheLogOnceWhateverHappensToTheSheet)
         TdlgGWSawLogWiz wizard(desk->dm);
         wizard.applyInventoryState();
         ASSERT_TRUE(wizard.OKBtn->isEnabled());
+        // The readouts show the block; typing into one changes nothing.
+        EXPECT_EQ(wizard.IB_Text1->text(), QStringLiteral("1234"));
+        QTest::keyClicks(wizard.IB_Text1, QStringLiteral("99"));
+        EXPECT_EQ(desk->dm.IB_QBlocks.state(), data::DatasetState::Browse);
         wizard.OKBtnClick();
         wizard.OKBtnClick();
         EXPECT_EQ(wizard.result(), QDialog::Accepted);
