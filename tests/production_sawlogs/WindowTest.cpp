@@ -153,3 +153,42 @@ TEST_F(SawLogTest, ToggleLogActiveActsOnlyWhileTheListHasTheFocus)
 
 }  // namespace
 }  // namespace quarvo::production
+
+namespace quarvo::production {
+namespace {
+
+// A line keyed in the log grid is numbered after the block's slabs and lines; Enter stores it,
+// reads the log again and shows the new total.
+TEST_F(SawLogTest, EnterInTheLogGridStoresTheLineAndShowsTheTotal)
+{
+    fresh();
+    TfrmSawLogItems window(desk->dm);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1000, 620);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    dataui::TvornGrid& grid = *window.vornGrid2;
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    data::LiveQuery& lines = desk->dm.IB_QGSList;
+    ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+    // The data module numbers it after the block's highest slab (12) and the lines already kept (2).
+    EXPECT_EQ(lines.value(QStringLiteral("GSNO")).toInt(), 15);
+    lines.setValue(QStringLiteral("GSNO"), 16);
+    lines.setValue(QStringLiteral("GLEN"), 1000);
+    lines.setValue(QStringLiteral("GWID"), 500);
+    lines.setValue(QStringLiteral("GHT"), 40);
+
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(lines.state(), data::DatasetState::Browse);
+    EXPECT_EQ(lines.value(QStringLiteral("GSNO")).toInt(), 16);
+    EXPECT_EQ(window.StaticText2->text(), QStringLiteral("0.320"));
+    desk->dm.IB_Transaction1.commit();
+    EXPECT_EQ(rows("SELECT GSNO, GLEN, GWID, GHT FROM TBLGSLIST WHERE GLEN=1000"), QStringList{"16|1000|500|40"});
+    keepPicture(window, QStringLiteral("gang-window-keyed"));
+}
+
+}  // namespace
+}  // namespace quarvo::production
