@@ -29,7 +29,12 @@ TEST_F(SawLogTest, GangSubmissionWritesSlabsBlockStateAndHistoryOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh({"UPDATE TBLBLOCK SET RLENGTH=1000, RWIDTH=2000, RHEIGHT=1500 WHERE BLOCKIND=1"});
+        fresh({"UPDATE TBLBLOCK SET RLENGTH=1000, RWIDTH=2000, RHEIGHT=1500 WHERE BLOCKIND=1",
+               "INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO) VALUES (2, '0999')"});
+        // The inventory stands on another block, and the block search is ticked.
+        desk->dm.IB_QBlocks.open();
+        ASSERT_TRUE(desk->dm.IB_QBlocks.locate({QStringLiteral("BLOCKIND")}, {2}));
+        desk->searchTicked = true;
 
         ui::ScriptedAsker asker({mrYes, mrYes});
         EXPECT_EQ(submitGangSawLog(desk->context(), c.choices), SubmitOutcome::Submitted);
@@ -61,7 +66,11 @@ TEST_F(SawLogTest, GangSubmissionWritesSlabsBlockStateAndHistoryOnce)
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLGSLIST").toInt(), 0);
         // "Save Edits" before the writes and again while the lists are reopened.
         EXPECT_EQ(desk->saves, 2);
+        EXPECT_EQ(desk->searches, 1);
         EXPECT_EQ(desk->dm.IB_QBlockSawLog.rowCount(), 0);
+        // The inventory moves to the block sawn and shows its new state.
+        EXPECT_EQ(desk->dm.IB_QBlocks.value(QStringLiteral("BLOCKNO")).toString(), QStringLiteral("1234"));
+        EXPECT_EQ(desk->dm.IB_QBlocks.value(QStringLiteral("LOGACTIVE")).toInt(), 0);
     }
 }
 
