@@ -130,6 +130,18 @@ TEST_F(SawLogTest, GangRefusalsAndDeclinesWriteNothing)
     }
 }
 
+// The final question counts the slabs as they will be written: a line with a work order makes a
+// work-order slab even without a project; a line without one makes a stock slab.
+TEST_F(SawLogTest, GangQuestionCountsSlabsAsTheyAreWritten)
+{
+    fresh({"UPDATE TBLGSLIST SET LINKTOPROJ=NULL WHERE GSNO=13", "UPDATE TBLGSLIST SET LINKTOPROJ=1 WHERE GSNO=15"});
+    ui::ScriptedAsker asker({mrYes, mrYes});
+    EXPECT_EQ(submitGangSawLog(desk->context(), {0, false, true}), SubmitOutcome::Submitted);
+    EXPECT_EQ(asker.shown().value(0).text, sawlog::createSlabsText(1, 1));
+    EXPECT_EQ(rows("SELECT SMALLSLABNO, LINKTOWO, STOCKSLAB FROM TBLSLAB WHERE TRANINDB IS NOT NULL ORDER BY 1"),
+              (QStringList{"13|1|N", "15||Y"}));
+}
+
 // A block number is the user's text: a quote in it is stored as typed, not pasted into the
 // statement.
 TEST_F(SawLogTest, GangBlockNumberWithQuoteIsStoredAsTyped)
