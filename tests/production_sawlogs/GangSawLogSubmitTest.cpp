@@ -118,10 +118,7 @@ TEST_F(SawLogTest, GangRefusalsAndDeclinesWriteNothing)
 
         ui::ScriptedAsker asker(c.answers);
         EXPECT_EQ(submitGangSawLog(desk->context(c.today), c.choices), c.outcome);
-        QStringList shown;
-        for (const ui::Box& box : asker.shown())
-            shown << box.text;
-        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(texts(asker), c.texts);
         EXPECT_EQ(desk->saves, c.saves);
         EXPECT_EQ(rows("SELECT LOGACTIVE, PARTIALVOL, STAGATT FROM TBLBLOCK WHERE BLOCKIND=1"), QStringList{"-1|1|N"});
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 13);
