@@ -29,10 +29,7 @@ TEST_F(SawLogTest, BridgeSubmissionWritesBilletsSlabStateAndHistoryOnce)
         ui::ScriptedAsker asker({mrYes, mrYes});
         EXPECT_EQ(submitBridgeSawLog(desk->context(), {c.saw}), SubmitOutcome::Submitted);
 
-        QStringList shown;
-        for (const ui::Box& box : asker.shown())
-            shown << box.text;
-        EXPECT_EQ(shown, (QStringList{
+        EXPECT_EQ(texts(asker), (QStringList{
                              "Submitting these logged billets will create 1 new scheduled billet(s)     \n\rand 1 "
                              "stock billet(s)\n\rwith associated slab and billet transactions...\n\rDo you wish to "
                              "continue?",
@@ -89,10 +86,7 @@ TEST_F(SawLogTest, BridgeRefusalsAndDeclinesWriteNothing)
         fresh(c.setup);
         ui::ScriptedAsker asker(c.answers);
         EXPECT_EQ(submitBridgeSawLog(desk->context(c.today), {c.saw}), c.outcome);
-        QStringList shown;
-        for (const ui::Box& box : asker.shown())
-            shown << box.text;
-        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(texts(asker), c.texts);
         EXPECT_EQ(desk->saves, c.saves);
         EXPECT_EQ(rows("SELECT LOGACTIVE, STAGATT FROM TBLSLAB WHERE SLABIND=50"), QStringList{"-1|N"});
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLITEM").toInt(), 1);

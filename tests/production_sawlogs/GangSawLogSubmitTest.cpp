@@ -29,7 +29,12 @@ TEST_F(SawLogTest, GangSubmissionWritesSlabsBlockStateAndHistoryOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh({"UPDATE TBLBLOCK SET RLENGTH=1000, RWIDTH=2000, RHEIGHT=1500 WHERE BLOCKIND=1"});
+        fresh({"UPDATE TBLBLOCK SET RLENGTH=1000, RWIDTH=2000, RHEIGHT=1500 WHERE BLOCKIND=1",
+               "INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO) VALUES (2, '0999')"});
+        // The inventory stands on another block, and the block search is ticked.
+        desk->dm.IB_QBlocks.open();
+        ASSERT_TRUE(desk->dm.IB_QBlocks.locate({QStringLiteral("BLOCKIND")}, {2}));
+        desk->searchTicked = true;
 
         ui::ScriptedAsker asker({mrYes, mrYes});
         EXPECT_EQ(submitGangSawLog(desk->context(), c.choices), SubmitOutcome::Submitted);
@@ -61,7 +66,11 @@ TEST_F(SawLogTest, GangSubmissionWritesSlabsBlockStateAndHistoryOnce)
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLGSLIST").toInt(), 0);
         // "Save Edits" before the writes and again while the lists are reopened.
         EXPECT_EQ(desk->saves, 2);
+        EXPECT_EQ(desk->searches, 1);
         EXPECT_EQ(desk->dm.IB_QBlockSawLog.rowCount(), 0);
+        // The inventory moves to the block sawn and shows its new state.
+        EXPECT_EQ(desk->dm.IB_QBlocks.value(QStringLiteral("BLOCKNO")).toString(), QStringLiteral("1234"));
+        EXPECT_EQ(desk->dm.IB_QBlocks.value(QStringLiteral("LOGACTIVE")).toInt(), 0);
     }
 }
 
@@ -109,16 +118,25 @@ TEST_F(SawLogTest, GangRefusalsAndDeclinesWriteNothing)
 
         ui::ScriptedAsker asker(c.answers);
         EXPECT_EQ(submitGangSawLog(desk->context(c.today), c.choices), c.outcome);
-        QStringList shown;
-        for (const ui::Box& box : asker.shown())
-            shown << box.text;
-        EXPECT_EQ(shown, c.texts);
+        EXPECT_EQ(texts(asker), c.texts);
         EXPECT_EQ(desk->saves, c.saves);
         EXPECT_EQ(rows("SELECT LOGACTIVE, PARTIALVOL, STAGATT FROM TBLBLOCK WHERE BLOCKIND=1"), QStringList{"-1|1|N"});
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 13);
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK").toInt(), 0);
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLTRANSACTIONSLAB").toInt(), 0);
     }
+}
+
+// The final question counts the slabs as they will be written: a line with a work order makes a
+// work-order slab even without a project; a line without one makes a stock slab.
+TEST_F(SawLogTest, GangQuestionCountsSlabsAsTheyAreWritten)
+{
+    fresh({"UPDATE TBLGSLIST SET LINKTOPROJ=NULL WHERE GSNO=13", "UPDATE TBLGSLIST SET LINKTOPROJ=1 WHERE GSNO=15"});
+    ui::ScriptedAsker asker({mrYes, mrYes});
+    EXPECT_EQ(submitGangSawLog(desk->context(), {0, false, true}), SubmitOutcome::Submitted);
+    EXPECT_EQ(asker.shown().value(0).text, sawlog::createSlabsText(1, 1));
+    EXPECT_EQ(rows("SELECT SMALLSLABNO, LINKTOWO, STOCKSLAB FROM TBLSLAB WHERE TRANINDB IS NOT NULL ORDER BY 1"),
+              (QStringList{"13|1|N", "15||Y"}));
 }
 
 // A block number is the user's text: a quote in it is stored as typed, not pasted into the

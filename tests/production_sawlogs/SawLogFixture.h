@@ -67,6 +67,15 @@ inline QStringList sawLogRows()
     return rows;
 }
 
+// The texts of the boxes shown, in order.
+inline QStringList texts(const ui::ScriptedAsker& asker)
+{
+    QStringList shown;
+    for (const ui::Box& box : asker.shown())
+        shown << box.text;
+    return shown;
+}
+
 // Runs statements in one committed transaction.
 inline void runCommitted(data::Connection& connection, const QStringList& statements)
 {

@@ -1,6 +1,7 @@
 #include "SawLogFixture.h"
 
 #include "platform/dataui/TIB_Edit.h"
+#include "production/common/DataReadout.h"
 #include "platform/dataui/TvornGrid.h"
 #include "production/sawlogs/SawLogTexts.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"
@@ -111,6 +112,82 @@ TEST_F(SawLogTest, BridgeWindowSubmitFollowsTheSlabsHistory)
     window.BitBtn1->click();
     EXPECT_EQ(window.lastOutcome, SubmitOutcome::Submitted);
     EXPECT_EQ(rows("SELECT COMMENT FROM TBLTRANSACTIONSLAB"), QStringList{"Billets created from Bridge Saw"});
+}
+
+}  // namespace
+}  // namespace quarvo::production
+
+namespace quarvo::production {
+namespace {
+
+// "Toggle Log Active" acts on the list only while the list itself has the focus; in both
+// windows entering the list leaves the focus there.
+TEST_F(SawLogTest, ToggleLogActiveActsOnlyWhileTheListHasTheFocus)
+{
+    for (const bool bridge : {false, true}) {
+        SCOPED_TRACE(bridge ? "bridge" : "gang");
+        fresh();
+        std::unique_ptr<SawLogItemsWindow> window;
+        if (bridge)
+            window = std::make_unique<TfrmBSawLogItems>(desk->dm);
+        else
+            window = std::make_unique<TfrmSawLogItems>(desk->dm);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        data::LiveQuery& list = bridge ? desk->dm.IB_QSlabSawLog : desk->dm.IB_QBlockSawLog;
+
+        window->vornGrid2->setFocus();
+        QTest::qWait(20);
+        window->ToggleActive2Click();
+        EXPECT_EQ(list.value(QStringLiteral("LOGACTIVE")).toInt(), -1);
+
+        window->vornGrid1->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(window->focusWidget(), window->vornGrid1);
+        window->ToggleActive2Click();
+        EXPECT_EQ(list.value(QStringLiteral("LOGACTIVE")).toInt(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace quarvo::production
+
+namespace quarvo::production {
+namespace {
+
+// A line keyed in the log grid is numbered after the block's slabs and lines; Enter stores it,
+// reads the log again and shows the new total.
+TEST_F(SawLogTest, EnterInTheLogGridStoresTheLineAndShowsTheTotal)
+{
+    fresh();
+    TfrmSawLogItems window(desk->dm);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1000, 620);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    dataui::TvornGrid& grid = *window.vornGrid2;
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    data::LiveQuery& lines = desk->dm.IB_QGSList;
+    ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+    // The data module numbers it after the block's highest slab (12) and the lines already kept (2).
+    EXPECT_EQ(lines.value(QStringLiteral("GSNO")).toInt(), 15);
+    lines.setValue(QStringLiteral("GSNO"), 16);
+    lines.setValue(QStringLiteral("GLEN"), 1000);
+    lines.setValue(QStringLiteral("GWID"), 500);
+    lines.setValue(QStringLiteral("GHT"), 40);
+
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(lines.state(), data::DatasetState::Browse);
+    EXPECT_EQ(lines.value(QStringLiteral("GSNO")).toInt(), 16);
+    EXPECT_EQ(window.StaticText2->text(), QStringLiteral("0.320"));
+    desk->dm.IB_Transaction1.commit();
+    EXPECT_EQ(rows("SELECT GSNO, GLEN, GWID, GHT FROM TBLGSLIST WHERE GLEN=1000"), QStringList{"16|1000|500|40"});
+    keepPicture(window, QStringLiteral("gang-window-keyed"));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 #include "SawLogFixture.h"
 #include "SheetHost.h"
 
+#include "production/common/DataReadout.h"
 #include "production/sawlogs/SawLogSheets.h"
 #include "production/sawlogs/SawLogWizards.h"
 
+#include "platform/report/ReportOutput.h"
+
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTest>
 
 namespace quarvo::production {
 namespace {
@@ -52,6 +58,10 @@ TEST_F(SawLogWizardTest, OkOpensTheLogOnceWhateverHappensToTheSheet)
         TdlgGWSawLogWiz wizard(desk->dm);
         wizard.applyInventoryState();
         ASSERT_TRUE(wizard.OKBtn->isEnabled());
+        // The readouts show the block; typing into one changes nothing.
+        EXPECT_EQ(wizard.IB_Text1->text(), QStringLiteral("1234"));
+        QTest::keyClicks(wizard.IB_Text1, QStringLiteral("99"));
+        EXPECT_EQ(desk->dm.IB_QBlocks.state(), data::DatasetState::Browse);
         wizard.OKBtnClick();
         wizard.OKBtnClick();
         EXPECT_EQ(wizard.result(), QDialog::Accepted);
@@ -134,8 +144,12 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
     fresh({"UPDATE TBLBLOCK SET RFID='E200-77', RLENGTH=1100, RWIDTH=900, RHEIGHT=800 WHERE BLOCKIND=1"});
     data::Transaction& t = desk->dm.IB_Transaction1;
     report::ReportPages pages;
+    const QString shots = qEnvironmentVariable("QUARVO_SHOTS");
     const auto text = [&](report::Report& sheet) {
         sheet.generate(pages);
+        if (!shots.isEmpty() && pages.pageCount() > 0)
+            pages.image(0, 100).save(shots + QLatin1Char('/') + sheet.name + QString::number(sheet.data == nullptr) +
+                                     QStringLiteral(".png"));
         QString all;
         for (int i = 0; i < pages.pageCount(); ++i)
             all += pages.pageText(i) + QLatin1Char('\n');
@@ -163,6 +177,15 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
     for (const char* expected : {"1100", "900", "800", "0.792"})
         EXPECT_TRUE(part.contains(QLatin1String(expected))) << expected;
     EXPECT_FALSE(part.contains("3000"));
+
+    // The gang log as a PDF file, as the preview's export writes it.
+    QTemporaryDir pdfDir;
+    const QString pdf = pdfDir.filePath(QStringLiteral("log.pdf"));
+    report::writePdf(pages, pdf);
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF"));
+    EXPECT_GT(written.size(), 1000);
 
     const QString slab = text(*bridgeSawLogSheet(t, 50, 1));
     EXPECT_TRUE(slab.contains("Bridge Saw Log"));

@@ -158,125 +158,159 @@ QString blockNumberForSearch(const QString& blockNo)
     return QString::number(text.left(digits).toLongLong());
 }
 
-SubmitOutcome submitGangSawLog(const SawLogContext& c, const GangSawLogChoices choices)
+namespace {
+
+// What tells the two submissions apart; the sequence around it is the same.
+struct SawLogRun {
+    data::LiveQuery& list;         // the blocks (slabs) on an open log
+    data::LiveQuery& lines;        // the log lines of the current one
+    QString keyColumn;             // BLOCKIND, SLABIND
+    QString numberColumn;          // BLOCKNO, SLABNO
+    const double& logged;          // the data module's total of the lines' volumes
+    std::function<QString(const data::LiveQuery& list)> availableColumn;  // the volume the lines fill
+    QStringList requiredColumns;   // a line with any of these zero or empty is incomplete
+    const char* orderColumn;       // a line with this column is cut for an order, else for stock
+    std::function<QString(double)> excessText;
+    QString incompleteText;
+    std::function<QString(int ordered, int stock)> createText;
+    // The questions after the final one: Submitted to go on, else the outcome to stop with.
+    std::function<SubmitOutcome(double available, double logged)> lastQuestions;
+    std::function<void(WindowTransaction&, const QVariant& key, const QString& number)> write;
+    std::function<void(const QString& number)> afterwards;
+};
+
+SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function<bool()>& choicesAccepted,
+                        const SawLogRun& run)
 {
-    core::TdmLocalStore& dm = c.dm;
-    data::LiveQuery& blocks = dm.IB_QBlockSawLog;
-    const QString keyColumn = QStringLiteral("BLOCKIND");
-    const QVariant b = blocks.currentRow() >= 0 ? blocks.value(keyColumn) : QVariant();
-    const QString n = blocks.currentRow() >= 0 ? blocks.value(QStringLiteral("BLOCKNO")).toString() : QString();
+    data::LiveQuery& list = run.list;
+    const bool row = list.currentRow() >= 0;
+    const QVariant key = row ? list.value(run.keyColumn) : QVariant();
+    const QString itemNo = row ? list.value(run.numberColumn).toString() : QString();
 
-    if (!dayAndSawAccepted(c, choices.sawType))
+    if (!dayAndSawAccepted(c, sawType) || !choicesAccepted())
         return SubmitOutcome::Refused;
-    if (!choices.partBlockRemains && !choices.tagReceived) {
-        warn(sawlog::kFullWithoutTagText);
-        return SubmitOutcome::Refused;
-    }
-    if (choices.partBlockRemains && choices.tagReceived) {
-        warn(sawlog::kResidualWithTagText);
-        return SubmitOutcome::Refused;
-    }
-    if (b.isNull())
+    if (key.isNull())
         return SubmitOutcome::Refused;
 
-    if (!stillListed(blocks, keyColumn, b, true))
+    if (!stillListed(list, run.keyColumn, key, true))
         return SubmitOutcome::Conflict;
-    const double available = number(blocks.value(blocks.flag(QStringLiteral("PARTIALVOL")) ? QStringLiteral("RVOLUME")
-                                                                                            : QStringLiteral("VOLUME")));
-    const double logged = dm.fnTotalLogVolume;
-    if (logged > available && !confirmOkCancel(sawlog::slabExcessText(logged - available)))
+    const double available = number(list.value(run.availableColumn(list)));
+    const double logged = run.logged;
+    if (logged > available && !confirmOkCancel(run.excessText(logged - available)))
         return SubmitOutcome::Stopped;
 
     c.main.BtnSaveAsClick();
-    if (!stillListed(blocks, keyColumn, b, false))
+    if (!stillListed(list, run.keyColumn, key, false))
         return SubmitOutcome::Conflict;
 
-    int lines = 0, incomplete = 0, withWorkOrder = 0, stock = 0;
-    walkRows(dm.IB_QGSList, [&](data::LiveQuery& row) {
+    int lines = 0, incomplete = 0, ordered = 0, stock = 0;
+    walkRows(run.lines, [&](data::LiveQuery& line) {
         ++lines;
-        if (none(row, "GLEN") || none(row, "GWID") || none(row, "GHT") || none(row, "GSNO"))
-            ++incomplete;
-        if (!none(row, "LINKTOPROJ") && !none(row, "LINKTOWO"))
-            ++withWorkOrder;
+        for (const QString& column : run.requiredColumns)
+            if (number(line.value(column)) == 0) {
+                ++incomplete;
+                break;
+            }
+        if (!none(line, run.orderColumn))
+            ++ordered;
         else
             ++stock;
     });
     if (incomplete > 0 || lines == 0) {
-        warn(sawlog::kSlabLinesOmittedText);
+        warn(run.incompleteText);
         return SubmitOutcome::Refused;
     }
 
-    if (!confirmYesCancel(sawlog::createSlabsText(withWorkOrder, stock))) {
-        gangAfterwards(c, n);
+    if (!confirmYesCancel(run.createText(ordered, stock))) {
+        run.afterwards(itemNo);
         return SubmitOutcome::Declined;
     }
-    if (choices.tagReceived) {
-        if (!confirmYesCancel(sawlog::blockWasteText(available - logged)))
-            return SubmitOutcome::Stopped;
-    } else {
-        for (const char* column : {"RLENGTH", "RHEIGHT", "RWIDTH"})
-            if (none(blocks, column)) {
-                warn(sawlog::kResidualMissingText);
-                return SubmitOutcome::Refused;
-            }
-        if (!confirmYesCancel(sawlog::residualText(number(blocks.value(QStringLiteral("RVOLUME"))))))
-            return SubmitOutcome::Stopped;
-    }
+    const SubmitOutcome answered = run.lastQuestions(available, logged);
+    if (answered != SubmitOutcome::Submitted)
+        return answered;
 
-    const bool written = c.window.submit([&](WindowTransaction& w) { writeGangSawLog(w, b, n, choices); });
-    gangAfterwards(c, n);
+    const bool written = c.window.submit([&](WindowTransaction& w) { run.write(w, key, itemNo); });
+    run.afterwards(itemNo);
     return written ? SubmitOutcome::Submitted : SubmitOutcome::Conflict;
+}
+
+}  // namespace
+
+SubmitOutcome submitGangSawLog(const SawLogContext& c, const GangSawLogChoices choices)
+{
+    data::LiveQuery& blocks = c.dm.IB_QBlockSawLog;
+    const auto choicesAccepted = [&] {
+        if (!choices.partBlockRemains && !choices.tagReceived) {
+            warn(sawlog::kFullWithoutTagText);
+            return false;
+        }
+        if (choices.partBlockRemains && choices.tagReceived) {
+            warn(sawlog::kResidualWithTagText);
+            return false;
+        }
+        return true;
+    };
+    const SawLogRun run{
+        blocks,
+        c.dm.IB_QGSList,
+        QStringLiteral("BLOCKIND"),
+        QStringLiteral("BLOCKNO"),
+        c.dm.fnTotalLogVolume,
+        // A part block is measured by its residual size.
+        [](const data::LiveQuery& list) {
+            return list.flag(QStringLiteral("PARTIALVOL")) ? QStringLiteral("RVOLUME") : QStringLiteral("VOLUME");
+        },
+        {QStringLiteral("GLEN"), QStringLiteral("GWID"), QStringLiteral("GHT"), QStringLiteral("GSNO")},
+        "LINKTOWO",
+        sawlog::slabExcessText,
+        sawlog::kSlabLinesOmittedText,
+        sawlog::createSlabsText,
+        [&](double available, double logged) {
+            if (choices.tagReceived)
+                return confirmYesCancel(sawlog::blockWasteText(available - logged)) ? SubmitOutcome::Submitted
+                                                                                    : SubmitOutcome::Stopped;
+            for (const char* column : {"RLENGTH", "RHEIGHT", "RWIDTH"})
+                if (none(blocks, column)) {
+                    warn(sawlog::kResidualMissingText);
+                    return SubmitOutcome::Refused;
+                }
+            return confirmYesCancel(sawlog::residualText(number(blocks.value(QStringLiteral("RVOLUME")))))
+                       ? SubmitOutcome::Submitted
+                       : SubmitOutcome::Stopped;
+        },
+        [&](WindowTransaction& w, const QVariant& key, const QString& blockNo) {
+            writeGangSawLog(w, key, blockNo, choices);
+        },
+        [&](const QString& blockNo) { gangAfterwards(c, blockNo); },
+    };
+    return runSawLog(c, choices.sawType, choicesAccepted, run);
 }
 
 SubmitOutcome submitBridgeSawLog(const SawLogContext& c, const BridgeSawLogChoices choices)
 {
-    core::TdmLocalStore& dm = c.dm;
-    data::LiveQuery& slabs = dm.IB_QSlabSawLog;
-    const QString keyColumn = QStringLiteral("SLABIND");
-    const QVariant s = slabs.currentRow() >= 0 ? slabs.value(keyColumn) : QVariant();
-    const QString m = slabs.currentRow() >= 0 ? slabs.value(QStringLiteral("SLABNO")).toString() : QString();
-
-    if (!dayAndSawAccepted(c, choices.sawType))
-        return SubmitOutcome::Refused;
-    if (s.isNull())
-        return SubmitOutcome::Refused;
-
-    if (!stillListed(slabs, keyColumn, s, true))
-        return SubmitOutcome::Conflict;
-    const double available = number(slabs.value(QStringLiteral("VOLUME")));
-    const double logged = dm.fnTotalBLogVolume;
-    if (logged > available && !confirmOkCancel(sawlog::billetExcessText(logged - available)))
-        return SubmitOutcome::Stopped;
-
-    c.main.BtnSaveAsClick();
-    if (!stillListed(slabs, keyColumn, s, false))
-        return SubmitOutcome::Conflict;
-
-    int lines = 0, incomplete = 0, scheduled = 0, stock = 0;
-    walkRows(dm.IB_QBSList, [&](data::LiveQuery& row) {
-        ++lines;
-        if (none(row, "BLEN") || none(row, "BWID") || none(row, "BHT") || none(row, "BSNO"))
-            ++incomplete;
-        if (!none(row, "LINKTOJOBSCHED"))
-            ++scheduled;
-        else
-            ++stock;
-    });
-    if (incomplete > 0 || lines == 0) {
-        warn(sawlog::kBilletLinesMissingText);
-        return SubmitOutcome::Refused;
-    }
-
-    if (!confirmYesCancel(sawlog::createBilletsText(scheduled, stock))) {
-        bridgeAfterwards(c, m);
-        return SubmitOutcome::Declined;
-    }
-    if (!confirmYesCancel(sawlog::slabWasteText(available - logged)))
-        return SubmitOutcome::Stopped;
-
-    const bool written = c.window.submit([&](WindowTransaction& w) { writeBridgeSawLog(w, s, m, choices); });
-    bridgeAfterwards(c, m);
-    return written ? SubmitOutcome::Submitted : SubmitOutcome::Conflict;
+    const SawLogRun run{
+        c.dm.IB_QSlabSawLog,
+        c.dm.IB_QBSList,
+        QStringLiteral("SLABIND"),
+        QStringLiteral("SLABNO"),
+        c.dm.fnTotalBLogVolume,
+        [](const data::LiveQuery&) { return QStringLiteral("VOLUME"); },
+        {QStringLiteral("BLEN"), QStringLiteral("BWID"), QStringLiteral("BHT"), QStringLiteral("BSNO")},
+        "LINKTOJOBSCHED",
+        sawlog::billetExcessText,
+        sawlog::kBilletLinesMissingText,
+        sawlog::createBilletsText,
+        // The slab's tag always comes back.
+        [](double available, double logged) {
+            return confirmYesCancel(sawlog::slabWasteText(available - logged)) ? SubmitOutcome::Submitted
+                                                                               : SubmitOutcome::Stopped;
+        },
+        [&](WindowTransaction& w, const QVariant& key, const QString& slabNo) {
+            writeBridgeSawLog(w, key, slabNo, choices);
+        },
+        [&](const QString& slabNo) { bridgeAfterwards(c, slabNo); },
+    };
+    return runSawLog(c, choices.sawType, [] { return true; }, run);
 }
 
 }  // namespace quarvo::production
