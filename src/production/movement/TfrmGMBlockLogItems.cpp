@@ -217,14 +217,9 @@ void TfrmGMBlockLogItems::buildMenus()
     addMainCommand(PopupMenu2, QStringLiteral("acSave"));
     PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmGMBlockLogItems::Exit1Click);
 
-    const auto attach = [](QWidget* widget, QMenu* menu) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, menu,
-                [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
-    };
-    attach(vornGrid1->viewport(), PopupMenu1);
-    attach(upperPanel_, PopupMenu1);
-    attach(vornGrid2->viewport(), PopupMenu2);
+    attachPopup(vornGrid1, PopupMenu1);
+    attachPopup(upperPanel_, PopupMenu1);
+    attachPopup(vornGrid2, PopupMenu2);
 }
 
 void TfrmGMBlockLogItems::FormCreate()

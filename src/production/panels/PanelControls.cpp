@@ -3,7 +3,9 @@
 #include "core/settings/Settings.h"
 #include "platform/dataui/TvornGrid.h"
 
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadioButton>
@@ -72,6 +74,16 @@ void applyAreaColor(int bbggrr, const QList<dataui::TvornGrid*>& grids, const QL
         palette.setColor(QPalette::Window, color);
         bar->setPalette(palette);
     }
+}
+
+void attachPopup(QWidget* widget, QMenu* menu)
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A scroll area reports the position in its viewport.
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    QWidget* origin = area ? area->viewport() : widget;
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                     [origin, menu](const QPoint& at) { menu->popup(origin->mapToGlobal(at)); });
 }
 
 QLabel* captionBar(const QString& text, QWidget* parent)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QList>
 
+class QMenu;
 class QRadioButton;
 
 namespace quarvo::dataui { class TvornGrid; }
@@ -43,6 +44,9 @@ private:
 // Paints the grids' titles, indicator column and current row and the bars in the colour of a
 // work area (a colour setting, 0x00BBGGRR).
 void applyAreaColor(int bbggrr, const QList<dataui::TvornGrid*>& grids, const QList<QWidget*>& bars);
+
+// Opens `menu` on a right click in `widget` (for a grid: in its cells).
+void attachPopup(QWidget* widget, QMenu* menu);
 
 // A caption bar over a grid ("Items Requested:").
 QLabel* captionBar(const QString& text, QWidget* parent);

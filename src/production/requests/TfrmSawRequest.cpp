@@ -173,16 +173,9 @@ void TfrmSawRequest::buildMenus()
     addAction(copyDown);
     common(PopupMenu2);
 
-    const auto attach = [](QWidget* widget, QMenu* menu) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, menu,
-                [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
-    };
-    attach(vornGrid1, PopupMenu1);
-    attach(vornGrid1->viewport(), PopupMenu1);
-    attach(upperPanel_, PopupMenu1);
-    attach(vornGrid2, PopupMenu2);
-    attach(vornGrid2->viewport(), PopupMenu2);
+    attachPopup(vornGrid1, PopupMenu1);
+    attachPopup(upperPanel_, PopupMenu1);
+    attachPopup(vornGrid2, PopupMenu2);
 }
 
 void TfrmSawRequest::FormCreate()
