@@ -156,6 +156,11 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     // FormCreate.
     data.open();
     keepPanelWidth(splitter_, stonePanel_, core::Panel13AddStoneWidth, 200);
+    setColumnWidths(*vornGrid2, {{"RFID", 130}, {"BLOCKNO", 55}, {"DISPLAYFIELD", 70}, {"LENGTH", 50}, {"WIDTH", 50},
+                                 {"HEIGHT", 50}, {"VOLUME", 60}, {"GROSSMASS", 60}, {"LUAREA", 140}, {"OLENGTH", 50},
+                                 {"OWIDTH", 50}, {"OHEIGHT", 50}, {"OVOLUME", 60}, {"OGROSSMASS", 60}, {"LIFT", 40},
+                                 {"COMMENTS", 140}, {"DATE", 65}, {"PRICE", 65}, {"DELIVERYDOCKET", 70},
+                                 {"LOCROW", 40}, {"LOCPOS", 40}, {"LOCHT", 40}});
     LoadPlacement();
     HideDocumentList1Click();
     showTotals();

@@ -231,6 +231,8 @@ void TfrmGMBlockLogItems::FormCreate()
     IB_QProjectLookup.open();
     IB_QDestination.open();
     keepPanelWidth(splitter_, panel_, core::Panel13PSRWidth, 418);
+    setColumnWidths(*vornGrid1, {{"BPSRHEADIND", 45}, {"TMOVEMENTS", 45}});
+    setColumnWidths(*vornGrid2, {{"BLOCKNO", 90}, {"BFROM", 170}});
     Filteronactive1->setChecked(core::PSFilterActive);
     store_.SetPSActiveFilter();
     LoadPlacement();

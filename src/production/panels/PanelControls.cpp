@@ -1,6 +1,7 @@
 #include "production/panels/PanelControls.h"
 
 #include "core/settings/Settings.h"
+#include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
 
 #include <QAbstractScrollArea>
@@ -84,6 +85,15 @@ void attachPopup(QWidget* widget, QMenu* menu)
     QWidget* origin = area ? area->viewport() : widget;
     QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
                      [origin, menu](const QPoint& at) { menu->popup(origin->mapToGlobal(at)); });
+}
+
+void setColumnWidths(dataui::TvornGrid& grid, const QList<QPair<const char*, int>>& widths)
+{
+    for (const auto& [name, width] : widths) {
+        const int column = grid.liveModel()->modelColumn(QLatin1String(name));
+        if (column >= 0)
+            grid.setColumnWidth(column, width);
+    }
 }
 
 QLabel* captionBar(const QString& text, QWidget* parent)

@@ -48,6 +48,9 @@ void applyAreaColor(int bbggrr, const QList<dataui::TvornGrid*>& grids, const QL
 // Opens `menu` on a right click in `widget` (for a grid: in its cells).
 void attachPopup(QWidget* widget, QMenu* menu);
 
+// Widths in pixels of a grid's columns, by column name (columns not named keep theirs).
+void setColumnWidths(dataui::TvornGrid& grid, const QList<QPair<const char*, int>>& widths);
+
 // A caption bar over a grid ("Items Requested:").
 QLabel* captionBar(const QString& text, QWidget* parent);
 

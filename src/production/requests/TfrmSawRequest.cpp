@@ -191,6 +191,9 @@ void TfrmSawRequest::FormCreate()
         store_.IB_QGSRequest.gotoBookmark(core::QRequestBM);
     store_.IB_QGSRequest.enableControls();
     keepPanelWidth(splitter_, panel_, core::Panel13ReqWidth, 200);
+    setColumnWidths(*vornGrid1, {{"GSREQIND", 40}});
+    setColumnWidths(*vornGrid2, {{"LUSTONEDESC", 140}, {"NOOFSLABS", 40}, {"THICKNESS", 65}, {"ISSTO", 100},
+                                 {"DATE", 75}, {"CUTDIR", 90}});
     RequestRow.clear();
     LoadPlacement();
 }
