@@ -9,6 +9,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "production/common/Boxes.h"
 #include "production/panels/PanelControls.h"
+#include "reports/launch/ReportCommands.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -151,6 +152,11 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     connect(HideBatches, &QPushButton::clicked, this, &TfrmAddNewStone::HideDocumentList1Click);
     connect(ShowBatches, &QPushButton::clicked, this, &TfrmAddNewStone::ShowDocumentList1Click);
     data.onTotals = [this] { showTotals(); };
+    // The "Add Stone Batch" report reads the batch that is current here.
+    reports::currentStoneBatch() = [this] {
+        return data.IB_QAddPSRefDoc.currentRow() >= 0 ? data.IB_QAddPSRefDoc.value(QStringLiteral("REFDOCIND"))
+                                                      : QVariant();
+    };
     buildMenus();
 
     // FormCreate.
@@ -166,7 +172,10 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     showTotals();
 }
 
-TfrmAddNewStone::~TfrmAddNewStone() = default;
+TfrmAddNewStone::~TfrmAddNewStone()
+{
+    reports::currentStoneBatch() = nullptr;
+}
 
 void TfrmAddNewStone::buildMenus()
 {
