@@ -175,6 +175,8 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
 TfrmAddNewStone::~TfrmAddNewStone()
 {
     reports::currentStoneBatch() = nullptr;
+    // The controls go before the datasets they show.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void TfrmAddNewStone::buildMenus()

@@ -168,7 +168,11 @@ TfrmGMBlockLogItems::TfrmGMBlockLogItems(core::TdmLocalStore& store, QWidget* ow
     FormCreate();
 }
 
-TfrmGMBlockLogItems::~TfrmGMBlockLogItems() = default;
+TfrmGMBlockLogItems::~TfrmGMBlockLogItems()
+{
+    // The controls go before the window's own lookups they show.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void TfrmGMBlockLogItems::setupLookups()
 {
