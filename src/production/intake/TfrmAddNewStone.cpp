@@ -25,6 +25,10 @@
 
 namespace quarvo::production {
 
+namespace {
+constexpr int kBatchPanelWidth = 260;
+}
+
 TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     : ToolWindow(QStringLiteral("Add Purchased Stone"), owner), data(store), store_(store)
 {
@@ -253,8 +257,10 @@ void TfrmAddNewStone::ShowDocumentList1Click()
     ShowBatches->hide();
     HideBatches->show();
     batchPanel_->show();
-    const int stone = std::max(200, width() + splitter_->handleWidth() - batchPanel_->width() - 15);
-    splitter_->setSizes({std::max(120, width() - stone), stone});
+    // The batch list comes back at its own width (its designed width when it never had one).
+    const int batches = batchPanel_->width() > 100 ? batchPanel_->width() : kBatchPanelWidth;
+    const int stone = std::max(200, width() + splitter_->handleWidth() - batches - 15);
+    splitter_->setSizes({std::max(100, width() - stone), stone});
 }
 
 void TfrmAddNewStone::CopyDown1Click()
