@@ -176,6 +176,31 @@ TEST_F(AddStoneFlow, CopyDownFillsAnEmptyRowAndOnlyTheStockCodeOfAnother)
               "1/2000.000000000000/601");
 }
 
+TEST_F(AddStoneFlow, NewBatchIsSavedOpenAndTheToggleFlipsIt)
+{
+    const int batches = stored("SELECT COUNT(*) FROM TBLADDPSREFDOC").toInt();
+    data_->newBatch();
+    EXPECT_EQ(saves_, 1);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLADDPSREFDOC").toInt(), batches + 1);
+    const QVariant batch = data_->IB_QAddPSRefDoc.value(QStringLiteral("REFDOCIND"));
+    data::Transaction t(dm_.IB_Connection1);
+    const QVariantList row = data::selectRow(
+        t, QStringLiteral("SELECT REFDOCACTIVE, REFDOCREF, REFDOCDATE FROM TBLADDPSREFDOC WHERE REFDOCIND=?"), {batch});
+    t.commit();
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row[0].toString(), "Y");
+    EXPECT_TRUE(row[1].isNull());
+    EXPECT_LE(qAbs(row[2].toDateTime().secsTo(QDateTime::currentDateTime())), 60);
+
+    data_->toggleBatchActive();
+    dm_.IB_Transaction1.commit();
+    data::Transaction r(dm_.IB_Connection1);
+    EXPECT_EQ(data::selectValue(r, QStringLiteral("SELECT REFDOCACTIVE FROM TBLADDPSREFDOC WHERE REFDOCIND=?"), {batch})
+                  .toString(),
+              "N");
+    r.commit();
+}
+
 TEST_F(AddStoneFlow, TotalsAddEveryStagedRow)
 {
     run("UPDATE TBLADDPSTONE SET ADDED='Y' WHERE ID=602");
