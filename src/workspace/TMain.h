@@ -177,6 +177,8 @@ private:
     void connectCommands();
     // Commands that open the windows of the core: user list, own login details, About box.
     void connectOpenerCommands();
+    // The report commands (TMainOpenersReports.cpp).
+    void connectReportCommands();
     void acUsersListExecute();
     void acnEditLoginExecute();
     void AboutClick();

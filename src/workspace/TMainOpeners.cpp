@@ -16,6 +16,7 @@ void TMain::connectOpenerCommands()
     connect(action(QStringLiteral("acChangePWord")), &QAction::triggered, this, [this] { acnEditLoginExecute(); });
     connect(action(QStringLiteral("About")), &QAction::triggered, this, [this] { AboutClick(); });
     connectMovementOpeners();
+    connectReportCommands();
 }
 
 void TMain::acUsersListExecute()

@@ -413,14 +413,29 @@ void TUserList2::PermissionsRefreshBtnClick()
     selectEntry();
 }
 
+std::function<void(TUserList2&, bool, const QString&)>& userReportPrinter()
+{
+    static std::function<void(TUserList2&, bool, const QString&)> printer;
+    return printer;
+}
+
+void TUserList2::PrintUserReport(bool Filtered, const QString& Role)
+{
+    if (userReportPrinter())
+        userReportPrinter()(*this, Filtered, Role);
+}
+
 void TUserList2::BitBtn1Click()
 {
-    // The users report is not part of this program yet.
+    PrintUserReport(false, QStringLiteral("All"));
 }
 
 void TUserList2::ReportthisRole1Click()
 {
-    // The users report is not part of this program yet.
+    const int row = vornGrid1->currentRow();
+    if (row < 0 || !vornGrid1->item(row, 0))
+        return;
+    PrintUserReport(true, vornGrid1->item(row, 0)->text());
 }
 
 void TUserList2::afterRoleCommand(bool toFirstRow)

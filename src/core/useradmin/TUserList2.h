@@ -30,6 +30,11 @@ class TIBUserForm;
 // The user list: the server administrator's window for the program's accounts and their
 // roles. Created once; closing only hides it. The work of each command is in
 // UserAdministration.h; the window collects the selection and refreshes what it shows.
+class TUserList2;
+
+// The users report as the program installs it: (window, Filtered, Role).
+std::function<void(TUserList2&, bool Filtered, const QString& Role)>& userReportPrinter();
+
 class TUserList2 : public QWidget {
     Q_OBJECT
 public:
@@ -72,6 +77,10 @@ public:
 
     // The site the commands work on.
     UserAdminSite site();
+
+    // The users report of every account (Filtered false, Role "All") or of the accounts
+    // holding Role; it does nothing until the program installs the report (userReportPrinter).
+    void PrintUserReport(bool Filtered, const QString& Role);
 
     // Refills the list from the server.
     void GetUsersList();

@@ -357,8 +357,11 @@ private:
         for (const auto& s : r_.subDetails()) {
             if (s->beforeOpen)
                 s->beforeOpen();
-            if (!s->data || !s->data->first())
+            if (!s->data || !s->data->first()) {
+                if (s->printIfEmpty)
+                    take(s->detail, nullptr);
                 continue;
+            }
             take(s->header, s->data);
             do {
                 take(s->detail, s->data);
@@ -542,7 +545,8 @@ private:
             }
             if (logged)
                 logged->items.append(
-                    LoggedItem{item.name, op.kind == PageOp::Text ? ri.text : QString(), item.background, item.font.bold()});
+                    LoggedItem{item.name, op.kind == PageOp::Text ? (ri.text.isNull() ? QStringLiteral("") : ri.text) : QString(),
+                               item.background, item.font.bold()});
             page.ops.append(std::move(op));
         }
         y_ += rb.height;

@@ -70,6 +70,8 @@ struct SubDetail {
     QString name;
     ReportData* data = nullptr;
     std::function<void()> beforeOpen;
+    // True: a master row without sub-detail rows still prints the detail band once (empty).
+    bool printIfEmpty = false;
     Band header{BandKind::SubHeader};
     Band detail{BandKind::SubDetail};
     Band footer{BandKind::SubFooter};
