@@ -187,6 +187,13 @@ private:
     void acGangWireRequestExecute();
     void acBlockMovementExecute();
     void acAddPStoneExecute();
+    // Commands that open the saw-log wizards and windows, and the blank bridge saw log.
+    void connectSawLogOpeners();
+    void acGangWireSawLogExecute();
+    void acGangWireSawItemsExecute();
+    void acBridgeWireSawLogExecute();
+    void acBridgeWireSawItemsExecute();
+    void acnrptBlankBSLogExecute();
     void rebuildBars();
     void buildStatusBar();
     void buildPopupMenus();

@@ -17,6 +17,7 @@ void TMain::connectOpenerCommands()
     connect(action(QStringLiteral("About")), &QAction::triggered, this, [this] { AboutClick(); });
     connectMovementOpeners();
     connectReportCommands();
+    connectSawLogOpeners();
 }
 
 void TMain::acUsersListExecute()

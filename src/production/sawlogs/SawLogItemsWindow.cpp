@@ -6,7 +6,6 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/CopyDown.h"
-#include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
 #include "production/common/Boxes.h"
 
@@ -39,17 +38,6 @@ QLabel* unitLabel(const QString& text, QWidget* parent)
 
 }  // namespace
 
-dataui::TIB_Edit* readout(data::DataSource* source, const QString& column, QWidget* parent)
-{
-    auto* edit = new dataui::TIB_Edit(parent);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setDataSource(source);
-    edit->setDataField(column);
-    edit->setMaximumWidth(80);
-    return edit;
-}
-
 SawLogItemsWindow::SawLogItemsWindow(core::TdmLocalStore& store, SawLogWindowSetup setup, QWidget* owner)
     : ToolWindow(setup.caption, owner), dm(store), setup_(std::move(setup)), transaction_(store.IB_Connection1)
 {
@@ -76,9 +64,8 @@ SawLogItemsWindow::SawLogItemsWindow(core::TdmLocalStore& store, SawLogWindowSet
     upper = new QGridLayout(upperPanel);
     right->addWidget(upperPanel);
 
-    IB_Text5 = readout(setup_.listSource, setup_.numberColumn, upperPanel);
+    IB_Text5 = new DataReadout(setup_.listSource, setup_.numberColumn, upperPanel, 160);
     IB_Text5->setObjectName(QStringLiteral("IB_Text5"));
-    IB_Text5->setMaximumWidth(160);
     QFont bold = IB_Text5->font();
     bold.setBold(true);
     IB_Text5->setFont(bold);
@@ -87,11 +74,11 @@ SawLogItemsWindow::SawLogItemsWindow(core::TdmLocalStore& store, SawLogWindowSet
     IB_Label1 = new QLabel(QStringLiteral("Useable"), upperPanel);
     upper->addWidget(IB_Label1, 1, 0);
     auto* useable = new QHBoxLayout;
-    IB_TextULength = readout(setup_.listSource, QStringLiteral("LENGTH"), upperPanel);
-    IB_TextUWidth = readout(setup_.listSource, QStringLiteral("WIDTH"), upperPanel);
-    IB_TextUHeight = readout(setup_.listSource, QStringLiteral("HEIGHT"), upperPanel);
-    IB_TextUVolume = readout(setup_.listSource, QStringLiteral("VOLUME"), upperPanel);
-    IB_TextUMass = readout(setup_.listSource, QStringLiteral("GROSSMASS"), upperPanel);
+    IB_TextULength = new DataReadout(setup_.listSource, QStringLiteral("LENGTH"), upperPanel);
+    IB_TextUWidth = new DataReadout(setup_.listSource, QStringLiteral("WIDTH"), upperPanel);
+    IB_TextUHeight = new DataReadout(setup_.listSource, QStringLiteral("HEIGHT"), upperPanel);
+    IB_TextUVolume = new DataReadout(setup_.listSource, QStringLiteral("VOLUME"), upperPanel);
+    IB_TextUMass = new DataReadout(setup_.listSource, QStringLiteral("GROSSMASS"), upperPanel);
     for (QWidget* w : {static_cast<QWidget*>(IB_TextULength), static_cast<QWidget*>(IB_TextUWidth),
                        static_cast<QWidget*>(IB_TextUHeight), static_cast<QWidget*>(IB_TextUVolume)})
         useable->addWidget(w);
@@ -205,6 +192,10 @@ void SawLogItemsWindow::FormCreate()
     for (data::LiveQuery* q : setup_.openOrder)
         if (!q->isOpen())
             q->open();
+    // The list opened before its lines: let the data module count the lines of the current row.
+    data::LiveQuery& list = *setup_.listSource->dataset();
+    if (list.afterScroll)
+        list.afterScroll(list);
     keepPanelWidth(splitter_, rightPanel_, *setup_.panelWidth, setup_.panelMinimum);
     ItemRow = QVariantList(7);
     OnUmUpdateVolumeTotal();
@@ -292,10 +283,10 @@ void SawLogItemsWindow::Exit1Click()
 
 void SawLogItemsWindow::bindUseable(const QStringList& columns)
 {
-    const QList<dataui::TIB_Edit*> readouts{IB_TextULength, IB_TextUWidth, IB_TextUHeight, IB_TextUVolume,
+    const QList<DataReadout*> readouts{IB_TextULength, IB_TextUWidth, IB_TextUHeight, IB_TextUVolume,
                                            IB_TextUMass};
     for (int i = 0; i < readouts.size() && i < columns.size(); ++i)
-        if (readouts[i]->link().dataField() != columns[i])
+        if (readouts[i]->dataField() != columns[i])
             readouts[i]->setDataField(columns[i]);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/datamodule/events/UserMessages.h"
+#include "production/common/DataReadout.h"
 #include "production/common/MainHooks.h"
 #include "production/common/ToolWindow.h"
 #include "production/common/WindowTransaction.h"
@@ -79,10 +80,10 @@ public:
 
     dataui::TvornGrid* vornGrid1 = nullptr;  // the list
     dataui::TvornGrid* vornGrid2 = nullptr;  // the log lines
-    dataui::TIB_Edit* IB_Text5 = nullptr;
+    DataReadout* IB_Text5 = nullptr;
     QLabel* IB_Label1 = nullptr;             // "Useable"
-    dataui::TIB_Edit *IB_TextULength = nullptr, *IB_TextUWidth = nullptr, *IB_TextUHeight = nullptr,
-                     *IB_TextUVolume = nullptr, *IB_TextUMass = nullptr;
+    DataReadout *IB_TextULength = nullptr, *IB_TextUWidth = nullptr, *IB_TextUHeight = nullptr,
+                *IB_TextUVolume = nullptr, *IB_TextUMass = nullptr;
     QButtonGroup* rgSawType = nullptr;
     QLabel* StaticText2 = nullptr;           // the volume total
     QPushButton* BitBtn1 = nullptr;          // "Submit"
@@ -128,8 +129,5 @@ protected:
     QWidget* rightPanel_ = nullptr;
     QLabel* linesBar_ = nullptr;
 };
-
-// A read-only readout bound to a column of a data source.
-dataui::TIB_Edit* readout(data::DataSource* source, const QString& column, QWidget* parent);
 
 }  // namespace quarvo::production

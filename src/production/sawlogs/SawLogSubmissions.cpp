@@ -51,7 +51,9 @@ void gangAfterwards(const SawLogContext& c, const QString& blockNo)
     core::TdmLocalStore& dm = c.dm;
     if (c.main.blockSearchMode())
         c.main.cbBlockSearchModeClick();
-    const bool found = locateNearest(dm.IB_QBlocks, QStringLiteral("BLOCKNO"), blockNumberForSearch(blockNo));
+    const QString column = QStringLiteral("BLOCKNO");
+    const bool found = locateNearest(dm.IB_QBlocks, column, blockNo) ||
+                       locateNearest(dm.IB_QBlocks, column, blockNumberForSearch(blockNo));
     closeAndReopen({&dm.IB_QBlockSawLog, &dm.IB_QGSList, &dm.IB_QProjectLookup3, &dm.IB_QWorkOrderLookup4},
                    [&] { c.main.BtnSaveAsClick(); });
     dm.IB_QBlockSawLog.refresh();

@@ -4,7 +4,7 @@
 #include "core/settings/FormPlacement.h"
 #include "platform/data/Cursor.h"
 #include "platform/dataui/TIB_CheckBox.h"
-#include "platform/dataui/TIB_Edit.h"
+#include "production/common/DataReadout.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "production/sawlogs/SawLogSheets.h"
 
@@ -47,17 +47,6 @@ void openLog(data::Transaction& transaction, const QString& update, const QStrin
             transaction.rollbackNoRefresh();
         throw;
     }
-}
-
-dataui::TIB_Edit* wizardReadout(data::DataSource* source, const QString& column, QWidget* parent)
-{
-    auto* edit = new dataui::TIB_Edit(parent);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::NoFocus);
-    edit->setDataSource(source);
-    edit->setDataField(column);
-    edit->setMaximumWidth(110);
-    return edit;
 }
 
 }  // namespace
@@ -130,22 +119,20 @@ SawLogWizard::SawLogWizard(core::TdmLocalStore& store, bool bridge, QWidget* own
     flags->addStretch();
     form->addRow(QStringLiteral("Partial Volume:"), flags);
 
-    IB_Text7 = wizardReadout(current, QStringLiteral("VOLUME"), ProjSettings);
+    IB_Text7 = new DataReadout(current, QStringLiteral("VOLUME"), ProjSettings, 110);
     form->addRow(QStringLiteral("Volume:"), IB_Text7);
     if (!bridge) {
-        IB_Text2 = wizardReadout(current, QStringLiteral("RFID"), ProjSettings);
-        IB_Text2->setMaximumWidth(220);
+        IB_Text2 = new DataReadout(current, QStringLiteral("RFID"), ProjSettings, 220);
         form->addRow(QStringLiteral("RFID:"), IB_Text2);
     }
-    IB_Text1 = wizardReadout(current, bridge ? QStringLiteral("SLABNO") : QStringLiteral("BLOCKNO"), ProjSettings);
+    IB_Text1 = new DataReadout(current, bridge ? QStringLiteral("SLABNO") : QStringLiteral("BLOCKNO"), ProjSettings, 110);
     form->addRow(bridge ? QStringLiteral("Slab No:") : QStringLiteral("Block No:"), IB_Text1);
-    IB_Text3 = wizardReadout(&store.dsStockCodesLookup, QStringLiteral("LUSTONEDESC"), ProjSettings);
-    IB_Text3->setMaximumWidth(220);
+    IB_Text3 = new DataReadout(&store.dsStockCodesLookup, QStringLiteral("LUSTONEDESC"), ProjSettings, 220);
     form->addRow(QStringLiteral("Stone Type:"), IB_Text3);
     auto* dims = new QHBoxLayout;
-    IB_Text5 = wizardReadout(current, QStringLiteral("LENGTH"), ProjSettings);
-    IB_Text4 = wizardReadout(current, QStringLiteral("WIDTH"), ProjSettings);
-    IB_Text6 = wizardReadout(current, QStringLiteral("HEIGHT"), ProjSettings);
+    IB_Text5 = new DataReadout(current, QStringLiteral("LENGTH"), ProjSettings, 110);
+    IB_Text4 = new DataReadout(current, QStringLiteral("WIDTH"), ProjSettings, 110);
+    IB_Text6 = new DataReadout(current, QStringLiteral("HEIGHT"), ProjSettings, 110);
     for (QWidget* w : {IB_Text5, IB_Text4, IB_Text6})
         dims->addWidget(w);
     dims->addStretch();

@@ -17,11 +17,12 @@ class Transaction;
 }
 namespace quarvo::dataui {
 class TIB_CheckBox;
-class TIB_Edit;
 class TIB_LookupCombo;
 }
 
 namespace quarvo::production {
+
+class DataReadout;
 
 // Opens a saw log in the default transaction (made permanent by the main window's "Save
 // Edits"): marks the block (slab) as on a log and records a "log opened" transaction. Both
@@ -44,8 +45,8 @@ public:
     dataui::TIB_LookupCombo* IB_LookupCombo1 = nullptr;
     dataui::TIB_CheckBox* IB_CheckBox1 = nullptr;
     QCheckBox* cbProgram = nullptr;
-    dataui::TIB_Edit *IB_Text1 = nullptr, *IB_Text2 = nullptr, *IB_Text3 = nullptr, *IB_Text4 = nullptr,
-                     *IB_Text5 = nullptr, *IB_Text6 = nullptr, *IB_Text7 = nullptr;
+    DataReadout *IB_Text1 = nullptr, *IB_Text2 = nullptr, *IB_Text3 = nullptr, *IB_Text4 = nullptr,
+                *IB_Text5 = nullptr, *IB_Text6 = nullptr, *IB_Text7 = nullptr;
     QPushButton *OKBtn = nullptr, *CancelBtn = nullptr, *HelpBtn = nullptr;
 
     // The checks of the main window's command: each failing one shows its text and disables

@@ -86,10 +86,10 @@ TfrmSawLogItems::TfrmSawLogItems(core::TdmLocalStore& store, QWidget* owner)
     IB_EditRlength = input(QStringLiteral("RLENGTH"), QStringLiteral("Length"));
     IB_EditRWidth = input(QStringLiteral("RWIDTH"), QStringLiteral("Width"));
     IB_EditRHeight = input(QStringLiteral("RHEIGHT"), QStringLiteral("Height"));
-    IB_TextRVolume = readout(blocks, QStringLiteral("RVOLUME"), rightPanel_);
+    IB_TextRVolume = new DataReadout(blocks, QStringLiteral("RVOLUME"), rightPanel_);
     residual->addWidget(IB_TextRVolume);
     residual->addWidget(new QLabel(QStringLiteral("m3"), rightPanel_));
-    IB_TextRMass = readout(blocks, QStringLiteral("RGROSSMASS"), rightPanel_);
+    IB_TextRMass = new DataReadout(blocks, QStringLiteral("RGROSSMASS"), rightPanel_);
     residual->addWidget(IB_TextRMass);
     residual->addWidget(new QLabel(QStringLiteral("t"), rightPanel_));
     residual->addStretch();

@@ -18,7 +18,7 @@ public:
     QCheckBox* cbmTagReceived = nullptr;
     QLabel* IB_Label2 = nullptr;              // "Residual"
     dataui::TIB_Edit *IB_EditRlength = nullptr, *IB_EditRWidth = nullptr, *IB_EditRHeight = nullptr;
-    dataui::TIB_Edit *IB_TextRVolume = nullptr, *IB_TextRMass = nullptr;
+    DataReadout *IB_TextRVolume = nullptr, *IB_TextRMass = nullptr;
 
     void rgBlockResidualClick();
     void cbmTagReceivedClick();

@@ -1,0 +1,90 @@
+#include "workspace/TMain.h"
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/settings/Settings.h"
+#include "production/common/ToolWindow.h"
+#include "production/sawlogs/SawLogSheets.h"
+#include "production/sawlogs/SawLogWizards.h"
+#include "production/sawlogs/TfrmBSawLogItems.h"
+#include "production/sawlogs/TfrmSawLogItems.h"
+
+#include <QAction>
+#include <QDialog>
+
+namespace quarvo::workspace {
+
+void TMain::connectSawLogOpeners()
+{
+    const std::pair<const char*, void (TMain::*)()> commands[] = {
+        {"acGangWireSawLog", &TMain::acGangWireSawLogExecute},
+        {"acGangWireSawItems", &TMain::acGangWireSawItemsExecute},
+        {"acBridgeWireSawLog", &TMain::acBridgeWireSawLogExecute},
+        {"acBridgeWireSawItems", &TMain::acBridgeWireSawItemsExecute},
+        {"acnrptBlankBSLog", &TMain::acnrptBlankBSLogExecute},
+    };
+    for (const auto& [name, run] : commands)
+        if (QAction* command = action(QLatin1String(name)))
+            connect(command, &QAction::triggered, this, [this, run] { (this->*run)(); });
+}
+
+void TMain::acGangWireSawLogExecute()
+{
+    if (production::dlgGWSawLogWiz)
+        return;
+    auto* wizard = new production::TdlgGWSawLogWiz(store_, this);
+    production::dlgGWSawLogWiz = wizard;
+    if (shownArea() != core::waInventory)
+        openArea(core::waInventory);
+    data::LiveQuery& schedules = store_.IB_QJSchedule;
+    if (!schedules.isOpen()) {
+        schedules.open();
+        schedules.disableControls();
+        schedules.gotoBookmark(core::QScheduleBM);
+        schedules.enableControls();
+    }
+    wizard->applyInventoryState();
+    if (wizard->exec() == QDialog::Accepted)
+        BtnSaveAsClick();
+}
+
+void TMain::acBridgeWireSawLogExecute()
+{
+    if (production::dlgBRSawLogWiz)
+        return;
+    auto* wizard = new production::TdlgBRSawLogWiz(store_, this);
+    production::dlgBRSawLogWiz = wizard;
+    if (shownArea() != core::waInventory)
+        openArea(core::waInventory);
+    if (!store_.IB_QJSchedule.isOpen())
+        store_.IB_QJSchedule.open();
+    wizard->applyInventoryState();
+    if (wizard->exec() == QDialog::Accepted)
+        BtnSaveAsClick();
+}
+
+void TMain::acGangWireSawItemsExecute()
+{
+    BtnSaveAsClick();
+    if (shownArea() != core::waInventory)
+        openArea(core::waInventory);
+    production::openOnce(production::frmSawLogItems, [this] { return new production::TfrmSawLogItems(store_, this); });
+}
+
+void TMain::acBridgeWireSawItemsExecute()
+{
+    BtnSaveAsClick();
+    if (shownArea() != core::waInventory)
+        openArea(core::waInventory);
+    production::openOnce(production::frmBSawLogItems,
+                         [this] { return new production::TfrmBSawLogItems(store_, this); });
+}
+
+void TMain::acnrptBlankBSLogExecute()
+{
+    data::LiveQuery& schedules = store_.IB_QJSchedule;
+    const QVariant job = schedules.isOpen() && schedules.currentRow() >= 0 ? schedules.value(QStringLiteral("JOBIND"))
+                                                                           : QVariant();
+    production::printBlankBridgeSawLog(store_.IB_TransactionReport, job, this);
+}
+
+}  // namespace quarvo::workspace

@@ -1,0 +1,194 @@
+#include "SawLogFixture.h"
+
+#include "platform/dataui/TIB_Edit.h"
+#include "production/common/DataReadout.h"
+#include "platform/dataui/TvornGrid.h"
+#include "production/sawlogs/SawLogTexts.h"
+#include "production/sawlogs/TfrmBSawLogItems.h"
+#include "production/sawlogs/TfrmSawLogItems.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace quarvo::production {
+namespace {
+
+// Where window pictures go when QUARVO_SHOTS names a folder.
+void keepPicture(QWidget& window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUARVO_SHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The window resets the residual choice whenever the data module reports a change of the
+// current block, which the submission's own reloads do. What is written is what the user
+// chose when pressing "Submit": a part block, wire saw, tag kept.
+TEST_F(SawLogTest, GangWindowWritesTheChoicesOfTheMomentSubmitWasPressed)
+{
+    fresh({"UPDATE TBLBLOCK SET RLENGTH=1000, RWIDTH=2000, RHEIGHT=1500 WHERE BLOCKIND=1"});
+    TfrmSawLogItems window(desk->dm);
+    const SawLogContext context = desk->context();
+    window.hooks = context.main;
+    window.today = [] { return QDate(2026, 12, 1); };
+    window.resize(1000, 620);
+    window.show();
+    ASSERT_EQ(window.StaticText2->text(), QStringLiteral("0.300"));
+    window.rgSawType->button(1)->click();
+    window.rgBlockResidual->button(1)->click();
+    EXPECT_TRUE(window.IB_EditRlength->isEnabled());
+    EXPECT_FALSE(window.cbmTagReceived->isChecked());
+    keepPicture(window, QStringLiteral("gang-window"));
+
+    ui::ScriptedAsker asker({ui::mrYes, ui::mrYes});
+    window.BitBtn1->click();
+    EXPECT_EQ(window.lastOutcome, SubmitOutcome::Submitted);
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_EQ(asker.shown()[1].text, sawlog::residualText(3.0));
+    EXPECT_EQ(rows("SELECT PARTIALVOL, STAGATT FROM TBLBLOCK WHERE BLOCKIND=1"), QStringList{"2|N"});
+    EXPECT_EQ(rows("SELECT TRANTYPE, COMMENT FROM TBLTRANSACTIONBLOCK"), QStringList{"4|Slabs created from Wire Saw"});
+    // The reloads did reset the choice on the window.
+    EXPECT_EQ(window.rgBlockResidual->checkedId(), 0);
+}
+
+// A part block proposes the whole residual block with its tag back; ticking and unticking the
+// tag moves the residual choice with it.
+TEST_F(SawLogTest, GangWindowFollowsPartBlocksAndTheTagBox)
+{
+    fresh({"UPDATE TBLBLOCK SET PARTIALVOL=2, RLENGTH=1000, RWIDTH=2000, RHEIGHT=1500 WHERE BLOCKIND=1"});
+    TfrmSawLogItems window(desk->dm);
+    EXPECT_EQ(window.rgBlockResidual->checkedId(), 0);
+    EXPECT_TRUE(window.cbmTagReceived->isChecked());
+    EXPECT_FALSE(window.IB_EditRlength->isEnabled());
+    EXPECT_EQ(window.IB_TextUVolume->text().toDouble(), 3.0);
+
+    fresh();
+    TfrmSawLogItems plain(desk->dm);
+    EXPECT_EQ(plain.IB_TextUVolume->text().toDouble(), 9.0);
+    plain.cbmTagReceived->click();
+    EXPECT_EQ(plain.rgBlockResidual->checkedId(), 0);
+    EXPECT_FALSE(plain.IB_EditRlength->isEnabled());
+    plain.cbmTagReceived->click();
+    EXPECT_EQ(plain.rgBlockResidual->checkedId(), 1);
+    EXPECT_TRUE(plain.IB_EditRlength->isEnabled());
+}
+
+// "Submit" of the bridge window is open only while the slab's highest transaction is 30 or
+// below; the window submits with the saw chosen on it.
+TEST_F(SawLogTest, BridgeWindowSubmitFollowsTheSlabsHistory)
+{
+    struct Case {
+        const char* name;
+        QStringList setup;
+        bool enabled;
+    } cases[] = {
+        {"log opened", {"INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE) VALUES (50, 3)"}, true},
+        {"part processed", {"INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE) VALUES (50, 4)"}, true},
+        {"fully processed", {"INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE) VALUES (50, 5)"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh(c.setup);
+        TfrmBSawLogItems window(desk->dm);
+        EXPECT_EQ(window.BitBtn1->isEnabled(), c.enabled);
+    }
+
+    fresh();
+    TfrmBSawLogItems window(desk->dm);
+    window.hooks = desk->context().main;
+    window.today = [] { return QDate(2026, 12, 1); };
+    window.resize(900, 560);
+    window.show();
+    keepPicture(window, QStringLiteral("bridge-window"));
+    ui::ScriptedAsker asker({ui::mrYes, ui::mrYes});
+    window.BitBtn1->click();
+    EXPECT_EQ(window.lastOutcome, SubmitOutcome::Refused);
+    EXPECT_EQ(asker.shown().value(0).text, sawlog::kNoSawText);
+    window.rgSawType->button(0)->click();
+    window.BitBtn1->click();
+    EXPECT_EQ(window.lastOutcome, SubmitOutcome::Submitted);
+    EXPECT_EQ(rows("SELECT COMMENT FROM TBLTRANSACTIONSLAB"), QStringList{"Billets created from Bridge Saw"});
+}
+
+}  // namespace
+}  // namespace quarvo::production
+
+namespace quarvo::production {
+namespace {
+
+// "Toggle Log Active" acts on the list only while the list itself has the focus; in both
+// windows entering the list leaves the focus there.
+TEST_F(SawLogTest, ToggleLogActiveActsOnlyWhileTheListHasTheFocus)
+{
+    for (const bool bridge : {false, true}) {
+        SCOPED_TRACE(bridge ? "bridge" : "gang");
+        fresh();
+        std::unique_ptr<SawLogItemsWindow> window;
+        if (bridge)
+            window = std::make_unique<TfrmBSawLogItems>(desk->dm);
+        else
+            window = std::make_unique<TfrmSawLogItems>(desk->dm);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        data::LiveQuery& list = bridge ? desk->dm.IB_QSlabSawLog : desk->dm.IB_QBlockSawLog;
+
+        window->vornGrid2->setFocus();
+        QTest::qWait(20);
+        window->ToggleActive2Click();
+        EXPECT_EQ(list.value(QStringLiteral("LOGACTIVE")).toInt(), -1);
+
+        window->vornGrid1->setFocus();
+        QTest::qWait(20);
+        EXPECT_EQ(window->focusWidget(), window->vornGrid1);
+        window->ToggleActive2Click();
+        EXPECT_EQ(list.value(QStringLiteral("LOGACTIVE")).toInt(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace quarvo::production
+
+namespace quarvo::production {
+namespace {
+
+// A line keyed in the log grid is numbered after the block's slabs and lines; Enter stores it,
+// reads the log again and shows the new total.
+TEST_F(SawLogTest, EnterInTheLogGridStoresTheLineAndShowsTheTotal)
+{
+    fresh();
+    TfrmSawLogItems window(desk->dm);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1000, 620);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    dataui::TvornGrid& grid = *window.vornGrid2;
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    data::LiveQuery& lines = desk->dm.IB_QGSList;
+    ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+    // The data module numbers it after the block's highest slab (12) and the lines already kept (2).
+    EXPECT_EQ(lines.value(QStringLiteral("GSNO")).toInt(), 15);
+    lines.setValue(QStringLiteral("GSNO"), 16);
+    lines.setValue(QStringLiteral("GLEN"), 1000);
+    lines.setValue(QStringLiteral("GWID"), 500);
+    lines.setValue(QStringLiteral("GHT"), 40);
+
+    QTest::keyClick(&grid, Qt::Key_Return);
+    EXPECT_EQ(lines.state(), data::DatasetState::Browse);
+    EXPECT_EQ(lines.value(QStringLiteral("GSNO")).toInt(), 16);
+    EXPECT_EQ(window.StaticText2->text(), QStringLiteral("0.320"));
+    desk->dm.IB_Transaction1.commit();
+    EXPECT_EQ(rows("SELECT GSNO, GLEN, GWID, GHT FROM TBLGSLIST WHERE GLEN=1000"), QStringList{"16|1000|500|40"});
+    keepPicture(window, QStringLiteral("gang-window-keyed"));
+}
+
+}  // namespace
+}  // namespace quarvo::production
