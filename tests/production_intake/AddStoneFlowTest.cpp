@@ -201,6 +201,19 @@ TEST_F(AddStoneFlow, NewBatchIsSavedOpenAndTheToggleFlipsIt)
     r.commit();
 }
 
+// The desk role's grants cover every statement of the run.
+TEST_F(AddStoneFlow, TheDeskRoleMayInsertABatch)
+{
+    auto desk = db_.connect(QStringLiteral("01DESK"), QStringLiteral("DESKTOPUSER"));
+    WindowTransaction own(*desk);
+    const BatchResult result = insertStoneBatch(own, 60, QStringLiteral("Barge 60"));
+    EXPECT_EQ(result.outcome, BatchOutcome::Done) << result.stepText.toStdString();
+    EXPECT_TRUE(asker_.shown().isEmpty());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK T JOIN TBLBLOCK B ON B.BLOCKIND=T.LINKTOBLOCK "
+                     "WHERE B.LINKTOREFDOC=60 AND T.USERCREATE='01DESK'"),
+              "2");
+}
+
 TEST_F(AddStoneFlow, TotalsAddEveryStagedRow)
 {
     run("UPDATE TBLADDPSTONE SET ADDED='Y' WHERE ID=602");
