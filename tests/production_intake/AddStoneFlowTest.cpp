@@ -176,6 +176,44 @@ TEST_F(AddStoneFlow, CopyDownFillsAnEmptyRowAndOnlyTheStockCodeOfAnother)
               "1/2000.000000000000/601");
 }
 
+TEST_F(AddStoneFlow, NewBatchIsSavedOpenAndTheToggleFlipsIt)
+{
+    const int batches = stored("SELECT COUNT(*) FROM TBLADDPSREFDOC").toInt();
+    data_->newBatch();
+    EXPECT_EQ(saves_, 1);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLADDPSREFDOC").toInt(), batches + 1);
+    const QVariant batch = data_->IB_QAddPSRefDoc.value(QStringLiteral("REFDOCIND"));
+    data::Transaction t(dm_.IB_Connection1);
+    const QVariantList row = data::selectRow(
+        t, QStringLiteral("SELECT REFDOCACTIVE, REFDOCREF, REFDOCDATE FROM TBLADDPSREFDOC WHERE REFDOCIND=?"), {batch});
+    t.commit();
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_EQ(row[0].toString(), "Y");
+    EXPECT_TRUE(row[1].isNull());
+    EXPECT_LE(qAbs(row[2].toDateTime().secsTo(QDateTime::currentDateTime())), 60);
+
+    data_->toggleBatchActive();
+    dm_.IB_Transaction1.commit();
+    data::Transaction r(dm_.IB_Connection1);
+    EXPECT_EQ(data::selectValue(r, QStringLiteral("SELECT REFDOCACTIVE FROM TBLADDPSREFDOC WHERE REFDOCIND=?"), {batch})
+                  .toString(),
+              "N");
+    r.commit();
+}
+
+// The desk role's grants cover every statement of the run.
+TEST_F(AddStoneFlow, TheDeskRoleMayInsertABatch)
+{
+    auto desk = db_.connect(QStringLiteral("01DESK"), QStringLiteral("DESKTOPUSER"));
+    WindowTransaction own(*desk);
+    const BatchResult result = insertStoneBatch(own, 60, QStringLiteral("Barge 60"));
+    EXPECT_EQ(result.outcome, BatchOutcome::Done) << result.stepText.toStdString();
+    EXPECT_TRUE(asker_.shown().isEmpty());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK T JOIN TBLBLOCK B ON B.BLOCKIND=T.LINKTOBLOCK "
+                     "WHERE B.LINKTOREFDOC=60 AND T.USERCREATE='01DESK'"),
+              "2");
+}
+
 TEST_F(AddStoneFlow, TotalsAddEveryStagedRow)
 {
     run("UPDATE TBLADDPSTONE SET ADDED='Y' WHERE ID=602");

@@ -95,5 +95,20 @@ TEST_F(SlipSubmitFlow, CompletionWithoutDestinationIsRefusedBeforeTheQuestion)
     EXPECT_FALSE(dm_.IB_QBlockPSRHead.locate({QStringLiteral("BPSRHEADIND")}, {90}));
 }
 
+// The desk role's grants cover both stages.
+TEST_F(SlipSubmitFlow, TheDeskRoleMaySubmitBothStages)
+{
+    run("UPDATE TBLBLOCKPSRHEAD SET LINKTOAREA=4 WHERE BPSRHEADIND=90");
+    auto desk = db_.connect(QStringLiteral("01DESK"), QStringLiteral("DESKTOPUSER"));
+    WindowTransaction own(*desk);
+    EXPECT_EQ(submitSlipStage(own, 90, SlipStage::Request), SlipOutcome::Done);
+    EXPECT_EQ(submitSlipStage(own, 90, SlipStage::Completion), SlipOutcome::Done);
+    EXPECT_TRUE(asker_.shown().isEmpty());
+    EXPECT_EQ(stored("SELECT BPSRHEADSTATUS||LINKTOAREA FROM TBLBLOCKPSRHEAD WHERE BPSRHEADIND=90"), "Y4");
+    EXPECT_EQ(stored("SELECT LIST(T, ',') FROM (SELECT TRANTYPE||USERCREATE T FROM TBLTRANSACTIONBLOCK "
+                     "WHERE COMMENT STARTING 'PS 90:' ORDER BY TRANTYPE)"),
+              "1401DESK,1501DESK");
+}
+
 }  // namespace
 }  // namespace quarvo::production

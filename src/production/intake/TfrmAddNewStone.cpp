@@ -9,6 +9,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "production/common/Boxes.h"
 #include "production/panels/PanelControls.h"
+#include "reports/launch/ReportCommands.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -23,6 +24,10 @@
 #include <QVBoxLayout>
 
 namespace quarvo::production {
+
+namespace {
+constexpr int kBatchPanelWidth = 260;
+}
 
 TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     : ToolWindow(QStringLiteral("Add Purchased Stone"), owner), data(store), store_(store)
@@ -151,17 +156,32 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     connect(HideBatches, &QPushButton::clicked, this, &TfrmAddNewStone::HideDocumentList1Click);
     connect(ShowBatches, &QPushButton::clicked, this, &TfrmAddNewStone::ShowDocumentList1Click);
     data.onTotals = [this] { showTotals(); };
+    // The "Add Stone Batch" report reads the batch that is current here.
+    reports::currentStoneBatch() = [this] {
+        return data.IB_QAddPSRefDoc.currentRow() >= 0 ? data.IB_QAddPSRefDoc.value(QStringLiteral("REFDOCIND"))
+                                                      : QVariant();
+    };
     buildMenus();
 
     // FormCreate.
     data.open();
     keepPanelWidth(splitter_, stonePanel_, core::Panel13AddStoneWidth, 200);
+    setColumnWidths(*vornGrid2, {{"RFID", 130}, {"BLOCKNO", 55}, {"DISPLAYFIELD", 70}, {"LENGTH", 50}, {"WIDTH", 50},
+                                 {"HEIGHT", 50}, {"VOLUME", 60}, {"GROSSMASS", 60}, {"LUAREA", 140}, {"OLENGTH", 50},
+                                 {"OWIDTH", 50}, {"OHEIGHT", 50}, {"OVOLUME", 60}, {"OGROSSMASS", 60}, {"LIFT", 40},
+                                 {"COMMENTS", 140}, {"DATE", 65}, {"PRICE", 65}, {"DELIVERYDOCKET", 70},
+                                 {"LOCROW", 40}, {"LOCPOS", 40}, {"LOCHT", 40}});
     LoadPlacement();
     HideDocumentList1Click();
     showTotals();
 }
 
-TfrmAddNewStone::~TfrmAddNewStone() = default;
+TfrmAddNewStone::~TfrmAddNewStone()
+{
+    reports::currentStoneBatch() = nullptr;
+    // The controls go before the datasets they show.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void TfrmAddNewStone::buildMenus()
 {
@@ -184,13 +204,8 @@ void TfrmAddNewStone::buildMenus()
     addMainCommand(PopupMenu2, QStringLiteral("acSave"));
     PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmAddNewStone::Exit1Click);
 
-    const auto attach = [](QWidget* widget, QMenu* menu) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, menu,
-                [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
-    };
-    attach(vornGrid1->viewport(), PopupMenu1);
-    attach(vornGrid2->viewport(), PopupMenu2);
+    attachPopup(vornGrid1, PopupMenu1);
+    attachPopup(vornGrid2, PopupMenu2);
 }
 
 void TfrmAddNewStone::FormClose()
@@ -242,8 +257,10 @@ void TfrmAddNewStone::ShowDocumentList1Click()
     ShowBatches->hide();
     HideBatches->show();
     batchPanel_->show();
-    const int stone = std::max(200, width() + splitter_->handleWidth() - batchPanel_->width() - 15);
-    splitter_->setSizes({std::max(120, width() - stone), stone});
+    // The batch list comes back at its own width (its designed width when it never had one).
+    const int batches = batchPanel_->width() > 100 ? batchPanel_->width() : kBatchPanelWidth;
+    const int stone = std::max(200, width() + splitter_->handleWidth() - batches - 15);
+    splitter_->setSizes({std::max(100, width() - stone), stone});
 }
 
 void TfrmAddNewStone::CopyDown1Click()

@@ -168,7 +168,11 @@ TfrmGMBlockLogItems::TfrmGMBlockLogItems(core::TdmLocalStore& store, QWidget* ow
     FormCreate();
 }
 
-TfrmGMBlockLogItems::~TfrmGMBlockLogItems() = default;
+TfrmGMBlockLogItems::~TfrmGMBlockLogItems()
+{
+    // The controls go before the window's own lookups they show.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void TfrmGMBlockLogItems::setupLookups()
 {
@@ -217,14 +221,9 @@ void TfrmGMBlockLogItems::buildMenus()
     addMainCommand(PopupMenu2, QStringLiteral("acSave"));
     PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmGMBlockLogItems::Exit1Click);
 
-    const auto attach = [](QWidget* widget, QMenu* menu) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, menu,
-                [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
-    };
-    attach(vornGrid1->viewport(), PopupMenu1);
-    attach(upperPanel_, PopupMenu1);
-    attach(vornGrid2->viewport(), PopupMenu2);
+    attachPopup(vornGrid1, PopupMenu1);
+    attachPopup(upperPanel_, PopupMenu1);
+    attachPopup(vornGrid2, PopupMenu2);
 }
 
 void TfrmGMBlockLogItems::FormCreate()
@@ -236,6 +235,8 @@ void TfrmGMBlockLogItems::FormCreate()
     IB_QProjectLookup.open();
     IB_QDestination.open();
     keepPanelWidth(splitter_, panel_, core::Panel13PSRWidth, 418);
+    setColumnWidths(*vornGrid1, {{"BPSRHEADIND", 45}, {"TMOVEMENTS", 45}});
+    setColumnWidths(*vornGrid2, {{"BLOCKNO", 90}, {"BFROM", 170}});
     Filteronactive1->setChecked(core::PSFilterActive);
     store_.SetPSActiveFilter();
     LoadPlacement();

@@ -1,9 +1,12 @@
 #include "production/panels/PanelControls.h"
 
 #include "core/settings/Settings.h"
+#include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
 
+#include <QAbstractScrollArea>
 #include <QButtonGroup>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QRadioButton>
@@ -71,6 +74,25 @@ void applyAreaColor(int bbggrr, const QList<dataui::TvornGrid*>& grids, const QL
         QPalette palette = bar->palette();
         palette.setColor(QPalette::Window, color);
         bar->setPalette(palette);
+    }
+}
+
+void attachPopup(QWidget* widget, QMenu* menu)
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A scroll area reports the position in its viewport.
+    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    QWidget* origin = area ? area->viewport() : widget;
+    QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
+                     [origin, menu](const QPoint& at) { menu->popup(origin->mapToGlobal(at)); });
+}
+
+void setColumnWidths(dataui::TvornGrid& grid, const QList<QPair<const char*, int>>& widths)
+{
+    for (const auto& [name, width] : widths) {
+        const int column = grid.liveModel()->modelColumn(QLatin1String(name));
+        if (column >= 0)
+            grid.setColumnWidth(column, width);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QList>
 
+class QMenu;
 class QRadioButton;
 
 namespace quarvo::dataui { class TvornGrid; }
@@ -43,6 +44,12 @@ private:
 // Paints the grids' titles, indicator column and current row and the bars in the colour of a
 // work area (a colour setting, 0x00BBGGRR).
 void applyAreaColor(int bbggrr, const QList<dataui::TvornGrid*>& grids, const QList<QWidget*>& bars);
+
+// Opens `menu` on a right click in `widget` (for a grid: in its cells).
+void attachPopup(QWidget* widget, QMenu* menu);
+
+// Widths in pixels of a grid's columns, by column name (columns not named keep theirs).
+void setColumnWidths(dataui::TvornGrid& grid, const QList<QPair<const char*, int>>& widths);
 
 // A caption bar over a grid ("Items Requested:").
 QLabel* captionBar(const QString& text, QWidget* parent);

@@ -173,16 +173,9 @@ void TfrmSawRequest::buildMenus()
     addAction(copyDown);
     common(PopupMenu2);
 
-    const auto attach = [](QWidget* widget, QMenu* menu) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(widget, &QWidget::customContextMenuRequested, menu,
-                [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
-    };
-    attach(vornGrid1, PopupMenu1);
-    attach(vornGrid1->viewport(), PopupMenu1);
-    attach(upperPanel_, PopupMenu1);
-    attach(vornGrid2, PopupMenu2);
-    attach(vornGrid2->viewport(), PopupMenu2);
+    attachPopup(vornGrid1, PopupMenu1);
+    attachPopup(upperPanel_, PopupMenu1);
+    attachPopup(vornGrid2, PopupMenu2);
 }
 
 void TfrmSawRequest::FormCreate()
@@ -198,6 +191,9 @@ void TfrmSawRequest::FormCreate()
         store_.IB_QGSRequest.gotoBookmark(core::QRequestBM);
     store_.IB_QGSRequest.enableControls();
     keepPanelWidth(splitter_, panel_, core::Panel13ReqWidth, 200);
+    setColumnWidths(*vornGrid1, {{"GSREQIND", 40}});
+    setColumnWidths(*vornGrid2, {{"LUSTONEDESC", 140}, {"NOOFSLABS", 40}, {"THICKNESS", 65}, {"ISSTO", 100},
+                                 {"DATE", 75}, {"CUTDIR", 90}});
     RequestRow.clear();
     LoadPlacement();
 }

@@ -1,0 +1,106 @@
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/events/UserMessages.h"
+#include "core/settings/Settings.h"
+#include "platform/data/Statement.h"
+#include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TvornGrid.h"
+#include "platform/ui/Asker.h"
+#include "production/movement/TfrmGMBlockLogItems.h"
+#include "production/requests/TfrmSawRequest.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+namespace quarvo::production {
+namespace {
+
+// The windows over the data module on a demo database, shown offscreen.
+class ToolWindowFocus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        core::resetSettingsToDefaults();
+        dm_.IB_Connection1.setParam(QStringLiteral("PATH"), db_.path());
+        dm_.IB_Connection1.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+        dm_.IB_Connection1.connect();
+    }
+    template <class Window>
+    Window& show(Window*& reference)
+    {
+        reference = new Window(dm_);
+        reference->clearOnDestroy(reference);
+        reference->show();
+        reference->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(reference));
+        return *reference;
+    }
+    void TearDown() override
+    {
+        delete frmSawRequest;
+        delete frmGMBlockLogItems;
+        core::resetSettingsToDefaults();
+    }
+
+    test::TempDatabase db_{true};
+    core::TdmLocalStore dm_;
+    ui::ScriptedAsker asker_;
+};
+
+// The lists keep the focus when entered, so their toggles act; from the detail grid they do
+// nothing, as before. Entering a detail grid starts at its second column.
+TEST_F(ToolWindowFocus, TogglesActOnlyFromTheListWhichKeepsTheFocus)
+{
+    TfrmSawRequest& requests = show(frmSawRequest);
+    auto& list = dm_.IB_QGSRequest;
+    ASSERT_TRUE(list.locate({QStringLiteral("GSREQIND")}, {2}));  // complete, active
+
+    requests.vornGrid2->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.vornGrid2->currentIndex().column(), requests.vornGrid2->liveModel()->modelColumn(
+                                                               QStringLiteral("NOOFSLABS")));
+    requests.ToggleActive2Click();
+    EXPECT_EQ(list.value(QStringLiteral("GSREQUESTACTIVE")).toString(), "Y");
+
+    requests.vornGrid1->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests.focusWidget(), requests.vornGrid1);
+    requests.ToggleActive2Click();
+    EXPECT_EQ(list.value(QStringLiteral("GSREQUESTACTIVE")).toString(), "N");
+    EXPECT_TRUE(asker_.shown().isEmpty());
+
+    TfrmGMBlockLogItems& slips = show(frmGMBlockLogItems);
+    auto& heads = dm_.IB_QBlockPSRHead;
+    ASSERT_GE(heads.currentRow(), 0);
+    const QString before = heads.value(QStringLiteral("BLOCKPSRHEADACTIVE")).toString();
+    slips.vornGrid2->setFocus();
+    QCoreApplication::processEvents();
+    slips.ToggleActive2Click();
+    EXPECT_EQ(heads.value(QStringLiteral("BLOCKPSRHEADACTIVE")).toString(), before);
+    slips.vornGrid1->setFocus();
+    QCoreApplication::processEvents();
+    slips.ToggleActive2Click();
+    EXPECT_NE(heads.value(QStringLiteral("BLOCKPSRHEADACTIVE")).toString(), before);
+}
+
+// "Submit" is enabled exactly while the current slip is not complete, following the list.
+TEST_F(ToolWindowFocus, SubmitFollowsTheCurrentSlipsState)
+{
+    core::PSFilterActive = false;
+    TfrmGMBlockLogItems& slips = show(frmGMBlockLogItems);
+    auto& heads = dm_.IB_QBlockPSRHead;
+    for (int slip : {1, 2, 1}) {
+        ASSERT_TRUE(heads.locate({QStringLiteral("BPSRHEADIND")}, {slip}));
+        EXPECT_EQ(slips.BitBtn1->isEnabled(), !heads.flag(QStringLiteral("BPSRHEADSTATUS"))) << slip;
+    }
+    // Slip 1 is complete in the demo data, slip 2 only requested.
+    ASSERT_TRUE(heads.locate({QStringLiteral("BPSRHEADIND")}, {1}));
+    EXPECT_FALSE(slips.BitBtn1->isEnabled());
+    ASSERT_TRUE(heads.locate({QStringLiteral("BPSRHEADIND")}, {2}));
+    EXPECT_TRUE(slips.BitBtn1->isEnabled());
+}
+
+}  // namespace
+}  // namespace quarvo::production
