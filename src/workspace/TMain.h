@@ -36,6 +36,9 @@ class TIB_LookupCombo;
 
 namespace quarvo::workspace {
 
+// The maker's issue-tracker page that "vornTracker Website" opens.
+QString trackerAddress();
+
 // The main window: menu bar and tool bar built from one set of commands, the six work areas
 // (one shown at a time), the status bar with its progress bar and the autosave timer.
 // Its commands act on the data module's datasets; all grid editing happens in the data
@@ -208,6 +211,10 @@ private:
     void connectAuditCommands();
     // The SQL monitor and the server status window (workspace/TMainOpenersMonitor.cpp).
     void connectMonitorCommands();
+    // New by-product sale, printer set-up and the tracker link (workspace/TMainOpenersGeneral.cpp).
+    void connectGeneralCommands();
+    void acNewBPSaleExecute();
+    void acFilePrintSetupExecute();
     void acSQLMonitorExecute();
     void acServerStatusExecute();
     void acUsersListExecute();

@@ -21,6 +21,7 @@ void TMain::connectOpenerCommands()
     connectMovementOpeners();
     connectScheduleOpeners();
     connectMonitorCommands();
+    connectGeneralCommands();
 }
 
 void TMain::acUsersListExecute()

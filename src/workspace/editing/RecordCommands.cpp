@@ -293,14 +293,27 @@ void toggleSquareMetreItem(data::LiveQuery& saleItems)
     saleItems.post();
 }
 
-void newEstimate(core::TdmLocalStore& store, const Action& saveEdits)
+namespace {
+// A new master row with its first detail row, both posted with their defaults, then saved.
+void newWithFirstItem(data::LiveQuery& master, data::LiveQuery& items, const Action& saveEdits)
 {
-    store.IB_QEstimates.append();
-    store.IB_QEstimates.post();
-    store.IB_QEstimateItems.append();
-    store.IB_QEstimateItems.post();
+    master.append();
+    master.post();
+    items.append();
+    items.post();
     if (saveEdits)
         saveEdits();
+}
+}  // namespace
+
+void newEstimate(core::TdmLocalStore& store, const Action& saveEdits)
+{
+    newWithFirstItem(store.IB_QEstimates, store.IB_QEstimateItems, saveEdits);
+}
+
+void newByProductSale(core::TdmLocalStore& store, const Action& saveEdits)
+{
+    newWithFirstItem(store.IB_QBPSales, store.IB_QBPSalesItems, saveEdits);
 }
 
 bool newProduct(core::TdmLocalStore& store, const Action& saveEdits, const Action& cancelUpdates)

@@ -70,6 +70,8 @@ void toggleSquareMetreItem(data::LiveQuery& saleItems);
 
 // "New Estimate": an estimate with its first item, then saved.
 void newEstimate(core::TdmLocalStore& store, const Action& saveEdits);
+// "New By-Product Sale": a sale with its first item, then saved.
+void newByProductSale(core::TdmLocalStore& store, const Action& saveEdits);
 // "New Product": a product 'XXX' with its first cost line. When that fails (a product 'XXX'
 // is still waiting to be used) the warning is shown, the unsaved edits are dropped and false
 // is returned.
