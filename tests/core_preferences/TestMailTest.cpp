@@ -1,5 +1,5 @@
 #include "PreferencesFixture.h"
-#include "SmtpListener.h"
+#include "support/SmtpListener.h"
 
 #include "core/preferences/TestMail.h"
 

@@ -3,6 +3,7 @@
 #include "core/dialogs/MessageDialog.h"
 #include "core/globals/ProcessValues.h"
 #include "core/mainwindow/IMainWindow.h"
+#include "core/useradmin/AlertMail.h"
 #include "core/useradmin/PasswordMaker.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
@@ -45,8 +46,17 @@ QString UserAdminSite::newPassword() const
 void UserAdminSite::alert(const QString& email, const QString& first, const QString& body, const QString& user,
                           const QString& last) const
 {
-    if (EmailAlertsActive && emailAlert)
+    if (!EmailAlertsActive)
+        return;
+    if (emailAlert)
         emailAlert(email, first, body, user, last);
+    else
+        EmailAlertUser(email, first, body, user, last, [this](const QString& text, bool error) {
+            if (log)
+                log(text, error);
+            else if (Main)
+                Main->HandleError(text, error);
+        });
 }
 
 namespace {

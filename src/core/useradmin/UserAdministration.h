@@ -43,7 +43,7 @@ struct UserAdminSite {
     // Makes temporary passwords; not given: CreatePassword.
     std::function<QString(int length)> createPassword;
     // Sends an alert mail (email, first name, HTML body, user name, last name); used only while
-    // EmailAlertsActive is on and when given.
+    // EmailAlertsActive is on. Not given: EmailAlertUser, logging through the log hook.
     std::function<void(const QString&, const QString&, const QString&, const QString&, const QString&)> emailAlert;
 
     QString server() const;

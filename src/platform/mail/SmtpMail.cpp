@@ -210,7 +210,7 @@ void sendMail(const SmtpServer& server, const MailMessage& message)
         append(headers, "Reply-To: " + mailbox(message.replyTo, message.replyTo));
     QByteArray toLine = "To: ";
     for (qsizetype i = 0; i < message.to.size(); ++i)
-        toLine += (i ? ", " : "") + mailbox(message.to[i], QString());
+        toLine += (i ? ", " : "") + mailbox(message.to[i], message.toNames.value(i));
     append(headers, toLine);
     append(headers, "Subject: " + headerText(message.subject));
     append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@quarvo>");

@@ -32,6 +32,7 @@ struct MailMessage {
     QString fromName;      // empty: the address alone
     QString replyTo;       // empty: none
     QStringList to;
+    QStringList toNames;   // display names of the recipients, in the order of `to` (may be shorter)
     QString subject;
     QString plainText;
     QString htmlText;

@@ -1,4 +1,4 @@
-#include "SmtpListener.h"
+#include "support/SmtpListener.h"
 
 #include <QEventLoop>
 #include <QMutexLocker>
