@@ -226,6 +226,8 @@ public:
     // being inserted, the update statement otherwise) writes `column`. Computed columns are
     // never written back. Controls show the other columns read only.
     bool writesColumn(const QString& column) const;
+    // The same for a row being inserted (`inserting`) or edited.
+    bool writesColumn(const QString& column, bool inserting) const;
 
     // --- editing -------------------------------------------------------------------------------
     DatasetState state() const { return state_; }

@@ -305,9 +305,15 @@ Qt::ItemFlags LiveQueryModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const data::ColumnDecl decl = columnDecl(index.column());
     const bool inserting = query_->state() == data::DatasetState::Insert && index.row() == query_->currentRow();
-    const bool lookup = lookupSource(index.column()) != nullptr;
+    const data::DataSource* lookup = lookupSource(index.column());
+    // A lookup column is changed through the key column it writes.
+    const data::LiveQuery* picks = lookup ? lookup->dataset() : nullptr;
+    const QString stored = picks && picks->keySource() && picks->keySource()->dataset() == query_
+                               ? picks->lookupSourceColumn()
+                               : columnName(index.column());
     const bool writable = !query_->readOnly() && !decl.readOnly && (lookup || !decl.computed)
-                          && queryColumn(index.column()) >= 0 && (query_->canEdit() || inserting);
+                          && queryColumn(index.column()) >= 0 && (query_->canEdit() || inserting)
+                          && query_->writesColumn(stored, inserting);
     if (writable)
         f |= decl.flag ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
