@@ -83,6 +83,11 @@ void LiveQuery::insertRow(bool atEnd)
     if (readOnly_ || !canInsert_ || insertSql_.trimmed().isEmpty())
         throw DbError::local(kCannotInsert);
     postPending();
+    // A new detail row needs its master stored first: a master still being inserted is posted,
+    // so that cancelling it can never leave the detail row behind.
+    if (master_ && master_->dataset() && master_->dataset()->state() == DatasetState::Insert)
+        master_->dataset()->post();
+    postFollowers();
     if (beforeInsert)
         beforeInsert(*this);
     d->pending = QVariantList(d->columns.size());
@@ -240,8 +245,19 @@ void LiveQuery::deleteRow()
         afterScroll(*this);
 }
 
-void LiveQuery::executeWrite(UpdateKind kind, const QString& sql)
+QVariant LiveQuery::writeParamValue(const QString& name) const
 {
+    int c = -1;
+    if (name.startsWith(QLatin1String("OLD_")) && (c = columnIndex(name.mid(4))) >= 0)
+        return c < d->columns.size() ? d->old.value(c) : QVariant();
+    if ((c = columnIndex(name)) >= 0)
+        return c < d->columns.size() ? d->pending.value(c) : d->pendingCalc.value(c - d->columns.size());
+    return params_.value(name);
+}
+
+void LiveQuery::executeWrite(UpdateKind kind, const QString& statementSql)
+{
+    const QString sql = withoutComputedWrites(statementSql);
     const PositionalSql p = toPositional(sql);
     std::shared_ptr<Statement> statement = d->writeStatements.value(sql);
     if (!statement || !statement->prepared()) {
@@ -252,16 +268,10 @@ void LiveQuery::executeWrite(UpdateKind kind, const QString& sql)
         d->writeStatements[sql] = statement = fresh;
     }
     QVariantList values;
-    for (const QString& name : p.params) {
-        int c = -1;
-        if (name.startsWith(QLatin1String("OLD_")) && (c = columnIndex(name.mid(4))) >= 0) {
-            values << (c < d->columns.size() ? d->old.value(c) : QVariant());
-        } else if ((c = columnIndex(name)) >= 0) {
-            values << (c < d->columns.size() ? d->pending.value(c) : d->pendingCalc.value(c - d->columns.size()));
-        } else {
-            values << params_.value(name);
-        }
-    }
+    for (const QString& name : p.params)
+        values << writeParamValue(name);
+    if (kind == UpdateKind::Modify)
+        refuseChangedRow(sql);
     statement->execute(values);
     const qlonglong affected = statement->affectedRows();
     statement->close();
@@ -277,6 +287,8 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
         try {
             executeWrite(kind, sql);
             return true;
+        } catch (const RowChangedError&) {
+            throw;  // reported as it stands: a retry would meet the same saved row
         } catch (const DbError& e) {
             failure = std::current_exception();
             conflict.error = &e;
