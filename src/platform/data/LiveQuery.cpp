@@ -336,7 +336,7 @@ void LiveQuery::open()
 {
     if (isOpen())
         return;
-    if (!prepared_ || !d->select) {
+    if (!prepared_ || !d->select || !d->select->prepared()) {
         // The handler runs first, so that a master link it changes is the one joined in; the
         // master link's conditions still come first.
         conditions_.clear();
