@@ -68,6 +68,11 @@ data::ColumnDecl DataLink::decl() const
     return query_ ? query_->decl(column_) : data::ColumnDecl{};
 }
 
+const data::ColumnInfo* DataLink::columnInfo() const
+{
+    return query_ && !column_.isEmpty() ? query_->columnInfo(query_->columnIndex(column_)) : nullptr;
+}
+
 bool DataLink::canModify() const
 {
     if (!active() || (source_ && !source_->autoEdit()))
