@@ -34,12 +34,14 @@ QVariant shownValue(const data::ColumnDecl& decl, const QVariant& value)
     return dateOnlyValue(decl.dateOnly, value);
 }
 
-// A date typed into a date-only timestamp column is stored at midnight.
-QVariant storedValue(const data::ColumnDecl& decl, const data::ColumnInfo* info, const QVariant& value)
+// A date typed into a date-only timestamp column keeps the time of day the column held
+// (midnight when it held none).
+QVariant storedValue(const data::ColumnDecl& decl, const data::ColumnInfo* info, const QVariant& value,
+                     const QVariant& before)
 {
     if (decl.dateOnly && info && info->type == SQL_TIMESTAMP && !value.isNull()
         && value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return QDateTime(value.toDate(), before.typeId() == QMetaType::QDateTime ? before.toDateTime().time() : QTime(0, 0));
     return value;
 }
 
@@ -291,7 +293,8 @@ bool LiveQueryModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role == Qt::CheckStateRole && decl.flag)
         query_->setFlag(columnName(index.column()), value.toInt() == Qt::Checked);
     else if (role == Qt::EditRole)
-        query_->setValue(columnName(index.column()), storedValue(decl, query_->columnInfo(queryColumn(index.column())), value));
+        query_->setValue(columnName(index.column()), storedValue(decl, query_->columnInfo(queryColumn(index.column())), value,
+                                                                 query_->value(columnName(index.column()))));
     else
         return false;
     emit dataChanged(index, index);
