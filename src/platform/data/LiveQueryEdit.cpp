@@ -336,7 +336,7 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
 const char* LiveQuery::rereadRow(const QVariantList& key)
 {
     try {
-        if (!d->rowReader) {
+        if (!d->rowReader || !d->rowReader->prepared()) {
             const PositionalSql p = toPositional(keyConditionSql(sql_, keyColumns_));
             auto reader = std::make_unique<Statement>(*transaction_);
             reader->prepare(p.sql);

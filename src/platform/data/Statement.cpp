@@ -92,8 +92,14 @@ void Statement::prepare(const QString& sql)
                                               IStatement::PREPARE_PREFETCH_METADATA);
     st.check();
     statement_ = s;
+    attachmentNumber_ = con.attachmentNumber();
     sql_ = sql;
     describe();
+}
+
+bool Statement::prepared() const
+{
+    return statement_ && attachmentNumber_ == transaction_->connection().attachmentNumber();
 }
 
 void Statement::describe()
@@ -327,6 +333,8 @@ void Statement::execute(const QVariantList& params)
     TraceScope trace(TraceKind::Execute, &sql_, &params);
     if (!statement_)
         throw DbError::local(QStringLiteral("Statement is not prepared"));
+    if (!prepared())
+        throw DbError::local(QStringLiteral("Statement was prepared on an earlier connection"));
     close();
     IMessageMetadata* meta = nullptr;
     QByteArray input;

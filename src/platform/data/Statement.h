@@ -45,7 +45,9 @@ public:
     void setTransaction(Transaction& transaction);
 
     void prepare(const QString& sql);
-    bool prepared() const { return statement_ != nullptr; }
+    // Prepared on the connection's current attachment: a statement of an earlier attachment
+    // (the connection was made again) must be prepared again.
+    bool prepared() const;
     void unprepare();
     const QString& sql() const { return sql_; }
 
@@ -84,6 +86,7 @@ private:
     Transaction* transaction_;
     QString sql_;
     Firebird::IStatement* statement_ = nullptr;
+    quint64 attachmentNumber_ = 0;
     Firebird::IResultSet* resultSet_ = nullptr;
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     Firebird::IMessageMetadata* inMeta_ = nullptr;

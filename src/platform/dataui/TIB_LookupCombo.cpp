@@ -126,8 +126,22 @@ QVariant TIB_LookupCombo::currentKey() const
     return q->value(q->keyColumns().first());
 }
 
+bool TIB_LookupCombo::canChoose() const
+{
+    if (!writesKey())
+        return true;
+    const data::DataSource* keys = query()->keySource();
+    const data::LiveQuery* edited = keys->dataset();
+    if (!edited || !edited->isOpen() || !keys->autoEdit())
+        return false;
+    const bool inserting = edited->state() == data::DatasetState::Insert;
+    return (edited->canEdit() || inserting) && edited->writesColumn(query()->lookupSourceColumn(), inserting);
+}
+
 void TIB_LookupCombo::showPopup()
 {
+    if (!canChoose())
+        return;
     keyAtPopup_ = currentKey();
     popupOpen_ = true;
     QComboBox::showPopup();
@@ -149,6 +163,10 @@ void TIB_LookupCombo::choose(int row)
     data::LiveQuery* q = query();
     if (!q || !q->isOpen() || row < 0)
         return;
+    if (!canChoose()) {
+        follow();  // back to the key the row holds
+        return;
+    }
     // The box must not follow the key while the choice is being written.
     following_ = true;
     try {

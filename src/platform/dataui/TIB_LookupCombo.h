@@ -28,12 +28,17 @@ public:
     data::LiveQuery* query() const;
     // Whether choosing writes a key (true) or moves the lookup query (false).
     bool writesKey() const;
-    // What choosing row `row` does (also the handler of the user's choice).
+    // Whether the user may choose: a box that writes a key needs a row whose statement writes
+    // that key column; otherwise the choice would show and then be lost.
+    bool canChoose() const;
+    // What choosing row `row` does (also the handler of the user's choice); nothing when the
+    // user may not choose.
     void choose(int row);
     // The value the box stands for: the edited row's link value (key-writing box) or the
     // lookup query's current key.
     QVariant currentKey() const;
 
+    // Opens the list only when the user may choose.
     void showPopup() override;
     void hidePopup() override;
 
