@@ -596,11 +596,19 @@ namespace {
 // remain (the record filter hid them all), so the loop asks the cursor, not the count.
 bool fetchUpTo(LiveQuery& q, int row)
 {
+    // Scans fetch in large blocks: each block is one notification to the views.
     while (row >= q.rowCount() && q.canFetchMore())
-        q.fetchMore();
+        q.fetchMore(qMax(q.fetchBlock(), 1000));
     return row < q.rowCount();
 }
 }  // namespace
+
+bool LiveQuery::rowIsPlain(int row) const
+{
+    const char* data = d->rows[static_cast<size_t>(row)];
+    const bool editing = (state_ == DatasetState::Edit || state_ == DatasetState::Insert) && row == current_;
+    return data && !editing && !d->blobValues.contains(data);
+}
 
 bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
 {
@@ -613,12 +621,20 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
             throw DbError::local(QStringLiteral("Field %1 not found").arg(c));
         idx << i;
     }
+    // Each value in its stored form where it has one, so that most rows are compared without
+    // decoding; a null or unconvertible value is compared as text, as are rows being edited.
+    QVector<QByteArray> packed(idx.size());
+    QVector<bool> fast(idx.size());
+    for (int k = 0; k < idx.size(); ++k)
+        fast[k] = idx[k] < d->columns.size() && d->store.packValue(idx[k], values.value(k), packed[k]);
     for (int r = 0;; ++r) {
         if (!fetchUpTo(*this, r))
             return false;
+        const bool plain = rowIsPlain(r);
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k)
-            match = sameValue(value(r, idx[k]), values.value(k));
+            match = plain && fast[k] ? d->store.holds(d->rows[static_cast<size_t>(r)], idx[k], packed[k])
+                                     : sameValue(value(r, idx[k]), values.value(k));
         if (match) {
             moveTo(r);
             return true;
@@ -657,9 +673,23 @@ bool LiveQuery::incrementalSearch(const QString& text)
     const int c = columnIndex(column);
     if (c < 0)
         throw DbError::local(QStringLiteral("Field %1 not found").arg(column));
+    // Text columns are compared in their stored form (Latin-1, folded case) without decoding.
+    const ColumnInfo* info = columnInfo(c);
+    const bool textColumn = info && (info->type == SQL_TEXT || info->type == SQL_VARYING);
+    bool latin1 = true;
+    for (const QChar ch : text)
+        latin1 = latin1 && ch.unicode() < 256;
+    const QByteArray prefix = latin1 ? text.toLatin1() : QByteArray();
     for (int r = 0;; ++r) {
         if (!fetchUpTo(*this, r))
             return false;
+        if (textColumn && latin1 && rowIsPlain(r)) {
+            if (d->store.textStartsWith(d->rows[static_cast<size_t>(r)], c, prefix)) {
+                moveTo(r);
+                return true;
+            }
+            continue;
+        }
         const QVariant v = value(r, c);
         if (!v.isNull() && v.toString().startsWith(text, Qt::CaseInsensitive)) {
             moveTo(r);

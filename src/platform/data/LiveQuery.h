@@ -306,6 +306,9 @@ private:
     const char* storePostedValues();
     bool readCurrentImage(const QVariantList& key, QVariantList& values);
     QVariantList keyValues(const QVariantList& values) const;
+    // Whether a buffered row reads straight from the row store (not being edited, no values
+    // kept beside it), so that scans may compare its stored form.
+    bool rowIsPlain(int row) const;
     struct Impl;
     std::unique_ptr<Impl> d;
 

@@ -8,6 +8,7 @@
 
 #include <ibase.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -225,6 +226,93 @@ QVariant RowStore::value(const char* row, int column, bool* blobId) const
         return QByteArray(p, 8);
     default: return QVariant();
     }
+}
+
+// ------------------------------------------------------------------------ fast comparisons
+
+bool RowStore::packValue(int column, const QVariant& value, QByteArray& packed) const
+{
+    if (column < 0 || column >= columns_.size() || value.isNull() || !value.isValid())
+        return false;
+    const ColumnInfo& c = columns_[column];
+    if (c.type == SQL_BLOB || c.type == SQL_ARRAY)
+        return false;
+    QVariant typed = value;
+    if (value.metaType().id() == QMetaType::QString && !isText(c.type)) {
+        // Text such as a bookmark's: it must read as a value of the column's type.
+        bool ok = false;
+        const QString text = value.toString();
+        switch (c.type) {
+        case SQL_SHORT: case SQL_LONG: case SQL_INT64:
+            typed = c.scale == 0 ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
+            break;
+        case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: typed = text.toDouble(&ok); break;
+        case SQL_TYPE_DATE: typed = QDate::fromString(text, Qt::ISODate); ok = typed.toDate().isValid(); break;
+        case SQL_TIMESTAMP:
+            typed = QDateTime::fromString(text, Qt::ISODateWithMs);
+            ok = typed.toDateTime().isValid();
+            break;
+        default: break;
+        }
+        if (!ok)
+            return false;
+    }
+    // The stored form of one value is what a row of that single value would hold.
+    RowStore one({c});
+    const char* row = nullptr;
+    try {
+        row = one.addFromValues({typed});
+    } catch (...) {
+        return false;  // text that Latin-1 cannot hold: no row holds it either
+    }
+    if (one.isNull(row, 0))
+        return false;
+    // Only a value that reads back as the same text compares like the text does.
+    if (one.value(row, 0).toString() != value.toString())
+        return false;
+    const char* p = row + one.bitmapBytes_;
+    packed = QByteArray(p, static_cast<qsizetype>(one.fieldSize(c, p)));
+    return true;
+}
+
+bool RowStore::holds(const char* row, int column, const QByteArray& packed) const
+{
+    if (isNull(row, column))
+        return false;
+    const char* p = field(row, column);
+    const size_t size = fieldSize(columns_[column], p);
+    return size == static_cast<size_t>(packed.size()) && std::memcmp(p, packed.constData(), size) == 0;
+}
+
+namespace {
+// Case folding of the Latin-1 characters, as QString compares them ignoring case.
+const std::array<char16_t, 256>& latin1Folding()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<size_t>(i)] = QChar(static_cast<char16_t>(i)).toCaseFolded().unicode();
+        return t;
+    }();
+    return table;
+}
+}  // namespace
+
+bool RowStore::textStartsWith(const char* row, int column, const QByteArray& prefix) const
+{
+    if (column < 0 || column >= columns_.size() || !isText(columns_[column].type) || isNull(row, column))
+        return false;
+    const char* p = field(row, column);
+    const auto len = readAs<ISC_USHORT>(p);
+    if (static_cast<qsizetype>(len) < prefix.size())
+        return false;
+    const auto& fold = latin1Folding();
+    const auto* text = reinterpret_cast<const unsigned char*>(p + 2);
+    const auto* want = reinterpret_cast<const unsigned char*>(prefix.constData());
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (fold[text[i]] != fold[want[i]])
+            return false;
+    return true;
 }
 
 }  // namespace quarvo::data
