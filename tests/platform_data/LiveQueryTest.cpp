@@ -422,6 +422,19 @@ TEST_F(LiveQueryTest, ScansFindWhatTheValuesSayIncludingTheRowBeingEdited)
     // Greek small mu folds like the Latin-1 micro sign, and no row holds either.
     EXPECT_FALSE(q->incrementalSearch(QString(QChar(0x3BC))));
 
+    // Ordered by the column, the search halves the rows; the answers stay the same.
+    q->setOrderItems({{QStringLiteral("TXT"), QStringLiteral("TXT"), {}}});
+    ASSERT_TRUE(q->setOrdering(QStringLiteral("TXT"), false));
+    q->fetchAll();
+    const SearchCase ordered[] = {{"\xE9" "CO", 3}, {"ROW 1", 1}, {"row 2", 2}, {"row 10", 10}, {"row 11", 0}, {"a", 0}};
+    for (const SearchCase& c : ordered) {
+        q->locate({QStringLiteral("DID")}, {7});
+        EXPECT_EQ(q->incrementalSearch(QString::fromLatin1(c.typed)), c.expectedDid != 0) << c.typed;
+        EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.expectedDid ? c.expectedDid : 7) << c.typed;
+    }
+    q->clearOrdering();
+    q->fetchAll();
+
     struct LocateCase {
         const char* name;
         QStringList columns;

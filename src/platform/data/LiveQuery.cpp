@@ -16,6 +16,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quarvo::data {
@@ -51,6 +52,11 @@ LiveQuery::LiveQuery(Transaction& transaction, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>()), transaction_(&transaction)
 {
     transaction_->attachDataset(this);
+    auto rowsChanged = [this] { d->sortedRows = 0; };
+    connect(this, &LiveQuery::rowsReset, this, rowsChanged);
+    connect(this, &LiveQuery::rowInserted, this, rowsChanged);
+    connect(this, &LiveQuery::rowRemoved, this, rowsChanged);
+    connect(this, &LiveQuery::rowChanged, this, rowsChanged);
 }
 
 LiveQuery::~LiveQuery()
@@ -642,6 +648,32 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
     }
 }
 
+int LiveQuery::searchSortedRows(int column, const QByteArray& prefix)
+{
+    if (d->sortedColumn != column) {
+        d->sortedColumn = column;
+        d->sortedRows = 0;
+    }
+    const int rows = rowCount();
+    if (d->sortedRows < 0 || rows == 0)
+        return -2;
+    // Extend the check over the rows fetched since the last search.
+    for (int r = qMax(d->sortedRows, 1); r < rows; ++r)
+        if (!d->rows[static_cast<size_t>(r - 1)] || !d->rows[static_cast<size_t>(r)]
+            || !d->blobValues.isEmpty()
+            || d->store.compareTextFolded(d->rows[static_cast<size_t>(r - 1)], d->rows[static_cast<size_t>(r)], column) > 0) {
+            d->sortedRows = -1;
+            return -2;
+        }
+    d->sortedRows = rows;
+    const auto first = std::partition_point(d->rows.begin(), d->rows.end(), [this, column, &prefix](const char* row) {
+        return d->store.textBefore(row, column, prefix);
+    });
+    if (first != d->rows.end() && d->store.textStartsWith(*first, column, prefix))
+        return static_cast<int>(first - d->rows.begin());
+    return -1;
+}
+
 QString LiveQuery::searchedColumn() const
 {
     if (!searchColumn_.isEmpty())
@@ -680,7 +712,18 @@ bool LiveQuery::incrementalSearch(const QString& text)
     for (const QChar ch : text)
         latin1 = latin1 && ch.unicode() < 256;
     const QByteArray prefix = latin1 ? text.toLatin1() : QByteArray();
-    for (int r = 0;; ++r) {
+    int from = 0;
+    if (textColumn && latin1 && state_ == DatasetState::Browse) {
+        // Rows in ascending order of the column (as a title order leaves them) are halved.
+        const int found = searchSortedRows(c, prefix);
+        if (found >= 0) {
+            moveTo(found);
+            return true;
+        }
+        if (found == -1)
+            from = rowCount();  // none of the buffered rows matches: only rows to come may
+    }
+    for (int r = from;; ++r) {
         if (!fetchUpTo(*this, r))
             return false;
         if (textColumn && latin1 && rowIsPlain(r)) {

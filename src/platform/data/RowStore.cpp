@@ -8,6 +8,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -313,6 +314,43 @@ bool RowStore::textStartsWith(const char* row, int column, const QByteArray& pre
         if (fold[text[i]] != fold[want[i]])
             return false;
     return true;
+}
+
+namespace {
+// Case-folded lexicographic order of two Latin-1 texts: negative, zero or positive.
+int compareFolded(const unsigned char* a, size_t aLen, const unsigned char* b, size_t bLen)
+{
+    const auto& fold = latin1Folding();
+    const size_t n = std::min(aLen, bLen);
+    for (size_t i = 0; i < n; ++i)
+        if (fold[a[i]] != fold[b[i]])
+            return fold[a[i]] < fold[b[i]] ? -1 : 1;
+    return aLen == bLen ? 0 : (aLen < bLen ? -1 : 1);
+}
+}  // namespace
+
+int RowStore::compareTextFolded(const char* a, const char* b, int column) const
+{
+    const bool aNull = isNull(a, column), bNull = isNull(b, column);
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    const char* pa = field(a, column);
+    const char* pb = field(b, column);
+    return compareFolded(reinterpret_cast<const unsigned char*>(pa + 2), readAs<ISC_USHORT>(pa),
+                         reinterpret_cast<const unsigned char*>(pb + 2), readAs<ISC_USHORT>(pb));
+}
+
+bool RowStore::textBefore(const char* row, int column, const QByteArray& prefix) const
+{
+    if (isNull(row, column))
+        return true;
+    const char* p = field(row, column);
+    const size_t len = readAs<ISC_USHORT>(p);
+    const size_t n = std::min(len, static_cast<size_t>(prefix.size()));
+    // Only the first characters decide: a text that starts with the prefix is not before it.
+    return compareFolded(reinterpret_cast<const unsigned char*>(p + 2), n,
+                         reinterpret_cast<const unsigned char*>(prefix.constData()), static_cast<size_t>(prefix.size()))
+           < 0;
 }
 
 }  // namespace quarvo::data

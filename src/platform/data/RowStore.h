@@ -41,6 +41,11 @@ public:
     // Whether a text column of the row starts with `prefix` (Latin-1), ignoring case; false
     // for nulls and other types.
     bool textStartsWith(const char* row, int column, const QByteArray& prefix) const;
+    // Order of two rows by a text column, ignoring case as textStartsWith does (nulls first).
+    int compareTextFolded(const char* a, const char* b, int column) const;
+    // Whether the row's text in that column sorts, ignoring case, before every text that starts
+    // with `prefix` (nulls do).
+    bool textBefore(const char* row, int column, const QByteArray& prefix) const;
 
     // Bytes held by the chunks in use.
     qint64 bytes() const { return bytes_; }
