@@ -1,5 +1,6 @@
 #include "workspace/SaveEdits.h"
 
+#include "core/failures/AppException.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Transaction.h"
@@ -53,6 +54,11 @@ void returnToRows(const QList<QPair<data::LiveQuery*, QString>>& rows)
             query->gotoBookmark(mark);
 }
 
+void reportNotSaved()
+{
+    ui::ask(ui::BoxType::Plain, QString(), QStringLiteral("Caught exception at save point"), {ui::StdButton::Ok});
+}
+
 }  // namespace
 
 bool saveEdits(data::Transaction& transaction, const StatusText& status)
@@ -64,9 +70,15 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status)
         transaction.commit();
         returnToRows(rows);
         return true;
-    } catch (const data::DbError&) {
-        ui::ask(ui::BoxType::Plain, QString(), QStringLiteral("Caught exception at save point"),
-                {ui::StdButton::Ok});
+    } catch (const data::AbortError&) {
+        // The update-error box has said why; the edits stay pending for another save.
+        reportNotSaved();
+        return false;
+    } catch (const data::DbError& e) {
+        // A conflict says why before the save is reported as not done (the edits stay pending).
+        if (e.isConflict())
+            core::AppException(std::current_exception(), core::FailureEffects{});
+        reportNotSaved();
         return false;
     }
 }

@@ -17,8 +17,9 @@ using StatusText = std::function<void(const QString&)>;
 
 // "Save Edits": shows "Saving all edits..." with the busy cursor, posts the pending edits of
 // the transaction's datasets, commits it and re-reads its open datasets, each back on the row
-// it was on. A refusal by the server shows "Caught exception at save point" and returns false;
-// any other error is passed on. The cursor and the status text are restored in every case.
+// it was on. A refusal by the server shows "Caught exception at save point" and returns false,
+// the edits left pending: a conflict with another user is explained first, and a post the
+// user abandoned in the update-error box is reported the same way. Any other error is passed on. The cursor and the status text are restored in every case.
 bool saveEdits(data::Transaction& transaction, const StatusText& status);
 
 // "Cancel Updates": rolls the transaction back (pending edits are dropped) with the busy

@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 
+#include "core/dbhandler/ApplicationHandler.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "workspace/SaveEdits.h"
 
@@ -147,11 +148,62 @@ TEST_F(SaveEditsTest, AServerRefusalIsReportedAndTheWindowIsIdleAgain)
     store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), QStringLiteral("Refused"));
     main.BtnSaveAsClick();
 
-    ASSERT_EQ(asker.shown().size(), 1);
-    EXPECT_EQ(asker.shown()[0].text, QStringLiteral("Caught exception at save point"));
-    EXPECT_EQ(asker.shown()[0].buttons, QList<ui::StdButton>{ui::StdButton::Ok});
+    // The conflict is explained, then the save is reported as not done.
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_EQ(asker.shown()[1].text, QStringLiteral("Caught exception at save point"));
+    EXPECT_EQ(asker.shown()[1].buttons, QList<ui::StdButton>{ui::StdButton::Ok});
     expectIdle(main);
     holder.rollback();
+}
+
+// With the program's update-error handler: whatever the user answers in the conflict box, a
+// save that could not post is reported, and the edit stays pending for the next save.
+TEST_F(SaveEditsTest, ASaveStoppedByAConflictSaysSoAndKeepsTheEdits)
+{
+    struct Case {
+        const char* name;
+        bool otherUserCommits;    // false: the other user still holds the row
+        const char* firstBox;     // the box that says why
+    };
+    const Case cases[] = {
+        {"row held", false, "A lock violation occurred while updating record"},
+        {"row saved since read", true, "Someone else has already saved their work on this record"},
+    };
+    dbhandler::InitializeApplicationHandler();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMain& main = onSecondProduct();
+        const QVariant key = productKey();
+        const QVariant before = committedComment(key);
+        const QString kept = QStringLiteral("Kept: ") + QString::fromLatin1(c.name);
+        store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), kept);
+        auto other = db_.connect();
+        data::Transaction holder(*other);
+        data::execute(holder, QStringLiteral("UPDATE TBLPRODUCTS SET COMMENTS = 'other' WHERE PRODIND = ?"), {key});
+        if (c.otherUserCommits)
+            holder.commit();
+
+        ui::ScriptedAsker asker;
+        main.BtnSaveAsClick();
+        ASSERT_EQ(asker.shown().size(), 2);
+        EXPECT_TRUE(asker.shown()[0].text.contains(QString::fromLatin1(c.firstBox))) << asker.shown()[0].text.toStdString();
+        EXPECT_EQ(asker.shown()[1].text, QStringLiteral("Caught exception at save point"));
+        EXPECT_EQ(store_->IB_QProducts.state(), data::DatasetState::Edit);
+        EXPECT_EQ(store_->IB_QProducts.value(QStringLiteral("COMMENTS")).toString(), kept);
+        EXPECT_EQ(committedComment(key).toString(), c.otherUserCommits ? QStringLiteral("other") : before.toString());
+        expectIdle(main);
+
+        // Once the other user is done, the next save stores the kept edit.
+        if (holder.active())
+            holder.rollback();
+        asker.clear();
+        main.BtnSaveAsClick();
+        EXPECT_TRUE(asker.shown().isEmpty());
+        EXPECT_EQ(committedComment(key).toString(), kept);
+        window_.reset();
+        store_.reset();
+    }
+    dbhandler::FinalizeApplicationHandler();
 }
 
 TEST_F(SaveEditsTest, AnyOtherErrorPassesOnButTheWindowIsIdleAgain)

@@ -220,6 +220,46 @@ TEST_F(StatusCommandsTest, AllGoodsOutwardAsksThenCompletesTheWholeSchedule)
     }
 }
 
+// Another user holds one complete item of the schedule: nothing of the command stays behind,
+// neither in the database nor for the next save.
+TEST_F(StatusCommandsTest, AllGoodsOutwardMeetingALockedItemUndoesAllOfIt)
+{
+    connect();
+    TMain& main = open();
+    main.openArea(5);
+    data::LiveQuery& schedules = store_->IB_QJSchedule;
+    const QVariant schedule = schedules.value(QStringLiteral("JOBIND"));
+    const QString state = QStringLiteral("SELECT JSSTATUS || ':' || (SELECT LIST(JSITEMCOMP || JSGOUT || "
+                                         "IIF(JSITEMCOMPDATE IS NULL, '-', 'd'), ',') FROM (SELECT * FROM TBLJSITEM "
+                                         "WHERE LINKTOJS=? ORDER BY JSITEMIND)) FROM TBLJOBSCHEDULE WHERE JOBIND=?");
+    QVariant locked;
+    {
+        auto other = db_.connect();
+        data::Transaction write(*other);
+        data::execute(write, QStringLiteral("UPDATE TBLJSITEM SET JSITEMCOMP='N', JSITEMCOMPDATE=NULL, JSGOUT='N', "
+                                            "JSDOUT=NULL WHERE LINKTOJS=?"),
+                      {schedule});
+        locked = data::selectValue(write, QStringLiteral("SELECT MAX(JSITEMIND) FROM TBLJSITEM WHERE LINKTOJS=?"), {schedule});
+        data::execute(write, QStringLiteral("UPDATE TBLJSITEM SET JSITEMCOMP='Y', JSITEMCOMPDATE='NOW' WHERE JSITEMIND=?"),
+                      {locked});
+        data::execute(write, QStringLiteral("UPDATE TBLJOBSCHEDULE SET JSSTATUS='N' WHERE JOBIND=?"), {schedule});
+        write.commit();
+    }
+    main.BtnSaveAsClick();
+    const QString before = committed(state, {schedule, schedule}).toString();
+    auto other = db_.connect();
+    data::Transaction holder(*other);
+    data::execute(holder, QStringLiteral("UPDATE TBLJSITEM SET COMMENT=COMMENT WHERE JSITEMIND=?"), {locked});
+    ui::ScriptedAsker asker({ui::mrYes});
+    main.popupItem(QStringLiteral("AllGoodsOutward1"))->trigger();
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_EQ(asker.shown()[1].text, QStringLiteral("There has been a conflict with another operator, please try again."));
+    EXPECT_EQ(schedules.value(QStringLiteral("JSSTATUS")).toString(), QStringLiteral("N"));  // as shown, too
+    holder.rollback();
+    main.BtnSaveAsClick();  // what the next save (or autosave) would commit
+    EXPECT_EQ(committed(state, {schedule, schedule}).toString(), before);
+}
+
 TEST_F(StatusCommandsTest, TheTagCommandTogglesTheBlockWithItsHistoryRow)
 {
     connect();

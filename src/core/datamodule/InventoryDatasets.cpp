@@ -63,7 +63,8 @@ void TdmLocalStore::setupInventoryDatasets()
     IB_QBlocks.setKeepPosition(true);
     IB_QBlocks.setCanInsert(false);  // blocks come from the stone intake
     IB_QBlocks.setFetchProgressEnabled(false);
-    computed(IB_QBlocks, {QStringLiteral("VOLUME")});
+    // The view computes the mass from the current sizes; a part block's stored mass is its own.
+    computed(IB_QBlocks, {QStringLiteral("VOLUME"), QStringLiteral("GROSSMASS")});
     IB_QBlocks.declareFlags({QStringLiteral("BLOCKACTIVE"), QStringLiteral("STAGATT"), QStringLiteral("AUDIT")});
     IB_QBlocks.declareFlags({QStringLiteral("PARTIALVOL")}, 2, 1);
     IB_QBlocks.declareFlags({QStringLiteral("LOGACTIVE")}, -1, 0);
@@ -152,6 +153,7 @@ void TdmLocalStore::setupInventoryDatasets()
     IB_QItems.setDefaultOrder(QStringLiteral("SMALLITEMNO"));
     IB_QItems.setCanInsert(false);  // billets come from the bridge/wire saw-log submission
     IB_QItems.declareFlags({QStringLiteral("STOCKITEM")});
+    computed(IB_QItems, {QStringLiteral("GROSSMASS")});  // computed from the sizes, never stored
     grid(IB_QItems, {{QStringLiteral("ITEMNO"), QStringLiteral("Billet No")},
                      {QStringLiteral("LENGTH"), QStringLiteral("Length")},
                      {QStringLiteral("WIDTH"), QStringLiteral("Width")},

@@ -108,6 +108,14 @@ bool DbError::isConnectionLost() const
                            isc_att_shutdown, isc_conn_lost, isc_shutdown});
 }
 
+RowChangedError::RowChangedError(const QString& table)
+    : DbError(QStringLiteral("update conflicts with concurrent update\n"
+                             "The record of %1 was saved by another user after it was read; "
+                             "nothing was written.").arg(table),
+              {isc_deadlock, isc_update_conflict}, QStringLiteral("40001"))
+{
+}
+
 DbError loginCancelledError()
 {
     return DbError::local(QStringLiteral("Login failed: the login was cancelled"));

@@ -44,6 +44,15 @@ private:
     QString sqlState_;
 };
 
+// A save refused because another user saved the row after it was read: the error carries the
+// server's update-conflict codes (deadlock, update conflict), so it is reported as a record
+// whose version was superseded. Raised by the dataset layer itself, never retried by the
+// update-error handler.
+class RowChangedError : public DbError {
+public:
+    explicit RowChangedError(const QString& table);
+};
+
 // The login prompt was cancelled: message "Login failed: the login was cancelled".
 DbError loginCancelledError();
 

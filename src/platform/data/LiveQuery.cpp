@@ -39,14 +39,12 @@ QString stripTableName(const QString& column)
     return stripTable(column);
 }
 
-namespace {
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
     return a.toString() == b.toString();
 }
-}  // namespace
 
 LiveQuery::LiveQuery(Transaction& transaction, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>()), transaction_(&transaction)
@@ -143,6 +141,38 @@ void LiveQuery::setMasterLink(DataSource* master, const QStringList& links)
             if (isOpen() && !(master_ && master_->dataset() && master_->dataset()->controlsDisabled()))
                 refresh();
         });
+        followDataset(master_, d->masterLinkGuard.get());
+    }
+}
+
+void LiveQuery::followDataset(DataSource* source, QObject* context)
+{
+    const auto join = [this](LiveQuery* master) {
+        if (master && master != this && !master->d->followers.contains(this))
+            master->d->followers.append(this);
+    };
+    join(source->dataset());
+    connect(source, &DataSource::datasetChanged, context, [join](LiveQuery*, LiveQuery* now) { join(now); });
+}
+
+bool LiveQuery::follows(const LiveQuery* dataset) const
+{
+    if (master_ && master_->dataset() == dataset)
+        return true;
+    for (const ParamLink& link : d->paramLinks)
+        if (link.master && link.master->dataset() == dataset)
+            return true;
+    return false;
+}
+
+void LiveQuery::postFollowers()
+{
+    const QList<QPointer<LiveQuery>> followers = d->followers;
+    for (const QPointer<LiveQuery>& f : followers) {
+        if (!f || !f->follows(this) || !f->isOpen())
+            continue;
+        f->postFollowers();
+        f->postPending();
     }
 }
 
@@ -153,6 +183,7 @@ void LiveQuery::setParamLink(DataSource* master, const QString& param, const QSt
         if (isOpen() && !(master->dataset() && master->dataset()->controlsDisabled()))
             refresh();
     });
+    followDataset(master, this);
 }
 
 void LiveQuery::setLookup(DataSource* keySource, const QString& sourceColumn, const QString& lookupKeyColumn,
@@ -564,6 +595,9 @@ bool LiveQuery::moveTo(int row)
     const int target = qBound(0, row, rowCount() - 1);
     if (target == current_)
         return !bof_ && !eof_;
+    // The rows that follow this one are read again after the move: their edits are posted
+    // first, and a refused post keeps this query where it is.
+    postFollowers();
     postPending();
     current_ = target;
     if (!controlsDisabled()) {
@@ -774,6 +808,11 @@ QVariant LiveQuery::value(int row, int column) const
     }
     if (editing)
         return d->pending.value(column);
+    return storedValue(data, column);
+}
+
+QVariant LiveQuery::storedValue(const char* data, int column) const
+{
     if (const QVariant* known = d->blobValue(data, column))
         return *known;
     bool isBlob = false;

@@ -230,6 +230,10 @@ public:
     bool flag(const QString& column) const;
     void setFlag(const QString& column, bool checked);
     bool isModified(const QString& column) const;
+    // Whether the statement that would store the current row (the insert statement for a row
+    // being inserted, the update statement otherwise) writes `column`. Computed columns are
+    // never written back. Controls show the other columns read only.
+    bool writesColumn(const QString& column) const;
 
     // --- editing -------------------------------------------------------------------------------
     DatasetState state() const { return state_; }
@@ -292,6 +296,8 @@ private:
     void releaseCursor();
     // Marks the query closed with no current row and tells its users so.
     void becomeClosed();
+    // A new pending row before the current one, or after the last.
+    void insertRow(bool atEnd);
     // The value bound to parameter `name` of the select (param link, master link or setParam).
     QVariant selectParamValue(const QString& name) const;
     // Values of every select column of a row (BLOBs read), for editing.
@@ -299,6 +305,23 @@ private:
     // Runs an edit statement for the current row; false when the handler skipped the change.
     bool runWrite(UpdateKind kind, const QString& sql);
     void executeWrite(UpdateKind kind, const QString& sql);
+    // The value bound to parameter `name` of an edit statement (:OLD_X, :X, or a parameter).
+    QVariant writeParamValue(const QString& name) const;
+    // `sql` without the assignments of computed columns (their values are shown, never stored).
+    QString withoutComputedWrites(const QString& sql) const;
+    // Locks the row an update will change and compares the columns it writes with the row as
+    // read. When another user saved different values since, the row's image is brought up to
+    // date (the user's changes kept) and RowChangedError is thrown; nothing is written.
+    void refuseChangedRow(const QString& sql);
+    // A column of a buffered row as value() gives it (BLOB contents read).
+    QVariant storedValue(const char* row, int column) const;
+    // Registers this query as a follower of the dataset behind `source`, now and whenever the
+    // source is re-pointed.
+    void followDataset(DataSource* source, QObject* context);
+    // Whether this query re-reads when `dataset` moves.
+    bool follows(const LiveQuery* dataset) const;
+    // Posts the pending edits of every query that re-reads when this one moves (and of theirs).
+    void postFollowers();
     // Reads the row with the given key: in this query's transaction, or (current image) in a
     // fresh read-committed one. Returns null when the row is not found or cannot be read.
     const char* rereadRow(const QVariantList& key);

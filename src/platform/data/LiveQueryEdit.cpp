@@ -68,26 +68,26 @@ void LiveQuery::edit()
 
 void LiveQuery::append()
 {
-    insert();
-    // A new row at the end: move the placeholder there.
-    if (current_ != rowCount() - 1) {
-        const int from = current_;
-        d->rows.erase(d->rows.begin() + from);
-        emit rowRemoved(from);
-        d->rows.push_back(nullptr);
-        current_ = rowCount() - 1;
-        emit rowInserted(current_);
-        emit currentRowChanged(current_);
-    }
+    insertRow(true);
 }
 
 void LiveQuery::insert()
+{
+    insertRow(false);
+}
+
+void LiveQuery::insertRow(bool atEnd)
 {
     if (!isOpen())
         throw DbError::local(QStringLiteral("Dataset is not open"));
     if (readOnly_ || !canInsert_ || insertSql_.trimmed().isEmpty())
         throw DbError::local(kCannotInsert);
     postPending();
+    // A new detail row needs its master stored first: a master still being inserted is posted,
+    // so that cancelling it can never leave the detail row behind.
+    if (master_ && master_->dataset() && master_->dataset()->state() == DatasetState::Insert)
+        master_->dataset()->post();
+    postFollowers();
     if (beforeInsert)
         beforeInsert(*this);
     d->pending = QVariantList(d->columns.size());
@@ -115,7 +115,10 @@ void LiveQuery::insert()
             }
         }
     }
-    const int pos = qMax(0, current_);
+    // The new row is made where it belongs at once: moving it afterwards would tell a grid that
+    // rows went and came while the half-made row is pending, and a grid that follows by posting
+    // would post it.
+    const int pos = atEnd ? rowCount() : qMax(0, current_);
     d->rows.insert(d->rows.begin() + pos, nullptr);
     current_ = pos;
     state_ = DatasetState::Insert;
@@ -242,8 +245,19 @@ void LiveQuery::deleteRow()
         afterScroll(*this);
 }
 
-void LiveQuery::executeWrite(UpdateKind kind, const QString& sql)
+QVariant LiveQuery::writeParamValue(const QString& name) const
 {
+    int c = -1;
+    if (name.startsWith(QLatin1String("OLD_")) && (c = columnIndex(name.mid(4))) >= 0)
+        return c < d->columns.size() ? d->old.value(c) : QVariant();
+    if ((c = columnIndex(name)) >= 0)
+        return c < d->columns.size() ? d->pending.value(c) : d->pendingCalc.value(c - d->columns.size());
+    return params_.value(name);
+}
+
+void LiveQuery::executeWrite(UpdateKind kind, const QString& statementSql)
+{
+    const QString sql = withoutComputedWrites(statementSql);
     std::shared_ptr<Statement>& statement = d->writeStatements[sql];
     const PositionalSql p = toPositional(sql);
     if (!statement) {
@@ -251,16 +265,10 @@ void LiveQuery::executeWrite(UpdateKind kind, const QString& sql)
         statement->prepare(p.sql);
     }
     QVariantList values;
-    for (const QString& name : p.params) {
-        int c = -1;
-        if (name.startsWith(QLatin1String("OLD_")) && (c = columnIndex(name.mid(4))) >= 0) {
-            values << (c < d->columns.size() ? d->old.value(c) : QVariant());
-        } else if ((c = columnIndex(name)) >= 0) {
-            values << (c < d->columns.size() ? d->pending.value(c) : d->pendingCalc.value(c - d->columns.size()));
-        } else {
-            values << params_.value(name);
-        }
-    }
+    for (const QString& name : p.params)
+        values << writeParamValue(name);
+    if (kind == UpdateKind::Modify)
+        refuseChangedRow(sql);
     statement->execute(values);
     const qlonglong affected = statement->affectedRows();
     statement->close();
@@ -276,6 +284,8 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
         try {
             executeWrite(kind, sql);
             return true;
+        } catch (const RowChangedError&) {
+            throw;  // reported as it stands: a retry would meet the same saved row
         } catch (const DbError& e) {
             failure = std::current_exception();
             conflict.error = &e;

@@ -17,6 +17,8 @@ namespace quarvo::data {
 
 // A column name without its table prefix or quotes, in upper case.
 QString stripTableName(const QString& column);
+// Whether two column values are equal (nulls equal only to nulls).
+bool sameValue(const QVariant& a, const QVariant& b);
 
 struct ParamLink {
     QPointer<DataSource> master;
@@ -65,6 +67,9 @@ struct LiveQuery::Impl {
     // Context object of every connection of the master link: deleting it drops the link whole,
     // so a query that is re-linked does not keep following its earlier master.
     std::unique_ptr<QObject> masterLinkGuard;
+    // Queries that read their rows again when this one moves (master and parameter links):
+    // their pending edits are posted before this query leaves its row.
+    QList<QPointer<LiveQuery>> followers;
     QHash<QString, std::shared_ptr<Statement>> writeStatements;
     std::unique_ptr<Statement> rowReader;  // select of one row by key
     QStringList rowReaderParams;

@@ -11,8 +11,9 @@ bool isIdentChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
 }
 
-// Length of the literal, quoted identifier or comment starting at i (0 when none starts there).
-qsizetype skippedLength(const QString& s, qsizetype i)
+}  // namespace
+
+qsizetype skippedSqlLength(const QString& s, qsizetype i)
 {
     const QChar c = s[i];
     if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
@@ -40,6 +41,8 @@ qsizetype skippedLength(const QString& s, qsizetype i)
     return 0;
 }
 
+namespace {
+
 // A keyword of the top level of a select (depth 0, outside literals).
 struct Clause {
     qsizetype pos;
@@ -55,7 +58,7 @@ QList<Clause> topLevelClauses(const QString& s)
     int depth = 0;
     qsizetype i = 0;
     while (i < s.size()) {
-        if (const qsizetype skip = skippedLength(s, i)) {
+        if (const qsizetype skip = skippedSqlLength(s, i)) {
             i += skip;
             continue;
         }
@@ -91,7 +94,7 @@ PositionalSql toPositional(const QString& sql)
     out.sql.reserve(sql.size());
     qsizetype i = 0;
     while (i < sql.size()) {
-        if (const qsizetype skip = skippedLength(sql, i)) {
+        if (const qsizetype skip = skippedSqlLength(sql, i)) {
             out.sql += sql.mid(i, skip);
             i += skip;
             continue;

@@ -28,6 +28,10 @@ QString replaceOrderBy(const QString& select, const QString& order);
 // ASC or DESC is flipped).
 QString descendingOrder(const QString& order);
 
+// Length of the string literal, quoted identifier or comment starting at position i of a
+// statement (0 when none starts there).
+qsizetype skippedSqlLength(const QString& sql, qsizetype i);
+
 // Quotes an identifier for SQL text ("NAME", embedded quotes doubled).
 QString quoteIdentifier(const QString& name);
 // Quotes a string literal for SQL text ('text', embedded quotes doubled).

@@ -153,12 +153,30 @@ void allGoodsOutward(core::TdmLocalStore& store, const QStringList& selected, co
         core::planning::executeForCurrentSchedule(store.IB_CUpdSchedule, schedules);
         core::planning::executeForCurrentSchedule(store.IB_CUpdGoodsOut, schedules);
     };
-    if (selected.isEmpty()) {
-        markCurrent();
-    } else {
-        for (const QString& bookmark : selected)
-            if (schedules.gotoBookmark(bookmark))
-                markCurrent();
+    // The command is all or nothing: its writes share the default transaction with the user's
+    // other pending work, so they run under a savepoint that a failure rolls back whole.
+    schedules.postPending();
+    const QString savepoint = QStringLiteral("ALL_GOODS_OUTWARD");
+    data::Transaction& transaction = store.IB_Transaction1;
+    transaction.savepoint(savepoint);
+    try {
+        if (selected.isEmpty()) {
+            markCurrent();
+        } else {
+            for (const QString& bookmark : selected)
+                if (schedules.gotoBookmark(bookmark))
+                    markCurrent();
+        }
+        transaction.releaseSavepoint(savepoint);
+    } catch (const data::DbError&) {
+        schedules.cancelPending();
+        transaction.rollbackToSavepoint(savepoint);
+        transaction.releaseSavepoint(savepoint);
+        // The rows as shown still hold the undone changes: read them again.
+        schedules.refresh();
+        schedules.gotoBookmark(current);
+        ui::showMessage(kConflict);
+        return;
     }
     schedules.gotoBookmark(current);
     saveEdits();

@@ -45,7 +45,7 @@ void TdmLocalStore::setupSawLogDatasets()
     blocks.declareFlags({QStringLiteral("BLOCKACTIVE"), QStringLiteral("STAGATT")});
     blocks.declareFlags({QStringLiteral("PARTIALVOL")}, 2, 1);
     blocks.declareFlags({QStringLiteral("LOGACTIVE")}, -1, 0);
-    computed(blocks, {QStringLiteral("VOLUME")});
+    computed(blocks, {QStringLiteral("VOLUME"), QStringLiteral("GROSSMASS")});  // never over the stored mass
     grid(blocks, {{QStringLiteral("BARCODENO"), QStringLiteral("Barcode")},
                      {QStringLiteral("BLOCKNO"), QStringLiteral("No")},
                      {QStringLiteral("COMMENTS"), QStringLiteral("Comments")}});

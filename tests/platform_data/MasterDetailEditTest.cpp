@@ -1,0 +1,152 @@
+// Edits of detail rows when their master moves or is being inserted: nothing typed is dropped
+// and no detail row is left without its master.
+#include "ScratchDatabase.h"
+
+#include "platform/data/DataSource.h"
+#include "platform/data/DbError.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quarvo;
+using namespace quarvo::data;
+
+namespace {
+
+class MasterDetailEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        con = db.open();
+        con->executeImmediate(QStringLiteral("CREATE TABLE M (MID INTEGER NOT NULL PRIMARY KEY, MNAME VARCHAR(20))"));
+        con->executeImmediate(QStringLiteral("CREATE TABLE D (DID INTEGER NOT NULL PRIMARY KEY, LINKTOM INTEGER, TXT VARCHAR(20))"));
+        con->executeImmediate(QStringLiteral("CREATE TABLE G (GID INTEGER NOT NULL PRIMARY KEY, LINKTOD INTEGER, NOTE VARCHAR(20))"));
+        con->executeImmediate(QStringLiteral("CREATE GENERATOR GEN_K"));
+        con->executeImmediate(QStringLiteral("SET GENERATOR GEN_K TO 100"));
+        Transaction t(*con);
+        for (int m = 1; m <= 2; ++m) {
+            execute(t, QStringLiteral("INSERT INTO M VALUES (?, ?)"), {m, QStringLiteral("M%1").arg(m)});
+            execute(t, QStringLiteral("INSERT INTO D VALUES (?, ?, ?)"), {m, m, QStringLiteral("line %1").arg(m)});
+            execute(t, QStringLiteral("INSERT INTO G VALUES (?, ?, ?)"), {m, m, QStringLiteral("note %1").arg(m)});
+        }
+        t.commit();
+        tra = std::make_unique<Transaction>(*con);
+        master = table(QStringLiteral("M"), QStringLiteral("MID"), {QStringLiteral("MNAME")});
+        detail = table(QStringLiteral("D"), QStringLiteral("DID"), {QStringLiteral("LINKTOM"), QStringLiteral("TXT")});
+        grand = table(QStringLiteral("G"), QStringLiteral("GID"), {QStringLiteral("LINKTOD"), QStringLiteral("NOTE")});
+        dsMaster.setDataset(master.get());
+        dsDetail.setDataset(detail.get());
+        detail->setMasterLink(&dsMaster, {QStringLiteral("D.LINKTOM=M.MID")});
+        grand->setMasterLink(&dsDetail, {QStringLiteral("G.LINKTOD=D.DID")});
+        ColumnDecl name = master->decl(QStringLiteral("MNAME"));
+        name.required = true;
+        master->declare(name);
+        ColumnDecl txt = detail->decl(QStringLiteral("TXT"));
+        txt.required = true;
+        detail->declare(txt);
+        master->open();
+        detail->open();
+        grand->open();
+    }
+
+    std::unique_ptr<LiveQuery> table(const QString& t, const QString& key, const QStringList& columns)
+    {
+        auto q = std::make_unique<LiveQuery>(*tra);
+        q->setSql(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(key, columns.join(QStringLiteral(", ")), t));
+        q->setKeyColumns({key});
+        QStringList sets{key + QStringLiteral(" = :") + key}, params{QLatin1Char(':') + key};
+        for (const QString& c : columns) {
+            sets << c + QStringLiteral(" = :") + c;
+            params << QLatin1Char(':') + c;
+        }
+        q->setEditSql(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3").arg(t, sets.join(QStringLiteral(", ")), key));
+        q->setInsertSql(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                            .arg(t, key, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+        q->setGeneratorLink(key, QStringLiteral("GEN_K"));
+        return q;
+    }
+
+    QString stored(const QString& sql)
+    {
+        Transaction check(*con);
+        return selectValue(check, sql).toString();
+    }
+
+    test::ScratchDatabase db;
+    std::unique_ptr<Connection> con;
+    std::unique_ptr<Transaction> tra;
+    std::unique_ptr<LiveQuery> master, detail, grand;
+    DataSource dsMaster, dsDetail;
+};
+
+TEST_F(MasterDetailEditTest, PendingDetailEditsArePostedWhenTheMasterMoves)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LiveQuery&)> move;
+    };
+    const Case cases[] = {
+        {"next row", [](LiveQuery& m) { m.moveTo(1); }},
+        {"new row", [](LiveQuery& m) { m.append(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        master->moveTo(0);
+        detail->setValue(QStringLiteral("TXT"), QStringLiteral("typed"));
+        grand->setValue(QStringLiteral("NOTE"), QStringLiteral("typed too"));
+        c.move(*master);
+        master->cancelPending();
+        tra->commit();
+        EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 1")), QStringLiteral("typed"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT NOTE FROM G WHERE GID = 1")), QStringLiteral("typed too"));
+        execute(*tra, QStringLiteral("UPDATE D SET TXT = 'line 1'"));
+        execute(*tra, QStringLiteral("UPDATE G SET NOTE = 'note 1'"));
+        tra->commit();
+    }
+}
+
+TEST_F(MasterDetailEditTest, ARefusedDetailPostKeepsTheMasterWhereItWas)
+{
+    master->moveTo(0);
+    detail->setValue(QStringLiteral("TXT"), QVariant());  // required: the post is refused
+    EXPECT_THROW(master->moveTo(1), DbError);
+    EXPECT_EQ(master->currentRow(), 0);
+    EXPECT_EQ(detail->state(), DatasetState::Edit);  // still there to be corrected
+    EXPECT_EQ(detail->value(QStringLiteral("LINKTOM")).toInt(), 1);
+    detail->setValue(QStringLiteral("TXT"), QStringLiteral("corrected"));
+    master->moveTo(1);
+    tra->commit();
+    EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 1")), QStringLiteral("corrected"));
+}
+
+TEST_F(MasterDetailEditTest, ADetailRowUnderANewMasterNeverOutlivesIt)
+{
+    // The master is stored before its first detail row, so the row always has its master.
+    master->append();
+    master->setValue(QStringLiteral("MNAME"), QStringLiteral("new master"));
+    detail->append();
+    EXPECT_EQ(master->state(), DatasetState::Browse);
+    detail->setValue(QStringLiteral("TXT"), QStringLiteral("new line"));
+    detail->post();
+    master->cancelPending();
+    tra->commit();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D LEFT JOIN M ON M.MID = D.LINKTOM WHERE M.MID IS NULL")),
+              QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT M.MNAME FROM D JOIN M ON M.MID = D.LINKTOM WHERE D.TXT = 'new line'")),
+              QStringLiteral("new master"));
+
+    // A new master that cannot be stored yet refuses the detail row.
+    master->append();
+    EXPECT_THROW(detail->append(), DbError);  // the master's name is still missing
+    EXPECT_EQ(master->state(), DatasetState::Insert);
+    EXPECT_NE(detail->state(), DatasetState::Insert);
+    master->cancel();
+    tra->commit();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D")), QStringLiteral("3"));
+}
+
+}  // namespace
