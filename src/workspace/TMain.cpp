@@ -89,6 +89,9 @@ void TMain::FormCreate()
     // 7. No connection at start: the preferences come first.
     if (!core::bConnectionOK && core::preferencesOpener())
         core::preferencesOpener()(this);
+    // Still no connection: start-up ends the program rather than open anything on it.
+    if (!store_.IB_Connection1.connected())
+        return;
     // 9.
     SetColors();
     // 10., 11.

@@ -20,6 +20,7 @@ struct Failure {
     QString message;  // as raised
     QList<intptr_t> codes;
     bool silent = false;
+    bool refusal = false;  // the user's own slip, refused by the dataset layer
 };
 
 Failure describeFailure(std::exception_ptr error)
@@ -29,7 +30,7 @@ Failure describeFailure(std::exception_ptr error)
     } catch (const data::AbortError&) {
         return {QString(), {}, true};
     } catch (const data::DbError& e) {
-        return {e.message(), e.codes(), false};
+        return {e.message(), e.codes(), false, e.isRefusal()};
     } catch (...) {
         return {ui::exceptionText(error), {}, false};
     }
@@ -52,6 +53,12 @@ public:
     // Runs the steps of every class that holds, in order, until one is done with the failure.
     void run()
     {
+        // Said plainly, and OK goes back to the edit: the value can be corrected.
+        if (failure_.refusal) {
+            restoreCursor();
+            ok(FailureBox::InvalidValue);
+            return;
+        }
         for (FailureClass c : matchingFailureClasses(failure_.message, failure_.codes))
             if (handled(c))
                 return;

@@ -56,6 +56,7 @@ const QList<BoxText>& boxTexts()
          {"Someone else has already saved their work on this record",
           "and it is different to the way it was when you opened it.", "You must: ",
           "   refresh your view on this record before attempting to make changes."}},
+        {FailureBox::InvalidValue, "Invalid Data", mtWarning, {mbOK}, {"OK"}, {messagePlaceholder}},
     };
     return texts;
 }

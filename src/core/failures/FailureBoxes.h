@@ -18,6 +18,7 @@ enum class FailureBox {
     UnknownError,
     EditConflict,       // someone else holds the record
     VersionSuperseded,  // someone else saved the record first
+    InvalidValue,       // the dataset layer refused a value the user gave: the message says which
 };
 
 // Describes the box on the dialog and executes it. message: the exception's text as raised,

@@ -66,7 +66,7 @@ QList<FailureClass> matchingFailureClasses(const QString& message, const QList<i
     test(hasCode(t, codes, isc::networkError), FailureClass::ServerUnavailable);
     test(hasCode(t, codes, isc::loginRefused), FailureClass::LoginRefused);
     test(hasCode(t, codes, isc::dynamicSqlError), FailureClass::DynamicSql);
-    test(containsAny(t, {"Cannot Edit current Row", "Cannot Insert a new Row"}), FailureClass::DatasetRefusal);
+    test(containsAny(t, {"Cannot Edit current Row", "Cannot Insert a new Row", "Cannot Delete current Row"}), FailureClass::DatasetRefusal);
     test(t.contains(QLatin1String("dataset is busy fetching data")), FailureClass::BusyFetching);
     if (t.contains(codeMark) || !codes.isEmpty())
         found.append(FailureClass::DatabaseError);

@@ -7,6 +7,8 @@
 
 #include <ibase.h>
 
+#include <atomic>
+
 using namespace Firebird;
 
 namespace quarvo::data {
@@ -15,11 +17,21 @@ QByteArray toLatin1Checked(const QString& text)
 {
     for (QChar c : text)
         if (c.unicode() > 0xFF)
-            throw DbError::local(QStringLiteral("Cannot transliterate character '%1' to ISO8859_1: the text \"%2\" "
+            throw DbError::refusal(QStringLiteral("Cannot transliterate character '%1' to ISO8859_1: the text \"%2\" "
                                                 "cannot be stored")
                                      .arg(c, text.left(40)));
     return text.toLatin1();
 }
+
+namespace {
+// Numbers every attachment the process makes, so that a statement can tell whether the
+// attachment it was prepared on is still the one in use.
+quint64 nextAttachmentNumber()
+{
+    static std::atomic<quint64> counter{0};
+    return ++counter;
+}
+}  // namespace
 
 Connection::Connection()
 {
@@ -124,6 +136,7 @@ void Connection::attachOnce()
                                                        reinterpret_cast<const unsigned char*>(dpb.constData()));
     st.check();
     attachment_ = att;
+    attachmentNumber_ = nextAttachmentNumber();
 }
 
 bool Connection::promptLogin()
@@ -201,6 +214,7 @@ void Connection::createDatabase(int pageSize)
                                                        reinterpret_cast<const unsigned char*>(dpb.constData()));
     st.check();
     attachment_ = att;
+    attachmentNumber_ = nextAttachmentNumber();
 }
 
 void Connection::disconnect()

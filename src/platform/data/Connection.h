@@ -42,6 +42,8 @@ public:
     void executeImmediate(const QString& sql);
 
     Firebird::IAttachment* attachment() const { return attachment_; }
+    // Identifies the current attachment: it changes at every connect, 0 while disconnected.
+    quint64 attachmentNumber() const { return attachment_ ? attachmentNumber_ : 0; }
 
     // Login. With loginPrompt on, connect() asks the installed UiHandler for user, password and
     // role (the user name shown without userNamePrefix, which is added back on the way in,
@@ -83,6 +85,7 @@ private:
 
     QMap<QString, QString> params_;
     Firebird::IAttachment* attachment_ = nullptr;
+    quint64 attachmentNumber_ = 0;
     QList<Transaction*> transactions_;
 };
 

@@ -51,9 +51,10 @@ void Cursor::prepareIfNeeded()
 {
     if (sql_.trimmed().isEmpty())
         throw DbError::local(QStringLiteral("The cursor has no statement"));
-    if (!statement_ || &statement_->transaction() != transaction_) {
+    if (!statement_ || !statement_->prepared() || &statement_->transaction() != transaction_) {
         statement_ = std::make_unique<Statement>(*transaction_);
         statement_->prepare(positionalSql_);
+        statement_->setParamNames(order_);
     }
 }
 

@@ -93,6 +93,13 @@ DbError DbError::local(const QString& text)
     return DbError(text, {}, QString());
 }
 
+DbError DbError::refusal(const QString& text)
+{
+    DbError e(text, {}, QString());
+    e.refusal_ = true;
+    return e;
+}
+
 }  // namespace quarvo::data
 
 namespace quarvo::data {

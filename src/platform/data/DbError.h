@@ -22,6 +22,10 @@ public:
 
     // An error raised by this layer itself (no server involved).
     static DbError local(const QString& text);
+    // A value the user gave that this layer refuses (too long, not a number, a character the
+    // database cannot store, a missing required value): the user's slip, to be told plainly.
+    static DbError refusal(const QString& text);
+    bool isRefusal() const { return refusal_; }
 
     const QString& text() const { return text_; }
     const QList<intptr_t>& codes() const { return codes_; }
@@ -42,6 +46,7 @@ private:
     QString text_;
     QList<intptr_t> codes_;
     QString sqlState_;
+    bool refusal_ = false;
 };
 
 // A save refused because another user saved the row after it was read: the error carries the

@@ -348,7 +348,7 @@ void LiveQuery::open()
 {
     if (isOpen())
         return;
-    if (!prepared_ || !d->select) {
+    if (!prepared_ || !d->select || !d->select->prepared()) {
         // The handler runs first, so that a master link it changes is the one joined in; the
         // master link's conditions still come first.
         conditions_.clear();
@@ -865,6 +865,16 @@ void LiveQuery::setCalculated(const QString& column, const QVariant& value)
 }
 
 namespace {
+// The text in the database's encoding; a character it cannot hold is refused naming the column.
+QByteArray latin1For(const QString& text, const QString& columnName)
+{
+    try {
+        return toLatin1Checked(text);
+    } catch (const DbError& e) {
+        throw DbError::refusal(e.text() + QStringLiteral(" in ") + columnName);
+    }
+}
+
 // Brings a value to the column's type, refusing what cannot be converted or encoded.
 QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnName)
 {
@@ -879,14 +889,14 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnNam
     case SQL_TEXT:
     case SQL_VARYING: {
         const QString s = v.toString();
-        const QByteArray bytes = toLatin1Checked(s);
+        const QByteArray bytes = latin1For(s, columnName);
         if (bytes.size() > static_cast<qsizetype>(c.length))
-            throw DbError::local(QStringLiteral("The text for %1 is longer than %2 characters").arg(columnName).arg(c.length));
+            throw DbError::refusal(QStringLiteral("The text for %1 is longer than %2 characters").arg(columnName).arg(c.length));
         return s;
     }
     case SQL_BLOB:
         if (c.subType == 1) {
-            toLatin1Checked(v.toString());
+            latin1For(v.toString(), columnName);
             return v.toString();
         }
         return v.toByteArray();
@@ -896,7 +906,7 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnNam
         if (c.scale == 0) {
             const qlonglong n = fromText ? text.trimmed().toLongLong(&ok) : v.toLongLong(&ok);
             if (!ok)
-                throw DbError::local(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+                throw DbError::refusal(QStringLiteral("'%1' is not a valid integer value for %2").arg(v.toString(), columnName));
             return n;
         }
         [[fallthrough]];
@@ -905,7 +915,8 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnNam
     case SQL_D_FLOAT: {
         const double x = fromText ? text.trimmed().toDouble(&ok) : v.toDouble(&ok);
         if (!ok)
-            throw DbError::local(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+            throw DbError::refusal(
+                QStringLiteral("'%1' is not a valid floating point value for %2").arg(v.toString(), columnName));
         return x;
     }
     case SQL_TYPE_DATE:

@@ -163,7 +163,7 @@ void LiveQuery::post()
         throw DbError::local(inserting ? kCannotInsert : kCannotEdit);
     for (int c = 0; c < d->columns.size(); ++c)
         if (decl(d->columns[c].name).required && d->pending[c].isNull())
-            throw DbError::local(QStringLiteral("%1 is a required field").arg(d->columns[c].name));
+            throw DbError::refusal(QStringLiteral("%1 is a required field").arg(d->columns[c].name));
     const bool changed = inserting || d->modified.contains(true);
     if (changed) {
         d->writeIgnored = false;
@@ -258,11 +258,14 @@ QVariant LiveQuery::writeParamValue(const QString& name) const
 void LiveQuery::executeWrite(UpdateKind kind, const QString& statementSql)
 {
     const QString sql = withoutComputedWrites(statementSql);
-    std::shared_ptr<Statement>& statement = d->writeStatements[sql];
     const PositionalSql p = toPositional(sql);
-    if (!statement) {
-        statement = std::make_shared<Statement>(*transaction_);
-        statement->prepare(p.sql);
+    std::shared_ptr<Statement> statement = d->writeStatements.value(sql);
+    if (!statement || !statement->prepared()) {
+        // Kept only once prepared: a statement the server refused is prepared afresh next time.
+        auto fresh = std::make_shared<Statement>(*transaction_);
+        fresh->prepare(p.sql);
+        fresh->setParamNames(p.params);
+        d->writeStatements[sql] = statement = fresh;
     }
     QVariantList values;
     for (const QString& name : p.params)
@@ -333,7 +336,7 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
 const char* LiveQuery::rereadRow(const QVariantList& key)
 {
     try {
-        if (!d->rowReader) {
+        if (!d->rowReader || !d->rowReader->prepared()) {
             const PositionalSql p = toPositional(keyConditionSql(sql_, keyColumns_));
             auto reader = std::make_unique<Statement>(*transaction_);
             reader->prepare(p.sql);

@@ -90,8 +90,14 @@ void Statement::prepare(const QString& sql)
                                               IStatement::PREPARE_PREFETCH_METADATA);
     st.check();
     statement_ = s;
+    attachmentNumber_ = con.attachmentNumber();
     sql_ = sql;
     describe();
+}
+
+bool Statement::prepared() const
+{
+    return statement_ && attachmentNumber_ == transaction_->connection().attachmentNumber();
 }
 
 void Statement::describe()
@@ -240,6 +246,15 @@ QByteArray Statement::buildInput(const QVariantList& params, IMessageMetadata** 
                 break;
             }
         }
+        // A text is copied into the message at the length described for its parameter: a longer
+        // one is refused here, before anything is written past its place.
+        if (type == SQL_VARYING && (original == SQL_VARYING || original == SQL_TEXT) &&
+            texts[i].size() > static_cast<qsizetype>(inMeta_->getLength(&st, idx))) {
+            builder->release();
+            const QString name = i < paramNames_.size() ? paramNames_[i] : QStringLiteral("parameter %1").arg(i + 1);
+            throw DbError::refusal(QStringLiteral("The text for %1 is longer than %2 characters")
+                                       .arg(name).arg(inMeta_->getLength(&st, idx)));
+        }
         builder->setType(&st, idx, type | 1u);
         st.check();
         if (type != original) {
@@ -315,6 +330,8 @@ void Statement::execute(const QVariantList& params)
 {
     if (!statement_)
         throw DbError::local(QStringLiteral("Statement is not prepared"));
+    if (!prepared())
+        throw DbError::local(QStringLiteral("Statement was prepared on an earlier connection"));
     close();
     IMessageMetadata* meta = nullptr;
     QByteArray input;

@@ -45,11 +45,15 @@ public:
     void setTransaction(Transaction& transaction);
 
     void prepare(const QString& sql);
-    bool prepared() const { return statement_ != nullptr; }
+    // Prepared on the connection's current attachment: a statement of an earlier attachment
+    // (the connection was made again) must be prepared again.
+    bool prepared() const;
     void unprepare();
     const QString& sql() const { return sql_; }
 
     int paramCount() const { return paramCount_; }
+    // Names of the '?' parameters in order, used only to name a refused value.
+    void setParamNames(const QStringList& names) { paramNames_ = names; }
     const QVector<ColumnInfo>& columns() const { return columns_; }
     int columnIndex(const QString& name) const;
     bool isSelect() const;
@@ -82,11 +86,13 @@ private:
     Transaction* transaction_;
     QString sql_;
     Firebird::IStatement* statement_ = nullptr;
+    quint64 attachmentNumber_ = 0;
     Firebird::IResultSet* resultSet_ = nullptr;
     Firebird::IMessageMetadata* outMeta_ = nullptr;
     Firebird::IMessageMetadata* inMeta_ = nullptr;
     QVector<ColumnInfo> columns_;
     int paramCount_ = 0;
+    QStringList paramNames_;
     QByteArray buffer_;
     bool singletonRow_ = false;
     bool singletonPending_ = false;

@@ -78,6 +78,11 @@ data::ColumnDecl DataLink::decl() const
     return query_ ? query_->decl(column_) : data::ColumnDecl{};
 }
 
+const data::ColumnInfo* DataLink::columnInfo() const
+{
+    return query_ && !column_.isEmpty() ? query_->columnInfo(query_->columnIndex(column_)) : nullptr;
+}
+
 bool DataLink::canModify() const
 {
     if (switchedOff_ || !active() || (source_ && !source_->autoEdit()))

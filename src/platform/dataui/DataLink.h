@@ -32,6 +32,8 @@ public:
     bool active() const;
     QVariant value() const;
     data::ColumnDecl decl() const;
+    // The column's description, null without a query or column.
+    const data::ColumnInfo* columnInfo() const;
     // Whether the user may change the value (query editable, column writable, source auto-edit).
     bool canModify() const;
     // Writes the value into the current row (starts an edit). Returns false when refused.

@@ -19,7 +19,13 @@ public:
 
 private:
     void refresh();
+    void typed(const QString& text);
+    void finished();
+    // A number or date is written while it reads as one; the rest is checked on leaving.
+    bool checkedOnLeave() const;
     DataLink* link_;
+    bool typing_ = false;     // the typed text stays as it is while it is written
+    bool unchecked_ = false;  // the typed text has not been taken yet
 };
 
 // A multi-line input bound to a column of the current row.

@@ -5,6 +5,7 @@
 #include "platform/dataui/ControlColors.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_LookupCombo.h"
+#include "platform/ui/Application.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -12,7 +13,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QLineEdit>
+#include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace quarvo::dataui {
 
@@ -97,8 +101,32 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (!qobject_cast<TIB_LookupCombo*>(editor))
+        if (qobject_cast<TIB_LookupCombo*>(editor))
+            return;
+        try {
             QStyledItemDelegate::setModelData(editor, model, index);
+        } catch (...) {
+            // A failure must not leave through the view: it would stay marked as committing an
+            // editor and drop every later edit. It is reported here, the cell shows the row's
+            // value again, and the typed text comes back in a new editor to be corrected.
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            const QString typed = line ? line->text() : QString();
+            emit model->dataChanged(index, index);
+            ui::Application::handleException(std::current_exception());
+            if (!line)
+                return;
+            QPointer<TvornGrid> grid = grid_;
+            const QPersistentModelIndex cell(index);
+            QTimer::singleShot(0, grid_, [grid, cell, typed] {
+                if (!grid || !cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
+                    return;
+                grid->setCurrentIndex(cell);
+                grid->edit(cell);
+                if (auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(cell) ? grid->indexWidget(cell)
+                                                                                         : grid->focusWidget()))
+                    reopened->setText(typed);
+            });
+        }
     }
 
 private:
@@ -608,9 +636,10 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     try {
         q->moveTo(current.row());
     } catch (...) {
-        // The query refused to move (a pending row could not be posted): stay on its row.
+        // The query refused to move (a pending row could not be posted): stay on its row. The
+        // failure is reported here, not thrown through the view's own code.
         followQueryRow(q->currentRow());
-        throw;
+        ui::Application::handleException(std::current_exception());
     }
 }
 

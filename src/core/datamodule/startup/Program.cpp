@@ -2,7 +2,10 @@
 
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/startup/StartupTexts.h"
 #include "core/dbhandler/ApplicationHandler.h"
+#include "core/mainwindow/IMainWindow.h"
+#include "platform/ui/Asker.h"
 #include "platform/ui/Application.h"
 
 #include <QApplication>
@@ -23,20 +26,50 @@ ProgramObjects::~ProgramObjects()
     dmLocalStore.reset();
 }
 
+namespace {
+// Start-up reached no connection: the user is told so once more, and the program ends.
+void endWithoutConnection(TdmLocalStore& dm, const QString& text)
+{
+    ui::ask(ui::BoxType::Information, QString(), text, {ui::StdButton::Ok});
+    dm.terminationAsked = true;
+}
+}  // namespace
+
 ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactory& makeMainWindow)
 {
     ProgramObjects objects;
     objects.dmLocalStore.reset(new TdmLocalStore);
     TdmLocalStore& dm = *objects.dmLocalStore;
+    bool created = true;
     try {
         dm.DataModuleCreate(arguments);
     } catch (...) {
+        created = false;
         ui::Application::handleException(std::current_exception());
     }
     objects.dmImages = std::make_unique<TdmImages>();
     if (dm.terminationAsked)
         return objects;
-    objects.Main = makeMainWindow();
+    // A start-up that stopped before its connection (the personal folder could not be made)
+    // cannot go on, whatever the user chose in the failure box.
+    if (!created && !dm.IB_Connection1.connected()) {
+        endWithoutConnection(dm, startup::kStartFailedText);
+        return objects;
+    }
+    try {
+        // The window opens the preferences first when there is no connection yet.
+        objects.Main = makeMainWindow();
+    } catch (...) {
+        objects.Main.reset();
+        Main = nullptr;
+        ui::Application::handleException(std::current_exception());
+    }
+    // A main window never works on a closed connection.
+    if (!dm.IB_Connection1.connected()) {
+        objects.Main.reset();
+        endWithoutConnection(dm, startup::kConnectionFailedText);
+        return objects;
+    }
     if (objects.Main) {
         dm.closeMainWindow = [window = QPointer<QWidget>(objects.Main.get())] {
             if (!window)

@@ -8,6 +8,10 @@ namespace quarvo::core::startup {
 inline const QString kConnectionFailedText = QStringLiteral(
     "\n\rServer name or database name is incorrect...\n\rPlease correct preference settings\n\rand start again.");
 
+// Start-up stopped before it could connect (the failure was shown just before).
+inline const QString kStartFailedText =
+    QStringLiteral("The program could not complete its start-up and will now end.");
+
 inline const QString kLoginFailedText =
     QStringLiteral("Error logging on....,\n\r3 attempts are over, the application will terminate.");
 
