@@ -149,16 +149,21 @@ struct GridQuery {
     LiveQuery q;
     DataSource source;
     quarvo::dataui::TvornGrid grid;
-    // CODE: the row number as six-digit text, like the tag numbers users type into the search.
-    GridQuery(Connection& con, const QString& table) : t(con, Isolation::ReadCommitted, false), q(t)
+    // withCode adds CODE: the row number as six-digit text, like the tag numbers users type into
+    // the search.
+    GridQuery(Connection& con, const QString& table, bool withCode = false)
+        : t(con, Isolation::ReadCommitted, false), q(t)
     {
-        q.setSql(QStringLiteral("SELECT %1, LPAD(CAST(TRANIND AS VARCHAR(10)), 6, '0') AS CODE FROM %2")
-                     .arg(QLatin1String(kColumns), table));
+        q.setSql(QStringLiteral("SELECT %1%2 FROM %3")
+                     .arg(QLatin1String(kColumns),
+                          withCode ? QStringLiteral(", LPAD(CAST(TRANIND AS VARCHAR(10)), 6, '0') AS CODE") : QString(),
+                          table));
         q.setKeyColumns({QStringLiteral("TRANIND")});
         q.setDefaultOrder(QStringLiteral("TRANIND"));
         q.setOrderItems({{QStringLiteral("TRANIND"), QStringLiteral("TRANIND"), {}},
-                         {QStringLiteral("PRICE"), QStringLiteral("PRICE"), {}},
-                         {QStringLiteral("CODE"), QStringLiteral("CODE"), {}}});
+                         {QStringLiteral("PRICE"), QStringLiteral("PRICE"), {}}});
+        if (withCode)
+            q.setOrderItems(q.orderItems() + QVector<OrderItem>{{QStringLiteral("CODE"), QStringLiteral("CODE"), {}}});
         q.setFetchProgressEnabled(false);
         source.setDataset(&q);
         grid.resize(800, 600);
@@ -183,7 +188,7 @@ double saveEdits(Connection& con, const QString& table)
     GridQuery g(con, table);
     g.toEnd();
     const QString mark = g.q.bookmark();
-    return bestOf(3, [&] {
+    return bestOf(5, [&] {
         g.t.postPending();
         g.t.commit();
         g.q.gotoBookmark(mark);
@@ -200,7 +205,7 @@ double sortDescending(Connection& con, const QString& table)
     GridQuery g(con, table);
     g.toEnd();
     double best = 1e300;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         g.q.clearOrdering();
         g.q.fetchAll();
         g.q.moveTo(0);
@@ -220,7 +225,7 @@ double sortDescending(Connection& con, const QString& table)
 // row fetched; the time of the whole typing (the last row is the first match of the full prefix).
 double searchTyping(Connection& con, const QString& table, const QString& prefix)
 {
-    GridQuery g(con, table);
+    GridQuery g(con, table, true);
     g.toEnd();
     g.q.setOrdering(QStringLiteral("CODE"), false);
     g.q.fetchAll();
@@ -269,8 +274,8 @@ int main(int argc, char** argv)
     const double large = firstScreen(con, QStringLiteral("BENCH_100K"));
 
     const QString hundred = QStringLiteral("SELECT %1 FROM BENCH_100K").arg(QLatin1String(kColumns));
-    const double raw100k = bestOf(3, [&] { rawFetch(con, hundred + QStringLiteral(" ORDER BY TRANIND"), nullptr); });
-    const double rawSorted = bestOf(3, [&] { rawFetch(con, hundred + QStringLiteral(" ORDER BY PRICE DESC"), nullptr); });
+    const double raw100k = bestOf(5, [&] { rawFetch(con, hundred + QStringLiteral(" ORDER BY TRANIND"), nullptr); });
+    const double rawSorted = bestOf(5, [&] { rawFetch(con, hundred + QStringLiteral(" ORDER BY PRICE DESC"), nullptr); });
     const double save = saveEdits(con, QStringLiteral("BENCH_100K"));
     const double sorted = sortDescending(con, QStringLiteral("BENCH_100K"));
     const double search1k = searchTyping(con, QStringLiteral("BENCH_1K"), QStringLiteral("000999"));

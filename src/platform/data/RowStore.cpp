@@ -94,28 +94,39 @@ char* RowStore::allocate(size_t size)
 
 const char* RowStore::addFromMessage(const char* message)
 {
-    scratch_.assign(static_cast<size_t>(bitmapBytes_), 0);
+    // First the size, then the row written in place: no copy through a scratch buffer.
+    size_t size = static_cast<size_t>(bitmapBytes_);
+    for (const ColumnInfo& c : columns_) {
+        if (readAs<ISC_SHORT>(message + c.nullOffset) != 0)
+            continue;
+        size += c.type == SQL_VARYING ? 2 + readAs<ISC_USHORT>(message + c.offset)
+                                      : (c.type == SQL_TEXT ? 2 + c.length : fixedSize(c));
+    }
+    char* row = allocate(size);
+    std::memset(row, 0, static_cast<size_t>(bitmapBytes_));
+    char* out = row + bitmapBytes_;
     for (int i = 0; i < columns_.size(); ++i) {
         const ColumnInfo& c = columns_[i];
         if (readAs<ISC_SHORT>(message + c.nullOffset) != 0) {
-            scratch_[static_cast<size_t>(i / 8)] |= static_cast<char>(1 << (i % 8));
+            row[i / 8] = static_cast<char>(row[i / 8] | (1 << (i % 8)));
             continue;
         }
         const char* p = message + c.offset;
+        size_t n;
         if (c.type == SQL_VARYING) {
-            const auto len = readAs<ISC_USHORT>(p);
-            scratch_.insert(scratch_.end(), p, p + 2 + len);
+            n = 2 + readAs<ISC_USHORT>(p);
+            std::memcpy(out, p, n);
         } else if (c.type == SQL_TEXT) {
             const auto len = static_cast<ISC_USHORT>(c.length);
-            const char* lp = reinterpret_cast<const char*>(&len);
-            scratch_.insert(scratch_.end(), lp, lp + 2);
-            scratch_.insert(scratch_.end(), p, p + len);
+            std::memcpy(out, &len, 2);
+            std::memcpy(out + 2, p, len);
+            n = 2 + len;
         } else {
-            scratch_.insert(scratch_.end(), p, p + fixedSize(c));
+            n = fixedSize(c);
+            std::memcpy(out, p, n);
         }
+        out += n;
     }
-    char* row = allocate(scratch_.size());
-    std::memcpy(row, scratch_.data(), scratch_.size());
     return row;
 }
 
