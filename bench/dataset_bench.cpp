@@ -1,14 +1,18 @@
 // Fetch speed and buffer size of the live query against the raw Firebird fetch loop.
 // Usage: dataset_bench [DATABASE]  (default: a new database in a temporary folder, embedded).
-// Ends with the lines fetch_ratio, first_screen_ratio and memory_ratio.
+// Ends with the lines fetch_ratio, first_screen_ratio, memory_ratio, save_edits_ratio,
+// sort_ratio and search_ratio. The last three run a grid over the query (offscreen), as the
+// main window does, so that what the views do with the rows is part of the time.
 
 #include "platform/data/Connection.h"
+#include "platform/data/DataSource.h"
 #include "platform/data/Firebird.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "platform/dataui/TvornGrid.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -137,11 +141,111 @@ double bestOf(int runs, F f)
     return best;
 }
 
+
+// A query over `table` ordered by TRANIND, with the key, title orders and a grid on it, as the
+// main window's lists are.
+struct GridQuery {
+    Transaction t;
+    LiveQuery q;
+    DataSource source;
+    quarvo::dataui::TvornGrid grid;
+    // withCode adds CODE: the row number as six-digit text, like the tag numbers users type into
+    // the search.
+    GridQuery(Connection& con, const QString& table, bool withCode = false)
+        : t(con, Isolation::ReadCommitted, false), q(t)
+    {
+        q.setSql(QStringLiteral("SELECT %1%2 FROM %3")
+                     .arg(QLatin1String(kColumns),
+                          withCode ? QStringLiteral(", LPAD(CAST(TRANIND AS VARCHAR(10)), 6, '0') AS CODE") : QString(),
+                          table));
+        q.setKeyColumns({QStringLiteral("TRANIND")});
+        q.setDefaultOrder(QStringLiteral("TRANIND"));
+        q.setOrderItems({{QStringLiteral("TRANIND"), QStringLiteral("TRANIND"), {}},
+                         {QStringLiteral("PRICE"), QStringLiteral("PRICE"), {}}});
+        if (withCode)
+            q.setOrderItems(q.orderItems() + QVector<OrderItem>{{QStringLiteral("CODE"), QStringLiteral("CODE"), {}}});
+        q.setFetchProgressEnabled(false);
+        source.setDataset(&q);
+        grid.resize(800, 600);
+        grid.setDataSource(&source);
+        grid.show();
+        q.open();
+        QCoreApplication::processEvents();
+    }
+    // Fetches every row and stands on the last.
+    void toEnd()
+    {
+        q.fetchAll();
+        q.moveTo(q.rowCount() - 1);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Save Edits as the window runs it: post, commit (which re-reads the transaction's queries),
+// then back to the row the query was on.
+double saveEdits(Connection& con, const QString& table)
+{
+    GridQuery g(con, table);
+    g.toEnd();
+    const QString mark = g.q.bookmark();
+    return bestOf(5, [&] {
+        g.t.postPending();
+        g.t.commit();
+        g.q.gotoBookmark(mark);
+        QCoreApplication::processEvents();
+        if (g.q.bookmark() != mark)
+            std::printf("save edits lost the row\n");
+    });
+}
+
+// Title ordering of the fetched rows by PRICE descending, keeping the current row (TRANIND 0,
+// price 0: the last row of the new order).
+double sortDescending(Connection& con, const QString& table)
+{
+    GridQuery g(con, table);
+    g.toEnd();
+    double best = 1e300;
+    for (int i = 0; i < 5; ++i) {
+        g.q.clearOrdering();
+        g.q.fetchAll();
+        g.q.moveTo(0);
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        g.q.setOrdering(QStringLiteral("PRICE"), true);
+        QCoreApplication::processEvents();
+        best = std::min(best, static_cast<double>(timer.nsecsElapsed()));
+        if (g.q.value(QStringLiteral("TRANIND")).toInt() != 0)
+            std::printf("sorting lost the row\n");
+    }
+    return best;
+}
+
+// Typing `prefix` character by character into the search of the ordered text column, with every
+// row fetched; the time of the whole typing (the last row is the first match of the full prefix).
+double searchTyping(Connection& con, const QString& table, const QString& prefix)
+{
+    GridQuery g(con, table, true);
+    g.toEnd();
+    g.q.setOrdering(QStringLiteral("CODE"), false);
+    g.q.fetchAll();
+    QCoreApplication::processEvents();
+    const int last = g.q.rowCount() - 1;
+    return bestOf(5, [&] {
+        g.q.moveTo(0);
+        for (int n = 1; n <= prefix.size(); ++n)
+            g.q.incrementalSearch(prefix.left(n));
+        QCoreApplication::processEvents();
+        if (g.q.currentRow() != last)
+            std::printf("search missed the row\n");
+    });
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     Connection con;
     con.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
@@ -169,6 +273,14 @@ int main(int argc, char** argv)
     const double small = firstScreen(con, QStringLiteral("BENCH_1K"));
     const double large = firstScreen(con, QStringLiteral("BENCH_100K"));
 
+    const QString hundred = QStringLiteral("SELECT %1 FROM BENCH_100K").arg(QLatin1String(kColumns));
+    const double raw100k = bestOf(5, [&] { rawFetch(con, hundred + QStringLiteral(" ORDER BY TRANIND"), nullptr); });
+    const double rawSorted = bestOf(5, [&] { rawFetch(con, hundred + QStringLiteral(" ORDER BY PRICE DESC"), nullptr); });
+    const double save = saveEdits(con, QStringLiteral("BENCH_100K"));
+    const double sorted = sortDescending(con, QStringLiteral("BENCH_100K"));
+    const double search1k = searchTyping(con, QStringLiteral("BENCH_1K"), QStringLiteral("000999"));
+    const double search100k = searchTyping(con, QStringLiteral("BENCH_100K"), QStringLiteral("099999"));
+
     std::printf("raw fetch of %d rows: %.1f ms; live query: %.1f ms\n", big, raw / 1e6, live / 1e6);
     std::printf("first 100 rows: %.3f ms on 1 000 rows, %.3f ms on 100 000 rows\n", small / 1e6, large / 1e6);
     std::printf("data %lld bytes, buffers %lld bytes\n", static_cast<long long>(dataBytes),
@@ -176,6 +288,15 @@ int main(int argc, char** argv)
     std::printf("fetch_ratio: %.3f\n", live / raw);
     std::printf("first_screen_ratio: %.3f\n", large / small);
     std::printf("memory_ratio: %.3f\n", static_cast<double>(bufferBytes) / static_cast<double>(dataBytes));
+    std::printf("raw fetch of 100 000 rows: %.1f ms, ordered by price descending %.1f ms\n", raw100k / 1e6,
+                rawSorted / 1e6);
+    std::printf("save edits at row 100 000: %.1f ms; order by price descending: %.1f ms\n", save / 1e6,
+                sorted / 1e6);
+    std::printf("search typing to the last row: %.3f ms on 1 000 rows, %.3f ms on 100 000 rows\n", search1k / 1e6,
+                search100k / 1e6);
+    std::printf("save_edits_ratio: %.3f\n", save / raw100k);
+    std::printf("sort_ratio: %.3f\n", sorted / rawSorted);
+    std::printf("search_ratio: %.3f\n", search100k / search1k);
     con.disconnect();
     return 0;
 }

@@ -90,6 +90,7 @@ TEST(LoginDialog, WriteBackOrder)
     TdlgLogin dialog;
     dialog.loadFrom(request(QStringLiteral("JSMITH")));
     dialog.edPassword->setText(QStringLiteral("typed"));
+    EXPECT_EQ(dialog.edPassword->displayText(), QStringLiteral("*****"));  // one "*" per character
     QStringList taken;
     dialog.writeBack([&taken](const QString& name, const QString& value) { taken << name + '=' + value; });
     EXPECT_EQ(taken, (QStringList{QStringLiteral("PATH=srv:/db/quarvo.fdb"), QStringLiteral("USER NAME=JSMITH"),

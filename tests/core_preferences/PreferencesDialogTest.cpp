@@ -61,6 +61,7 @@ TEST_F(PreferencesDialogTest, OpeningShowsTheSettingsAndOkStoresEditsThatTheNext
     dialog.EditSMTPHost->setText(QStringLiteral("mail.works"));
     dialog.EditSMTPUserID->setText(QStringLiteral("mailer"));
     dialog.EditSMTPPWord->setText(QStringLiteral("pw"));
+    EXPECT_EQ(dialog.EditSMTPPWord->displayText(), QStringLiteral("**"));
     dialog.pickColor = [](const QColor&) { return QColor(0x11, 0x22, 0x33); };
     dialog.ColorBoxClick(dialog.SchedulesColor);
     dialog.TabbedPrefs->setCurrentIndex(3);

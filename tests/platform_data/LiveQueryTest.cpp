@@ -353,13 +353,118 @@ TEST_F(LiveQueryTest, TypedTextFindsTheFirstRowStartingWithItIgnoringCase)
         EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.expectedDid ? c.expectedDid : 6) << c.text;
     }
 
-    // Without a search column the chosen title order's column is searched; with neither, nothing is.
+    // Without a search column the chosen title order's column is searched.
     q->setSearchColumn(QString());
-    EXPECT_FALSE(q->incrementalSearch(QStringLiteral("mar")));
     q->setOrderItems({{QStringLiteral("TXT"), QStringLiteral("TXT"), {}}});
     ASSERT_TRUE(q->setOrdering(QStringLiteral("TXT"), false));
     ASSERT_TRUE(q->incrementalSearch(QStringLiteral("mar")));
     EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), 4);
+}
+
+// With no title order chosen, typed text searches the column the default order sorts by.
+TEST_F(LiveQueryTest, TypedTextSearchesTheDefaultOrdersColumnBeforeAnyTitleIsChosen)
+{
+    Transaction t(*con);
+    execute(t, QStringLiteral("UPDATE D SET TXT = 'marble' WHERE DID = 4"));
+    t.commit();
+    struct Case {
+        const char* defaultOrder;
+        QVector<OrderItem> items;
+        const char* searched;  // "": none
+        const char* typed;
+        int expectedDid;       // 0: not found
+    };
+    const Case cases[] = {
+        {"TXT", {}, "TXT", "mar", 4},
+        {"3", {}, "TXT", "mar", 4},                                          // a position
+        {"3", {{QStringLiteral("TXT"), QStringLiteral("3"), {}}}, "TXT", "MAR", 4},  // the order item's column
+        {"DID DESC", {}, "DID", "10", 10},
+        {"", {}, "", "mar", 0},
+        {"UPPER(TXT)", {}, "", "mar", 0},                                    // an expression
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.defaultOrder);
+        auto q = detailQuery();
+        q->setDefaultOrder(QString::fromLatin1(c.defaultOrder));
+        q->setOrderItems(c.items);
+        q->open();
+        EXPECT_EQ(q->searchedColumn().toStdString(), std::string(c.searched));
+        EXPECT_EQ(q->incrementalSearch(QString::fromLatin1(c.typed)), c.expectedDid != 0);
+        if (c.expectedDid) {
+            EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.expectedDid);
+        }
+    }
+}
+
+// Scans compare most rows in their stored form; the result must be what comparing the values
+// gives: Latin-1 case, keys given as text, nulls, and the pending values of a row being edited.
+TEST_F(LiveQueryTest, ScansFindWhatTheValuesSayIncludingTheRowBeingEdited)
+{
+    Transaction t(*con);
+    execute(t, QStringLiteral("UPDATE D SET TXT = ? WHERE DID = 3"), {QString::fromLatin1("\xC9" "cole")});  // Ecole, E acute
+    execute(t, QStringLiteral("UPDATE D SET TXT = NULL, UPD = '2024-05-06 07:08:09.5' WHERE DID = 5"));
+    execute(t, QStringLiteral("UPDATE D SET PVOL = 2 WHERE DID = 8"));
+    t.commit();
+    auto q = detailQuery();
+    q->setSearchColumn(QStringLiteral("TXT"));
+    q->open();
+    q->fetchAll();
+    struct SearchCase {
+        const char* typed;
+        int expectedDid;
+    };
+    const SearchCase searches[] = {{"\xE9" "co", 3}, {"\xC9" "COLE", 3}, {"row 1", 1}, {"ROW 10", 10}, {"\xE9" "cole!", 0}};
+    for (const SearchCase& c : searches) {
+        q->moveTo(6);
+        EXPECT_EQ(q->incrementalSearch(QString::fromLatin1(c.typed)), c.expectedDid != 0) << c.typed;
+        EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.expectedDid ? c.expectedDid : 7) << c.typed;
+    }
+    // Greek small mu folds like the Latin-1 micro sign, and no row holds either.
+    EXPECT_FALSE(q->incrementalSearch(QString(QChar(0x3BC))));
+
+    // Ordered by the column, the search halves the rows; the answers stay the same.
+    q->setOrderItems({{QStringLiteral("TXT"), QStringLiteral("TXT"), {}}});
+    ASSERT_TRUE(q->setOrdering(QStringLiteral("TXT"), false));
+    q->fetchAll();
+    const SearchCase ordered[] = {{"\xE9" "CO", 3}, {"ROW 1", 1}, {"row 2", 2}, {"row 10", 10}, {"row 11", 0}, {"a", 0}};
+    for (const SearchCase& c : ordered) {
+        q->locate({QStringLiteral("DID")}, {7});
+        EXPECT_EQ(q->incrementalSearch(QString::fromLatin1(c.typed)), c.expectedDid != 0) << c.typed;
+        EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.expectedDid ? c.expectedDid : 7) << c.typed;
+    }
+    q->clearOrdering();
+    q->fetchAll();
+
+    struct LocateCase {
+        const char* name;
+        QStringList columns;
+        QVariantList values;
+        int expectedDid;
+    };
+    const LocateCase locates[] = {
+        {"integer as text", {"DID"}, {QStringLiteral("9")}, 9},
+        {"integer as a number", {"DID"}, {9.0}, 9},
+        {"integer text that is no integer", {"DID"}, {QStringLiteral("9.5")}, 0},
+        {"small integer and text", {"PVOL", "TXT"}, {QStringLiteral("2"), QStringLiteral("row 8")}, 8},
+        {"null text", {"TXT"}, {QVariant()}, 5},
+        {"timestamp as text", {"UPD"}, {QStringLiteral("2024-05-06T07:08:09.500")}, 5},
+        {"text in another case", {"TXT"}, {QStringLiteral("ROW 2")}, 0},
+    };
+    for (const LocateCase& c : locates) {
+        q->moveTo(0);
+        EXPECT_EQ(q->locate(c.columns, c.values), c.expectedDid != 0) << c.name;
+        EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.expectedDid ? c.expectedDid : 1) << c.name;
+    }
+
+    // The row being edited is found by its pending values, not by what its buffer holds.
+    q->moveTo(1);
+    q->setValue(QStringLiteral("TXT"), QStringLiteral("zebra"));
+    q->moveTo(1);
+    EXPECT_FALSE(q->locate({QStringLiteral("TXT")}, {QStringLiteral("row 2")}));
+    EXPECT_TRUE(q->incrementalSearch(QStringLiteral("ZEB")));
+    EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), 2);
+    EXPECT_TRUE(q->locate({QStringLiteral("TXT")}, {QStringLiteral("zebra")}));
+    EXPECT_EQ(q->currentRow(), 1);
 }
 
 TEST_F(LiveQueryTest, GridColumnsMayBeKnownButHidden)

@@ -171,6 +171,21 @@ TEST_F(GridTest, KeysTabLeavesFromTheLastColumnAndEnterCanBeSwallowed)
     EXPECT_EQ(query->state(), data::DatasetState::Insert);
 }
 
+TEST_F(GridTest, CtrlEndGoesToTheLastRowOfTheDatasetInOnePress)
+{
+    query->close();
+    query->setFetchBlock(4);  // far fewer rows fetched than the table holds
+    query->open();
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(query->canFetchMore());
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(query->canFetchMore());
+    EXPECT_EQ(query->value(QStringLiteral("ID")).toInt(), 30);
+    EXPECT_EQ(grid->currentIndex().row(), 29);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(query->currentRow(), 0);
+}
+
 TEST_F(GridTest, TitleClickOrdersAndPicksTheGlyph)
 {
     query->setOrderItems({{QStringLiteral("ID"), QStringLiteral("ID"), QString()},

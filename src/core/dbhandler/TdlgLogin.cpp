@@ -1,6 +1,7 @@
 #include "core/dbhandler/TdlgLogin.h"
 
 #include "platform/data/UiHandler.h"
+#include "platform/ui/StarEcho.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,7 +51,7 @@ TdlgLogin::TdlgLogin(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint);
 
     edPassword = new QLineEdit(this);
-    edPassword->setEchoMode(QLineEdit::Password);
+    ui::setStarEcho(*edPassword);
     cbSQLRole = new QComboBox(this);
     cbSQLRole->setEditable(true);
     cbSQLRole->setInsertPolicy(QComboBox::NoInsert);

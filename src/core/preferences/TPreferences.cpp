@@ -8,6 +8,7 @@
 #include "core/preferences/TestMail.h"
 #include "core/settings/Settings.h"
 #include "platform/ui/Asker.h"
+#include "platform/ui/StarEcho.h"
 
 #include <QAction>
 #include <QApplication>
@@ -443,7 +444,7 @@ void TPreferences::buildErrorReporting()
     EditSMTPHost = named(new QLineEdit(TabSheet4), "EditSMTPHost");
     EditSMTPUserID = named(new QLineEdit(TabSheet4), "EditSMTPUserID");
     EditSMTPPWord = named(new QLineEdit(TabSheet4), "EditSMTPPWord");
-    EditSMTPPWord->setEchoMode(QLineEdit::Password);
+    ui::setStarEcho(*EditSMTPPWord);
     for (QLineEdit* e : {EditSMTPHost, EditSMTPUserID, EditSMTPPWord})
         e->setMaxLength(255);
     form->addRow(QStringLiteral("SMTP Host:"), EditSMTPHost);

@@ -1,5 +1,7 @@
 #include "core/users/TIBUserForm.h"
 
+#include "platform/ui/StarEcho.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,10 +19,8 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, bool masked = false)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(32);
-    if (masked) {
-        edit->setEchoMode(QLineEdit::Password);
-        edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // '*'
-    }
+    if (masked)
+        ui::setStarEcho(*edit);
     return edit;
 }
 

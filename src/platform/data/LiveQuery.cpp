@@ -16,6 +16,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace quarvo::data {
@@ -49,6 +50,11 @@ LiveQuery::LiveQuery(Transaction& transaction, QObject* parent)
     : QObject(parent), d(std::make_unique<Impl>()), transaction_(&transaction)
 {
     transaction_->attachDataset(this);
+    auto rowsChanged = [this] { d->sortedRows = 0; };
+    connect(this, &LiveQuery::rowsReset, this, rowsChanged);
+    connect(this, &LiveQuery::rowInserted, this, rowsChanged);
+    connect(this, &LiveQuery::rowRemoved, this, rowsChanged);
+    connect(this, &LiveQuery::rowChanged, this, rowsChanged);
 }
 
 LiveQuery::~LiveQuery()
@@ -661,11 +667,19 @@ namespace {
 // remain (the record filter hid them all), so the loop asks the cursor, not the count.
 bool fetchUpTo(LiveQuery& q, int row)
 {
+    // Scans fetch in large blocks: each block is one notification to the views.
     while (row >= q.rowCount() && q.canFetchMore())
-        q.fetchMore();
+        q.fetchMore(qMax(q.fetchBlock(), 1000));
     return row < q.rowCount();
 }
 }  // namespace
+
+bool LiveQuery::rowIsPlain(int row) const
+{
+    const char* data = d->rows[static_cast<size_t>(row)];
+    const bool editing = (state_ == DatasetState::Edit || state_ == DatasetState::Insert) && row == current_;
+    return data && !editing && !d->blobValues.contains(data);
+}
 
 bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
 {
@@ -678,17 +692,51 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
             throw DbError::local(QStringLiteral("Field %1 not found").arg(c));
         idx << i;
     }
+    // Each value in its stored form where it has one, so that most rows are compared without
+    // decoding; a null or unconvertible value is compared as text, as are rows being edited.
+    QVector<QByteArray> packed(idx.size());
+    QVector<bool> fast(idx.size());
+    for (int k = 0; k < idx.size(); ++k)
+        fast[k] = idx[k] < d->columns.size() && d->store.packValue(idx[k], values.value(k), packed[k]);
     for (int r = 0;; ++r) {
         if (!fetchUpTo(*this, r))
             return false;
+        const bool plain = rowIsPlain(r);
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k)
-            match = sameValue(value(r, idx[k]), values.value(k));
+            match = plain && fast[k] ? d->store.holds(d->rows[static_cast<size_t>(r)], idx[k], packed[k])
+                                     : sameValue(value(r, idx[k]), values.value(k));
         if (match) {
             moveTo(r);
             return true;
         }
     }
+}
+
+int LiveQuery::searchSortedRows(int column, const QByteArray& prefix)
+{
+    if (d->sortedColumn != column) {
+        d->sortedColumn = column;
+        d->sortedRows = 0;
+    }
+    const int rows = rowCount();
+    if (d->sortedRows < 0 || rows == 0)
+        return -2;
+    // Extend the check over the rows fetched since the last search.
+    for (int r = qMax(d->sortedRows, 1); r < rows; ++r)
+        if (!d->rows[static_cast<size_t>(r - 1)] || !d->rows[static_cast<size_t>(r)]
+            || !d->blobValues.isEmpty()
+            || d->store.compareTextFolded(d->rows[static_cast<size_t>(r - 1)], d->rows[static_cast<size_t>(r)], column) > 0) {
+            d->sortedRows = -1;
+            return -2;
+        }
+    d->sortedRows = rows;
+    const auto first = std::partition_point(d->rows.begin(), d->rows.end(), [this, column, &prefix](const char* row) {
+        return d->store.textBefore(row, column, prefix);
+    });
+    if (first != d->rows.end() && d->store.textStartsWith(*first, column, prefix))
+        return static_cast<int>(first - d->rows.begin());
+    return -1;
 }
 
 QString LiveQuery::searchedColumn() const
@@ -722,9 +770,34 @@ bool LiveQuery::incrementalSearch(const QString& text)
     const int c = columnIndex(column);
     if (c < 0)
         throw DbError::local(QStringLiteral("Field %1 not found").arg(column));
-    for (int r = 0;; ++r) {
+    // Text columns are compared in their stored form (Latin-1, folded case) without decoding.
+    const ColumnInfo* info = columnInfo(c);
+    const bool textColumn = info && (info->type == SQL_TEXT || info->type == SQL_VARYING);
+    bool latin1 = true;
+    for (const QChar ch : text)
+        latin1 = latin1 && ch.unicode() < 256;
+    const QByteArray prefix = latin1 ? text.toLatin1() : QByteArray();
+    int from = 0;
+    if (textColumn && latin1 && state_ == DatasetState::Browse) {
+        // Rows in ascending order of the column (as a title order leaves them) are halved.
+        const int found = searchSortedRows(c, prefix);
+        if (found >= 0) {
+            moveTo(found);
+            return true;
+        }
+        if (found == -1)
+            from = rowCount();  // none of the buffered rows matches: only rows to come may
+    }
+    for (int r = from;; ++r) {
         if (!fetchUpTo(*this, r))
             return false;
+        if (textColumn && latin1 && rowIsPlain(r)) {
+            if (d->store.textStartsWith(d->rows[static_cast<size_t>(r)], c, prefix)) {
+                moveTo(r);
+                return true;
+            }
+            continue;
+        }
         const QVariant v = value(r, c);
         if (!v.isNull() && v.toString().startsWith(text, Qt::CaseInsensitive)) {
             moveTo(r);

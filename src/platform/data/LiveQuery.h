@@ -337,6 +337,13 @@ private:
     const char* storePostedValues();
     bool readCurrentImage(const QVariantList& key, QVariantList& values);
     QVariantList keyValues(const QVariantList& values) const;
+    // Whether a buffered row reads straight from the row store (not being edited, no values
+    // kept beside it), so that scans may compare its stored form.
+    bool rowIsPlain(int row) const;
+    // Typed search over buffered rows in ascending order of a text column: the first row that
+    // starts with `prefix` (Latin-1), -1 when no buffered row does, -2 when the rows are not in
+    // that order (the caller scans).
+    int searchSortedRows(int column, const QByteArray& prefix);
     struct Impl;
     std::unique_ptr<Impl> d;
 

@@ -76,6 +76,12 @@ struct LiveQuery::Impl {
     std::unique_ptr<Statement> rowReader;  // select of one row by key
     QStringList rowReaderParams;
     std::unique_ptr<FetchProgress> progress;
+
+    // Typed search: how many leading rows are known to be in ascending order of `sortedColumn`,
+    // ignoring case (-1: they are not), so that a search can halve instead of scanning. Any
+    // change of the rows starts the check again.
+    int sortedColumn = -1;
+    int sortedRows = 0;
 };
 
 }  // namespace quarvo::data

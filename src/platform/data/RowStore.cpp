@@ -8,6 +8,8 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -92,28 +94,39 @@ char* RowStore::allocate(size_t size)
 
 const char* RowStore::addFromMessage(const char* message)
 {
-    scratch_.assign(static_cast<size_t>(bitmapBytes_), 0);
+    // First the size, then the row written in place: no copy through a scratch buffer.
+    size_t size = static_cast<size_t>(bitmapBytes_);
+    for (const ColumnInfo& c : columns_) {
+        if (readAs<ISC_SHORT>(message + c.nullOffset) != 0)
+            continue;
+        size += c.type == SQL_VARYING ? 2 + readAs<ISC_USHORT>(message + c.offset)
+                                      : (c.type == SQL_TEXT ? 2 + c.length : fixedSize(c));
+    }
+    char* row = allocate(size);
+    std::memset(row, 0, static_cast<size_t>(bitmapBytes_));
+    char* out = row + bitmapBytes_;
     for (int i = 0; i < columns_.size(); ++i) {
         const ColumnInfo& c = columns_[i];
         if (readAs<ISC_SHORT>(message + c.nullOffset) != 0) {
-            scratch_[static_cast<size_t>(i / 8)] |= static_cast<char>(1 << (i % 8));
+            row[i / 8] = static_cast<char>(row[i / 8] | (1 << (i % 8)));
             continue;
         }
         const char* p = message + c.offset;
+        size_t n;
         if (c.type == SQL_VARYING) {
-            const auto len = readAs<ISC_USHORT>(p);
-            scratch_.insert(scratch_.end(), p, p + 2 + len);
+            n = 2 + readAs<ISC_USHORT>(p);
+            std::memcpy(out, p, n);
         } else if (c.type == SQL_TEXT) {
             const auto len = static_cast<ISC_USHORT>(c.length);
-            const char* lp = reinterpret_cast<const char*>(&len);
-            scratch_.insert(scratch_.end(), lp, lp + 2);
-            scratch_.insert(scratch_.end(), p, p + len);
+            std::memcpy(out, &len, 2);
+            std::memcpy(out + 2, p, len);
+            n = 2 + len;
         } else {
-            scratch_.insert(scratch_.end(), p, p + fixedSize(c));
+            n = fixedSize(c);
+            std::memcpy(out, p, n);
         }
+        out += n;
     }
-    char* row = allocate(scratch_.size());
-    std::memcpy(row, scratch_.data(), scratch_.size());
     return row;
 }
 
@@ -225,6 +238,130 @@ QVariant RowStore::value(const char* row, int column, bool* blobId) const
         return QByteArray(p, 8);
     default: return QVariant();
     }
+}
+
+// ------------------------------------------------------------------------ fast comparisons
+
+bool RowStore::packValue(int column, const QVariant& value, QByteArray& packed) const
+{
+    if (column < 0 || column >= columns_.size() || value.isNull() || !value.isValid())
+        return false;
+    const ColumnInfo& c = columns_[column];
+    if (c.type == SQL_BLOB || c.type == SQL_ARRAY)
+        return false;
+    QVariant typed = value;
+    if (value.metaType().id() == QMetaType::QString && !isText(c.type)) {
+        // Text such as a bookmark's: it must read as a value of the column's type.
+        bool ok = false;
+        const QString text = value.toString();
+        switch (c.type) {
+        case SQL_SHORT: case SQL_LONG: case SQL_INT64:
+            typed = c.scale == 0 ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
+            break;
+        case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: typed = text.toDouble(&ok); break;
+        case SQL_TYPE_DATE: typed = QDate::fromString(text, Qt::ISODate); ok = typed.toDate().isValid(); break;
+        case SQL_TIMESTAMP:
+            typed = QDateTime::fromString(text, Qt::ISODateWithMs);
+            ok = typed.toDateTime().isValid();
+            break;
+        default: break;
+        }
+        if (!ok)
+            return false;
+    }
+    // The stored form of one value is what a row of that single value would hold.
+    RowStore one({c});
+    const char* row = nullptr;
+    try {
+        row = one.addFromValues({typed});
+    } catch (...) {
+        return false;  // text that Latin-1 cannot hold: no row holds it either
+    }
+    if (one.isNull(row, 0))
+        return false;
+    // Only a value that reads back as the same text compares like the text does.
+    if (one.value(row, 0).toString() != value.toString())
+        return false;
+    const char* p = row + one.bitmapBytes_;
+    packed = QByteArray(p, static_cast<qsizetype>(one.fieldSize(c, p)));
+    return true;
+}
+
+bool RowStore::holds(const char* row, int column, const QByteArray& packed) const
+{
+    if (isNull(row, column))
+        return false;
+    const char* p = field(row, column);
+    const size_t size = fieldSize(columns_[column], p);
+    return size == static_cast<size_t>(packed.size()) && std::memcmp(p, packed.constData(), size) == 0;
+}
+
+namespace {
+// Case folding of the Latin-1 characters, as QString compares them ignoring case.
+const std::array<char16_t, 256>& latin1Folding()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int i = 0; i < 256; ++i)
+            t[static_cast<size_t>(i)] = QChar(static_cast<char16_t>(i)).toCaseFolded().unicode();
+        return t;
+    }();
+    return table;
+}
+}  // namespace
+
+bool RowStore::textStartsWith(const char* row, int column, const QByteArray& prefix) const
+{
+    if (column < 0 || column >= columns_.size() || !isText(columns_[column].type) || isNull(row, column))
+        return false;
+    const char* p = field(row, column);
+    const auto len = readAs<ISC_USHORT>(p);
+    if (static_cast<qsizetype>(len) < prefix.size())
+        return false;
+    const auto& fold = latin1Folding();
+    const auto* text = reinterpret_cast<const unsigned char*>(p + 2);
+    const auto* want = reinterpret_cast<const unsigned char*>(prefix.constData());
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        if (fold[text[i]] != fold[want[i]])
+            return false;
+    return true;
+}
+
+namespace {
+// Case-folded lexicographic order of two Latin-1 texts: negative, zero or positive.
+int compareFolded(const unsigned char* a, size_t aLen, const unsigned char* b, size_t bLen)
+{
+    const auto& fold = latin1Folding();
+    const size_t n = std::min(aLen, bLen);
+    for (size_t i = 0; i < n; ++i)
+        if (fold[a[i]] != fold[b[i]])
+            return fold[a[i]] < fold[b[i]] ? -1 : 1;
+    return aLen == bLen ? 0 : (aLen < bLen ? -1 : 1);
+}
+}  // namespace
+
+int RowStore::compareTextFolded(const char* a, const char* b, int column) const
+{
+    const bool aNull = isNull(a, column), bNull = isNull(b, column);
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    const char* pa = field(a, column);
+    const char* pb = field(b, column);
+    return compareFolded(reinterpret_cast<const unsigned char*>(pa + 2), readAs<ISC_USHORT>(pa),
+                         reinterpret_cast<const unsigned char*>(pb + 2), readAs<ISC_USHORT>(pb));
+}
+
+bool RowStore::textBefore(const char* row, int column, const QByteArray& prefix) const
+{
+    if (isNull(row, column))
+        return true;
+    const char* p = field(row, column);
+    const size_t len = readAs<ISC_USHORT>(p);
+    const size_t n = std::min(len, static_cast<size_t>(prefix.size()));
+    // Only the first characters decide: a text that starts with the prefix is not before it.
+    return compareFolded(reinterpret_cast<const unsigned char*>(p + 2), n,
+                         reinterpret_cast<const unsigned char*>(prefix.constData()), static_cast<size_t>(prefix.size()))
+           < 0;
 }
 
 }  // namespace quarvo::data

@@ -32,6 +32,21 @@ public:
     // `blobId` set, so the caller can read them.
     QVariant value(const char* row, int column, bool* blobId = nullptr) const;
 
+    // Fast comparisons for scans over many rows, without decoding every value.
+    // A value in the stored form of `column` (false when it has none that reads back as the
+    // same text: nulls, BLOBs, values that do not convert). Equal stored forms mean equal values.
+    bool packValue(int column, const QVariant& value, QByteArray& packed) const;
+    // Whether the row holds that stored form in `column` (a null never does).
+    bool holds(const char* row, int column, const QByteArray& packed) const;
+    // Whether a text column of the row starts with `prefix` (Latin-1), ignoring case; false
+    // for nulls and other types.
+    bool textStartsWith(const char* row, int column, const QByteArray& prefix) const;
+    // Order of two rows by a text column, ignoring case as textStartsWith does (nulls first).
+    int compareTextFolded(const char* a, const char* b, int column) const;
+    // Whether the row's text in that column sorts, ignoring case, before every text that starts
+    // with `prefix` (nulls do).
+    bool textBefore(const char* row, int column, const QByteArray& prefix) const;
+
     // Bytes held by the chunks in use.
     qint64 bytes() const { return bytes_; }
 

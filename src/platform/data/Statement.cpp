@@ -380,7 +380,10 @@ bool Statement::fetch()
     }
     if (!resultSet_)
         return false;
-    Status st;
+    // A status object per row would cost as much as the row itself.
+    if (!fetchStatus_)
+        fetchStatus_ = std::make_unique<Status>();
+    Status& st = *fetchStatus_;
     const int r = resultSet_->fetchNext(&st, buffer_.data());
     st.check();
     if (r == IStatus::RESULT_OK)

@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 namespace Firebird {
 class IStatement;
 class IResultSet;
@@ -14,6 +16,7 @@ class IMessageMetadata;
 
 namespace quarvo::data {
 
+class Status;
 class Transaction;
 
 // The description of one output column.
@@ -96,6 +99,7 @@ private:
     QByteArray buffer_;
     bool singletonRow_ = false;
     bool singletonPending_ = false;
+    std::unique_ptr<Status> fetchStatus_;  // one status for every fetch of the cursor
 };
 
 // Runs one statement with parameters and returns the first row (empty when there is none).

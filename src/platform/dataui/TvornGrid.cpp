@@ -622,6 +622,15 @@ void TvornGrid::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
+    case Qt::Key_End:
+        // Ctrl+End goes to the last row of the dataset in one press, fetching what is left
+        // (a long fetch shows the fetch progress, whose Abort stops it where it is).
+        if (q && q->isOpen() && (event->modifiers() & Qt::ControlModifier)
+            && state() != QAbstractItemView::EditingState) {
+            q->last();
+            return;
+        }
+        break;
     case Qt::Key_Escape:
         if (q && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert)
             && state() != QAbstractItemView::EditingState) {
