@@ -78,9 +78,15 @@ int blocksReport(data::Transaction& t, QString* sql)
     reports::TRptBlocks r(&t);
     if (sql)
         *sql = r.IBOQEstimate.sql();
+    QElapsedTimer timer;
+    timer.start();
     r.IBOQEstimate.open();
+    const qint64 fetched = timer.nsecsElapsed();
     report::ReportPages pages;
     r.generate(pages);
+    if (!sql)
+        std::printf("  query opened in %.1f ms, pages laid out in %.1f ms\n", fetched / 1e6,
+                    (timer.nsecsElapsed() - fetched) / 1e6);
     return pages.pageCount();
 }
 
@@ -253,6 +259,10 @@ int main(int argc, char** argv)
     std::printf("blocks in stock: %lld rows, %d pages; raw fetch %.1f ms, report %.1f ms\n", static_cast<long long>(rows),
                 pages, raw / 1e6, ours / 1e6);
 
+    if (qEnvironmentVariableIsSet("QUARVO_BENCH_QUERY_ONLY")) {
+        std::printf("report_query_ratio: %.3f\n", ours / raw);
+        return 0;
+    }
     QTemporaryDir dir;
     double perPage1000 = 0, ratio1000 = 0;
     for (const int wanted : {10, 100, 1000}) {
