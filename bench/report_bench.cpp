@@ -90,7 +90,7 @@ int blocksReport(data::Transaction& t, QString* sql)
     return pages.pageCount();
 }
 
-// A listing of `rows` rows in memory on the report frame (38 rows to a page).
+// A listing of `rows` rows in memory on the report frame (45 rows to a page).
 struct Listing {
     report::Report report;
     report::MemoryData data;
@@ -118,7 +118,7 @@ struct Listing {
         values.reserve(rows);
         for (int n = 1; n <= rows; ++n)
             values.append({QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')), QStringLiteral("%1").arg(n % 99999, 5, 10, QLatin1Char('0')),
-                           1800 + n % 1400, 900 + n % 600, 700 + n % 500, (n % 5000) / 1000.0, (n % 9000) / 700.0,
+                           1800 + n % 1400, 900 + n % 600, 700 + n % 500, (n % 5000) / 1000.0, (n % 9000) / 250.0,
                            QStringLiteral("Bench Yard"), QStringLiteral("Bench Row %1").arg(n % 2 + 1), 9001 + n % 2});
         data = report::MemoryData(names, values);
         report.data = &data;
@@ -241,6 +241,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: report_bench DATABASE [PDF_FOLDER]\n");
         return 2;
     }
+    if (qEnvironmentVariableIsSet("QUARVO_BENCH_LAYOUT_ONLY")) {
+        Listing listing(qEnvironmentVariableIntValue("QUARVO_BENCH_LAYOUT_ONLY"));
+        const double layout = bestOf(3, [&] {
+            report::ReportPages pages;
+            listing.report.generate(pages);
+        });
+        std::printf("layout only: %.1f ms\n", layout / 1e6);
+        return 0;
+    }
     data::Connection con;
     con.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
     con.setParam(QStringLiteral("PATH"), QString::fromLocal8Bit(argv[1]));
@@ -267,7 +276,7 @@ int main(int argc, char** argv)
     double perPage1000 = 0, ratio1000 = 0;
     for (const int wanted : {10, 100, 1000}) {
         int count = 0;
-        const int listingRows = wanted * 38 - 5;
+        const int listingRows = wanted * 45 - 5;
         const double our = ourPdf(listingRows, dir.filePath("ours.pdf"), &count);
         const double bare = floorPdf(listingRows, dir.filePath("floor.pdf"));
         std::printf("%d pages: ours %.1f ms (%.0f pages/s), QPdfWriter alone %.1f ms, ratio %.3f\n", count, our / 1e6,

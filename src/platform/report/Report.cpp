@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <array>
 #include <unordered_map>
 
 namespace quarvo::report {
@@ -177,18 +178,18 @@ QSizeF textSizeMm(const QFont& font, const QString& text, qreal widthMm, bool wr
 }
 
 // Fits single-line texts of one item into its width (millimetres): a text too wide is cut
-// with an ellipsis. A cheap bound on the average character width skips measuring short texts;
-// texts measured once are remembered (column values repeat).
+// with an ellipsis. The width of a Latin-1 text is first estimated from the advances of its
+// characters (no shaping); only texts near or over the width are measured exactly. Texts
+// measured once are remembered (column values repeat).
 class TextFitter {
 public:
-    TextFitter(const QFont& font, qreal widthMm)
-        : metrics_(font, &measuringDevice()), widthPx_(widthMm * 600 / 25.4),
-          averagePx_(metrics_.averageCharWidth())
+    TextFitter(const QFont& font, qreal widthMm) : metrics_(font, &measuringDevice()), widthPx_(widthMm * 600 / 25.4)
     {
+        advances_.fill(-1);
     }
     QString fit(const QString& text)
     {
-        if (text.isEmpty() || text.size() * averagePx_ * 2 <= widthPx_)
+        if (text.isEmpty() || estimate(text) <= widthPx_ * 0.95)
             return text;
         const auto known = fitted_.constFind(text);
         if (known != fitted_.constEnd())
@@ -202,9 +203,24 @@ public:
     }
 
 private:
+    // The sum of the characters' advances; beyond Latin-1, more than the width (measure).
+    qreal estimate(const QString& text)
+    {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u > 255)
+                return widthPx_ * 2;
+            if (advances_[u] < 0)
+                advances_[u] = metrics_.horizontalAdvance(c);
+            sum += advances_[u];
+        }
+        return sum;
+    }
+
     QFontMetricsF metrics_;
     qreal widthPx_;
-    qreal averagePx_;
+    std::array<qreal, 256> advances_;
     QHash<QString, QString> fitted_;
 };
 
@@ -439,7 +455,9 @@ private:
 
     void startPage(bool firstOfReport)
     {
-        pages_.addPage(size_);
+        // Pages of a report hold about as many drawing steps as the one before.
+        const int expected = pages_.pageCount() > 0 ? int(pages_.lastPage().ops.size()) : 0;
+        pages_.addPage(size_).ops.reserve(expected);
         ++pageNumber_;
         ++reportPage_;
         pageOpen_ = true;

@@ -63,6 +63,7 @@ void ReportQuery::close()
     columns_.clear();
     index_.clear();
     selectColumns_ = 0;
+    startsRow_ = -1;
     current_ = -1;
     open_ = false;
 }
@@ -99,8 +100,13 @@ QVariant ReportQuery::readValue(const QString& column) const
         return {};
     if (*it >= selectColumns_)
         return calculated_[*it - selectColumns_].compute(*this);
+    if (startsRow_ != current_) {
+        starts_.resize(selectColumns_);
+        store_->fieldStarts(rows_[current_], starts_.data());
+        startsRow_ = current_;
+    }
     bool blobId = false;
-    const QVariant value = store_->value(rows_[current_], *it, &blobId);
+    const QVariant value = store_->valueAt(rows_[current_], *it, starts_[*it], &blobId);
     if (blobId && !value.isNull()) {
         const QByteArray bytes =
             statement_->readBlob(reinterpret_cast<const unsigned char*>(value.toByteArray().constData()));

@@ -77,6 +77,9 @@ private:
     std::unique_ptr<data::Statement> statement_;
     std::unique_ptr<data::RowStore> store_;
     QVector<const char*> rows_;
+    // Where each column of the row last read starts.
+    mutable QVector<const char*> starts_;
+    mutable int startsRow_ = -1;
     int current_ = -1;
     bool open_ = false;
 };
