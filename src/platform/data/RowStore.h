@@ -31,6 +31,10 @@ public:
     // Decodes one value; BLOB columns come back as their id (a QByteArray of 8 bytes) with
     // `blobId` set, so the caller can read them.
     QVariant value(const char* row, int column, bool* blobId = nullptr) const;
+    // For reading many columns of one row: the start of every column's data in one pass, and
+    // the value of a column whose start is known.
+    void fieldStarts(const char* row, const char** starts) const;
+    QVariant valueAt(const char* row, int column, const char* start, bool* blobId = nullptr) const;
 
     // Fast comparisons for scans over many rows, without decoding every value.
     // A value in the stored form of `column` (false when it has none that reads back as the
