@@ -18,6 +18,7 @@
 namespace quarvo::data {
 
 class DataSource;
+class DbError;
 class FetchProgress;
 enum class UpdateKind;
 class RowStore;
@@ -299,6 +300,8 @@ private:
     QVariantList rowValues(int row) const;
     // Runs an edit statement for the current row; false when the handler skipped the change.
     bool runWrite(UpdateKind kind, const QString& sql);
+    // Whether the row of a refused write is held by a transaction that is still running.
+    bool rowHeldByRunningTransaction(const DbError& e);
     void executeWrite(UpdateKind kind, const QString& sql);
     // The value bound to parameter `name` of an edit statement (:OLD_X, :X, or a parameter).
     QVariant writeParamValue(const QString& name) const;
