@@ -5,6 +5,7 @@
 #include "platform/data/DbError.h"
 #include "platform/dataui/DateText.h"
 #include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TIB_Date.h"
 #include "platform/dataui/TvornGrid.h"
 #include "platform/ui/Application.h"
 
@@ -148,6 +149,15 @@ TEST_F(DateEditTest, ANewDateKeepsTheStoredTimeOfDay)
     ASSERT_TRUE(model->setData(cell, QDate(2026, 5, 3), Qt::EditRole));
     query->postPending();
     EXPECT_EQ(stored(QStringLiteral("STAMP"), 2).toDateTime(), QDateTime(QDate(2026, 5, 3), QTime(13, 45)));
+
+    // The same through the date box of a details panel.
+    query->moveTo(2);
+    TIB_Date box;
+    box.setDataSource(source.get());
+    box.setDataField(QStringLiteral("STAMP"));
+    box.setDate(QDate(2026, 6, 7));
+    query->postPending();
+    EXPECT_EQ(stored(QStringLiteral("STAMP"), 3).toDateTime(), QDateTime(QDate(2026, 6, 7), QTime(13, 45)));
 }
 
 }  // namespace
