@@ -1,6 +1,8 @@
 #include "platform/report/ReportQuery.h"
 
-#include "platform/data/Cursor.h"
+#include "platform/data/RowStore.h"
+#include "platform/data/SqlText.h"
+#include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
 #include <stdexcept>
@@ -31,43 +33,37 @@ void ReportQuery::open()
         throw std::logic_error(("The report query " + name + " has no transaction").toStdString());
     if (!transaction->active())
         transaction->start();
-    data::Cursor cursor(*transaction);
-    cursor.setSql(sql());
-    for (const QString& p : cursor.paramNames())
-        cursor.setParam(p, params_.value(p));
-    bool more = cursor.open();
-    const int selectColumns = cursor.columnCount();
-    for (int i = 0; i < selectColumns; ++i)
-        columns_.append(cursor.columnName(i).toUpper());
+    const data::PositionalSql positional = data::toPositional(sql());
+    statement_ = std::make_unique<data::Statement>(*transaction);
+    statement_->prepare(positional.sql);
+    QVariantList values;
+    for (const QString& p : positional.params)
+        values.append(params_.value(p));
+    statement_->execute(values);
+    const QVector<data::ColumnInfo>& info = statement_->columns();
+    selectColumns_ = int(info.size());
+    for (const data::ColumnInfo& c : info)
+        columns_.append(c.name.toUpper());
     for (const Calculated& c : calculated_)
         columns_.append(c.column);
     for (int i = int(columns_.size()) - 1; i >= 0; --i)  // a repeated name reads its first column
         index_.insert(columns_[i], i);
+    store_ = std::make_unique<data::RowStore>(info);
+    while (statement_->fetch())
+        rows_.append(store_->addFromMessage(statement_->rowBuffer().constData()));
     open_ = true;
-    while (more) {
-        QVariantList row;
-        row.reserve(columns_.size());
-        for (int i = 0; i < selectColumns; ++i)
-            row.append(cursor.value(i));
-        for (int i = 0; i < calculated_.size(); ++i)
-            row.append(QVariant());
-        rows_.append(std::move(row));
-        if (!calculated_.isEmpty()) {
-            current_ = int(rows_.size()) - 1;
-            for (int i = 0; i < calculated_.size(); ++i)
-                rows_.last()[selectColumns + i] = calculated_[i].compute(*this);
-        }
-        more = cursor.next();
-    }
-    cursor.close();
     current_ = rows_.isEmpty() ? -1 : 0;
 }
 
 void ReportQuery::close()
 {
     rows_.clear();
+    store_.reset();
+    statement_.reset();
     columns_.clear();
     index_.clear();
+    selectColumns_ = 0;
+    startsRow_ = -1;
     current_ = -1;
     open_ = false;
 }
@@ -97,10 +93,26 @@ QVariant ReportQuery::readValue(const QString& column) const
 {
     if (current_ < 0 || current_ >= rows_.size())
         return {};
-    const auto it = index_.constFind(column.toUpper());
+    auto it = index_.constFind(column);
+    if (it == index_.constEnd())
+        it = index_.constFind(column.toUpper());
     if (it == index_.constEnd())
         return {};
-    return rows_[current_].value(*it);
+    if (*it >= selectColumns_)
+        return calculated_[*it - selectColumns_].compute(*this);
+    if (startsRow_ != current_) {
+        starts_.resize(selectColumns_);
+        store_->fieldStarts(rows_[current_], starts_.data());
+        startsRow_ = current_;
+    }
+    bool blobId = false;
+    const QVariant value = store_->valueAt(rows_[current_], *it, starts_[*it], &blobId);
+    if (blobId && !value.isNull()) {
+        const QByteArray bytes =
+            statement_->readBlob(reinterpret_cast<const unsigned char*>(value.toByteArray().constData()));
+        return statement_->columns()[*it].subType == 1 ? QVariant(QString::fromLatin1(bytes)) : QVariant(bytes);
+    }
+    return value;
 }
 
 }  // namespace quarvo::report

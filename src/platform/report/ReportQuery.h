@@ -9,17 +9,21 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 namespace quarvo::data {
+class RowStore;
+class Statement;
 class Transaction;
-}
+}  // namespace quarvo::data
 
 namespace quarvo::report {
 
 // A read-only query of a report. Its statement is a list of lines (a command may append
 // further lines before opening it); values are bound to named parameters (:NAME). open()
-// runs it in its transaction and fetches every row into memory, so that the report can walk
-// the rows by position. Calculated columns are computed once per row as it arrives.
+// runs it in its transaction and fetches every row into memory (packed compactly, values
+// decoded when read), so that the report can walk the rows by position. Calculated columns
+// are computed from the row's other values when read; BLOB columns read their data then.
 class ReportQuery : public ReportData {
 public:
     explicit ReportQuery(QString name = {}, data::Transaction* transaction = nullptr);
@@ -69,7 +73,13 @@ private:
     QVector<Calculated> calculated_;
     QStringList columns_;
     QHash<QString, int> index_;
-    QVector<QVariantList> rows_;
+    int selectColumns_ = 0;
+    std::unique_ptr<data::Statement> statement_;
+    std::unique_ptr<data::RowStore> store_;
+    QVector<const char*> rows_;
+    // Where each column of the row last read starts.
+    mutable QVector<const char*> starts_;
+    mutable int startsRow_ = -1;
     int current_ = -1;
     bool open_ = false;
 };
