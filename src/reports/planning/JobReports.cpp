@@ -69,7 +69,6 @@ double stoneAndNotes(report::Band& band, report::ReportData& header, double top,
     text(band, QStringLiteral("Notes:"), QRectF(0, top, 22, kRow), true);
     report::ReportItem& notes = field(band, QStringLiteral("NOTES"), QRectF(23, top, width - 70, kRow), &header);
     notes.autoStretch = true;
-    notes.alignment = Qt::AlignLeft | Qt::AlignTop;
     return top + kRow;
 }
 
@@ -293,7 +292,6 @@ TRptProductItems::TRptProductItems(data::Transaction* transaction)
     report::ReportItem& notes =
         field(job.header, QStringLiteral("COMMENTS"), QRectF(23, 1 + kRow, width - 70, kRow), &IBOQEstimate);
     notes.autoStretch = true;
-    notes.alignment = Qt::AlignLeft | Qt::AlignTop;
     job.header.height = 2 + 2 * kRow;
 
     itemRows(*this, columns);
@@ -424,9 +422,9 @@ TRptScheduleRevs::TRptScheduleRevs(data::Transaction* transaction) : IBOQSchedul
     spec.columns.append({QStringLiteral("Program Stone"), 261, 16, Qt::AlignHCenter});
     spec.columnTitleHeight = 8;
     buildFrame(*this, spec);
-    // The two tick columns' titles wrap onto two lines.
+    // Titles wider than their column wrap onto a second line.
     for (const auto& i : pageHeader.items())
-        if (i->text == QLatin1String("Material Cost") || i->text == QLatin1String("Program Stone"))
+        if (i->kind == report::ItemKind::Label && i->rect.top() > 8)
             i->wordWrap = true;
     itemRows(*this, columns);
     report::ReportQuery& rows = IBOQSchedule;

@@ -50,8 +50,6 @@ void fieldRow(report::Band& band, const QVector<Column>& columns, double top)
                                          c.right ? Qt::AlignRight : Qt::AlignLeft);
         item.name = c.column;
         item.autoStretch = c.grows;
-        if (c.grows)
-            item.alignment = Qt::AlignLeft | Qt::AlignTop;
     }
 }
 

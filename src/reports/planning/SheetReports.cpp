@@ -105,10 +105,10 @@ void buildSheet(ScheduleReport& r, bool portrait)
     double y = 1;
     text(ch, QStringLiteral("Project:"), QRectF(0, y, 22, kRow), true);
     field(ch, QStringLiteral("PROJNO"), QRectF(23, y, 25, kRow), &head);
-    field(ch, QStringLiteral("PROJNAME"), QRectF(49, y, portrait ? 60 : 120, kRow), &head);
+    field(ch, QStringLiteral("PROJNAME"), QRectF(49, y, portrait ? width - 49 : 120, kRow), &head);
     if (portrait) {
-        field(ch, QStringLiteral("PROJDESC"), QRectF(110, y, width - 110, kRow), &head);
-        y += kRow;
+        field(ch, QStringLiteral("PROJDESC"), QRectF(49, y + kRow, width - 49, kRow), &head);
+        y += 2 * kRow;
         text(ch, QStringLiteral("Work Order:"), QRectF(0, y, 22, kRow), true);
         field(ch, QStringLiteral("WONO"), QRectF(23, y, 25, kRow), &head);
         field(ch, QStringLiteral("WODESC"), QRectF(49, y, width - 49, kRow), &head);
@@ -127,7 +127,6 @@ void buildSheet(ScheduleReport& r, bool portrait)
     text(ch, QStringLiteral("Notes:"), QRectF(0, y, 22, kRow), true);
     report::ReportItem& notes = field(ch, QStringLiteral("NOTES"), QRectF(23, y, width - 23, kRow), &head);
     notes.autoStretch = true;
-    notes.alignment = Qt::AlignLeft | Qt::AlignTop;
     ch.height = y + kRow + 1;
 
     // The item, on a page of its own, under its column titles (the titles print with it, so
@@ -145,7 +144,6 @@ void buildSheet(ScheduleReport& r, bool portrait)
         text(r.detail, QStringLiteral("Comments:"), QRectF(76, second, 20, kRow), true);
         report::ReportItem& comment = field(r.detail, QStringLiteral("COMMENT"), QRectF(97, second, width - 97, kRow));
         comment.autoStretch = true;
-        comment.alignment = Qt::AlignLeft | Qt::AlignTop;
         r.detail.height = second + kRow;
     }
     r.detail.height += 1;
@@ -154,7 +152,7 @@ void buildSheet(ScheduleReport& r, bool portrait)
     report::LoopBand& below = r.addLoop(1);
     below.name = QStringLiteral("QRLoopSketches");
     below.band.name = QStringLiteral("QRBandSketches");
-    const double sketchHeight = portrait ? 120 : 76;
+    const double sketchHeight = portrait ? 140 : 76;
     if (portrait) {
         sketch(below.band, QStringLiteral("SKETCH1"), QRectF(0, 2, width, sketchHeight));
     } else {
@@ -250,7 +248,6 @@ TRptProjProg::TRptProjProg(data::Transaction* transaction) : IBOQSchedule(QStrin
     text(gh, QStringLiteral("Notes:"), QRectF(0, y, 22, kRow), true);
     report::ReportItem& notes = field(gh, QStringLiteral("NOTES"), QRectF(23, y, width - 23, kRow));
     notes.autoStretch = true;
-    notes.alignment = Qt::AlignLeft | Qt::AlignTop;
     gh.height = y + kRow + 1;
 
     detail.name = QStringLiteral("QRBandDetail");
@@ -291,10 +288,8 @@ TRptProjSheet::TRptProjSheet(data::Transaction* transaction) : IBOQEstimate(QStr
     field(project.header, QStringLiteral("PROJNO"), QRectF(0, 1, 25, kRow), nullptr, {}, true, 9);
     report::ReportItem& projectName = field(project.header, QStringLiteral("PROJNAME"), QRectF(26, 1, 60, kRow), nullptr, {}, true, 9);
     projectName.autoStretch = true;
-    projectName.alignment = Qt::AlignLeft | Qt::AlignTop;
     report::ReportItem& projectDesc = field(project.header, QStringLiteral("PROJDESC"), QRectF(87, 1, 103, kRow));
     projectDesc.autoStretch = true;
-    projectDesc.alignment = Qt::AlignLeft | Qt::AlignTop;
     project.header.height = kRow + 3;
 
     detail.name = QStringLiteral("QRBandDetail");

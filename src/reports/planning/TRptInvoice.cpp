@@ -106,7 +106,6 @@ TRptInvoice::TRptInvoice(data::Transaction* transaction)
     text(buyer.header, QStringLiteral("Address:"), QRectF(0, 1 + kRow, 22, kRow), true);
     report::ReportItem& address = field(buyer.header, QStringLiteral("BPSALESADDR"), QRectF(23, 1 + kRow, 120, kRow), &IBOQBPSales);
     address.autoStretch = true;
-    address.alignment = Qt::AlignLeft | Qt::AlignTop;
     buyer.header.height = 3 + 2 * kRow;
 
     const QString money = QStringLiteral("###,###,###.#0");
