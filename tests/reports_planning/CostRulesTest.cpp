@@ -92,8 +92,9 @@ TEST(PlanningCostRules, AreaRoundsHalvesAwayFromZero)
     struct Case {
         double length, width, area;
     };
-    const Case cases[] = {{1250, 1004, 1.26}, {-1250, 1004, -1.26}, {1250, 1003.9, 1.25}, {1005, 1005, 1.01},
-                          {995, 1005, 1.0}, {0, 1000, 0}};
+    // 1005 x 1000 is 1.005 m2, which as a binary fraction lies just below the half.
+    const Case cases[] = {{1250, 1004, 1.26}, {-1250, 1004, -1.26}, {1005, 1000, 1.01}, {1250, 1003.9, 1.25},
+                          {1005, 1005, 1.01}, {995, 1005, 1.0}, {0, 1000, 0}};
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(roundedArea(c.length, c.width), c.area) << c.length << " x " << c.width;
 }

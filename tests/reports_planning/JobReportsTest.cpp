@@ -31,7 +31,7 @@ TEST_F(JobReportsTest, EstimateItemsAndTotals)
     EXPECT_EQ(footer[0].text("QRExprCost"), "$646");
     ASSERT_EQ(log.of("QRGroupJobHeader").size(), 1);
     EXPECT_NE(log.of("QRGroupJobHeader")[0].item("QRImageMaterial"), nullptr);
-    EXPECT_EQ(log.of(BandKind::PageHeader)[0].text("QRDBTextJobNo"), "ES-1A");
+    EXPECT_EQ(log.of(BandKind::PageHeader)[0].text("QRDBTextJobNo"), "ES-1");
     EXPECT_EQ(log.of(BandKind::PageFooter)[0].text("USERCREATE"), "SYSDBA");
 
     TRptEstimateItems labourOnly(reportTransaction.get());

@@ -166,7 +166,7 @@ TEST_F(PlanningCommandsTest, EstimateQuestion)
         if (c.result == LaunchResult::Previewed) {
             ASSERT_NE(host.shown, nullptr);
             const report::BandLog log = run(*host.shown);
-            EXPECT_EQ(log.of(BandKind::PageHeader)[0].text("QRDBTextJobNo"), c.estimate == 1 ? "ES-1A" : "ES-2A");
+            EXPECT_EQ(log.of(BandKind::PageHeader)[0].text("QRDBTextJobNo"), c.estimate == 1 ? "ES-1" : "ES-2");
         }
         host.close();
     }

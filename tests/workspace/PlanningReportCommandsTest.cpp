@@ -58,7 +58,7 @@ TEST_F(PlanningReportCommandsTest, CommandsReportOnTheCurrentRows)
     };
     const Case cases[] = {
         {3, &store_->IB_QEstimates, "JOBIND", 1, "acrptEstimateDetails", "TRptEstimateItems",
-         {"ES-201A", "2,034", "1,028", "2,858", "2,007", "1.796", "$7,927"}},
+         {"ES-201", "2,034", "1,028", "2,858", "2,007", "1.796", "$7,927"}},
         {2, &store_->IB_QProducts, "PRODIND", 4, "acnrptProductItems", "TRptProductItems",
          {"SIL", "620.00", "1,520.00", "120.00", "$2,260"}},
         {4, &store_->IB_QBPSales, "BPSALESIND", 1, "acnrptTaxInvoice", "TRptInvoice",

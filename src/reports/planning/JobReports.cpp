@@ -240,7 +240,7 @@ TRptEstimateItems::TRptEstimateItems(data::Transaction* transaction)
     buildFrame(*this, landscape(QStringLiteral("Estimate Details"), QStringLiteral("Estimate Details"), QStringLiteral("01"),
                                 {kNoteSizes, kNoteDollars}, columns));
     const double width = bodyWidth(*this);
-    jobNumber(*this, IBOQEstimate, QStringLiteral("JSNO"), QStringLiteral("JSVERNO"), QStringLiteral("JSTITLE"));
+    jobNumber(*this, IBOQEstimate, QStringLiteral("JSNO"), QString(), QStringLiteral("JSTITLE"));
     auditBlock(*this, IBOQEstimate, QStringLiteral("ESTIMATEECREATE"), QStringLiteral("ESTIMATEUPDATE"), 100);
 
     report::Group& job = onceGroup(*this, QStringLiteral("QRGroupJob"));
