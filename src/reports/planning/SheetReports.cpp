@@ -230,9 +230,9 @@ TRptProjProg::TRptProjProg(data::Transaction* transaction) : IBOQSchedule(QStrin
     schedule.footer.name = QStringLiteral("QRGroupScheduleFooter");
     report::Band& gh = schedule.header;
     text(gh, QStringLiteral("Schedule:"), QRectF(0, 1, 22, kRow), true);
-    field(gh, QStringLiteral("JSNO"), QRectF(23, 1, 25, kRow), nullptr, {}, true);
-    field(gh, QStringLiteral("JSVERNO"), QRectF(49, 1, 10, kRow), nullptr, {}, true);
-    field(gh, QStringLiteral("JSTITLE"), QRectF(60, 1, 120, kRow), nullptr, {}, true);
+    field(gh, QStringLiteral("JSNO"), QRectF(23, 1, 20, kRow), nullptr, {}, true);
+    field(gh, QStringLiteral("JSVERNO"), QRectF(44, 1, 8, kRow), nullptr, {}, true);
+    field(gh, QStringLiteral("JSTITLE"), QRectF(53, 1, 120, kRow), nullptr, {}, true);
     text(gh, QStringLiteral("Program Stone"), QRectF(width - 42, 1, 36, kRow), false, kFont, Qt::AlignRight);
     report::ReportQuery& rows = IBOQSchedule;
     tick(gh, QStringLiteral("QRImageProgram"), QRectF(width - 4.5, 1.5, 3.5, 3.5),
