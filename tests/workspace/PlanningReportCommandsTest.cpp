@@ -89,8 +89,8 @@ TEST_F(PlanningReportCommandsTest, CommandsReportOnTheCurrentRows)
 }
 
 // "Billet Processing" from another work area shows the Schedules area first and prints one
-// sheet per item of the schedule in view; "Full Stone Schedule" (not shown in the bars)
-// previews the production schedule and the sheets together.
+// sheet per item of the schedule in view; "Full Stone Schedule" (not shown in the bars) saves
+// the edits, then previews the production schedule and the sheets together.
 TEST_F(PlanningReportCommandsTest, BilletSheetsAndFullStoneSchedule)
 {
     connect();
@@ -103,9 +103,14 @@ TEST_F(PlanningReportCommandsTest, BilletSheetsAndFullStoneSchedule)
     ASSERT_GT(items, 0);
     EXPECT_EQ(previewPages(QStringLiteral("TRptBProc")), items);
 
+    // An edit still pending is saved first, so that the schedule prints as edited.
+    store_->IB_QJSchedule.setValue(QStringLiteral("JSTITLE"), QStringLiteral("Edited before printing"));
     QAction* full = main.action(QStringLiteral("acnrptFullSchedule"));
     EXPECT_FALSE(full->isVisible());
     full->trigger();
+    EXPECT_EQ(committed("SELECT JSTITLE FROM TBLJOBSCHEDULE WHERE JOBIND=?", {schedule}).toString(),
+              QStringLiteral("Edited before printing"));
+    EXPECT_TRUE(previewText(QStringLiteral("TRptFullStoneSchedule")).contains(QStringLiteral("Edited before printing")));
     const int pages = previewPages(QStringLiteral("TRptFullStoneSchedule"));
     EXPECT_EQ(pages, items + 1);
     EXPECT_TRUE(previewText(QStringLiteral("TRptFullStoneSchedule")).contains(QStringLiteral("Production Schedule")));
