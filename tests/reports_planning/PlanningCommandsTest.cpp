@@ -24,12 +24,17 @@ public:
     std::function<void()> onClose;
     std::unique_ptr<QWidget> window;
     std::vector<std::exception_ptr> errors;
+    // Boxes shown before the options dialog opened.
+    const ui::ScriptedAsker* asker = nullptr;
+    int boxesBeforeDialog = -1;
 
     void setBusyCursor(bool busy) override { steps.append(busy ? "busy" : "normal"); }
     bool useReportDialog() const override { return true; }
     bool confirmOptions(QWidget*) override
     {
         steps.append("dialog");
+        if (asker)
+            boxesBeforeDialog = int(asker->shown().size());
         return true;
     }
     void stepReportTransaction() override { steps.append("transaction"); }
@@ -153,6 +158,8 @@ TEST_F(PlanningCommandsTest, EstimateQuestion)
         for (ui::ModalResult a : c.answers)
             asker.answer(a);
         host.steps.clear();
+        host.asker = &asker;
+        host.boxesBeforeDialog = -1;
         EXPECT_EQ(estimateDetailsReport(*reportTransaction, cursor, c.estimate, nullptr), c.result);
         ASSERT_EQ(asker.shown().size(), c.questions);
         if (c.questions) {
@@ -161,7 +168,8 @@ TEST_F(PlanningCommandsTest, EstimateQuestion)
                                                          "for example, 'Transport'. Do you wish to contine?"))
                 << asker.shown()[0].text.toStdString();
         }
-        EXPECT_EQ(host.steps.contains("dialog"), c.result == LaunchResult::Previewed);
+        // The question comes before the options dialog, which Cancel never reaches.
+        EXPECT_EQ(host.boxesBeforeDialog, c.result == LaunchResult::Previewed ? c.questions : -1);
         EXPECT_FALSE(cursor.isOpen());
         if (c.result == LaunchResult::Previewed) {
             ASSERT_NE(host.shown, nullptr);
