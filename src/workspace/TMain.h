@@ -207,6 +207,8 @@ private:
     void connectOpenerCommands();
     // The report commands (TMainOpenersReports.cpp).
     void connectReportCommands();
+    // The job, sale, schedule and project report commands (TMainOpenersPlanningReports.cpp).
+    void connectPlanningReportCommands();
     void connectScheduleOpeners();
     void connectAuditCommands();
     // The SQL monitor and the server status window (workspace/TMainOpenersMonitor.cpp).

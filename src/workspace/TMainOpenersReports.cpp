@@ -19,13 +19,7 @@ void TMain::connectReportCommands()
     for (const QString& name : reports::pendingReportCommands())
         if (QAction* command = action(name))
             command->setEnabled(false);
-    if (QAction* full = action(QStringLiteral("acnrptFullSchedule"))) {
-        full->setVisible(false);
-        connect(full, &QAction::triggered, this, [this] {
-            BtnSaveAsClick();
-            reports::fullStoneScheduleUnavailable();
-        });
-    }
+    connectPlanningReportCommands();
     // Hints: the short text as tip, the long one in the status bar.
     const struct {
         const char* name;

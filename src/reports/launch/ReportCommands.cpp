@@ -83,18 +83,13 @@ QStringList builtReportCommands()
 
 QStringList pendingReportCommands()
 {
-    return {QStringLiteral("acrptEstimateDetails"),     QStringLiteral("acnrptProductItems"),
-            QStringLiteral("acnrptProjectSheet"),       QStringLiteral("acnrptTaxInvoice"),
-            QStringLiteral("acnrptScheduleDetails"),    QStringLiteral("acrptScheduleDetailsPriced"),
-            QStringLiteral("acrptVizoUseage"),          QStringLiteral("acnrptVizoUseageYTD"),
+    return {QStringLiteral("acrptVizoUseage"),          QStringLiteral("acnrptVizoUseageYTD"),
             QStringLiteral("acnrptVizoSales"),          QStringLiteral("acnrptVizoSalesYTD"),
-            QStringLiteral("acnrptStoneSchedule"),      QStringLiteral("acnrptStoneScheduleP"),
-            QStringLiteral("acrptProjectProgress"),     QStringLiteral("acrptBlockYield"),
+            QStringLiteral("acrptBlockYield"),
             QStringLiteral("acnrptBlockYieldYTD"),      QStringLiteral("acrptSlabYield"),
             QStringLiteral("acnrptSlabYieldYTD"),       QStringLiteral("acrptProductionSummary"),
             QStringLiteral("acrptProductionDetail"),    QStringLiteral("acrptActiveProjects"),
-            QStringLiteral("acnrptProductionYTD"),      QStringLiteral("acnrptScheduleRevn"),
-            QStringLiteral("acnrptGoodsOutward"),       QStringLiteral("acnrptGoodsOutwardPriced"),
+            QStringLiteral("acnrptProductionYTD"),
             QStringLiteral("acnrptBlankBSLog"),         QStringLiteral("acnrptAuditImport")};
 }
 
@@ -149,12 +144,6 @@ bool estimateQuestion(data::Cursor& cursor, const QVariant& jobInd)
     dialog.Message = {QStringLiteral("There are no miscellaneous, non-production items,"),
                       QStringLiteral("for example, 'Transport'. Do you wish to contine?")};
     return dialog.Execute() != ui::mrCancel;
-}
-
-void fullStoneScheduleUnavailable()
-{
-    ui::showMessage(QStringLiteral("The Full Stone Schedule cannot be printed: its schedule and billet processing "
-                                   "reports are not part of this version of the program."));
 }
 
 }  // namespace quarvo::reports

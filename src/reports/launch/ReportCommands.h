@@ -37,8 +37,4 @@ LaunchResult addStoneBatchReport(data::Transaction& reportTransaction, QWidget* 
 // with no product, quantity or sizes): true to go on. Runs the count on `cursor` and closes it.
 bool estimateQuestion(data::Cursor& cursor, const QVariant& jobInd);
 
-// "Full Stone Schedule": the schedule and billet sheets it combines are not part of this
-// program yet, so after saving the edits it says so.
-void fullStoneScheduleUnavailable();
-
 }  // namespace quarvo::reports
