@@ -1,4 +1,5 @@
 #include "platform/report/ReportData.h"
+#include "platform/ui/Asker.h"
 #include "reports/frame/ReportFrame.h"
 #include "reports/launch/ReportLauncher.h"
 
@@ -231,3 +232,22 @@ TEST_F(LaunchTest, SheetVariantsSkipTheirSteps)
     ASSERT_NE(seen, nullptr);
     EXPECT_FALSE(seen->item("RptLogo")->stretchImage);
 }
+
+namespace quarvo::reports {
+namespace {
+
+// The program's own error step: an unreadable logo is a setting to mend, told in a plain error
+// box naming the file; other failures still go to the application's handler.
+TEST(LaunchHostErrors, AnUnreadableLogoIsToldInItsOwnBox)
+{
+    LaunchHost host;
+    ui::ScriptedAsker asker;
+    host.reportError(std::make_exception_ptr(LogoError("Cannot load the report logo /x/Orlet.bmp: File not found")));
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Error);
+    EXPECT_TRUE(asker.shown()[0].text.startsWith(QStringLiteral("Cannot load the report logo /x/Orlet.bmp: File not found\r\n")));
+    EXPECT_EQ(asker.shown()[0].buttons, QList<ui::StdButton>{ui::StdButton::Ok});
+}
+
+}  // namespace
+}  // namespace quarvo::reports

@@ -3,6 +3,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Asker.h"
 #include "reports/options/TOKHelpRightDlg.h"
 #include "reports/preview/TQRStandardPreview.h"
 
@@ -116,7 +117,16 @@ QWidget* LaunchHost::preview(std::unique_ptr<report::Printable> report, QWidget*
 
 void LaunchHost::reportError(std::exception_ptr error)
 {
-    ui::Application::handleException(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const LogoError& logo) {
+        ui::ask(ui::BoxType::Error, QString(),
+                QString::fromStdString(logo.what()) +
+                    QStringLiteral("\r\nNo report was printed. The logo file is chosen in the Application Preferences."),
+                {ui::StdButton::Ok});
+    } catch (...) {
+        ui::Application::handleException(error);
+    }
 }
 
 LaunchHost& launchHost()
@@ -159,8 +169,8 @@ void applyFrame(report::Printable& report, const LaunchHost& host, bool stretchL
             QImageReader reader(logoFile);
             QImage picture = reader.read();
             if (picture.isNull())
-                throw std::runtime_error(("Cannot load the report logo " + logoFile + ": " + reader.errorString())
-                                             .toStdString());
+                throw LogoError(("Cannot load the report logo " + logoFile + ": " + reader.errorString())
+                                    .toStdString());
             logo->image = picture;
             logo->stretchImage = stretchLogo;
         }

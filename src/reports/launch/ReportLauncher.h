@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 class QWidget;
 
@@ -30,6 +31,13 @@ struct LaunchOptions {
     bool pageRange = true;
     // Hourglass while the report is set up.
     bool busyCursor = true;
+};
+
+// The report logo named by LogoFilePath cannot be read. The user is told which file, in a box of
+// its own: a setting to mend, not a failure of the program.
+class LogoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // What happened to a launch request.
