@@ -59,9 +59,9 @@ TEST(RealFailureTest, EngineErrorsAreClassifiedAndReported)
              data::execute(first, QStringLiteral("UPDATE TBLPROBE SET NAME = ? WHERE ID = ?"), {"a", 1});
              data::execute(second, QStringLiteral("UPDATE TBLPROBE SET NAME = ? WHERE ID = ?"), {"b", 1});
          },
-         // Firebird 3 reports a row held by an uncommitted transaction as an update conflict
-         // (deadlock, no lock-conflict code), so it gets the superseded-version box.
-         FailureClass::EditConflict, "Record Version Superceded"},
+         // Firebird 3 reports a row held by an uncommitted transaction as an update conflict;
+         // the other transaction still runs, so it is the edit-conflict box.
+         FailureClass::EditConflict, "Edit Conflict"},
         {"duplicate key",
          [&] {
              data::Transaction t(*owner);

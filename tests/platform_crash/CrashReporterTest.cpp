@@ -30,7 +30,11 @@ int crashChild(const QString& folder, int signal)
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
-// A child that dies on a real invalid memory access, not on a raised signal.
+// A child that dies on a real invalid memory access, not on a raised signal. The undefined-
+// behaviour checker must let the write through, since the fault is the point.
+#if defined(__GNUC__)
+__attribute__((no_sanitize("null")))
+#endif
 int nullWriteChild(const QString& folder)
 {
     const pid_t child = ::fork();

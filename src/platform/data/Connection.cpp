@@ -241,6 +241,35 @@ void Connection::disconnect()
     attachment_ = nullptr;
 }
 
+bool Connection::transactionRunning(qint64 number) const
+{
+    if (!attachment_ || number <= 0)
+        return false;
+    // The database's answer lists every running transaction, one item each.
+    const unsigned char items[] = {isc_info_active_transactions, isc_info_end};
+    QByteArray buffer(64 * 1024, '\0');
+    Status st;
+    attachment_->getInfo(&st, sizeof items, items, static_cast<unsigned>(buffer.size()),
+                         reinterpret_cast<unsigned char*>(buffer.data()));
+    if ((&st)->getState() & IStatus::STATE_ERRORS)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(buffer.constData());
+    const auto* end = p + buffer.size();
+    while (p + 3 <= end && *p == isc_info_active_transactions) {
+        const int length = p[1] | (p[2] << 8);
+        p += 3;
+        if (length <= 0 || length > 8 || p + length > end)
+            return false;
+        qint64 value = 0;
+        for (int i = length - 1; i >= 0; --i)
+            value = (value << 8) | p[i];
+        if (value == number)
+            return true;
+        p += length;
+    }
+    return false;
+}
+
 void Connection::executeImmediate(const QString& sql)
 {
     Transaction t(*this, Isolation::ReadCommitted);

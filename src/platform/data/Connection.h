@@ -42,6 +42,9 @@ public:
     void executeImmediate(const QString& sql);
 
     Firebird::IAttachment* attachment() const { return attachment_; }
+    // Whether the transaction with this number is still running in the database (not committed
+    // or rolled back); false when it cannot be told.
+    bool transactionRunning(qint64 number) const;
     // Identifies the current attachment: it changes at every connect, 0 while disconnected.
     quint64 attachmentNumber() const { return attachment_ ? attachmentNumber_ : 0; }
 

@@ -41,11 +41,17 @@ QStringList classificationLines(const QString& text, const QList<intptr_t>& code
     return lines;
 }
 
-QString composeMessage(const QString& text, const QList<intptr_t>& codes, const QString& sqlState)
+QString composeMessage(const QString& text, const QList<intptr_t>& codes, const QString& sqlState,
+                       bool heldByRunning = false)
 {
     QString m = text;
     for (const QString& line : classificationLines(text, codes))
         m += QLatin1Char('\n') + line;
+    // Firebird 3 words a row held by a running transaction as an update conflict; the program
+    // tells that case by the lock-conflict code older servers gave it.
+    if (heldByRunning && !codes.contains(isc_lock_conflict))
+        m += QStringLiteral("\nlock conflict on no wait transaction: the row is being edited in another transaction"
+                            "\nISC ERROR CODE:") + QString::number(isc_lock_conflict);
     if (!sqlState.isEmpty())
         m += QStringLiteral("\nSQLSTATE = ") + sqlState;
     // One line per code, so that a search for any one code finds it.
@@ -63,12 +69,25 @@ DbError::DbError(QString text, QList<intptr_t> codes, QString sqlState)
 
 QString DbError::message() const
 {
-    return composeMessage(text_, codes_, sqlState_);
+    return composeMessage(text_, codes_, sqlState_, heldByRunning_);
+}
+
+DbError DbError::heldByRunningTransaction() const
+{
+    DbError e(text_, codes_, sqlState_);
+    // what() is made once, with the lock-conflict line.
+    static_cast<std::runtime_error&>(e) =
+        std::runtime_error(composeMessage(text_, codes_, sqlState_, true).toUtf8().toStdString());
+    e.refusal_ = refusal_;
+    e.concurrentTransaction_ = concurrentTransaction_;
+    e.heldByRunning_ = true;
+    return e;
 }
 
 DbError DbError::fromStatus(const Firebird::IStatus* status)
 {
     QList<intptr_t> codes;
+    qint64 concurrent = 0;
     const intptr_t* v = status->getErrors();
     while (v && *v != isc_arg_end) {
         const intptr_t kind = *v++;
@@ -77,6 +96,13 @@ DbError DbError::fromStatus(const Firebird::IStatus* status)
             codes.append(arg);
         else if (kind == isc_arg_cstring)
             ++v;  // length, then the pointer
+        else if (!codes.isEmpty() && codes.last() == isc_concurrent_transaction) {
+            // The number comes as a number or, being 64 bits wide, as its text.
+            if (kind == isc_arg_number)
+                concurrent = static_cast<qint64>(arg);
+            else if (kind == isc_arg_string && arg)
+                concurrent = QByteArray(reinterpret_cast<const char*>(arg)).toLongLong();
+        }
     }
 
     char buffer[2048];
@@ -85,7 +111,9 @@ DbError DbError::fromStatus(const Firebird::IStatus* status)
 
     char state[6] = {};
     fb_sqlstate(state, status->getErrors());
-    return DbError(text, codes, QString::fromLatin1(state, static_cast<int>(qstrnlen(state, 5))));
+    DbError e(text, codes, QString::fromLatin1(state, static_cast<int>(qstrnlen(state, 5))));
+    e.concurrentTransaction_ = concurrent;
+    return e;
 }
 
 DbError DbError::local(const QString& text)

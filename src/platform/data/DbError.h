@@ -26,6 +26,13 @@ public:
     // database cannot store, a missing required value): the user's slip, to be told plainly.
     static DbError refusal(const QString& text);
     bool isRefusal() const { return refusal_; }
+    // The other transaction an update conflict names ("concurrent transaction number is"), 0
+    // when the status names none.
+    qint64 concurrentTransaction() const { return concurrentTransaction_; }
+    // The same failure, known to come from a row held by a transaction that is still running
+    // (not one that has committed): its message then reads as the lock conflict it is.
+    DbError heldByRunningTransaction() const;
+    bool isHeldByRunningTransaction() const { return heldByRunning_; }
 
     const QString& text() const { return text_; }
     const QList<intptr_t>& codes() const { return codes_; }
@@ -47,6 +54,8 @@ private:
     QList<intptr_t> codes_;
     QString sqlState_;
     bool refusal_ = false;
+    qint64 concurrentTransaction_ = 0;
+    bool heldByRunning_ = false;
 };
 
 // A save refused because another user saved the row after it was read: the error carries the

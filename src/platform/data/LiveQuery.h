@@ -18,6 +18,7 @@
 namespace quarvo::data {
 
 class DataSource;
+class DbError;
 class FetchProgress;
 enum class UpdateKind;
 class RowStore;
@@ -101,7 +102,8 @@ public:
 
     // --- links ---------------------------------------------------------------------------
     // Master link: the query holds only the rows whose `detailColumn` equals the master's
-    // current `masterColumn`, and reads them again whenever the master's current row changes.
+    // current `masterColumn`, and reads them again whenever the master's current row changes
+    // or a link column of that row is edited.
     // Each link is "DETAIL=MASTER" with optional table prefixes
     // ("TBLWORKORDER.LINKTOPROJ=TBLPROJECT.PROJIND"). An empty list removes the master link.
     void setMasterLink(DataSource* master, const QStringList& links);
@@ -234,6 +236,8 @@ public:
     // being inserted, the update statement otherwise) writes `column`. Computed columns are
     // never written back. Controls show the other columns read only.
     bool writesColumn(const QString& column) const;
+    // The same for a row being inserted (`inserting`) or edited.
+    bool writesColumn(const QString& column, bool inserting) const;
 
     // --- editing -------------------------------------------------------------------------------
     DatasetState state() const { return state_; }
@@ -304,6 +308,8 @@ private:
     QVariantList rowValues(int row) const;
     // Runs an edit statement for the current row; false when the handler skipped the change.
     bool runWrite(UpdateKind kind, const QString& sql);
+    // Whether the row of a refused write is held by a transaction that is still running.
+    bool rowHeldByRunningTransaction(const DbError& e);
     void executeWrite(UpdateKind kind, const QString& sql);
     // The value bound to parameter `name` of an edit statement (:OLD_X, :X, or a parameter).
     QVariant writeParamValue(const QString& name) const;
@@ -322,6 +328,8 @@ private:
     bool follows(const LiveQuery* dataset) const;
     // Posts the pending edits of every query that re-reads when this one moves (and of theirs).
     void postFollowers();
+    // The master's current values of the master link's columns.
+    QVariantList currentMasterLinkValues() const;
     // Reads the row with the given key: in this query's transaction, or (current image) in a
     // fresh read-committed one. Returns null when the row is not found or cannot be read.
     const char* rereadRow(const QVariantList& key);

@@ -289,14 +289,16 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
             return true;
         } catch (const RowChangedError&) {
             throw;  // reported as it stands: a retry would meet the same saved row
-        } catch (const DbError& e) {
-            failure = std::current_exception();
+        } catch (const DbError& thrown) {
+            // Encoding, length and conversion refusals are the caller's mistakes, not update errors.
+            if (thrown.isRefusal() ||
+                (thrown.codes().isEmpty() && thrown.text().startsWith(QLatin1String("Cannot transliterate"))))
+                throw;
+            const DbError e = rowHeldByRunningTransaction(thrown) ? thrown.heldByRunningTransaction() : thrown;
+            failure = std::make_exception_ptr(e);
             conflict.error = &e;
             conflict.codes = e.codes();
             conflict.message = e.message();
-            // Encoding and conversion refusals are the caller's mistakes, not update errors.
-            if (e.codes().isEmpty() && e.text().startsWith(QLatin1String("Cannot transliterate")))
-                throw;
             conflict.kind = kind;
             for (const QString& k : keyColumns_) {
                 const int c = columnIndex(k);
@@ -330,6 +332,39 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
             case UpdateAction::Fail: std::rethrow_exception(failure);
             }
         }
+    }
+}
+
+bool LiveQuery::rowHeldByRunningTransaction(const DbError& e)
+{
+    if (e.isHeldByRunningTransaction())
+        return false;  // known already
+    if (!e.concurrentTransaction() || keyColumns_.isEmpty())
+        return false;
+    // Firebird 3 reports a row changed by a running transaction and one changed by a committed
+    // one alike. A fresh read-committed transaction that may not wait can lock the row only when
+    // its newest version is committed; the lock is undone at once.
+    QString relation;
+    QStringList conditions;
+    QVariantList key;
+    for (const QString& k : keyColumns_) {
+        const int c = columnIndex(k);
+        const ColumnInfo* info = columnInfo(c);
+        if (!info || info->relation.isEmpty() || info->field.isEmpty() || (!relation.isEmpty() && relation != info->relation))
+            return false;
+        relation = info->relation;
+        conditions << quoteIdentifier(info->field) + QStringLiteral(" = ?");
+        key << d->old.value(c);
+    }
+    try {
+        Transaction probe(transaction_->connection(), Isolation::ReadCommitted);
+        selectRow(probe, QStringLiteral("SELECT 1 FROM %1 WHERE %2 WITH LOCK").arg(quoteIdentifier(relation),
+                                                                                   conditions.join(QStringLiteral(" AND "))),
+                  key);
+        probe.rollback();
+        return false;
+    } catch (const DbError& probeError) {
+        return probeError.isConflict();
     }
 }
 

@@ -354,7 +354,14 @@ void Statement::execute(const QVariantList& params)
     }
     if (meta)
         meta->release();
-    st.check();
+    try {
+        st.check();
+    } catch (const DbError& e) {
+        // A row another transaction holds: tell apart a running one from one that committed.
+        if (e.concurrentTransaction() && transaction_->connection().transactionRunning(e.concurrentTransaction()))
+            throw e.heldByRunningTransaction();
+        throw;
+    }
 }
 
 bool Statement::fetch()
