@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QFile>
 
@@ -103,6 +105,18 @@ TEST_F(PreferencesDialogTest, OpeningShowsTheSettingsAndOkStoresEditsThatTheNext
     again.TabbedPrefs->setCurrentIndex(1);
     again.CancelBtnClick();
     EXPECT_EQ(PreferencesPage, 3);
+}
+
+TEST_F(PreferencesDialogTest, EveryTabTitleIsInSightAtTheDialogsNaturalSize)
+{
+    TPreferences dialog;
+    dialog.adjustSize();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTabBar* bar = dialog.TabbedPrefs->tabBar();
+    ASSERT_GE(bar->count(), 6);
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
 }
 
 TEST_F(PreferencesDialogTest, OkAnnouncesTheNewColoursOnceAfterTakingThem)

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -184,6 +185,30 @@ TEST_F(GridTest, CtrlEndGoesToTheLastRowOfTheDatasetInOnePress)
     EXPECT_EQ(grid->currentIndex().row(), 29);
     QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(query->currentRow(), 0);
+}
+
+// Columns are made wide enough for their titles; a re-read keeps the sideways position.
+TEST_F(GridTest, TitlesFitAndARereadKeepsTheSidewaysPosition)
+{
+    grid->OnGetTitleText = [](TvornGrid&, int column) {
+        return column == 2 ? QStringLiteral("A much longer painted title") : QStringLiteral("T");
+    };
+    grid->setDataSource(source.get());  // fitted anew, once the model has been reset
+    window.resize(260, 300);
+    QTest::qWait(20);
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    const int nameColumn = grid->liveModel()->modelColumn(QStringLiteral("NAME"));
+    ASSERT_EQ(grid->gridColumnOf(nameColumn), 2);
+    EXPECT_GE(grid->columnWidth(nameColumn), QFontMetrics(bold).horizontalAdvance(QStringLiteral("A much longer painted title")));
+
+    QScrollBar* sideways = grid->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(sideways->maximum());
+    const int position = sideways->value();
+    query->refresh();
+    QTest::qWait(20);
+    EXPECT_EQ(sideways->value(), position);
 }
 
 TEST_F(GridTest, TitleClickOrdersAndPicksTheGlyph)

@@ -79,6 +79,8 @@ TPreferences::TPreferences(QWidget* parent) : QDialog(parent)
                    Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint);
 
     TabbedPrefs = named(new QTabWidget(this), "TabbedPrefs");
+    // Every tab stays in sight: the dialog is as wide as the tab titles need, no scroll arrows.
+    TabbedPrefs->setUsesScrollButtons(false);
     tsPaths = named(new QWidget, "tsPaths");
     tsDesktop = named(new QWidget, "tsDesktop");
     TabSheet1 = named(new QWidget, "TabSheet1");

@@ -276,6 +276,12 @@ QVariant LiveQueryModel::data(const QModelIndex& index, int role) const
             return QVariant::fromValue(decl.alignment);
         if (isNumericColumn(query_->columnInfo(qc)) || decl.money)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        if (!query_->columnInfo(qc)) {
+            // A calculated column has no SQL type: numbers (totals) are right-aligned too.
+            const int type = query_->value(row, qc).typeId();
+            if (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong)
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+        }
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -250,10 +252,19 @@ TvornGrid::TvornGrid(QWidget* parent)
     viewport()->setFocusPolicy(Qt::NoFocus);
 
     connect(model_, &LiveQueryModel::currentRowChanged, this, &TvornGrid::followQueryRow);
+    // A re-read keeps the sideways position; a new set of columns is fitted to its titles and
+    // first rows once (later re-reads keep the widths the user chose).
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { horizontalBeforeReset_ = horizontalScrollBar()->value(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         setStretchColumn(stretchColumn_);
         if (query())
             followQueryRow(query()->currentRow());
+        // After every other follower of the reset (column views hide their columns then).
+        QTimer::singleShot(0, this, [this, position = horizontalBeforeReset_] {
+            fitNewColumns();
+            horizontalScrollBar()->setValue(position);
+        });
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
         if (query())
@@ -297,6 +308,7 @@ int TvornGrid::modelColumnOf(int gridColumn) const
 
 void TvornGrid::setDataSource(data::DataSource* source)
 {
+    fittedColumns_.clear();  // the columns are fitted anew for what the source shows
     model_->setDataSource(source);
 }
 
@@ -416,6 +428,32 @@ data::LiveQuery* TvornGrid::lookupEditor(const QString& column) const
 {
     data::DataSource* source = model_->lookupSource(column);
     return source ? source->dataset() : nullptr;
+}
+
+void TvornGrid::fitNewColumns()
+{
+    QStringList columns;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            columns << model_->columnName(c);
+    if (columns.isEmpty() || columns == fittedColumns_)
+        return;
+    fittedColumns_ = columns;
+    const int stretch = stretchColumn_.isEmpty() ? -1 : model_->modelColumn(stretchColumn_);
+    QFont bold = header_->font();
+    bold.setBold(true);
+    const QFontMetrics titleMetrics(bold);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (c == stretch)
+            continue;
+        if (isColumnHidden(c))
+            continue;
+        const QString title = OnGetTitleText ? OnGetTitleText(*this, gridColumnOf(c))
+                                             : model_->headerData(c, Qt::Horizontal).toString();
+        // Room for the bold title, its margins and a sort glyph.
+        const int titleWidth = titleMetrics.horizontalAdvance(title) + 4 + 20;
+        header_->resizeSection(c, qBound(40, qMax(titleWidth, sizeHintForColumn(c)), 300));
+    }
 }
 
 void TvornGrid::setStretchColumn(const QString& name)

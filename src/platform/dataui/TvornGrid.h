@@ -48,6 +48,9 @@ public:
     // Draws a title cell (grid column from 1) in place of the standard title text; the cell's
     // background is already drawn.
     std::function<void(TvornGrid&, QPainter&, int column, const QRect&)> OnDrawTitle;
+    // The title text OnDrawTitle draws over a grid column, so that the column is made wide
+    // enough for it (not set: the dataset's label).
+    std::function<QString(TvornGrid&, int column)> OnGetTitleText;
     // Draws on a data cell after the standard drawing; `row` is the dataset row being painted.
     std::function<void(TvornGrid&, QPainter&, int column, int row, const QRect&, bool selected)> OnDrawCell;
     // Changes the font and colours of a data cell before it is drawn.
@@ -151,6 +154,8 @@ private:
     class Header;
     void followQueryRow(int row);
     void applyFixedColor();
+    // Fits the columns to their titles and shown rows when the model shows other columns.
+    void fitNewColumns();
 
     LiveQueryModel* model_;
     Delegate* delegate_;
@@ -170,6 +175,8 @@ private:
     bool syncing_ = false;
     bool removingRows_ = false;  // the dataset is taking rows out
     bool rightButtonDown_ = false;
+    QStringList fittedColumns_;
+    int horizontalBeforeReset_ = 0;
 };
 
 }  // namespace quarvo::dataui

@@ -96,8 +96,13 @@ void installGridPainting(TvornGrid& grid, const QList<QPixmap>& glyphs)
 {
     const QString name = grid.objectName();
     grid.setTitleGlyphs(glyphs);
-    if (drawsTitles(name))
+    if (drawsTitles(name)) {
         grid.OnDrawTitle = drawTitle;
+        grid.OnGetTitleText = [](TvornGrid& g, int column) {
+            const std::optional<GridTitle> title = gridTitle(g.objectName(), column, columnSetOf(g.objectName()));
+            return title ? title->text : g.liveModel()->headerData(g.modelColumnOf(column), Qt::Horizontal).toString();
+        };
+    }
     const int barColumn = statusColumn(name);
     const bool saleItems = name == QLatin1String("vornGrid11");
     if (barColumn > 0) {
