@@ -30,8 +30,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
+#include <iostream>
 
 namespace quarvo::workspace {
 namespace {
@@ -51,6 +53,9 @@ struct Case {
     const char* name;
     const char* command;
     const char* user = "SYSDBA";
+    // The command reads the server's user accounts: the case runs on a server database (the
+    // embedded engine cannot share the accounts with a server running on the same machine).
+    bool server = false;
     int area = 1;          // area shown when the command runs
     State setup = {};      // the state the command meets
     Shows shows = Shows::Nothing;
@@ -95,9 +100,39 @@ protected:
         return list;
     }
 
+    // The data module on a demo database of the test server, as SYSDBA.
+    void connectToServer()
+    {
+        server_ = std::make_unique<test::ServerDatabase>(true);
+        store_ = std::make_unique<core::TdmLocalStore>();
+        data::Connection& connection = store_->IB_Connection1;
+        connection.setParam(QStringLiteral("SERVER"), test::ServerDatabase::server());
+        connection.setParam(QStringLiteral("PATH"), server_->path());
+        connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+        connection.setParam(QStringLiteral("PASSWORD"), test::ServerDatabase::sysdbaPassword());
+        connection.setParam(QStringLiteral("ROLE NAME"), QStringLiteral("DBADMIN"));
+        connection.connect();
+        core::bConnectionOK = true;
+    }
+
+    // What is committed, read through a connection of its own to the case's database.
+    QVariant committedHere(const QString& sql, const QVariantList& params)
+    {
+        if (!server_)
+            return committed(sql, params);
+        auto other = server_->connect();
+        data::Transaction read(*other);
+        const QVariant value = data::selectValue(read, sql, params);
+        read.commit();
+        return value;
+    }
+
     void run(const Case& c)
     {
-        connect(QStringLiteral("DBADMIN"), QLatin1String(c.user));
+        if (c.server)
+            connectToServer();
+        else
+            connect(QStringLiteral("DBADMIN"), QLatin1String(c.user));
         core::LastPanel = c.area;
         TMain& main = open();
         main.resize(1400, 900);
@@ -111,7 +146,7 @@ protected:
         // database serves every case, so each writes its own value).
         static int runs = 0;
         const QString pending = QStringLiteral("Pending edit %1").arg(++runs);
-        const QVariant project = committed(QStringLiteral("SELECT MIN(PROJIND) FROM TBLPROJECT"));
+        const QVariant project = committedHere(QStringLiteral("SELECT MIN(PROJIND) FROM TBLPROJECT"), {});
         data::execute(dm.IB_Transaction1, QStringLiteral("UPDATE TBLPROJECT SET PROJNAME=? WHERE PROJIND=?"),
                       {pending, project});
         if (c.setup)
@@ -185,7 +220,7 @@ protected:
             break;
         }
         EXPECT_EQ(main.shownArea(), c.areaAfter);
-        EXPECT_EQ(committed(QStringLiteral("SELECT PROJNAME FROM TBLPROJECT WHERE PROJIND=?"), {project}).toString() ==
+        EXPECT_EQ(committedHere(QStringLiteral("SELECT PROJNAME FROM TBLPROJECT WHERE PROJIND=?"), {project}).toString() ==
                       pending,
                   c.saves);
         if (c.after)
@@ -216,6 +251,7 @@ protected:
     }
 
     std::unique_ptr<QDialog> stale_;
+    std::unique_ptr<test::ServerDatabase> server_;
 };
 
 // Every command that opens a window, with the state it meets: what it shows (box text or window
@@ -248,12 +284,16 @@ TEST_F(OpenersTableTest, EachCommandChecksHandsOverAndReturnsAsItShould)
          }},
         {.name = "user list, not SYSDBA", .command = "acUsersList", .user = "01ADMIN", .shows = Shows::Box,
          .captions = {"No Access"}, .lines = {"Your login does not permit User Management."}},
-        {.name = "user list, SYSDBA", .command = "acUsersList", .shows = Shows::Modeless, .captions = {"User List"},
-         .handedOver = [](QWidget* w, core::TdmLocalStore&) {
+        {.name = "user list, SYSDBA", .command = "acUsersList", .server = true, .shows = Shows::Modeless, .captions = {"User List"},
+         .handedOver = [](QWidget* w, core::TdmLocalStore& dm) {
              auto* list = static_cast<core::TUserList2*>(w);
+             // The list's own connection goes to the program's server and database.
+             for (const char* name : {"SERVER", "PATH", "USER NAME"})
+                 EXPECT_EQ(list->IB_Connection1.param(QLatin1String(name)), dm.IB_Connection1.param(QLatin1String(name)));
              EXPECT_EQ(list->loginPrefix, QStringLiteral("01"));
              EXPECT_TRUE(list->IB_Connection1.connected());
              EXPECT_TRUE(list->AddUserBtn->isEnabled());
+             EXPECT_GT(list->UserList1->topLevelItemCount(), 0);
          },
          .secondRunAdds = 0, .instance = [] { return static_cast<QWidget*>(core::UserList2.data()); },
          .keptAfterClose = true},
@@ -261,7 +301,7 @@ TEST_F(OpenersTableTest, EachCommandChecksHandsOverAndReturnsAsItShould)
          .setup = [](TMain&, core::TdmLocalStore&) { core::bPasswordChanged = true; }, .shows = Shows::Box,
          .captions = {"Password Changed"}, .lines = {"You have already changed your password during this session.",
                     "You must exit and re-login to change it again."}},
-        {.name = "edit login", .command = "acChangePWord", .shows = Shows::Modal, .captions = {"Edit My logon details"}},
+        {.name = "edit login", .command = "acChangePWord", .server = true, .shows = Shows::Modal, .captions = {"Edit My logon details"}},
         {.name = "about", .command = "About", .shows = Shows::Modal, .captions = {"Ombrevale - Quarvo"},
          .handedOver = [](QWidget* w, core::TdmLocalStore&) { EXPECT_EQ(w->parentWidget(), nullptr); }},
         {.name = "monitor", .command = "acSQLMonitor", .shows = Shows::Modeless, .captions = {"Quarvo Monitor"},
@@ -432,11 +472,16 @@ TEST_F(OpenersTableTest, EachCommandChecksHandsOverAndReturnsAsItShould)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.server && !test::ServerDatabase::configured()) {
+            std::cerr << "Not run without a test server: " << c.name << '\n';
+            continue;
+        }
         run(c);
         stale_.reset();
         core::preferencesOpener() = {};
         QGuiApplication::setApplicationDisplayName(previousTitle);
         TearDown();
+        server_.reset();
         SetUp();
     }
 }
