@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -44,8 +45,8 @@ void TMain::acGangWireSawLogExecute()
     if (!schedules.isOpen()) {
         schedules.open();
         schedules.disableControls();
+        const auto enable = qScopeGuard([&schedules] { schedules.enableControls(); });
         schedules.gotoBookmark(core::QScheduleBM);
-        schedules.enableControls();
     }
     wizard->applyInventoryState();
     notShown.release();
