@@ -88,8 +88,8 @@ void TMain::FormCreate()
     // 4.
     configureAutoSave(*TransactionTimer, core::UseAutoSave, core::AutoSave);
     // 7. No connection at start: the preferences come first.
-    if (!core::bConnectionOK && core::preferencesOpener())
-        core::preferencesOpener()(this);
+    if (!core::bConnectionOK)
+        Preferences1Execute();
     // Still no connection: start-up ends the program rather than open anything on it.
     if (!store_.IB_Connection1.connected())
         return;

@@ -78,6 +78,9 @@ public:
     // --- life cycle -------------------------------------------------------------------------
     void FormActivate();
     void acFileExitExecute();
+    // "Application Preferences": the preferences modally; afterwards the application's title is
+    // the window's caption (TMainOpeners.cpp).
+    void Preferences1Execute();
 
     // --- work areas -------------------------------------------------------------------------
     void acAdministrationExecute();

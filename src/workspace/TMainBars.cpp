@@ -54,10 +54,7 @@ void TMain::connectCommands()
     on("acSave", [this] { BtnSaveAsClick(); });
     on("acCancelUpdates", [this] { acCancelUpdatesExecute(); });
     on("acFileExit", [this] { acFileExitExecute(); });
-    on("acOpenPreferences", [this] {
-        if (core::preferencesOpener())
-            core::preferencesOpener()(this);
-    });
+    on("acOpenPreferences", [this] { Preferences1Execute(); });
     on("acCustomizeActionBars", [this] { customizeBars(); });
     on("acInventory", [this] { acInventoryExecute(); });
     on("acAdministration", [this] { acAdministrationExecute(); });

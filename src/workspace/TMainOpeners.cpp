@@ -7,6 +7,7 @@
 #include "core/users/EditLogin.h"
 
 #include <QAction>
+#include <QGuiApplication>
 
 namespace quarvo::workspace {
 
@@ -22,6 +23,15 @@ void TMain::connectOpenerCommands()
     connectScheduleOpeners();
     connectMonitorCommands();
     connectGeneralCommands();
+}
+
+void TMain::Preferences1Execute()
+{
+    if (!core::preferencesOpener())
+        return;
+    core::preferencesOpener()(this);
+    // The dialogs that show the application's title show the window's caption from now on.
+    QGuiApplication::setApplicationDisplayName(windowTitle());
 }
 
 void TMain::acUsersListExecute()
@@ -46,7 +56,8 @@ void TMain::acnEditLoginExecute()
 
 void TMain::AboutClick()
 {
-    core::TAboutBox box(this);
+    // The application owns the About box, not the main window: it is centred on the screen.
+    core::TAboutBox box(nullptr);
     box.exec();
 }
 

@@ -10,6 +10,9 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QScopeGuard>
+
+#include <memory>
 
 namespace quarvo::workspace {
 
@@ -33,16 +36,20 @@ void TMain::acGangWireSawLogExecute()
         return;
     auto* wizard = new production::TdlgGWSawLogWiz(store_, this);
     production::dlgGWSawLogWiz = wizard;
+    // Until it shows, the wizard is freed (and its reference cleared) should a step fail;
+    // a reference left behind would block the command for the rest of the run.
+    std::unique_ptr<production::TdlgGWSawLogWiz> notShown(wizard);
     if (shownArea() != core::waInventory)
         openArea(core::waInventory);
     data::LiveQuery& schedules = store_.IB_QJSchedule;
     if (!schedules.isOpen()) {
         schedules.open();
         schedules.disableControls();
+        const auto enable = qScopeGuard([&schedules] { schedules.enableControls(); });
         schedules.gotoBookmark(core::QScheduleBM);
-        schedules.enableControls();
     }
     wizard->applyInventoryState();
+    notShown.release();
     if (wizard->exec() == QDialog::Accepted)
         BtnSaveAsClick();
 }
@@ -53,11 +60,13 @@ void TMain::acBridgeWireSawLogExecute()
         return;
     auto* wizard = new production::TdlgBRSawLogWiz(store_, this);
     production::dlgBRSawLogWiz = wizard;
+    std::unique_ptr<production::TdlgBRSawLogWiz> notShown(wizard);
     if (shownArea() != core::waInventory)
         openArea(core::waInventory);
     if (!store_.IB_QJSchedule.isOpen())
         store_.IB_QJSchedule.open();
     wizard->applyInventoryState();
+    notShown.release();
     if (wizard->exec() == QDialog::Accepted)
         BtnSaveAsClick();
 }
