@@ -213,6 +213,46 @@ TEST_F(UserAdminTest, AddUserNotConfirmedOrRefusedByTheServer)
     EXPECT_FALSE(hasAccount(QStringLiteral("01") + tag));
 }
 
+// Names are taken as the login will send them: a typed prefix is kept once, names the login
+// never prefixes are refused, and so is a name the server cannot take; an empty password is
+// the administrator's slip, told plainly.
+TEST_F(UserAdminTest, AddUserTakesNamesAsTheLoginSendsThem)
+{
+    {
+        ui::ScriptedAsker asker({ui::mrOk});
+        created << QStringLiteral("01") + tag;
+        EXPECT_EQ(AddUser(site(), {QStringLiteral("01") + tag, QStringLiteral("Start123"), {}, {}, {}, 0}),
+                  AddOutcome::Added);
+    }
+    EXPECT_TRUE(hasAccount(QStringLiteral("01") + tag));
+    EXPECT_FALSE(hasAccount(QStringLiteral("0101") + tag));
+
+    const QString tooLong = tag + QString(30 - tag.size(), QLatin1Char('X'));
+    struct Case {
+        QString name, password;
+        const char* says;
+    } cases[] = {
+        {QStringLiteral("PUBLIC"), QStringLiteral("Start123"), "reserved"},
+        {QStringLiteral("sysdba"), QStringLiteral("Start123"), "reserved"},
+        {tooLong, QStringLiteral("Start123"), "longer than 31"},
+        {tag + QStringLiteral("P"), QStringLiteral("   "), "needs a password"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ui::ScriptedAsker asker({ui::mrOk});
+        try {
+            AddUser(site(), {c.name, c.password, {}, {}, {}, 0});
+            ADD_FAILURE() << "no refusal";
+        } catch (const data::DbError& e) {
+            EXPECT_TRUE(e.isRefusal()) << e.what();
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << e.what();
+        }
+        if (c.name.size() <= 29) {  // a longer name cannot even be looked up
+            EXPECT_FALSE(hasAccount(QStringLiteral("01") + c.name.toUpper()));
+        }
+    }
+}
+
 TEST_F(UserAdminTest, RoleCommandsGrantAndRevoke)
 {
     const QString name = addUser(tag);

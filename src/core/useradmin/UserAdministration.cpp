@@ -222,7 +222,14 @@ QString NotifyNewUser(const UserAdminSite& site, const QString& email, const QSt
 
 AddOutcome AddUser(const UserAdminSite& site, const UserEntries& entries)
 {
-    const QString name = site.loginPrefix + entries.userName;
+    // A name typed with its prefix keeps it once; names the login never prefixes cannot be
+    // program users, since the login would send them without the prefix.
+    const QString typed = entries.userName.trimmed();
+    for (const char* reserved : {"SYSDBA", "PUBLIC"})
+        if (typed.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0)
+            throw data::DbError::refusal(QStringLiteral("The user name %1 is reserved").arg(typed));
+    const QString name = typed.startsWith(site.loginPrefix, Qt::CaseInsensitive) ? typed : site.loginPrefix + typed;
+    data::checkUserName(name);
     data::SecurityService service(site.connection);
     data::UserAccount existing;
     const bool exists = service.find(name, existing);
@@ -253,6 +260,8 @@ AddOutcome AddUser(const UserAdminSite& site, const UserEntries& entries)
     } catch (const data::DbError& e) {
         if (grantTransaction.active())
             grantTransaction.rollback();
+        if (e.isRefusal())
+            throw data::DbError::refusal(QStringLiteral("User admininstration error! ") + e.text());
         throw data::DbError(QStringLiteral("User admininstration error! ") + e.text(), e.codes(), e.sqlState());
     }
     return exists ? AddOutcome::Modified : AddOutcome::Added;
