@@ -52,17 +52,30 @@ TEST_F(EventsStore, EmptyCommentTakesTheProductName)
         openPair(dm.*c.master, items);
         lookup.open();
         ASSERT_TRUE((dm.*c.master).locate({QStringLiteral("JOBIND")}, {2}));
-        for (const QString& typed : {QString(), QStringLiteral("Kerb stones")}) {
+        // The pick list rests on product 2 whatever the item links to.
+        ASSERT_TRUE(lookup.locate({QStringLiteral("PRODIND")}, {2}));
+        const struct {
+            QVariant product;
+            QString typed, stored;
+        } rows[] = {
+            {2, QString(), QStringLiteral("Beta honed")},
+            {2, QStringLiteral("Kerb stones"), QStringLiteral("Kerb stones")},
+            {1, QString(), QStringLiteral("Alpha polished")},
+            {3, QString(), QStringLiteral("Gamma retired")},  // not in the pick list (inactive)
+            {QVariant(), QString(), QString()},               // no product: no comment
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.product.toString().toStdString() + " " + row.typed.toStdString());
             items.append();
-            items.setValue(QStringLiteral("LINKTOPROD"), 2);
-            ASSERT_EQ(lookup.value(QStringLiteral("PRODIND")).toInt(), 2) << "the lookup follows the product";
-            items.setValue(QStringLiteral("COMMENT"), typed);
+            items.setValue(QStringLiteral("LINKTOPROD"), row.product);
+            lookup.locate({QStringLiteral("PRODIND")}, {2});
+            items.setValue(QStringLiteral("COMMENT"), row.typed);
             items.post();
             const QVariant key = items.value(QStringLiteral("JSITEMIND"));
             const QString comment =
                 stored(QStringLiteral("SELECT COMMENT FROM %1 WHERE JSITEMIND = ?").arg(QLatin1String(c.table)), {key})
                     .toString();
-            EXPECT_EQ(comment, typed.isEmpty() ? QStringLiteral("Beta honed") : typed);
+            EXPECT_EQ(comment, row.stored);
         }
     }
 }

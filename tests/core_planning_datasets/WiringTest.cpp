@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 using namespace quarvo;
 
 namespace {
@@ -111,6 +114,45 @@ TEST_F(PlanningWiring, DetailsFollowTheirMasters)
         EXPECT_EQ(column(detail, c.detailKey), c.secondRows);
         detail.close();
         master.close();
+    }
+}
+
+// The work-order lists of a slab line and of a slip follow the project chosen for a new line or
+// slip at once, not only when the row is left and entered again.
+TEST_F(PlanningWiring, WorkOrderListsFollowANewlyChosenProject)
+{
+    struct Case {
+        data::LiveQuery core::TdmLocalStore::*master;  // opened first, when given
+        data::LiveQuery core::TdmLocalStore::*row;     // the row whose project is chosen
+        const char* projectColumn;
+        data::LiveQuery core::TdmLocalStore::*orders;
+    };
+    const Case cases[] = {
+        {&core::TdmLocalStore::IB_QBlockSawLog, &core::TdmLocalStore::IB_QGSList, "LINKTOPROJ",
+         &core::TdmLocalStore::IB_QWorkOrderLookup4},
+        {nullptr, &core::TdmLocalStore::IB_QBlockPSRHead, "BPSRHEADLINKTOPROJ", &core::TdmLocalStore::IB_QWorkOrderLookup5},
+    };
+    for (const Case& c : cases) {
+        data::LiveQuery& row = dm.*c.row;
+        data::LiveQuery& orders = dm.*c.orders;
+        SCOPED_TRACE(orders.objectName().toStdString());
+        if (c.master)
+            (dm.*c.master).open();
+        row.open();
+        orders.open();
+        row.append();
+        EXPECT_EQ(column(orders, "WOIND"), QVariantList{});
+        for (const auto& [project, expected] : {std::pair{1, QVariantList{13, 11}}, std::pair{2, QVariantList{12}}}) {
+            row.setValue(QString::fromLatin1(c.projectColumn), project);
+            QVariantList listed = column(orders, "WOIND");
+            std::sort(listed.begin(), listed.end(), [](const QVariant& a, const QVariant& b) { return a.toInt() > b.toInt(); });
+            QVariantList want = expected;
+            std::sort(want.begin(), want.end(), [](const QVariant& a, const QVariant& b) { return a.toInt() > b.toInt(); });
+            EXPECT_EQ(listed, want) << "project " << project;
+        }
+        row.cancel();
+        orders.close();
+        row.close();
     }
 }
 

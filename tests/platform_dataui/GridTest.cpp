@@ -313,8 +313,7 @@ TEST_F(GridTest, InCellDateEditorTakesFourDigitYears)
     grid->setFocus();
     grid->setCurrentIndex(cell);
     grid->edit(cell);
-    auto* editor = grid->findChild<QDateTimeEdit*>();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->displayFormat(), QStringLiteral("dd.MM.yyyy"));
-    EXPECT_EQ(editor->date(), query->value(2, query->columnIndex(QStringLiteral("DDAY"))).toDate());
+    EXPECT_EQ(editor->text(), query->value(2, query->columnIndex(QStringLiteral("DDAY"))).toDate().toString(QStringLiteral("dd.MM.yyyy")));
 }

@@ -144,6 +144,7 @@ TEST_F(ModelTest, DateOnlyTimestampShowsAndTakesTheDateAlone)
     EXPECT_EQ(readout.text(), QStringLiteral("03.01.2026"));
     ASSERT_TRUE(model.setData(cell, QDate(2026, 5, 9)));
     query->post();
-    EXPECT_EQ(stored(QStringLiteral("STAMP"), 2).toDateTime(), QDateTime(QDate(2026, 5, 9), QTime(0, 0)));
+    // The new date keeps the time of day the column held.
+    EXPECT_EQ(stored(QStringLiteral("STAMP"), 2).toDateTime(), QDateTime(QDate(2026, 5, 9), QTime(13, 45)));
     query->close();
 }

@@ -253,10 +253,10 @@ TEST_F(StatusCommandsTest, TheTagCommandTogglesTheBlockWithItsHistoryRow)
         int boxes;
     };
     const Case cases[] = {
-        {"UNMark Tag Retrieved", "You are about to UNmark Block No: ", "N", "Tag returned to block by SDBA",
-         "\"Tag Retrieved\" status removed by SDBA", 16, 2},
-        {"Mark Tag Retrieved", "You are about to mark Block No: ", "Y", "Tag Retrieved by SDBA",
-         "Block marked as \"Tag Retrieved\" by SDBA", 5, 1},
+        {"UNMark Tag Retrieved", "You are about to UNmark Block No: ", "N", "Tag returned to block by SYSDBA",
+         "\"Tag Retrieved\" status removed by SYSDBA", 16, 2},
+        {"Mark Tag Retrieved", "You are about to mark Block No: ", "Y", "Tag Retrieved by SYSDBA",
+         "Block marked as \"Tag Retrieved\" by SYSDBA", 5, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -303,10 +303,18 @@ TEST_F(StatusCommandsTest, ALockedBlockKeepsItsTagAndHistory)
     EXPECT_EQ(committed(QStringLiteral("SELECT STAGATT FROM TBLBLOCK WHERE BLOCKIND=?"), {block}).toString(), tag);
 }
 
-TEST(RecordedUserName, DropsThePrefixAndKeepsThirtyTwo)
+TEST(RecordedUserName, DropsOnlyTheProgramsPrefixAndKeepsThirtyTwo)
 {
-    EXPECT_EQ(status::recordedUserName(QStringLiteral("SYSDBA")), QStringLiteral("SDBA"));
-    EXPECT_EQ(status::recordedUserName(QStringLiteral("01") + QString(40, QLatin1Char('X'))).size(), 32);
+    const struct {
+        QString login, recorded;
+    } cases[] = {
+        {QStringLiteral("SYSDBA"), QStringLiteral("SYSDBA")},
+        {QStringLiteral("01DESK"), QStringLiteral("DESK")},
+        {QStringLiteral("0DESK"), QStringLiteral("0DESK")},
+        {QStringLiteral("01") + QString(40, QLatin1Char('X')), QString(32, QLatin1Char('X'))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(status::recordedUserName(c.login), c.recorded) << c.login.toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -128,6 +129,48 @@ TEST_F(TotalsDisplayTest, BlockScrollEnablesResidualSizesOfPartBlocksAndFollowsT
         EXPECT_EQ(core::LinktoWarehouse, blocks.value(QStringLiteral("LINKTOWAREHOUSE")).toInt());
     }
     EXPECT_EQ(seen.size(), 2) << "the demo has part and whole blocks";
+}
+
+// An area opened for the first time (no stored bookmark) shows the totals and item count of
+// its current row, as the main window opens it: the master before its detail.
+TEST_F(TotalsDisplayTest, AnAreaOpenedWithoutABookmarkCountsItsCurrentRow)
+{
+    struct Case {
+        int area;
+        data::LiveQuery core::TdmLocalStore::*master;
+        const char* key;
+        const char* countSql;  // detail rows of the master's key
+        int core::TdmLocalStore::*count;
+        double core::TdmLocalStore::*total;
+        const char* readout;  // where the total is shown
+    };
+    const Case cases[] = {
+        {2, &core::TdmLocalStore::IB_QProducts, "PRODIND", "SELECT COUNT(*) FROM TBLPRODUCTITEMS WHERE LINKTOPRODUCT=?",
+         &core::TdmLocalStore::inCountProdItems, &core::TdmLocalStore::fnTotalProdItems, "StaticText12"},
+        {3, &core::TdmLocalStore::IB_QEstimates, "JOBIND", "SELECT COUNT(*) FROM TBLESTITEM WHERE LINKTOJS=?",
+         &core::TdmLocalStore::inCountEstItems, &core::TdmLocalStore::fnTotalEstimate, "StaticText14"},
+        {4, &core::TdmLocalStore::IB_QBPSales, "BPSALESIND", "SELECT COUNT(*) FROM TBLBYPRODITEMS WHERE LINKTOBPSALE=?",
+         &core::TdmLocalStore::inCountItemSales, &core::TdmLocalStore::fnTotalItemSales, "StaticText13"},
+        {5, &core::TdmLocalStore::IB_QJSchedule, "JOBIND", "SELECT COUNT(*) FROM TBLJSITEM WHERE LINKTOJS=?",
+         &core::TdmLocalStore::inCountSchedItems, &core::TdmLocalStore::fnTotalSchedule, "StaticText19"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.area);
+        connect();
+        TMain& main = open();
+        main.openArea(c.area);
+        core::TdmLocalStore& s = *store_;
+        const QVariant key = (s.*c.master).value(QString::fromLatin1(c.key));
+        const int items = committed(QString::fromLatin1(c.countSql), {key}).toInt();
+        ASSERT_GT(items, 0);  // the demo row the area opens on has items
+        EXPECT_EQ(s.*c.count, items);
+        EXPECT_GT(s.*c.total, 0.0);  // the items are priced
+        ASSERT_NE(readout(QString::fromLatin1(c.readout)), nullptr);
+        const QString shown = readout(QString::fromLatin1(c.readout))->text();
+        EXPECT_TRUE(shown.contains(QRegularExpression(QStringLiteral("[1-9]")))) << shown.toStdString();
+        window_.reset();
+        store_.reset();
+    }
 }
 
 }  // namespace

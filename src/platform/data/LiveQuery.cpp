@@ -122,6 +122,11 @@ QList<QMetaObject::Connection> followSource(QObject* context, DataSource* source
 }
 }  // namespace
 
+static QString masterParamName(int i)
+{
+    return QStringLiteral("MASTER_LINK_%1").arg(i);
+}
+
 void LiveQuery::setMasterLink(DataSource* master, const QStringList& links)
 {
     master_ = links.isEmpty() ? nullptr : master;
@@ -136,7 +141,37 @@ void LiveQuery::setMasterLink(DataSource* master, const QStringList& links)
                 refresh();
         });
         followDataset(master_, d->masterLinkGuard.get());
+        // An edit of the master's link column (a project chosen for a new line) reads again.
+        const auto watchEdits = [this](LiveQuery* master) {
+            if (!master)
+                return;
+            connect(master, &LiveQuery::rowChanged, d->masterLinkGuard.get(), [this, master](int row) {
+                if (!isOpen() || !master_ || master_->dataset() != master || row != master->currentRow() ||
+                    master->controlsDisabled())
+                    return;
+                const QVariantList now = currentMasterLinkValues();
+                bool same = now.size() == d->masterLinkValues.size();
+                for (int i = 0; same && i < now.size(); ++i)
+                    same = sameValue(now[i], d->masterLinkValues[i]);
+                if (same)
+                    return;
+                postFollowers();  // nothing typed here is dropped by the re-read
+                postPending();
+                refresh();
+            });
+        };
+        watchEdits(master_->dataset());
+        connect(master_, &DataSource::datasetChanged, d->masterLinkGuard.get(),
+                [watchEdits](LiveQuery*, LiveQuery* now) { watchEdits(now); });
     }
+}
+
+QVariantList LiveQuery::currentMasterLinkValues() const
+{
+    QVariantList values;
+    for (int i = 0; i < masterLinks_.size(); ++i)
+        values << selectParamValue(masterParamName(i));
+    return values;
 }
 
 void LiveQuery::followDataset(DataSource* source, QObject* context)
@@ -327,11 +362,6 @@ QString orderText(const LiveQuery& q)
 }  // namespace
 
 // The master link becomes conditions on parameters named after the link, bound at each open.
-static QString masterParamName(int i)
-{
-    return QStringLiteral("MASTER_LINK_%1").arg(i);
-}
-
 void LiveQuery::open()
 {
     if (isOpen())
@@ -363,6 +393,7 @@ void LiveQuery::open()
     QVariantList values;
     for (const QString& name : d->selectParams)
         values << selectParamValue(name);
+    d->masterLinkValues = currentMasterLinkValues();
     d->store.reset(d->columns);
     d->rows.clear();
     d->calcCache.clear();

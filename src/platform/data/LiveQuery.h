@@ -102,7 +102,8 @@ public:
 
     // --- links ---------------------------------------------------------------------------
     // Master link: the query holds only the rows whose `detailColumn` equals the master's
-    // current `masterColumn`, and reads them again whenever the master's current row changes.
+    // current `masterColumn`, and reads them again whenever the master's current row changes
+    // or a link column of that row is edited.
     // Each link is "DETAIL=MASTER" with optional table prefixes
     // ("TBLWORKORDER.LINKTOPROJ=TBLPROJECT.PROJIND"). An empty list removes the master link.
     void setMasterLink(DataSource* master, const QStringList& links);
@@ -227,6 +228,8 @@ public:
     // being inserted, the update statement otherwise) writes `column`. Computed columns are
     // never written back. Controls show the other columns read only.
     bool writesColumn(const QString& column) const;
+    // The same for a row being inserted (`inserting`) or edited.
+    bool writesColumn(const QString& column, bool inserting) const;
 
     // --- editing -------------------------------------------------------------------------------
     DatasetState state() const { return state_; }
@@ -317,6 +320,8 @@ private:
     bool follows(const LiveQuery* dataset) const;
     // Posts the pending edits of every query that re-reads when this one moves (and of theirs).
     void postFollowers();
+    // The master's current values of the master link's columns.
+    QVariantList currentMasterLinkValues() const;
     // Reads the row with the given key: in this query's transaction, or (current image) in a
     // fresh read-committed one. Returns null when the row is not found or cannot be read.
     const char* rereadRow(const QVariantList& key);

@@ -35,12 +35,17 @@ QString LiveQuery::withoutComputedWrites(const QString& sql) const
 
 bool LiveQuery::writesColumn(const QString& column) const
 {
+    return writesColumn(column, state_ == DatasetState::Insert);
+}
+
+bool LiveQuery::writesColumn(const QString& column, bool inserting) const
+{
     if (readOnly_)
         return false;
     const ColumnDecl dc = decl(column);
     if (dc.computed || dc.readOnly)
         return false;
-    const QString& sql = state_ == DatasetState::Insert ? insertSql_ : editSql_;
+    const QString& sql = inserting ? insertSql_ : editSql_;
     if (sql.trimmed().isEmpty())
         return false;
     return writtenParameters(sql).contains(dc.name);

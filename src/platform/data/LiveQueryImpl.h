@@ -70,6 +70,8 @@ struct LiveQuery::Impl {
     // Queries that read their rows again when this one moves (master and parameter links):
     // their pending edits are posted before this query leaves its row.
     QList<QPointer<LiveQuery>> followers;
+    // The master's link values the rows were last read for (an edit of them reads again).
+    QVariantList masterLinkValues;
     QHash<QString, std::shared_ptr<Statement>> writeStatements;
     std::unique_ptr<Statement> rowReader;  // select of one row by key
     QStringList rowReaderParams;

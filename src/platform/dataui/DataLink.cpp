@@ -80,7 +80,9 @@ bool DataLink::canModify() const
     const data::ColumnDecl d = decl();
     if (query_->readOnly() || d.readOnly || d.computed)
         return false;
-    return query_->canEdit() || query_->state() == data::DatasetState::Insert;
+    // A column the live statement does not write would only take typing and lose it.
+    const bool inserting = query_->state() == data::DatasetState::Insert;
+    return (query_->canEdit() || inserting) && query_->writesColumn(column_, inserting);
 }
 
 bool DataLink::write(const QVariant& value)

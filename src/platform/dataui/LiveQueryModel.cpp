@@ -34,12 +34,14 @@ QVariant shownValue(const data::ColumnDecl& decl, const QVariant& value)
     return dateOnlyValue(decl.dateOnly, value);
 }
 
-// A date typed into a date-only timestamp column is stored at midnight.
-QVariant storedValue(const data::ColumnDecl& decl, const data::ColumnInfo* info, const QVariant& value)
+// A date typed into a date-only timestamp column keeps the time of day the column held
+// (midnight when it held none).
+QVariant storedValue(const data::ColumnDecl& decl, const data::ColumnInfo* info, const QVariant& value,
+                     const QVariant& before)
 {
     if (decl.dateOnly && info && info->type == SQL_TIMESTAMP && !value.isNull()
         && value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return QDateTime(value.toDate(), before.typeId() == QMetaType::QDateTime ? before.toDateTime().time() : QTime(0, 0));
     return value;
 }
 
@@ -291,7 +293,8 @@ bool LiveQueryModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role == Qt::CheckStateRole && decl.flag)
         query_->setFlag(columnName(index.column()), value.toInt() == Qt::Checked);
     else if (role == Qt::EditRole)
-        query_->setValue(columnName(index.column()), storedValue(decl, query_->columnInfo(queryColumn(index.column())), value));
+        query_->setValue(columnName(index.column()), storedValue(decl, query_->columnInfo(queryColumn(index.column())), value,
+                                                                 query_->value(columnName(index.column()))));
     else
         return false;
     emit dataChanged(index, index);
@@ -305,9 +308,15 @@ Qt::ItemFlags LiveQueryModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const data::ColumnDecl decl = columnDecl(index.column());
     const bool inserting = query_->state() == data::DatasetState::Insert && index.row() == query_->currentRow();
-    const bool lookup = lookupSource(index.column()) != nullptr;
+    const data::DataSource* lookup = lookupSource(index.column());
+    // A lookup column is changed through the key column it writes.
+    const data::LiveQuery* picks = lookup ? lookup->dataset() : nullptr;
+    const QString stored = picks && picks->keySource() && picks->keySource()->dataset() == query_
+                               ? picks->lookupSourceColumn()
+                               : columnName(index.column());
     const bool writable = !query_->readOnly() && !decl.readOnly && (lookup || !decl.computed)
-                          && queryColumn(index.column()) >= 0 && (query_->canEdit() || inserting);
+                          && queryColumn(index.column()) >= 0 && (query_->canEdit() || inserting)
+                          && query_->writesColumn(stored, inserting);
     if (writable)
         f |= decl.flag ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;

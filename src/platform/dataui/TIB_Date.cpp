@@ -20,7 +20,7 @@ TIB_Date::TIB_Date(QWidget* parent) : QDateEdit(parent), link_(new DataLink(this
         if (date == noDate) {
             link_->write(QVariant());
         } else if (link_->value().typeId() == QMetaType::QDateTime) {
-            link_->write(QDateTime(date, QTime(0, 0)));
+            link_->write(QDateTime(date, link_->value().toDateTime().time()));  // the time of day stays
         } else {
             link_->write(date);
         }

@@ -111,11 +111,33 @@ void TIB_LookupCombo::follow()
     following_ = false;
 }
 
+bool TIB_LookupCombo::canChoose() const
+{
+    if (!writesKey())
+        return true;
+    const data::DataSource* keys = query()->keySource();
+    const data::LiveQuery* edited = keys->dataset();
+    if (!edited || !edited->isOpen() || !keys->autoEdit())
+        return false;
+    const bool inserting = edited->state() == data::DatasetState::Insert;
+    return (edited->canEdit() || inserting) && edited->writesColumn(query()->lookupSourceColumn(), inserting);
+}
+
+void TIB_LookupCombo::showPopup()
+{
+    if (canChoose())
+        QComboBox::showPopup();
+}
+
 void TIB_LookupCombo::choose(int row)
 {
     data::LiveQuery* q = query();
     if (!q || !q->isOpen() || row < 0)
         return;
+    if (!canChoose()) {
+        follow();  // back to the key the row holds
+        return;
+    }
     // The box must not follow the key while the choice is being written.
     following_ = true;
     try {

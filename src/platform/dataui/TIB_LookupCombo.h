@@ -28,8 +28,14 @@ public:
     data::LiveQuery* query() const;
     // Whether choosing writes a key (true) or moves the lookup query (false).
     bool writesKey() const;
-    // What choosing row `row` does (also the handler of the user's choice).
+    // Whether the user may choose: a box that writes a key needs a row whose statement writes
+    // that key column; otherwise the choice would show and then be lost.
+    bool canChoose() const;
+    // What choosing row `row` does (also the handler of the user's choice); nothing when the
+    // user may not choose.
     void choose(int row);
+    // Opens the list only when the user may choose.
+    void showPopup() override;
 
 private:
     void follow();

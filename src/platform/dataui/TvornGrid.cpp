@@ -3,6 +3,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/ControlColors.h"
+#include "platform/dataui/DateText.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/ui/Application.h"
@@ -18,9 +19,16 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <ibase.h>
+
 namespace quarvo::dataui {
 
 // Paints the cells: current-row and ordering colours, then the window's hooks.
+namespace {
+// Marks the text box in which a date cell is typed.
+const char* const kDateEditor = "quarvoDateEditor";
+}  // namespace
+
 class TvornGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(TvornGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -73,13 +81,15 @@ public:
     {
         data::DataSource* lookup = grid_->model_->lookupSource(index.column());
         if (!lookup) {
-            QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-            // Dates are typed as the program shows them, never with the locale's two-digit year.
-            if (auto* dateEdit = qobject_cast<QDateTimeEdit*>(editor))
-                dateEdit->setDisplayFormat(index.data(Qt::EditRole).typeId() == QMetaType::QDateTime
-                                               ? QStringLiteral("dd.MM.yyyy hh:mm:ss")
-                                               : QStringLiteral("dd.MM.yyyy"));
-            return editor;
+            // Dates are typed as the program shows them, never with the locale's two-digit year,
+            // into a plain text box: a date box would silently turn 31.02 into 28.02.
+            if (dateColumn(index) != DateKind::None) {
+                auto* line = new QLineEdit(parent);
+                line->setInputMask(dateInputMask(isDateTime(index)));
+                line->setProperty(kDateEditor, true);
+                return line;
+            }
+            return QStyledItemDelegate::createEditor(parent, option, index);
         }
         auto* combo = new TIB_LookupCombo(parent);
         combo->setDataSource(lookup);
@@ -95,16 +105,44 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
+        if (editor->property(kDateEditor).toBool()) {
+            static_cast<QLineEdit*>(editor)->setText(dateEditText(index.data(Qt::EditRole), isDateTime(index)));
+            return;
+        }
         if (!qobject_cast<TIB_LookupCombo*>(editor))
             QStyledItemDelegate::setEditorData(editor, index);
     }
+
+    enum class DateKind { None, Date, DateTime };
+    // Whether the cell holds a date, and whether the time of day is edited with it (a date-only
+    // timestamp column is edited as its date).
+    DateKind dateColumn(const QModelIndex& index) const
+    {
+        const data::LiveQuery* q = grid_->model_->query();
+        const int c = grid_->model_->queryColumn(index.column());
+        const data::ColumnInfo* info = q && c >= 0 ? q->columnInfo(c) : nullptr;
+        if (!info)
+            return DateKind::None;
+        if (info->type == SQL_TYPE_DATE)
+            return DateKind::Date;
+        if (info->type != SQL_TIMESTAMP)
+            return DateKind::None;
+        return grid_->model_->columnDecl(index.column()).dateOnly ? DateKind::Date : DateKind::DateTime;
+    }
+    bool isDateTime(const QModelIndex& index) const { return dateColumn(index) == DateKind::DateTime; }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
         if (qobject_cast<TIB_LookupCombo*>(editor))
             return;
         try {
-            QStyledItemDelegate::setModelData(editor, model, index);
+            if (editor->property(kDateEditor).toBool())
+                model->setData(index,
+                               parseDateText(static_cast<QLineEdit*>(editor)->text(), isDateTime(index),
+                                             grid_->model_->columnName(index.column())),
+                               Qt::EditRole);
+            else
+                QStyledItemDelegate::setModelData(editor, model, index);
         } catch (...) {
             // A failure must not leave through the view: it would stay marked as committing an
             // editor and drop every later edit. It is reported here, the cell shows the row's

@@ -96,7 +96,8 @@ void markOne(ItemCommand command, core::TdmLocalStore& store, bool single)
 
 QString recordedUserName(const QString& login)
 {
-    return login.mid(2, 32);
+    // Only the program's own users carry the "01" prefix; other logins (SYSDBA) stay whole.
+    return login.startsWith(QLatin1String("01")) ? login.mid(2, 32) : login.left(32);
 }
 
 void runItemCommand(ItemCommand command, core::TdmLocalStore& store, const QStringList& selected,

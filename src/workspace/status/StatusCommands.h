@@ -35,7 +35,8 @@ QString tagCommandCaption(const core::TdmLocalStore& store);
 // confirmation: updates the block and writes its history row together, or neither.
 void toggleTagRetrieved(core::TdmLocalStore& store, const std::function<void()>& saveEdits);
 
-// The name recorded in history comments: the login without its two-character prefix.
+// The name recorded in history comments: the login without the "01" prefix of the program's
+// users (other logins such as SYSDBA as they are), at most 32 characters.
 QString recordedUserName(const QString& login);
 
 }  // namespace quarvo::workspace::status

@@ -2,6 +2,7 @@
 
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/Statement.h"
 #include "platform/ui/Asker.h"
 
 namespace quarvo::core::events {
@@ -12,8 +13,20 @@ void commentFromProduct(LiveQuery& item, const LiveQuery& productLookup)
 {
     if (!item.value(QStringLiteral("COMMENT")).toString().isEmpty())
         return;
-    if (productLookup.isOpen() && productLookup.currentRow() >= 0)
-        item.setValue(QStringLiteral("COMMENT"), productLookup.value(QStringLiteral("FULLID")));
+    // The full name of the product the item links to, whatever row the pick list rests on; the
+    // pick list lists active products only, so another product is read from its table.
+    const QVariant product = item.value(QStringLiteral("LINKTOPROD"));
+    if (product.isNull())
+        return;
+    QVariant name;
+    if (productLookup.isOpen() && productLookup.currentRow() >= 0 &&
+        productLookup.value(QStringLiteral("PRODIND")).toString() == product.toString())
+        name = productLookup.value(QStringLiteral("FULLID"));
+    else
+        name = data::selectValue(item.transaction(), QStringLiteral("SELECT FULLID FROM TBLPRODUCTS WHERE PRODIND = ?"),
+                                 {product});
+    if (!name.isNull())
+        item.setValue(QStringLiteral("COMMENT"), name);
 }
 
 void IB_QWarehouseBeforePost(LiveQuery& warehouses)

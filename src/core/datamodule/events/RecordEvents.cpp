@@ -44,6 +44,20 @@ void installRecordEvents(TdmLocalStore& dm)
     addHandler(dm.IB_QProducts.afterScroll, [m, bus](LiveQuery&) { IB_QProductsAfterScroll(*m, *bus); });
     addHandler(dm.IB_QBlockSawLog.afterScroll, [m, bus](LiveQuery&) { IB_QBlockSawLogAfterScroll(*m, *bus); });
     addHandler(dm.IB_QSlabSawLog.afterScroll, [m, bus](LiveQuery&) { IB_QSlabSawLogAfterScroll(*m, *bus); });
+    // A master opened before its detail computed its totals over nothing: they are computed
+    // again once the detail has opened, whichever order the window opens them in.
+    const auto whenOpened = [](LiveQuery& detail, LiveQuery& master, Handler totals) {
+        addHandler(detail.afterOpen, [&master, totals](LiveQuery& q) {
+            if (takeStaleTotals(q) && master.isOpen())
+                totals(master);
+        });
+    };
+    whenOpened(dm.IB_QEstimateItems, dm.IB_QEstimates, [m, bus](LiveQuery&) { IB_QEstimatesAfterScroll(*m, *bus); });
+    whenOpened(dm.IB_QBPSalesItems, dm.IB_QBPSales, [m, bus](LiveQuery&) { IB_QBPSalesAfterScroll(*m, *bus); });
+    whenOpened(dm.IB_QJScheduleItems, dm.IB_QJSchedule, [m, bus](LiveQuery&) { IB_QJScheduleAfterScroll(*m, *bus); });
+    whenOpened(dm.IB_QProdItems, dm.IB_QProducts, [m, bus](LiveQuery&) { IB_QProductsAfterScroll(*m, *bus); });
+    whenOpened(dm.IB_QGSList, dm.IB_QBlockSawLog, [m, bus](LiveQuery&) { IB_QBlockSawLogAfterScroll(*m, *bus); });
+    whenOpened(dm.IB_QBSList, dm.IB_QSlabSawLog, [m, bus](LiveQuery&) { IB_QSlabSawLogAfterScroll(*m, *bus); });
 
     // Messages alone. The block list's handler is the one the start-up role gate removes.
     addHandler(dm.IB_QBlocks.afterScroll,

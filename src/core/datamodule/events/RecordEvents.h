@@ -32,6 +32,9 @@ double number(const QVariant& value);
 // Walks every row of `detail` with its controls frozen, calling addRow on each, and leaves it on
 // its first row. A closed detail holds no rows.
 void walkRows(data::LiveQuery& detail, const std::function<void(data::LiveQuery&)>& addRow);
+// Whether the totals that walk `detail` were last computed while it was closed (and so count
+// nothing); clears the mark.
+bool takeStaleTotals(data::LiveQuery& detail);
 
 // Running totals, recomputed when the master opens and after each change of its current row.
 // Each sets the totals of its pair, then sends its message(s).

@@ -13,10 +13,19 @@ double number(const QVariant& value)
     return value.isNull() ? 0.0 : value.toDouble();
 }
 
+namespace {
+// Marks a detail whose master's totals were computed while it was closed.
+const char* const kTotalsStale = "totalsComputedWhileClosed";
+}  // namespace
+
 void walkRows(LiveQuery& detail, const std::function<void(LiveQuery&)>& addRow)
 {
-    if (!detail.isOpen())
+    if (!detail.isOpen()) {
+        // The totals counted nothing; they are computed again when the detail opens.
+        detail.setProperty(kTotalsStale, true);
         return;
+    }
+    detail.setProperty(kTotalsStale, false);
     // Frozen, the detail neither repaints nor runs its own scroll handler for each row; releasing
     // it repaints once, on the first row.
     detail.disableControls();
@@ -53,6 +62,13 @@ void countAndSum(LiveQuery& detail, int& count, std::initializer_list<ColumnTota
 }
 
 }  // namespace
+
+bool takeStaleTotals(LiveQuery& detail)
+{
+    const bool stale = detail.property(kTotalsStale).toBool();
+    detail.setProperty(kTotalsStale, false);
+    return stale;
+}
 
 void IB_QEstimatesAfterScroll(TdmLocalStore& dm, UserMessageBus& bus)
 {
