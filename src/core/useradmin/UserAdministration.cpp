@@ -350,6 +350,20 @@ bool ResetUserPassword(const UserAdminSite& site, const QString& userName)
     site.note(QStringLiteral("Password reset for user: ") + userName + QStringLiteral(", Password set to: ") +
               password + QStringLiteral("; on server: ") + site.server());
     site.alert(account.middleName, account.firstName, body, userName, account.lastName);
+    // The new password must reach someone, or the account is locked: without alert mails the
+    // administrator who reset it is shown it, once, to pass on.
+    if (EmailAlertsActive && site.emailAlert)
+        ui::ask(ui::BoxType::Information, QStringLiteral("Password Reset"),
+                QStringLiteral("The new temporary password of %1 was sent to %2.")
+                    .arg(userName, account.middleName.trimmed().isEmpty() ? QStringLiteral("(no address)")
+                                                                          : account.middleName.trimmed()),
+                {ui::StdButton::Ok});
+    else
+        ui::ask(ui::BoxType::Information, QStringLiteral("Password Reset"),
+                QStringLiteral("The password of %1 has been reset.\nAlert mails are off: please give the user "
+                               "this temporary password yourself.\n\n%2")
+                    .arg(userName, password),
+                {ui::StdButton::Ok});
     return true;
 }
 
