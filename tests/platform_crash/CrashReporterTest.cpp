@@ -36,7 +36,7 @@ namespace {
 // A child that dies on a real invalid memory access, not on a raised signal. The undefined-
 // behaviour checker must let the write through, since the fault is the point.
 #if defined(__GNUC__)
-__attribute__((no_sanitize("null")))
+__attribute__((no_sanitize("undefined")))
 #endif
 int nullWriteChild(const QString& folder)
 {
