@@ -261,11 +261,12 @@ TEST_F(UserAdminTest, AddUserTakesNamesAsTheLoginSendsThem)
     struct Case {
         QString name, password;
         const char* says;
+        bool confirmed;  // the refusal comes after the confirmation box
     } cases[] = {
-        {QStringLiteral("PUBLIC"), QStringLiteral("Start123"), "reserved"},
-        {QStringLiteral("sysdba"), QStringLiteral("Start123"), "reserved"},
-        {tooLong, QStringLiteral("Start123"), "longer than 31"},
-        {tag + QStringLiteral("P"), QStringLiteral("   "), "needs a password"},
+        {QStringLiteral("PUBLIC"), QStringLiteral("Start123"), "reserved", false},
+        {QStringLiteral("sysdba"), QStringLiteral("Start123"), "reserved", false},
+        {tooLong, QStringLiteral("Start123"), "longer than 31", false},
+        {tag + QStringLiteral("P"), QStringLiteral("   "), "needs a password", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -277,10 +278,9 @@ TEST_F(UserAdminTest, AddUserTakesNamesAsTheLoginSendsThem)
             EXPECT_TRUE(e.isRefusal()) << e.what();
             EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << e.what();
         }
-        if (c.name.size() <= 29) {  // a longer name cannot even be looked up
-            EXPECT_FALSE(hasAccount(QStringLiteral("01") + c.name.toUpper()));
-        }
+        EXPECT_EQ(asker.shown().size(), c.confirmed ? 1 : 0);
     }
+    EXPECT_FALSE(hasAccount(QStringLiteral("01") + tag + QStringLiteral("P")));
 }
 
 TEST_F(UserAdminTest, RoleCommandsGrantAndRevoke)
