@@ -11,6 +11,7 @@ int main(int argc, char** argv)
 {
     // The crash reporter is ready before anything else runs; start-up sets its folder.
     quarvo::crash::installCrashHandlers();
+    quarvo::crash::setProgramVersion(QStringLiteral("Quarvo " QUARVO_VERSION_TEXT));
     quarvo::ui::Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("vorn"));
     QApplication::setApplicationName(QStringLiteral("Quarvo"));

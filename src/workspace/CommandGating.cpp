@@ -123,11 +123,14 @@ QSet<QString> enabledCommands(const QString& user, const QString& role)
 
 int startPanel(int lastPanel, const QString& role)
 {
+    // A stored area that does not exist (a hand-edited or damaged setting) opens the first one.
+    if (lastPanel < 0 || lastPanel > 5)
+        lastPanel = 0;
     if (lastPanel == 1 && role != QLatin1String("ADMIN"))
         lastPanel = 0;
     if (lastPanel != 4 && role == QLatin1String("ACCOUNTS"))
         lastPanel = 4;
-    return lastPanel >= 0 && lastPanel <= 5 ? lastPanel : -1;
+    return lastPanel;
 }
 
 }  // namespace quarvo::workspace

@@ -22,7 +22,8 @@ bool commandEnabled(const QString& command, const QString& user, const QString& 
 // The gated names enabled for the user and role.
 QSet<QString> enabledCommands(const QString& user, const QString& role);
 
-// The work area opened at start for the stored LastPanel and the role (-1: none).
+// The work area opened at start for the stored LastPanel and the role (a stored number that
+// names no area opens the first).
 int startPanel(int lastPanel, const QString& role);
 
 }  // namespace quarvo::workspace

@@ -1,6 +1,7 @@
 #include "PreferencesFixture.h"
 
 #include "core/datamodule/events/UserMessages.h"
+#include "core/failures/AppException.h"
 #include "core/preferences/TPreferences.h"
 #include "core/util/ConversionError.h"
 
@@ -167,6 +168,37 @@ TEST_F(PreferencesDialogTest, NumberThatIsNotWholeStopsOkWithoutStoringAnything)
         EXPECT_EQ(YTDYear, 2011);
         EXPECT_NE(SMTPHost, QStringLiteral("never.taken"));
         EXPECT_FALSE(QFile::exists(storeFile()));
+    }
+}
+
+// The typing slip is told plainly, naming the box; OK goes back to the dialog, nothing ends.
+TEST_F(PreferencesDialogTest, NumberThatIsNotWholeIsToldPlainly)
+{
+    const struct {
+        const char* density;
+        const char* year;
+        const char* says;
+    } cases[] = {{"25.5", "2012", "'25.5' is not a valid integer value for the density"},
+                 {"2600", "next", "'next' is not a valid integer value for the year"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.density);
+        TPreferences dialog;
+        dialog.EditDensity->setText(QLatin1String(c.density));
+        dialog.ComboBoxYear->setEditText(QLatin1String(c.year));
+        std::exception_ptr error;
+        try {
+            dialog.OKBtnClick();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        ASSERT_TRUE(error);
+        ui::ScriptedAsker asker({ui::mrOk});
+        int terminations = 0;
+        AppException(error, FailureEffects{nullptr, {}, [&terminations] { ++terminations; }, {}, {}, nullptr});
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Invalid Data"));
+        EXPECT_TRUE(asker.shown()[0].text.contains(QLatin1String(c.says))) << asker.shown()[0].text.toStdString();
+        EXPECT_EQ(terminations, 0);
     }
 }
 

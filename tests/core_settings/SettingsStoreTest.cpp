@@ -105,6 +105,8 @@ TEST_F(SettingsStoreTest, ValuesThatDoNotConvertReadAsTheirDefaultsAndTheLoadGoe
         {"Performance/FilterStatus", "-1"},     // any non-zero integer is true
         {"Colors/Estimates", "$FF00AA"},        // hexadecimal colour
         {"FilePaths/ProgFStartDate", "never"},  // malformed date
+        {"Performance/TarvItemDefYear", "20x5"},  // unreadable: the older name is read instead
+        {"Performance/QuarvoItemDefYear", "2003"},
         {"Reports/YTDYear", "2020"},            // read after all of the above
     };
     for (const auto& s : stored)
@@ -123,6 +125,7 @@ TEST_F(SettingsStoreTest, ValuesThatDoNotConvertReadAsTheirDefaultsAndTheLoadGoe
     EXPECT_EQ(core::Colors::Estimates, 0xFF00AA);
     EXPECT_GE(core::ProgFStartDate, before);
     EXPECT_EQ(core::YTDYear, 2020);
+    EXPECT_EQ(core::QuarvoItemDefYear, 2003);
 }
 
 TEST_F(SettingsStoreTest, ItemCodingRoundSurvivesARestart)

@@ -160,13 +160,43 @@ TEST_F(UserAdminTest, AccountLifeFromAddToPurge)
                             QStringLiteral("Dee"), 9});
     EXPECT_TRUE(canLogin(name, QStringLiteral("LongerThan8")));
 
-    // Reset Password: the generated password, the details untouched.
-    EXPECT_TRUE(ResetUserPassword(site(), name));
+    // Reset Password: the generated password, the details untouched. Alert mails are off, so
+    // the administrator is shown the new password once, to pass it on.
+    {
+        ui::ScriptedAsker asker({ui::mrOk});
+        EXPECT_TRUE(ResetUserPassword(site(), name));
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Password Reset"));
+        EXPECT_TRUE(asker.shown()[0].text.contains(nextPassword)) << asker.shown()[0].text.toStdString();
+        EXPECT_TRUE(asker.shown()[0].text.contains(name));
+    }
     EXPECT_TRUE(canLogin(name, nextPassword));
     ASSERT_TRUE(data::SecurityService(*sysdba).find(name, account));
     EXPECT_EQ(account.lastName, QStringLiteral("Dee"));
     EXPECT_EQ(notes.last(), QStringLiteral("Password reset for user: ") + name +
                                 QStringLiteral(", Password set to: 0a1b2c3d; on server: localhost"));
+    {
+        // With alert mails on, the password goes by mail and the box says to whom.
+        EditUser(site(), name, {QString(), QString(), QStringLiteral("Cy"), QStringLiteral("dee@x.org"),
+                                QStringLiteral("Dee"), 9});
+        EmailAlertsActive = true;
+        UserAdminSite mailing = site();
+        QStringList mails;
+        mailing.emailAlert = [&mails](const QString& to, const QString&, const QString& body, const QString&,
+                                      const QString&) { mails << to + QLatin1Char('|') + body; };
+        nextPassword = QStringLiteral("9f8e7d6c");
+        ui::ScriptedAsker asker({ui::mrOk});
+        EXPECT_TRUE(ResetUserPassword(mailing, name));
+        EmailAlertsActive = false;
+        ASSERT_EQ(mails.size(), 1);
+        EXPECT_TRUE(mails[0].startsWith(QStringLiteral("dee@x.org|")));
+        EXPECT_TRUE(mails[0].contains(QStringLiteral("9f8e7d6c")));
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_TRUE(asker.shown()[0].text.contains(QStringLiteral("sent to dee@x.org")));
+        EXPECT_FALSE(asker.shown()[0].text.contains(QStringLiteral("9f8e7d6c")));
+        EXPECT_TRUE(canLogin(name, QStringLiteral("9f8e7d6c")));
+        nextPassword = QStringLiteral("0a1b2c3d");
+    }
     EXPECT_FALSE(ResetUserPassword(site(), QStringLiteral("01NOBODY") + tag));
 
     // Delete User drops the account but not its grants; the purge revokes them.
@@ -213,6 +243,46 @@ TEST_F(UserAdminTest, AddUserNotConfirmedOrRefusedByTheServer)
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("User admininstration error! "))) << e.what();
     }
     EXPECT_FALSE(hasAccount(QStringLiteral("01") + tag));
+}
+
+// Names are taken as the login will send them: a typed prefix is kept once, names the login
+// never prefixes are refused, and so is a name the server cannot take; an empty password is
+// the administrator's slip, told plainly.
+TEST_F(UserAdminTest, AddUserTakesNamesAsTheLoginSendsThem)
+{
+    {
+        ui::ScriptedAsker asker({ui::mrOk});
+        created << QStringLiteral("01") + tag;
+        EXPECT_EQ(AddUser(site(), {QStringLiteral("01") + tag, QStringLiteral("Start123"), {}, {}, {}, 0}),
+                  AddOutcome::Added);
+    }
+    EXPECT_TRUE(hasAccount(QStringLiteral("01") + tag));
+    EXPECT_FALSE(hasAccount(QStringLiteral("0101") + tag));
+
+    const QString tooLong = tag + QString(30 - tag.size(), QLatin1Char('X'));
+    struct Case {
+        QString name, password;
+        const char* says;
+        bool confirmed;  // the refusal comes after the confirmation box
+    } cases[] = {
+        {QStringLiteral("PUBLIC"), QStringLiteral("Start123"), "reserved", false},
+        {QStringLiteral("sysdba"), QStringLiteral("Start123"), "reserved", false},
+        {tooLong, QStringLiteral("Start123"), "longer than 31", false},
+        {tag + QStringLiteral("P"), QStringLiteral("   "), "needs a password", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        ui::ScriptedAsker asker({ui::mrOk});
+        try {
+            AddUser(site(), {c.name, c.password, {}, {}, {}, 0});
+            ADD_FAILURE() << "no refusal";
+        } catch (const data::DbError& e) {
+            EXPECT_TRUE(e.isRefusal()) << e.what();
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << e.what();
+        }
+        EXPECT_EQ(asker.shown().size(), c.confirmed ? 1 : 0);
+    }
+    EXPECT_FALSE(hasAccount(QStringLiteral("01") + tag + QStringLiteral("P")));
 }
 
 TEST_F(UserAdminTest, RoleCommandsGrantAndRevoke)

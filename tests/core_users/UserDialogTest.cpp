@@ -156,7 +156,8 @@ TEST_F(UserDialogTest, TypedUserNameIsKeptInUpperCaseAndTheBoxCanBeLocked)
     EXPECT_EQ(dialog.Caption(), QStringLiteral("Add User"));
     QTest::keyClicks(dialog.fDlg->Edit1, QStringLiteral("enq7x"));
     EXPECT_EQ(dialog.UserName(), QStringLiteral("ENQ7X"));
-    EXPECT_EQ(dialog.fDlg->Edit1->maxLength(), 32);
+    // 29 typed characters and the two of the prefix: the most the server takes.
+    EXPECT_EQ(dialog.fDlg->Edit1->maxLength(), 29);
 
     dialog.SetUNameEdit(true);
     EXPECT_TRUE(dialog.fDlg->Edit1->isReadOnly());

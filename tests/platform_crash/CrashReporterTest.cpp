@@ -12,15 +12,16 @@
 
 using namespace quarvo;
 
-namespace {
-
 // Runs a child process that installs the reporter and dies on the given signal; returns the
-// signal that ended the child (0 when it did not end by a signal).
+// signal that ended the child (0 when it did not end by a signal). Not in an anonymous
+// namespace: the report must name it.
+int crashChild(const QString& folder, int signal);
 int crashChild(const QString& folder, int signal)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         crash::setOutputFolder(folder);
+        crash::setProgramVersion(QStringLiteral("Quarvo test 9.8.7"));
         crash::installCrashHandlers();
         ::raise(signal);
         ::_exit(0);
@@ -30,10 +31,12 @@ int crashChild(const QString& folder, int signal)
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
+namespace {
+
 // A child that dies on a real invalid memory access, not on a raised signal. The undefined-
 // behaviour checker must let the write through, since the fault is the point.
 #if defined(__GNUC__)
-__attribute__((no_sanitize("null")))
+__attribute__((no_sanitize("undefined")))
 #endif
 int nullWriteChild(const QString& folder)
 {
@@ -98,6 +101,9 @@ TEST(CrashReporterTest, EachFatalSignalLeavesAReportWithABacktrace)
             << report.toStdString();
         EXPECT_TRUE(report.contains(QStringLiteral("Process: ")));
         EXPECT_GE(backtraceFrames(report), 2) << report.toStdString();
+        EXPECT_TRUE(report.contains(QStringLiteral("Version: Quarvo test 9.8.7\n"))) << report.toStdString();
+        // The test's own function that raised the signal is named in the backtrace.
+        EXPECT_TRUE(report.contains(QStringLiteral("crashChild"))) << report.toStdString();
     }
 }
 

@@ -66,7 +66,8 @@ TEST(Gating, StartAreaFollowsLastPanelAndRole)
     };
     const Case cases[] = {
         {0, "DBADMIN", 0}, {1, "DBADMIN", 0}, {1, "ADMIN", 1},   {1, "ENQUIRER", 0}, {3, "ACCOUNTS", 4},
-        {4, "ACCOUNTS", 4}, {9, "ACCOUNTS", 4}, {5, "ENQUIRER", 5}, {9, "DBADMIN", -1}, {-1, "DESKTOPUSER", -1},
+        {4, "ACCOUNTS", 4}, {9, "ACCOUNTS", 4}, {5, "ENQUIRER", 5}, {9, "DBADMIN", 0}, {-1, "DESKTOPUSER", 0},
+        {99, "ENQUIRER", 0},
         {1, "ACCOUNTS", 4},
     };
     for (const Case& c : cases)

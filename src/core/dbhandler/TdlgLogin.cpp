@@ -1,5 +1,6 @@
 #include "core/dbhandler/TdlgLogin.h"
 
+#include "platform/data/Connection.h"
 #include "platform/data/UiHandler.h"
 #include "platform/ui/StarEcho.h"
 
@@ -64,6 +65,8 @@ TdlgLogin::TdlgLogin(QWidget* parent) : QDialog(parent)
     edDatabase->setVisible(false);
     edUserName = new QLineEdit(this);
     forceUpperCase(edUserName);
+    // The name goes to the server with its two-character prefix: 31 characters in all.
+    edUserName->setMaxLength(data::kMaxUserNameLength - 2);
     lbUser = new QLabel(this);
     lbPassword = new QLabel(this);
     lbSQLRole = new QLabel(QStringLiteral("SQL Role"), this);

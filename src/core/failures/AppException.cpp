@@ -4,6 +4,7 @@
 #include "core/failures/FailureBoxes.h"
 #include "core/failures/FailureClass.h"
 #include "core/globals/ProcessValues.h"
+#include "core/util/ConversionError.h"
 #include "core/mainwindow/IMainWindow.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -31,6 +32,8 @@ Failure describeFailure(std::exception_ptr error)
         return {QString(), {}, true};
     } catch (const data::DbError& e) {
         return {e.message(), e.codes(), false, e.isRefusal()};
+    } catch (const ConversionError& e) {
+        return {QString::fromStdString(e.what()), {}, false, true};  // a value the user typed
     } catch (...) {
         return {ui::exceptionText(error), {}, false};
     }

@@ -18,12 +18,12 @@ PreferenceRunValues& preferenceRunValues()
 
 namespace {
 
-int wholeNumber(const QString& text)
+int wholeNumber(const QString& text, const char* field)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value for %2").arg(text, QLatin1String(field)));
     return value;
 }
 
@@ -105,7 +105,7 @@ void storePreferenceValues(const PreferenceValues& v, const PreferenceEffects& e
         effects.setAutoSave(UseAutoSave, AutoSave);
     MainText = v.mainText.left(40);
     SecondText = v.secondText.left(80);
-    StoneDensity = wholeNumber(v.density);
+    StoneDensity = wholeNumber(v.density, "the density");
     Colors::Estimates = v.estimates;
     Colors::Products = v.products;
     Colors::Administration = v.administration;
@@ -115,7 +115,7 @@ void storePreferenceValues(const PreferenceValues& v, const PreferenceEffects& e
     LogSubmitCutoff = v.logSubmitCutoff;
     PreferencesPage = v.page;
     YTDPeriod = v.ytdPeriod;
-    YTDYear = wholeNumber(v.ytdYear);
+    YTDYear = wholeNumber(v.ytdYear, "the year");
     Colors::Printing = v.printInColor ? 2 : 1;
     userMessages().send(MessageReceiver::MainWindow, UM_UPDATECOLORS);
     SMTPHost = v.smtpHost.left(255);

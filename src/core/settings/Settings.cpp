@@ -61,9 +61,11 @@ QString programFolder()
 
 std::optional<int> readItemDefYear(QSettings& store)
 {
+    // The first name whose text reads as a number: an unreadable one never hides the other.
     for (const char* name : {"TarvItemDefYear", "QuarvoItemDefYear"}) {
         if (const auto text = storedText(store, keyOf("Performance", name)))
-            return integerFromText(*text);
+            if (const auto year = integerFromText(*text))
+                return year;
     }
     return std::nullopt;
 }

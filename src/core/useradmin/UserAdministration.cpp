@@ -232,7 +232,14 @@ QString NotifyNewUser(const UserAdminSite& site, const QString& email, const QSt
 
 AddOutcome AddUser(const UserAdminSite& site, const UserEntries& entries)
 {
-    const QString name = site.loginPrefix + entries.userName;
+    // A name typed with its prefix keeps it once; names the login never prefixes cannot be
+    // program users, since the login would send them without the prefix.
+    const QString typed = entries.userName.trimmed();
+    for (const char* reserved : {"SYSDBA", "PUBLIC"})
+        if (typed.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0)
+            throw data::DbError::refusal(QStringLiteral("The user name %1 is reserved").arg(typed));
+    const QString name = typed.startsWith(site.loginPrefix, Qt::CaseInsensitive) ? typed : site.loginPrefix + typed;
+    data::checkUserName(name);
     data::SecurityService service(site.connection);
     data::UserAccount existing;
     const bool exists = service.find(name, existing);
@@ -263,6 +270,8 @@ AddOutcome AddUser(const UserAdminSite& site, const UserEntries& entries)
     } catch (const data::DbError& e) {
         if (grantTransaction.active())
             grantTransaction.rollback();
+        if (e.isRefusal())
+            throw data::DbError::refusal(QStringLiteral("User admininstration error! ") + e.text());
         throw data::DbError(QStringLiteral("User admininstration error! ") + e.text(), e.codes(), e.sqlState());
     }
     return exists ? AddOutcome::Modified : AddOutcome::Added;
@@ -351,6 +360,20 @@ bool ResetUserPassword(const UserAdminSite& site, const QString& userName)
     site.note(QStringLiteral("Password reset for user: ") + userName + QStringLiteral(", Password set to: ") +
               password + QStringLiteral("; on server: ") + site.server());
     site.alert(account.middleName, account.firstName, body, userName, account.lastName);
+    // The new password must reach someone, or the account is locked: without alert mails the
+    // administrator who reset it is shown it, once, to pass on.
+    if (EmailAlertsActive && site.emailAlert)
+        ui::ask(ui::BoxType::Information, QStringLiteral("Password Reset"),
+                QStringLiteral("The new temporary password of %1 was sent to %2.")
+                    .arg(userName, account.middleName.trimmed().isEmpty() ? QStringLiteral("(no address)")
+                                                                          : account.middleName.trimmed()),
+                {ui::StdButton::Ok});
+    else
+        ui::ask(ui::BoxType::Information, QStringLiteral("Password Reset"),
+                QStringLiteral("The password of %1 has been reset.\nAlert mails are off: please give the user "
+                               "this temporary password yourself.\n\n%2")
+                    .arg(userName, password),
+                {ui::StdButton::Ok});
     return true;
 }
 

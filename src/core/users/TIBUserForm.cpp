@@ -1,6 +1,7 @@
 #include "core/users/TIBUserForm.h"
 
 #include "platform/ui/StarEcho.h"
+#include "platform/data/Connection.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -49,6 +50,8 @@ TIBUserForm::TIBUserForm(QWidget* parent) : QDialog(parent)
     GroupBox1 = new QGroupBox(QStringLiteral("Required Information"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     Edit1 = makeEdit(GroupBox1, "Edit1");
+    // The name goes to the server with its two-character prefix: 31 characters in all.
+    Edit1->setMaxLength(data::kMaxUserNameLength - 2);
     keepUpperCase(Edit1);
     Edit2 = makeEdit(GroupBox1, "Edit2", true);
     Edit3 = makeEdit(GroupBox1, "Edit3", true);

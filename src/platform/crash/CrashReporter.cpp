@@ -1,6 +1,7 @@
 #include "platform/crash/CrashReporter.h"
 
 #include <QDir>
+#include <QSocketNotifier>
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -19,6 +20,8 @@ Options g_options;
 // Everything the signal handler reads is prepared beforehand in plain buffers: the handler may
 // only use async-signal-safe calls (no allocation, no locks, no stdio).
 char g_folder[4096] = {};
+char g_version[128] = {};
+int g_stopPipe[2] = {-1, -1};
 alignas(16) char g_alternateStack[64 * 1024];
 constexpr int kMaxFrames = 128;
 
@@ -95,6 +98,11 @@ void writeReport(int fd, int signal, const siginfo_t* info)
         head.addNumber(reinterpret_cast<unsigned long>(info->si_addr), 16);
         head.add("\n");
     }
+    if (g_version[0]) {
+        head.add("Version: ");
+        head.add(g_version);
+        head.add("\n");
+    }
     head.add("Process: ");
     head.addNumber(static_cast<unsigned long>(::getpid()));
     head.add("\nTime: ");
@@ -142,7 +150,48 @@ extern "C" void onCrash(int signal, siginfo_t* info, void*)
     ::raise(signal);
 }
 
+extern "C" void onStopSignal(int signal)
+{
+    // Only a byte into the pipe here; the program ends from its event loop.
+    const char byte = static_cast<char>(signal);
+    if (g_stopPipe[1] >= 0)
+        [[maybe_unused]] const ssize_t written = ::write(g_stopPipe[1], &byte, 1);
+}
+
 }  // namespace
+
+void setProgramVersion(const QString& version)
+{
+    const QByteArray text = version.toUtf8().left(static_cast<int>(sizeof g_version) - 1);
+    std::memcpy(g_version, text.constData(), static_cast<size_t>(text.size()));
+    g_version[text.size()] = '\0';
+}
+
+void installStopHandlers(std::function<void(int signal)> onStop)
+{
+    static QSocketNotifier* notifier = nullptr;
+    static std::function<void(int)> handler;
+    handler = std::move(onStop);
+    if (g_stopPipe[0] < 0) {
+        if (::pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        notifier = new QSocketNotifier(g_stopPipe[0], QSocketNotifier::Read);
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            char byte = 0;
+            while (::read(g_stopPipe[0], &byte, 1) == 1)
+                if (handler)
+                    handler(static_cast<unsigned char>(byte));
+        });
+    }
+    // Set again on every call: the database client library puts its own handlers on these
+    // signals when it starts, and those only close the connections and go on.
+    struct sigaction action{};
+    action.sa_handler = onStopSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
 
 void installCrashHandlers()
 {

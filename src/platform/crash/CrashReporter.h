@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The crash reporter: when the program dies on SIGSEGV, SIGABRT, SIGFPE, SIGILL or SIGBUS it
 // writes a report with the signal and a backtrace into the output folder, then lets the signal
 // end the process as it would have. The mail options are kept for the program's settings
@@ -19,6 +21,14 @@ struct Options {
 
 // Installs the signal handlers (again, when called again).
 void installCrashHandlers();
+
+// The program's version, written into every report.
+void setProgramVersion(const QString& version);
+
+// SIGTERM and SIGINT ask the program to end: `onStop` runs in the event loop (never inside the
+// signal handler) with the signal's number. Call again after the database client has started,
+// since it puts its own handlers on these signals.
+void installStopHandlers(std::function<void(int signal)> onStop);
 
 // Sets the folder for reports and creates it; false when it cannot be created (reports then
 // go to standard error only).

@@ -54,6 +54,16 @@ QString Connection::param(const QString& name) const
     return params_.value(name.toUpper());
 }
 
+void checkUserName(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        throw DbError::refusal(QStringLiteral("A user name is required"));
+    if (name.toUtf8().size() > kMaxUserNameLength)
+        throw DbError::refusal(QStringLiteral("The user name %1 is longer than %2 characters")
+                                   .arg(name)
+                                   .arg(kMaxUserNameLength));
+}
+
 QString Connection::databaseString() const
 {
     const QString server = param(QStringLiteral("SERVER"));
@@ -66,14 +76,19 @@ QByteArray Connection::buildDpb(bool forCreate, int pageSize) const
     Status st;
     IXpbBuilder* dpb = fb().util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
     st.check();
+    // Every text of the parameters goes as UTF-8, as the server keeps names and passwords: a
+    // password with an accented letter set through the program is then the one that logs in.
+    dpb->insertTag(&st, isc_dpb_utf8_filename);
+    st.check();
     auto addText = [&](unsigned char tag, const QString& value) {
-        const QByteArray bytes = toLatin1Checked(value);
+        const QByteArray bytes = value.toUtf8();
         dpb->insertString(&st, tag, bytes.constData());
         st.check();
     };
     QString user = param(QStringLiteral("USER NAME"));
     if (user.isEmpty())
         user = QStringLiteral("SYSDBA");
+    checkUserName(user);
     addText(isc_dpb_user_name, user);
     if (!param(QStringLiteral("PASSWORD")).isEmpty())
         addText(isc_dpb_password, param(QStringLiteral("PASSWORD")));
@@ -130,7 +145,7 @@ QString Connection::userNameWithPrefix(const QString& name) const
 void Connection::attachOnce()
 {
     const QByteArray dpb = buildDpb(false, 0);
-    const QByteArray target = toLatin1Checked(databaseString());
+    const QByteArray target = databaseString().toUtf8();
     Status st;
     IAttachment* att = fb().provider()->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
                                                        reinterpret_cast<const unsigned char*>(dpb.constData()));
@@ -208,7 +223,7 @@ void Connection::createDatabase(int pageSize)
     if (connected())
         disconnect();
     const QByteArray dpb = buildDpb(true, pageSize);
-    const QByteArray target = toLatin1Checked(databaseString());
+    const QByteArray target = databaseString().toUtf8();
     Status st;
     IAttachment* att = fb().provider()->createDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
                                                        reinterpret_cast<const unsigned char*>(dpb.constData()));

@@ -95,4 +95,10 @@ private:
 // Encodes text as ISO8859_1; throws DbError when a character cannot be represented.
 QByteArray toLatin1Checked(const QString& text);
 
+// The longest user name the server takes, prefix included. A longer one sent to log in has
+// brought the server down, so none is sent.
+inline constexpr int kMaxUserNameLength = 31;
+// Refuses a user name that is empty or longer than the server takes.
+void checkUserName(const QString& name);
+
 }  // namespace quarvo::data

@@ -294,6 +294,10 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
             if (thrown.isRefusal() ||
                 (thrown.codes().isEmpty() && thrown.text().startsWith(QLatin1String("Cannot transliterate"))))
                 throw;
+            // Nor is a lost connection: nothing can be read back to compare, and the row was
+            // neither changed nor deleted by anyone. It is reported as the network failure it is.
+            if (thrown.isConnectionLost())
+                throw;
             const DbError e = rowHeldByRunningTransaction(thrown) ? thrown.heldByRunningTransaction() : thrown;
             failure = std::make_exception_ptr(e);
             conflict.error = &e;

@@ -36,8 +36,7 @@ QString details(const UserAccount& a)
 
 void checkName(const QString& name)
 {
-    if (name.trimmed().isEmpty())
-        throw DbError::local(QStringLiteral("A user name is required"));
+    checkUserName(name);
     toLatin1Checked(name);
 }
 }  // namespace
@@ -46,7 +45,7 @@ QString SecurityService::createStatement(const UserAccount& a)
 {
     checkName(a.userName);
     if (a.password.isEmpty())
-        throw DbError::local(QStringLiteral("A new user needs a password"));
+        throw DbError::refusal(QStringLiteral("A new user needs a password"));
     return QStringLiteral("CREATE USER %1 PASSWORD %2").arg(quoteIdentifier(a.userName), quoteLiteral(a.password)) +
            details(a);
 }

@@ -57,8 +57,14 @@ QString defaultCaption(BoxType type)
 
 ModalResult WidgetAsker::ask(const Box& box)
 {
+    // A line break written as "\n\r" or "\r\n" is one break on screen.
+    QString text = box.text;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox mb(iconOf(box.type), box.caption.isEmpty() ? defaultCaption(box.type) : box.caption,
-                   box.text, QMessageBox::NoButton, QApplication::activeWindow());
+                   text, QMessageBox::NoButton, QApplication::activeWindow());
+    // The text can be selected and copied (a temporary password, an error to pass on).
+    mb.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QList<QPair<QAbstractButton*, StdButton>> made;
     const QList<StdButton> buttons = box.buttons.isEmpty() ? QList<StdButton>{StdButton::Ok} : box.buttons;
     for (int i = 0; i < buttons.size(); ++i) {

@@ -5,6 +5,7 @@
 #include "core/dbhandler/StateColors.h"
 #include "core/failures/AppException.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 
 
 namespace quarvo::core::startup {
@@ -48,6 +49,7 @@ void takeOverExceptionHandler(TdmLocalStore& dm)
     FailureEffects effects;
     effects.connection = &dm.IB_Connection1;
     effects.terminate = [&dm] { askToTerminate(dm); };
+    effects.capsLockOn = [] { return ui::capsLockOn(); };
     TakenHandler& taken = takenHandler();
     ui::Application::ExceptionHandler previous = ui::Application::setExceptionHandler(nullptr);
     if (taken.owner == nullptr)

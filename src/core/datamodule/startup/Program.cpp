@@ -5,6 +5,7 @@
 #include "core/datamodule/startup/StartupTexts.h"
 #include "core/dbhandler/ApplicationHandler.h"
 #include "core/mainwindow/IMainWindow.h"
+#include "platform/crash/CrashReporter.h"
 #include "platform/ui/Asker.h"
 #include "platform/ui/Application.h"
 
@@ -84,10 +85,19 @@ ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactor
 int runProgram(const MainWindowFactory& makeMainWindow)
 {
     dbhandler::InitializeApplicationHandler();
+    // SIGTERM and SIGINT end the program as closing it does, without saving: the event loops
+    // end, the main window goes and the connection is closed, which undoes unsaved edits.
+    static bool stopAsked = false;
+    const auto stop = [](int) {
+        stopAsked = true;
+        QCoreApplication::exit(0);
+    };
+    crash::installStopHandlers(stop);
     int exitCode = 0;
     {
         ProgramObjects objects = startProgram(QCoreApplication::arguments().mid(1), makeMainWindow);
-        if (objects.Main) {
+        crash::installStopHandlers(stop);  // again, over the database client's own
+        if (objects.Main && !stopAsked) {
             if (!objects.Main->isVisible())
                 objects.Main->show();
             exitCode = QApplication::exec();
