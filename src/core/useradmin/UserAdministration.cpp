@@ -360,13 +360,11 @@ bool ResetUserPassword(const UserAdminSite& site, const QString& userName)
     site.note(QStringLiteral("Password reset for user: ") + userName + QStringLiteral(", Password set to: ") +
               password + QStringLiteral("; on server: ") + site.server());
     site.alert(account.middleName, account.firstName, body, userName, account.lastName);
-    // The new password must reach someone, or the account is locked: without alert mails the
-    // administrator who reset it is shown it, once, to pass on.
-    if (EmailAlertsActive && site.emailAlert)
+    // The new password must reach someone, or the account is locked: without an alert mail (off,
+    // or no address to send it to) the administrator who reset it is shown it, once, to pass on.
+    if (EmailAlertsActive && !account.middleName.trimmed().isEmpty())
         ui::ask(ui::BoxType::Information, QStringLiteral("Password Reset"),
-                QStringLiteral("The new temporary password of %1 was sent to %2.")
-                    .arg(userName, account.middleName.trimmed().isEmpty() ? QStringLiteral("(no address)")
-                                                                          : account.middleName.trimmed()),
+                QStringLiteral("The new temporary password of %1 was sent to %2.").arg(userName, account.middleName.trimmed()),
                 {ui::StdButton::Ok});
     else
         ui::ask(ui::BoxType::Information, QStringLiteral("Password Reset"),

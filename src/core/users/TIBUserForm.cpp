@@ -1,7 +1,7 @@
 #include "core/users/TIBUserForm.h"
 
-#include "platform/ui/StarEcho.h"
 #include "platform/data/Connection.h"
+#include "platform/ui/StarEcho.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
