@@ -96,6 +96,16 @@ void Statement::prepare(const QString& sql)
     describe();
 }
 
+QString Statement::plan() const
+{
+    if (!statement_)
+        return {};
+    Status st;
+    const char* text = statement_->getPlan(&st, false);
+    st.check();
+    return text ? QString::fromLatin1(text).trimmed() : QString();
+}
+
 void Statement::describe()
 {
     Status st;

@@ -31,11 +31,18 @@ void ReportQuery::open()
         throw std::logic_error(("The report query " + name + " has no transaction").toStdString());
     if (!transaction->active())
         transaction->start();
-    data::Cursor cursor(*transaction);
-    cursor.setSql(sql());
+    const QString text = sql();
+    if (!cursor_ || &cursor_->transaction() != transaction || cursor_->sql() != text) {
+        cursor_ = std::make_unique<data::Cursor>(*transaction);
+        cursor_->setSql(text);
+    }
+    data::Cursor& cursor = *cursor_;
     for (const QString& p : cursor.paramNames())
         cursor.setParam(p, params_.value(p));
+    ++executions_;
     bool more = cursor.open();
+    openedSql_ = text;
+    openedParams_ = params_;
     const int selectColumns = cursor.columnCount();
     for (int i = 0; i < selectColumns; ++i)
         columns_.append(cursor.columnName(i).toUpper());
@@ -61,6 +68,14 @@ void ReportQuery::open()
     }
     cursor.close();
     current_ = rows_.isEmpty() ? -1 : 0;
+}
+
+bool ReportQuery::openIfChanged()
+{
+    if (open_ && openedSql_ == sql() && openedParams_ == params_)
+        return false;
+    open();
+    return true;
 }
 
 void ReportQuery::close()

@@ -9,8 +9,10 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 namespace quarvo::data {
+class Cursor;
 class Transaction;
 }
 
@@ -43,7 +45,13 @@ public:
     // Runs the statement and fetches every row; the query then stands on its first row.
     // Throws data::DbError on a database failure.
     void open();
+    // Opens the query unless it is already open with the same statement and parameter values,
+    // so that a detail following its master's current row re-reads only when the values it
+    // takes from that row change. Returns true when the statement ran.
+    bool openIfChanged();
     void close();
+    // How often the statement has run (open() and openIfChanged() that ran it).
+    int executions() const { return executions_; }
     bool isOpen() const { return open_; }
     bool isEmpty() const { return rows_.isEmpty(); }
 
@@ -66,6 +74,11 @@ private:
         std::function<QVariant(const ReportQuery&)> compute;
     };
     QHash<QString, QVariant> params_;
+    // The statement stays prepared between runs while its text and transaction stay the same.
+    std::unique_ptr<data::Cursor> cursor_;
+    QString openedSql_;
+    QHash<QString, QVariant> openedParams_;
+    int executions_ = 0;
     QVector<Calculated> calculated_;
     QStringList columns_;
     QHash<QString, int> index_;
