@@ -563,6 +563,12 @@ TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
     };
     data::Transaction t(*con, data::Isolation::ReadCommitted, true);
     t.start();
+    // The premise: the fixture's rows came after the statistics were computed.
+    data::Cursor stats(t);
+    stats.setSql("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME='IX_TBLSLAB_LINKTOBLOCK'");
+    ASSERT_TRUE(stats.open());
+    ASSERT_EQ(stats.value(0).toDouble(), 0.0);
+    stats.close();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         data::Statement s(t);
