@@ -4,15 +4,21 @@
 // and that statement time against a full scan of the biggest history table the family reads.
 // Usage: report_period_bench DATABASE  (a database made with scripts/create-db --bench N).
 // Prints per family the lines "ytd_report_ratio: X family" and "ytd_scan_ratio: Y family".
+// With "report_period_bench DATABASE PDF_FOLDER YYYY-MM-DD YTDYEAR" it instead writes every
+// period report, as its command sets it up on that day, to PDF files in the folder.
 
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
+#include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
 #include "reports/periodic/PeriodicReports.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -97,6 +103,34 @@ int pagesOf(report::Report& r)
 
 }  // namespace
 
+// Every period report as its command sets it up, written to PDF.
+void writePdfs(data::Transaction& t, const PeriodInputs& in, const QString& folder)
+{
+    const auto save = [&](report::Report& r, const QString& name) {
+        report::ReportPages pages;
+        r.generate(pages);
+        if (pages.pageCount() > 0)
+            report::writePdf(pages, QDir(folder).filePath(name + ".pdf"), {r.title, QStringLiteral("Quarvo"), 300, {}, {}});
+        std::printf("%s: %d pages\n", qPrintable(name), pages.pageCount());
+    };
+    const auto one = [&](auto r, auto setup, const char* name) {
+        setup(*r, in);
+        save(*r, QString::fromLatin1(name));
+    };
+    one(make<TRptVizoUse>(t), setUpUsageMonthly, "UsageMonthly");
+    one(make<TRptVizoUse>(t), setUpUsageYtd, "UsageYTD");
+    one(make<TRptVizoSales>(t), setUpSalesMonthly, "SalesMonthly");
+    one(make<TRptVizoSales>(t), setUpSalesYtd, "SalesYTD");
+    one(make<TRptBlckYield>(t), setUpYield, "BlockYield");
+    one(make<TRptBlckYieldYTD>(t), setUpYield, "BlockYieldYTD");
+    one(make<TRptSlbYield>(t), setUpYield, "SlabYield");
+    one(make<TRptSlbYieldYTD>(t), setUpYield, "SlabYieldYTD");
+    one(make<TRptProductn>(t), setUpProductionSummary, "ProductionSummary");
+    one(make<TRptProductn>(t), setUpProductionDetail, "ProductionDetail");
+    one(make<TRptProductnYTD>(t), setUpWorkInHand, "WorkInHand");
+    one(make<TRptProductnFinYTD>(t), setUpProductionYtd, "ProductionYTD");
+}
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -115,6 +149,14 @@ int main(int argc, char** argv)
     in.dayMonthCutoff = 15;
     in.ytdPeriod = 0;
     in.ytdYear = 2023;
+    if (argc > 4) {
+        in.today = QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate);
+        in.reportMonth = in.today.month();
+        in.ytdYear = QString::fromLatin1(argv[4]).toInt();
+        data::Transaction t(con, data::Isolation::ReadCommitted, true);
+        writePdfs(t, in, QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
 
     const Family families[] = {
         {"usage", "TBLTRANSACTIONSLAB", "LINKTOSLAB",
@@ -200,8 +242,12 @@ int main(int argc, char** argv)
             scan.close();
         }, 3);
         int runs = 0;
-        for (const Statement& s : statements)
+        for (const Statement& s : statements) {
             runs += s.runs.size();
+            data::Statement prepared(t);
+            prepared.prepare(QString(s.query->sql()).replace(QRegularExpression(QStringLiteral(":[A-Z]+")), QStringLiteral("?")));
+            std::printf("plan %s %s: %s\n", f.name, qPrintable(s.query->name), qPrintable(prepared.plan().simplified()));
+        }
         std::printf("%s: %d pages, %d statement runs, %lld rows; report %.3f s, statements %.3f s, scan of %s %.3f s\n",
                     f.name, pages, runs, static_cast<long long>(rows), whole, sql, f.floorTable, floor);
         std::printf("ytd_report_ratio: %.2f %s\n", whole / sql, f.name);

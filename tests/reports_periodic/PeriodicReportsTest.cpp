@@ -555,7 +555,7 @@ TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
     const Case cases[] = {
         {"earlier slabs of a block", usage.IBOQuery4.sql(), {"IX_TBLSLAB_LINKTOBLOCK", "IX_TBLTRANSSLAB_LINKTOSLAB"},
          {"TBLTRANSACTIONSLAB NATURAL", "IX_TBLTRANSSLAB_DATE"}},
-        {"block state", usage.IBOQuery3.sql(), {"IX_TBLTRANSBLOCK_LINKTOBLOCK"}, {"NATURAL"}},
+        {"block state", usage.IBOQuery3.sql(), {"IX_TBLTRANSBLOCK_LINKTOBLOCK"}, {"NATURAL", "IX_TBLTRANSBLOCK_DATE"}},
         {"purchased volume of the year's blocks", blocks.IBOQSchedItems.sql(), {"B INDEX (PK_TBLBLOCK)"}, {"B NATURAL"}},
         {"volume of the year's slabs", slabs.IBOQSchedItems.sql(), {"S INDEX (PK_TBLSLAB)"}, {"S NATURAL"}},
         {"project schedule", production.IBOQuery3.sql(), {"IX_TBLWORKORDER_LINKTOPROJ", "IX_TBLJSITEM_LINKTOWO"},

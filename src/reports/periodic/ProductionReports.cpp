@@ -145,7 +145,7 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
 
     // Columns (millimetres from the left margin).
     constexpr double kVolCol = 150, kMassCol = 172, kValueCol = 196;         // monthly
-    constexpr double kYVol = 90, kYMass = 112, kYValue = 136, kYSched = 166, kYPct = 196, kYWih = 222;  // yearly
+    constexpr double kYVol = 90, kYMass = 112, kYValue = 136, kYSched = 164, kYPct = 202, kYWih = 230;  // yearly
     const double vol = yearly ? kYVol : kVolCol, mass = yearly ? kYMass : kMassCol, value = yearly ? kYValue : kValueCol;
     QVector<FrameColumn> columns{{QStringLiteral("Schedule"), 0, 30}, {QStringLiteral("Qty"), 31, 10, Qt::AlignRight},
                                  {QStringLiteral("Length"), 42, 14, Qt::AlignRight}};
@@ -154,7 +154,7 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
                     {QStringLiteral("Mass"), kYMass, 22, Qt::AlignRight},
                     {QStringLiteral("Production Value"), kYValue, 28, Qt::AlignRight},
                     {QStringLiteral("Schedule Value"), kYSched, 28, Qt::AlignRight},
-                    {QStringLiteral("Percentage Comp"), kYPct, 24, Qt::AlignRight},
+                    {QStringLiteral("Percentage Comp"), kYPct - 6, 30, Qt::AlignRight},
                     {QStringLiteral("Work-In-Hand"), kYWih, 32, Qt::AlignRight}};
     } else {
         columns += {{QStringLiteral("Width"), 57, 14, Qt::AlignRight},

@@ -55,7 +55,8 @@ const QString kUsageSelect = QStringLiteral(
 // Each block is one group: its slabs follow one another whatever their dates.
 const QString kUsageOrder = QStringLiteral("ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3");
 
-// The block's state in the report's month; "previous" is what lies before the month's first day.
+// The block's state in the report's month; "previous" is what lies before the month's first day
+// ("+0" keeps the server on the block's own events instead of the date index of all history).
 const QString kUsageState = QStringLiteral(
     "select TBLBLOCK.BLOCKIND, TBLBLOCK.blockno, CAST(F_FIXEDPOINT(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000,3) AS "
     "DECIMAL(9,3)) AS BVOL, \n"
@@ -67,7 +68,7 @@ const QString kUsageState = QStringLiteral(
     "AND F_PADLEFT(F_MONTH(TBLTRANSACTIONBLOCK.\"DATE\"),'0',2)||f_year(TBLTRANSACTIONBLOCK.\"DATE\")=:MKEY) AS BFPROC, \n"
     "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
     "TBLTRANSACTIONBLOCK.TRANTYPE=4 \n"
-    "AND TBLTRANSACTIONBLOCK.\"DATE\"<:MSTART) AS BPPPROC \n"
+    "AND TBLTRANSACTIONBLOCK.\"DATE\"+0<:MSTART) AS BPPPROC \n"
     "from TBLBLOCK where BLOCKIND=:BLOCKIND");
 
 // The block's slabs are read first, by the block key, and each slab's events by the slab key:
@@ -190,7 +191,7 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
                  {QStringLiteral("Stockcode"), kCodeCol, 20},
                  {QStringLiteral("Block Volume"), kBlockVolCol, kVolWidth, Qt::AlignRight},
                  {QStringLiteral("KV Number"), kKvCol, 20},
-                 {QStringLiteral("Processed Volume"), kProcVolCol, 27, Qt::AlignRight},
+                 {QStringLiteral("Processed Volume"), kProcVolCol - 10, 37, Qt::AlignRight},
                  {QStringLiteral("Comment"), kCommentCol, 90}});
     data = &IBOQEstimate;
     stockGroups(*this, IBOQEstimate, IBOQuery1);

@@ -174,7 +174,7 @@ YieldReport::YieldReport(data::Transaction* transaction, bool slabReport, bool y
     const Names& n = names[slabs ? 1 : 0][ytd ? 1 : 0];
     name = QString::fromLatin1(n.cls);
 
-    constexpr double kNo = 0, kLen = 45, kWid = 67, kHgt = 89, kVol = 111, kBox1 = 140, kBox2 = 165;
+    constexpr double kNo = 0, kLen = 45, kWid = 67, kHgt = 89, kVol = 111, kBox1 = 152, kBox2 = 180;
     QVector<FrameColumn> columns{{QStringLiteral("Slab No"), kNo, 40},
                                  {QStringLiteral("Length"), kLen, 20, Qt::AlignRight},
                                  {QStringLiteral("Width"), kWid, 20, Qt::AlignRight},
