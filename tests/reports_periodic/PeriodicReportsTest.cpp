@@ -1,11 +1,18 @@
+#include "core/globals/ProcessValues.h"
+#include "core/settings/Settings.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportPages.h"
+#include "reports/launch/ReportCommands.h"
 #include "reports/periodic/PeriodicReports.h"
 #include "support/TestDatabase.h"
 
 #include <QRegularExpression>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -579,4 +586,102 @@ TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
         for (const QString& name : c.mustNotName)
             EXPECT_FALSE(plan.contains(name)) << plan.toStdString();
     }
+}
+
+namespace {
+
+// A launch host that keeps the previewed reports instead of showing them.
+class KeepingHost : public LaunchHost {
+public:
+    std::vector<std::unique_ptr<report::Printable>> shown;
+    std::vector<std::function<void()>> onClose;
+    std::vector<std::exception_ptr> errors;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    void setBusyCursor(bool) override {}
+    bool useReportDialog() const override { return false; }
+    void stepReportTransaction() override {}
+    QString logo;
+    QString logoFilePath() const override { return logo; }
+    QString mainText() const override { return {}; }
+    QString secondText() const override { return {}; }
+    QString titlesFont() const override { return "Verdana"; }
+    int firstPage() const override { return 0; }
+    int lastPage() const override { return 0; }
+    void processEvents() override {}
+    QWidget* preview(std::unique_ptr<report::Printable> r, QWidget*, std::function<void()> closed) override
+    {
+        shown.push_back(std::move(r));
+        onClose.push_back(std::move(closed));
+        windows.push_back(std::make_unique<QWidget>());
+        return windows.back().get();
+    }
+    void reportError(std::exception_ptr e) override { errors.push_back(e); }
+};
+
+}  // namespace
+
+// Each period command launches its report with the period worked out from today, the
+// reporting month and the settings (cut-off 1: the reporting month itself).
+TEST_F(PeriodicReportsTest, CommandsLaunchTheirReportsWithTheirPeriods)
+{
+    KeepingHost host;
+    QTemporaryDir dir;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    host.logo = dir.filePath("logo.bmp");
+    ASSERT_TRUE(picture.save(host.logo));
+    setLaunchHost(&host);
+    const QDate today = QDate::currentDate();
+    core::ReportMonth = today.month();
+    core::DayMonthCutoff = 1;
+    core::YTDYear = 2024;
+    core::YTDPeriod = 0;
+    const QString mm = QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0'));
+    const QString thisYear = QString::number(today.year());
+    struct Case {
+        const char* action;
+        const char* cls;
+        const char* label;
+        QString text;
+    };
+    const Case cases[] = {
+        {"acrptVizoUseage", "TRptVizoUse", "QRLabel10", "Monthly Usage - " + mm + ".2024"},
+        {"acnrptVizoUseageYTD", "TRptVizoUse", "QRLabel10", "Financial YTD Usage - 2024"},
+        {"acnrptVizoSales", "TRptVizoSales", "QRLabel10", "Monthly Sales - " + mm + ".2024"},
+        {"acnrptVizoSalesYTD", "TRptVizoSales", "QRLabel10", "Financial YTD Sales - 2024"},
+        {"acrptBlockYield", "TRptBlckYield", "QRLabel17", "Monthly Usage - " + mm + "." + thisYear},
+        {"acnrptBlockYieldYTD", "TRptBlckYieldYTD", "QRLabel17", "Financial Year - 2024"},
+        {"acrptSlabYield", "TRptSlbYield", "QRLabel17", "Monthly Usage - " + mm + "." + thisYear},
+        {"acnrptSlabYieldYTD", "TRptSlbYieldYTD", "QRLabel17", "Financial Year - 2024"},
+        {"acrptProductionSummary", "TRptProductn", "QRLabel7", "Monthly Production Summary"},
+        {"acrptProductionDetail", "TRptProductn", "QRLabel24", "Monthly Production - " + mm + "." + thisYear},
+        {"acrptActiveProjects", "TRptProductnYTD", "QRLabel24",
+         "Work-in-hand to " + QString::number(today.day()) + "." + mm + "." + thisYear},
+        {"acnrptProductionYTD", "TRptProductnFinYTD", "QRLabel24", "Financial Year - 2024"},
+    };
+    for (const QString& name : periodCommands())
+        EXPECT_FALSE(pendingReportCommands().contains(name)) << name.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_TRUE(builtReportCommands().contains(c.action));
+        ASSERT_TRUE(runReportCommand(c.action, *reportTransaction, nullptr));
+        for (const std::exception_ptr& e : host.errors) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& x) {
+                ADD_FAILURE() << x.what();
+            }
+        }
+        ASSERT_TRUE(host.errors.empty());
+        ASSERT_EQ(host.shown.size(), 1u);
+        auto* r = dynamic_cast<report::Report*>(host.shown.back().get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->name, c.cls);
+        EXPECT_EQ(r->item(c.label)->text, c.text);
+        for (auto& closed : host.onClose)
+            closed();
+        host.onClose.clear();
+        host.shown.clear();
+    }
+    setLaunchHost(nullptr);
 }
