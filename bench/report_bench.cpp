@@ -78,13 +78,19 @@ int blocksReport(data::Transaction& t, QString* sql)
     reports::TRptBlocks r(&t);
     if (sql)
         *sql = r.IBOQEstimate.sql();
+    QElapsedTimer timer;
+    timer.start();
     r.IBOQEstimate.open();
+    const qint64 fetched = timer.nsecsElapsed();
     report::ReportPages pages;
     r.generate(pages);
+    if (!sql)
+        std::printf("  query opened in %.1f ms, pages laid out in %.1f ms\n", fetched / 1e6,
+                    (timer.nsecsElapsed() - fetched) / 1e6);
     return pages.pageCount();
 }
 
-// A listing of `rows` rows in memory on the report frame (38 rows to a page).
+// A listing of `rows` rows in memory on the report frame (45 rows to a page).
 struct Listing {
     report::Report report;
     report::MemoryData data;
@@ -112,7 +118,7 @@ struct Listing {
         values.reserve(rows);
         for (int n = 1; n <= rows; ++n)
             values.append({QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0')), QStringLiteral("%1").arg(n % 99999, 5, 10, QLatin1Char('0')),
-                           1800 + n % 1400, 900 + n % 600, 700 + n % 500, (n % 5000) / 1000.0, (n % 9000) / 700.0,
+                           1800 + n % 1400, 900 + n % 600, 700 + n % 500, (n % 5000) / 1000.0, (n % 9000) / 250.0,
                            QStringLiteral("Bench Yard"), QStringLiteral("Bench Row %1").arg(n % 2 + 1), 9001 + n % 2});
         data = report::MemoryData(names, values);
         report.data = &data;
@@ -224,6 +230,20 @@ void writeStockPdfs(data::Transaction& t, const QString& folder)
         r.IBOQEstimate.open();
         save(r, "Offcuts");
     }
+    {
+        reports::TrptUserList r(&t);
+        QList<data::UserAccount> accounts;
+        for (const char* name : {"01ADMIN", "01DESK", "01ENQ", "01ACC"}) {
+            data::UserAccount a;
+            a.userName = QString::fromLatin1(name);
+            a.firstName = QStringLiteral("First");
+            a.lastName = QString::fromLatin1(name).mid(2).toLower();
+            a.middleName = a.lastName + QStringLiteral("@works.example");
+            accounts.append(a);
+        }
+        reports::fillUserList(r.kbmMemTableUserList, accounts, QStringLiteral("01"));
+        save(r, "Users");
+    }
 }
 
 }  // namespace
@@ -234,6 +254,15 @@ int main(int argc, char** argv)
     if (argc < 2) {
         std::fprintf(stderr, "usage: report_bench DATABASE [PDF_FOLDER]\n");
         return 2;
+    }
+    if (qEnvironmentVariableIsSet("QUARVO_BENCH_LAYOUT_ONLY")) {
+        Listing listing(qEnvironmentVariableIntValue("QUARVO_BENCH_LAYOUT_ONLY"));
+        const double layout = bestOf(3, [&] {
+            report::ReportPages pages;
+            listing.report.generate(pages);
+        });
+        std::printf("layout only: %.1f ms\n", layout / 1e6);
+        return 0;
     }
     data::Connection con;
     con.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
@@ -253,11 +282,15 @@ int main(int argc, char** argv)
     std::printf("blocks in stock: %lld rows, %d pages; raw fetch %.1f ms, report %.1f ms\n", static_cast<long long>(rows),
                 pages, raw / 1e6, ours / 1e6);
 
+    if (qEnvironmentVariableIsSet("QUARVO_BENCH_QUERY_ONLY")) {
+        std::printf("report_query_ratio: %.3f\n", ours / raw);
+        return 0;
+    }
     QTemporaryDir dir;
     double perPage1000 = 0, ratio1000 = 0;
     for (const int wanted : {10, 100, 1000}) {
         int count = 0;
-        const int listingRows = wanted * 38 - 5;
+        const int listingRows = wanted * 45 - 5;
         const double our = ourPdf(listingRows, dir.filePath("ours.pdf"), &count);
         const double bare = floorPdf(listingRows, dir.filePath("floor.pdf"));
         std::printf("%d pages: ours %.1f ms (%.0f pages/s), QPdfWriter alone %.1f ms, ratio %.3f\n", count, our / 1e6,

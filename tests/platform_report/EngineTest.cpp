@@ -218,3 +218,25 @@ TEST(ReportEngine, ProgressRisesAndCanCancel)
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_LT(pages.pageCount(), 25);
 }
+
+// A single-line text too wide for its column ends in an ellipsis on the page (the log keeps
+// the full text); one that fits is left alone.
+TEST(ReportEngine, TooWideTextsAreElidedNotClipped)
+{
+    Report r;
+    test::setUpSmallReport(r);
+    r.detail.items().front()->rect = QRectF(0, 0, 15, 10);
+    const QString wide = QStringLiteral("Warehouse of the northern quarry yard");
+    MemoryData data({QStringLiteral("NAME")}, {{wide}, {"Row A"}});
+    r.data = &data;
+    BandLog log;
+    r.log = &log;
+    ReportPages pages;
+    r.generate(pages);
+    const QStringList printed = test::texts(pages, 0);
+    ASSERT_EQ(printed.size(), 4);
+    EXPECT_TRUE(printed[1].endsWith(QChar(0x2026))) << printed[1].toStdString();
+    EXPECT_TRUE(wide.startsWith(printed[1].chopped(1)));
+    EXPECT_EQ(printed[2], QStringLiteral("Row A"));
+    EXPECT_EQ(log.of(BandKind::Detail)[0].texts(), QStringList{wide});
+}

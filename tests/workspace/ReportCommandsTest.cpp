@@ -85,5 +85,27 @@ TEST_F(ReportCommandsTest, PendingCommandsAndHints)
     EXPECT_EQ(main.action(QStringLiteral("acnrptAuditedAnomolies"))->text(), QStringLiteral("Audit Anomolies"));
 }
 
+// Pictures of every stock report's preview for a visual check; runs only when
+// QUARVO_SCREENSHOT_DIR names a folder.
+TEST_F(ReportCommandsTest, PreviewPictures)
+{
+    const QString folder = qEnvironmentVariable("QUARVO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "QUARVO_SCREENSHOT_DIR is not set";
+    connect();
+    TMain& main = open();
+    ui::ScriptedAsker asker;  // "Add Stone Batch" refuses without its window
+    for (const QString& name : reports::builtReportCommands()) {
+        main.action(name)->trigger();
+        for (const QString& cls : reports::registry::openClasses()) {
+            QWidget* preview = reports::registry::window(cls);
+            preview->resize(1200, 900);
+            QTest::qWait(200);
+            EXPECT_TRUE(preview->grab().save(QStringLiteral("%1/%2.png").arg(folder, name)));
+            delete preview;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quarvo::workspace

@@ -195,14 +195,28 @@ const char* RowStore::field(const char* row, int column) const
     return p;
 }
 
+void RowStore::fieldStarts(const char* row, const char** starts) const
+{
+    const char* p = row + bitmapBytes_;
+    for (int i = 0; i < columns_.size(); ++i) {
+        starts[i] = p;
+        if (!isNull(row, i))
+            p += fieldSize(columns_[i], p);
+    }
+}
+
 QVariant RowStore::value(const char* row, int column, bool* blobId) const
+{
+    return valueAt(row, column, isNull(row, column) ? nullptr : field(row, column), blobId);
+}
+
+QVariant RowStore::valueAt(const char* row, int column, const char* p, bool* blobId) const
 {
     if (blobId)
         *blobId = false;
     if (isNull(row, column))
         return QVariant();
     const ColumnInfo& c = columns_[column];
-    const char* p = field(row, column);
     switch (c.type) {
     case SQL_TEXT:
     case SQL_VARYING: return QString::fromLatin1(p + 2, readAs<ISC_USHORT>(p));

@@ -31,6 +31,10 @@ public:
     // Decodes one value; BLOB columns come back as their id (a QByteArray of 8 bytes) with
     // `blobId` set, so the caller can read them.
     QVariant value(const char* row, int column, bool* blobId = nullptr) const;
+    // For reading many columns of one row: the start of every column's data in one pass, and
+    // the value of a column whose start is known.
+    void fieldStarts(const char* row, const char** starts) const;
+    QVariant valueAt(const char* row, int column, const char* start, bool* blobId = nullptr) const;
 
     // Bytes held by the chunks in use.
     qint64 bytes() const { return bytes_; }

@@ -4,7 +4,11 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QHash>
 #include <QSet>
+
+#include <array>
+#include <unordered_map>
 
 namespace quarvo::report {
 
@@ -151,8 +155,8 @@ bool isText(ItemKind kind)
     return kind != ItemKind::Shape && kind != ItemKind::Image && kind != ItemKind::DataImage;
 }
 
-// Font metrics in millimetres, measured at a fine resolution.
-QSizeF textSizeMm(const QFont& font, const QString& text, qreal widthMm, bool wrap)
+// Texts are measured at 600 dots per inch.
+QImage& measuringDevice()
 {
     static QImage device = [] {
         QImage img(1, 1, QImage::Format_RGB32);
@@ -160,18 +164,74 @@ QSizeF textSizeMm(const QFont& font, const QString& text, qreal widthMm, bool wr
         img.setDotsPerMeterY(qRound(600 / 0.0254));
         return img;
     }();
+    return device;
+}
+
+// Font metrics in millimetres, measured at a fine resolution.
+QSizeF textSizeMm(const QFont& font, const QString& text, qreal widthMm, bool wrap)
+{
+    QImage& device = measuringDevice();
     const QFontMetricsF metrics(font, &device);
     const qreal toPx = 600 / 25.4;
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthMm * toPx, 1e6), wrap ? int(Qt::TextWordWrap) : 0, text);
     return QSizeF(bounds.width() / toPx, bounds.height() / toPx);
 }
 
-// One item of a band instance, resolved: its text and its place in the band.
+// Fits single-line texts of one item into its width (millimetres): a text too wide is cut
+// with an ellipsis. The width of a Latin-1 text is first estimated from the advances of its
+// characters (no shaping); only texts near or over the width are measured exactly. Texts
+// measured once are remembered (column values repeat).
+class TextFitter {
+public:
+    TextFitter(const QFont& font, qreal widthMm) : metrics_(font, &measuringDevice()), widthPx_(widthMm * 600 / 25.4)
+    {
+        advances_.fill(-1);
+    }
+    QString fit(const QString& text)
+    {
+        if (text.isEmpty() || estimate(text) <= widthPx_ * 0.95)
+            return text;
+        const auto known = fitted_.constFind(text);
+        if (known != fitted_.constEnd())
+            return *known;
+        const QString result = metrics_.horizontalAdvance(text) <= widthPx_
+                                   ? text
+                                   : metrics_.elidedText(text, Qt::ElideRight, widthPx_);
+        if (fitted_.size() < 1024)
+            fitted_.insert(text, result);
+        return result;
+    }
+
+private:
+    // The sum of the characters' advances; beyond Latin-1, more than the width (measure).
+    qreal estimate(const QString& text)
+    {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u > 255)
+                return widthPx_ * 2;
+            if (advances_[u] < 0)
+                advances_[u] = metrics_.horizontalAdvance(c);
+            sum += advances_[u];
+        }
+        return sum;
+    }
+
+    QFontMetricsF metrics_;
+    qreal widthPx_;
+    std::array<qreal, 256> advances_;
+    QHash<QString, QString> fitted_;
+};
+
+// One item of a band instance, resolved: its text (as printed, and in full for the log) and
+// its place in the band.
 struct ResolvedItem {
     const ReportItem* item;
     QString text;
     QRectF rect;
     QImage image;
+    QString shown;
 };
 
 // A band instance ready to be placed: its hooks have run and its height is known.
@@ -187,8 +247,13 @@ public:
     Layout(Report& report, ReportPages& pages, int& pageNumber, const PageHook& onPage)
         : r_(report), pages_(pages), pageNumber_(pageNumber), onPage_(onPage), size_(report.pageSizeMm())
     {
+        QSet<Band*> subBands;
         for (const auto& s : r_.subDetails())
-            subBands_.insert(&s->header), subBands_.insert(&s->detail), subBands_.insert(&s->footer);
+            subBands.insert(&s->header), subBands.insert(&s->detail), subBands.insert(&s->footer);
+        for (Band* b : r_.bands())
+            for (const auto& i : b->items())
+                if (i->kind == ItemKind::Aggregate)
+                    (subBands.contains(b) ? subAggregates_ : aggregates_).push_back(i.get());
         // Sources read row by row: group footers and the summary read the last row after the
         // walk has moved on.
         QSet<QString> columns;
@@ -226,7 +291,7 @@ private:
         startPage(true);
         if (!hasRows)
             print(r_.summary, data);
-        else if (data && data->rowCount() >= 0)
+        else if (data && data->positional())
             walkByPosition(*data);
         else
             walkInOrder(data);
@@ -238,10 +303,9 @@ private:
     {
         const auto& groups = r_.groups();
         const int groupCount = int(groups.size());
-        const int rows = data.rowCount();
         QVariantList current(groupCount);
-        for (int row = 0; row < rows; ++row) {
-            data.seek(row);
+        // The rows may still be arriving: each seek waits for its row (false past the last).
+        for (int row = 0; data.seek(row); ++row) {
             int opened = 0;
             if (row > 0) {
                 opened = groupCount;
@@ -257,8 +321,7 @@ private:
             }
             printRow(&data);
             int closing = 0;
-            if (row + 1 < rows) {
-                data.seek(row + 1);
+            if (data.seek(row + 1)) {
                 closing = groupCount;
                 for (int i = 0; i < groupCount; ++i)
                     if (groupValue(*groups[i]) != current[i]) {
@@ -269,7 +332,7 @@ private:
             }
             for (int i = groupCount - 1; i >= closing; --i)
                 print(groups[i]->footer, &data);
-            progress(row + 1, rows);
+            progress(row + 1, data.rowCountIfKnown());
         }
         print(r_.summary, &data);
     }
@@ -338,11 +401,13 @@ private:
         std::vector<ResolvedBand> block;
         const bool together = r_.detail.keepTogether;
         auto take = [&](Band& band, ReportData* source) {
-            if (ResolvedBand rb; resolve(band, source, rb)) {
-                if (together)
+            if (together) {
+                if (ResolvedBand rb; resolve(band, source, rb))
                     block.push_back(std::move(rb));
-                else
-                    place(std::move(rb));
+            } else {
+                scratch_.items.clear();
+                if (resolve(band, source, scratch_))
+                    place(scratch_);
             }
         };
         take(r_.detail, data);
@@ -376,8 +441,8 @@ private:
             total += rb.height;
         if (y_ + total > bottomLimit() + 1e-6 && y_ > bodyTop_ + 1e-6)
             newPage();
-        for (ResolvedBand& rb : block)
-            place(std::move(rb));
+        for (const ResolvedBand& rb : block)
+            place(rb);
     }
 
     qreal bottomLimit() const
@@ -388,7 +453,9 @@ private:
 
     void startPage(bool firstOfReport)
     {
-        pages_.addPage(size_);
+        // Pages of a report hold about as many drawing steps as the one before.
+        const int expected = pages_.pageCount() > 0 ? int(pages_.lastPage().ops.size()) : 0;
+        pages_.addPage(size_).ops.reserve(expected);
         ++pageNumber_;
         ++reportPage_;
         pageOpen_ = true;
@@ -423,9 +490,9 @@ private:
     // Prints a body band, on a new page when it does not fit on this one.
     void print(Band& band, ReportData* data)
     {
-        ResolvedBand rb;
-        if (resolve(band, data, rb))
-            place(std::move(rb));
+        scratch_.items.clear();
+        if (resolve(band, data, scratch_))
+            place(scratch_);
     }
 
     // Prints a page header, title, column header or page footer where the page stands.
@@ -436,7 +503,7 @@ private:
             draw(rb);
     }
 
-    void place(ResolvedBand rb)
+    void place(const ResolvedBand& rb)
     {
         const bool atTop = y_ <= bodyTop_ + 1e-6;
         if (!atTop && (rb.band->forceNewPage || y_ + rb.height > bottomLimit() + 1e-6))
@@ -466,7 +533,14 @@ private:
             }
             if (!printIt)
                 continue;
-            ResolvedItem ri{item, text, item->rect, {}};
+            ResolvedItem ri{item, text, item->rect, {}, text};
+            if (isText(item->kind) && item->kind != ItemKind::PageCount && !item->autoStretch && !item->wordWrap &&
+                !text.isEmpty()) {
+                auto fitter = fitters_.find(item);
+                if (fitter == fitters_.end())
+                    fitter = fitters_.emplace(item, TextFitter(item->font, item->rect.width())).first;
+                ri.shown = fitter->second.fit(text);
+            }
             if (item->kind == ItemKind::Image) {
                 if (!r_.showPictures || item->image.isNull())
                     continue;
@@ -503,11 +577,9 @@ private:
         }
         for (const ResolvedItem& ri : rb.items) {
             const ReportItem& item = *ri.item;
-            PageOp op;
-            op.rect = ri.rect.translated(origin);
-            op.color = item.color;
-            op.background = item.background;
-            op.penWidth = item.penWidth;
+            // Built whole, so that no default font is made for each drawing step.
+            PageOp op{PageOp::Text,  ri.rect.translated(origin), QString(), item.font, 0, item.color, item.background,
+                      item.penWidth, QImage()};
             switch (item.kind) {
             case ItemKind::Shape:
                 switch (item.shape) {
@@ -538,8 +610,7 @@ private:
                 break;
             default:
                 op.kind = PageOp::Text;
-                op.text = ri.text;
-                op.font = item.font;
+                op.text = ri.shown;
                 op.flags = int(item.alignment) | (item.wordWrap || item.autoStretch ? int(Qt::TextWordWrap) : 0);
                 break;
             }
@@ -554,26 +625,19 @@ private:
 
     void resetAggregates()
     {
-        for (Band* b : r_.bands())
-            for (const auto& i : b->items())
-                if (i->kind == ItemKind::Aggregate)
-                    i->total = 0, i->count = 0;
+        for (auto* list : {&aggregates_, &subAggregates_})
+            for (ReportItem* i : *list)
+                i->total = 0, i->count = 0;
     }
 
     // Adds the current row to the aggregates of the report's bands (or of its sub-detail bands).
     void accumulate(ReportData* data, bool subDetail)
     {
-        for (Band* b : r_.bands()) {
-            if (subBands_.contains(b) != subDetail)
-                continue;
-            for (const auto& i : b->items()) {
-                if (i->kind != ItemKind::Aggregate)
-                    continue;
-                ReportData* source = i->data ? i->data : data;
-                ++i->count;
-                if (source && !i->column.isEmpty())
-                    i->total += source->value(i->column).toDouble();
-            }
+        for (ReportItem* i : subDetail ? subAggregates_ : aggregates_) {
+            ReportData* source = i->data ? i->data : data;
+            ++i->count;
+            if (source && !i->column.isEmpty())
+                i->total += source->value(i->column).toDouble();
         }
     }
 
@@ -582,13 +646,15 @@ private:
     int& pageNumber_;
     const PageHook& onPage_;
     QSizeF size_;
-    QSet<Band*> subBands_;
+    std::vector<ReportItem*> aggregates_, subAggregates_;
     QStringList footerColumns_;
     qreal y_ = 0;
     qreal bodyTop_ = 0;
     bool pageOpen_ = false;
     int reportPage_ = 0;
     int lastPercent_ = -1;
+    std::unordered_map<const ReportItem*, TextFitter> fitters_;
+    ResolvedBand scratch_;
 };
 
 }  // namespace

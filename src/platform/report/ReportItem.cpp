@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+#include <cmath>
+
 namespace quarvo::report {
 
 namespace {
@@ -20,6 +22,34 @@ QDateTime reportNow()
 {
     return fixedNow.isValid() ? fixedNow : QDateTime::currentDateTime();
 }
+
+namespace {
+
+// A value by a display format; plain texts and whole numbers without a format take a short
+// way (the same text the display format gives them).
+QString formatted(const QVariant& value, const QString& mask)
+{
+    if (mask.isEmpty()) {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            return value.toString();
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return QString::number(value.toLongLong());
+        case QMetaType::Double: {
+            const double d = value.toDouble();
+            if (d == std::floor(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d)))
+                return QString::number(static_cast<qlonglong>(d));
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return dataui::formatValue(value, mask);
+}
+
+}  // namespace
 
 QString pageCountPlaceholder()
 {
@@ -43,7 +73,7 @@ QString itemText(const ReportItem& item, ReportData* sectionData, int pageNumber
         ReportData* source = item.data ? item.data : sectionData;
         if (!source || item.column.isEmpty())
             return {};
-        return dataui::formatValue(source->value(item.column), item.mask);
+        return formatted(source->value(item.column), item.mask);
     }
     case ItemKind::Expression:
         return item.expression ? dataui::formatValue(item.expression(), item.mask) : QString();

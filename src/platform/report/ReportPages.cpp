@@ -56,31 +56,60 @@ void ReportPages::render(QPainter& painter, int index, qreal dpiX, qreal dpiY) c
     const Page& p = pages_.at(index);
     const qreal deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     painter.save();
+    // Pens, brushes and fonts change only when a step needs other ones than the one before.
+    QFont sourceFont, shownFont;
+    bool haveFont = false;
+    QColor penColor;
+    qreal penWidth = -1;
+    bool brushSet = false;
+    QColor brushColor;
+    const auto usePen = [&](const QColor& color, qreal width) {
+        if (color == penColor && width == penWidth)
+            return;
+        QPen pen(color);
+        pen.setWidthF(width);
+        painter.setPen(pen);
+        penColor = color;
+        penWidth = width;
+    };
+    const auto useBrush = [&](const QColor& background) {
+        if (brushSet && background == brushColor)
+            return;
+        painter.setBrush(background.isValid() ? QBrush(background) : QBrush(Qt::NoBrush));
+        brushSet = true;
+        brushColor = background;
+    };
     for (const PageOp& op : p.ops) {
         const QRectF r = toDevice(op.rect, dpiX, dpiY);
-        QPen pen(op.color);
-        pen.setWidthF(qMax<qreal>(1.0, op.penWidth * dpiX / 25.4));
-        painter.setPen(pen);
-        painter.setBrush(op.background.isValid() ? QBrush(op.background) : QBrush(Qt::NoBrush));
+        const qreal lineWidth = qMax<qreal>(1.0, op.penWidth * dpiX / 25.4);
         switch (op.kind) {
         case PageOp::Text: {
             if (op.background.isValid())
                 painter.fillRect(r, op.background);
-            QFont font = op.font;
-            // The font's size is in points of the page; the device shows it at dpiY.
-            font.setPointSizeF(op.font.pointSizeF() * dpiY / deviceDpi);
-            painter.setFont(font);
-            painter.setPen(op.color);
+            if (!haveFont || !(op.font == sourceFont)) {
+                sourceFont = op.font;
+                shownFont = op.font;
+                // The font's size is in points of the page; the device shows it at dpiY.
+                shownFont.setPointSizeF(op.font.pointSizeF() * dpiY / deviceDpi);
+                painter.setFont(shownFont);
+                haveFont = true;
+            }
+            usePen(op.color, lineWidth);
             painter.drawText(r, op.flags, op.text);
             break;
         }
         case PageOp::Rectangle:
+            usePen(op.color, lineWidth);
+            useBrush(op.background);
             painter.drawRect(r);
             break;
         case PageOp::Line:
+            usePen(op.color, lineWidth);
             painter.drawLine(r.topLeft(), r.bottomRight());
             break;
         case PageOp::Ellipse:
+            usePen(op.color, lineWidth);
+            useBrush(op.background);
             painter.drawEllipse(r);
             break;
         case PageOp::Image:

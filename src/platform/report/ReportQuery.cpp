@@ -1,8 +1,11 @@
 #include "platform/report/ReportQuery.h"
 
-#include "platform/data/Cursor.h"
+#include "platform/data/RowStore.h"
+#include "platform/data/SqlText.h"
+#include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace quarvo::report {
@@ -12,7 +15,10 @@ ReportQuery::ReportQuery(QString queryName, data::Transaction* queryTransaction)
 {
 }
 
-ReportQuery::~ReportQuery() = default;
+ReportQuery::~ReportQuery()
+{
+    close();
+}
 
 void ReportQuery::setParam(const QString& paramName, const QVariant& value)
 {
@@ -32,42 +38,81 @@ void ReportQuery::open()
     if (!transaction->active())
         transaction->start();
     const QString text = sql();
-    if (!cursor_ || &cursor_->transaction() != transaction || cursor_->sql() != text) {
-        cursor_ = std::make_unique<data::Cursor>(*transaction);
-        cursor_->setSql(text);
+    const data::PositionalSql positional = data::toPositional(text);
+    if (!statement_ || !statement_->prepared() || &statement_->transaction() != transaction ||
+        statement_->sql() != positional.sql) {
+        statement_ = std::make_unique<data::Statement>(*transaction);
+        statement_->prepare(positional.sql);
     }
-    data::Cursor& cursor = *cursor_;
-    for (const QString& p : cursor.paramNames())
-        cursor.setParam(p, params_.value(p));
     ++executions_;
-    bool more = cursor.open();
     openedSql_ = text;
     openedParams_ = params_;
-    const int selectColumns = cursor.columnCount();
-    for (int i = 0; i < selectColumns; ++i)
-        columns_.append(cursor.columnName(i).toUpper());
+    QVariantList values;
+    for (const QString& p : positional.params)
+        values.append(params_.value(p));
+    statement_->execute(values);
+    const QVector<data::ColumnInfo>& info = statement_->columns();
+    selectColumns_ = int(info.size());
+    for (const data::ColumnInfo& c : info)
+        columns_.append(c.name.toUpper());
     for (const Calculated& c : calculated_)
         columns_.append(c.column);
     for (int i = int(columns_.size()) - 1; i >= 0; --i)  // a repeated name reads its first column
         index_.insert(columns_[i], i);
+    store_ = std::make_unique<data::RowStore>(info);
     open_ = true;
-    while (more) {
-        QVariantList row;
-        row.reserve(columns_.size());
-        for (int i = 0; i < selectColumns; ++i)
-            row.append(cursor.value(i));
-        for (int i = 0; i < calculated_.size(); ++i)
-            row.append(QVariant());
-        rows_.append(std::move(row));
-        if (!calculated_.isEmpty()) {
-            current_ = int(rows_.size()) - 1;
-            for (int i = 0; i < calculated_.size(); ++i)
-                rows_.last()[selectColumns + i] = calculated_[i].compute(*this);
+    done_ = false;
+    stop_ = false;
+    fetcher_ = std::thread([this] { fetchRows(); });
+    first();
+}
+
+void ReportQuery::fetchRows()
+{
+    try {
+        while (!stop_ && statement_->fetch()) {
+            const char* row = store_->addFromMessage(statement_->rowBuffer().constData());
+            std::lock_guard<std::mutex> lock(mutex_);
+            rows_.append(row);
+            if (rows_.size() % 64 == 1)
+                arrived_.notify_all();
         }
-        more = cursor.next();
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = std::current_exception();
     }
-    cursor.close();
-    current_ = rows_.isEmpty() ? -1 : 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+    }
+    arrived_.notify_all();
+}
+
+bool ReportQuery::waitFor(int row) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Rows arrive in bursts: wake up for every 64th row, or at the end.
+    arrived_.wait(lock, [&] { return row < rows_.size() || done_ || failure_; });
+    if (failure_) {
+        std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        lock.unlock();
+        std::rethrow_exception(failure);
+    }
+    return row < rows_.size();
+}
+
+int ReportQuery::rowCount() const
+{
+    waitFor(std::numeric_limits<int>::max());
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(rows_.size());
+}
+
+int ReportQuery::rowCountIfKnown() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_ ? int(rows_.size()) : -1;
 }
 
 bool ReportQuery::openIfChanged()
@@ -80,42 +125,77 @@ bool ReportQuery::openIfChanged()
 
 void ReportQuery::close()
 {
+    if (fetcher_.joinable()) {
+        stop_ = true;
+        fetcher_.join();
+    }
+    done_ = true;
+    failure_ = nullptr;
+    currentRow_ = nullptr;
     rows_.clear();
+    store_.reset();
+    if (statement_)
+        statement_->close();  // stays prepared for the next run
     columns_.clear();
     index_.clear();
+    selectColumns_ = 0;
+    startsRow_ = nullptr;
     current_ = -1;
     open_ = false;
 }
 
 bool ReportQuery::first()
 {
-    current_ = rows_.isEmpty() ? -1 : 0;
-    return current_ == 0;
+    if (seek(0))
+        return true;
+    current_ = -1;
+    currentRow_ = nullptr;
+    return false;
 }
 
 bool ReportQuery::next()
 {
-    if (current_ < rows_.size())
-        ++current_;
-    return current_ < rows_.size();
+    if (seek(current_ + 1))
+        return true;
+    ++current_;  // past the last row: no values
+    currentRow_ = nullptr;
+    return false;
 }
 
 bool ReportQuery::seek(int row)
 {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || !open_ || !waitFor(row))
         return false;
+    std::lock_guard<std::mutex> lock(mutex_);
     current_ = row;
+    currentRow_ = rows_[row];
     return true;
 }
 
 QVariant ReportQuery::readValue(const QString& column) const
 {
-    if (current_ < 0 || current_ >= rows_.size())
+    if (!currentRow_)
         return {};
-    const auto it = index_.constFind(column.toUpper());
+    auto it = index_.constFind(column);
+    if (it == index_.constEnd())
+        it = index_.constFind(column.toUpper());
     if (it == index_.constEnd())
         return {};
-    return rows_[current_].value(*it);
+    if (*it >= selectColumns_)
+        return calculated_[*it - selectColumns_].compute(*this);
+    if (startsRow_ != currentRow_) {
+        starts_.resize(selectColumns_);
+        store_->fieldStarts(currentRow_, starts_.data());
+        startsRow_ = currentRow_;
+    }
+    bool blobId = false;
+    const QVariant value = store_->valueAt(currentRow_, *it, starts_[*it], &blobId);
+    if (blobId && !value.isNull()) {
+        const QByteArray bytes =
+            statement_->readBlob(reinterpret_cast<const unsigned char*>(value.toByteArray().constData()));
+        return statement_->columns()[*it].subType == 1 ? QVariant(QString::fromLatin1(bytes)) : QVariant(bytes);
+    }
+    return value;
 }
 
 }  // namespace quarvo::report
