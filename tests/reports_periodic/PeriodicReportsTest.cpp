@@ -526,23 +526,35 @@ TEST_F(PeriodicReportsTest, ScheduleJoinFormMatchesInListForm)
         }
 }
 
-// A detail re-reads only when a parameter value changes, and then sees the new rows.
+// A detail re-reads only when a parameter value changes, and then sees the new rows, whether
+// its rows are fetched at once or by the helper thread.
 TEST_F(PeriodicReportsTest, DetailRereadsOnlyOnChangedParameters)
 {
-    report::ReportQuery q("q", reportTransaction.get());
-    q.setSql("SELECT SLABNO FROM TBLSLAB WHERE LINKTOBLOCK=:BLOCKIND ORDER BY SLABNO");
-    const struct {
-        int block;
-        bool runs;
-        const char* first;
-    } steps[] = {{1, true, "B1/1"}, {1, false, "B1/1"}, {2, true, "B2/1"}, {2, false, "B2/1"}, {1, true, "B1/1"}};
-    for (const auto& s : steps) {
-        q.setParam("BLOCKIND", s.block);
-        EXPECT_EQ(q.openIfChanged(), s.runs);
-        q.first();
-        EXPECT_EQ(q.value("SLABNO").toString(), s.first);
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        report::ReportQuery q("q", reportTransaction.get());
+        q.backgroundFetch = background;
+        q.setSql("SELECT SLABNO FROM TBLSLAB WHERE LINKTOBLOCK=:BLOCKIND ORDER BY SLABNO");
+        const struct {
+            int block;
+            bool runs;
+            QStringList slabs;
+        } steps[] = {{1, true, {"B1/1", "B1/2"}},
+                     {1, false, {"B1/1", "B1/2"}},
+                     {2, true, {"B2/1", "B2/2"}},
+                     {2, false, {"B2/1", "B2/2"}},
+                     {4, true, {"B4/1"}},
+                     {1, true, {"B1/1", "B1/2"}}};
+        for (const auto& s : steps) {
+            q.setParam("BLOCKIND", s.block);
+            EXPECT_EQ(q.openIfChanged(), s.runs);
+            QStringList slabs;
+            for (bool more = q.first(); more; more = q.next())
+                slabs.append(q.value("SLABNO").toString());
+            EXPECT_EQ(slabs, s.slabs);
+        }
+        EXPECT_EQ(q.executions(), 4);
     }
-    EXPECT_EQ(q.executions(), 3);
 }
 
 // With index statistics never computed (as a freshly loaded database has them), the per-block

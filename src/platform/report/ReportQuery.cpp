@@ -63,7 +63,10 @@ void ReportQuery::open()
     open_ = true;
     done_ = false;
     stop_ = false;
-    fetcher_ = std::thread([this] { fetchRows(); });
+    if (backgroundFetch)
+        fetcher_ = std::thread([this] { fetchRows(); });
+    else
+        fetchRows();
     first();
 }
 

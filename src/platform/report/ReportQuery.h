@@ -38,6 +38,10 @@ public:
 
     QString name;
     data::Transaction* transaction = nullptr;
+    // Whether open() hands the fetch to a helper thread. A small detail query that runs once
+    // for every group fetches its few rows at once instead: the hand-over to a thread would
+    // cost more than the rows.
+    bool backgroundFetch = true;
 
     // The statement's lines; sql() joins them with line breaks.
     QStringList lines;

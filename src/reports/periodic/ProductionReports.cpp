@@ -137,6 +137,7 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
                                   q.value(QStringLiteral("CALSTONECOST"))));
     });
     IBOQuery3.setSql(kSchedule);
+    IBOQuery3.backgroundFetch = false;  // read whole at each project footer
     IBOQuery3.addCalculated(QStringLiteral("TOTALCOST"), [](const report::ReportQuery& q) {
         return QVariant(itemValue(q.value(QStringLiteral("ITEMCOST")), q.value(QStringLiteral("CALPROCCOST")),
                                   isYes(q.value(QStringLiteral("JSSTONECOST"))), q.value(QStringLiteral("STONECOST")),

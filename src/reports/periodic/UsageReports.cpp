@@ -183,6 +183,8 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     IBOQuery3.setSql(kUsageState);
     IBOQuery4.setSql(kUsagePrevious);
     IBOQuery1.setSql(kStockCodeLine);
+    for (report::ReportQuery* q : {&IBOQuery3, &IBOQuery4, &IBOQuery1})
+        q->backgroundFetch = false;  // one row for each block or stock code
     periodFrame(*this, QStringLiteral("VIZO Usage"), QStringLiteral("Quarvo Usage"), QStringLiteral("11"),
                 QStringLiteral("QRLabel10"), kUsageNotes,
                 {{QStringLiteral("Processed"), kDateCol, 21},
@@ -363,6 +365,7 @@ TRptVizoSales::TRptVizoSales(data::Transaction* transaction)
                                            "F_PADLEFT(F_MONTH(T.\"DATE\"),'0',2)||F_YEAR(T.\"DATE\")=:IMDATE \n") +
                         kSalesOrder);
     IBOQuery1.setSql(kStockCodeLine);
+    IBOQuery1.backgroundFetch = false;
     periodFrame(*this, QStringLiteral("VIZO Sales"), QStringLiteral("Quarvo Sales"), QStringLiteral("34"),
                 QStringLiteral("QRLabel10"), kUsageNotes,
                 {{QStringLiteral("Transaction"), kDateCol, 21},

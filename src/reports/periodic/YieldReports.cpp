@@ -152,6 +152,7 @@ YieldReport::YieldReport(data::Transaction* transaction, bool slabReport, bool y
     IBOQSchedule.setSql(slabs ? slabMain(period) : blockMain(period));
     IBOQSchedItems.setSql(slabs ? slabInput(period) : blockInput(period));
     IBOQuery3.setSql(slabs ? slabOutput(period) : blockOutput(period));
+    IBOQSchedItems.backgroundFetch = IBOQuery3.backgroundFetch = false;  // one row each
     const QString stockFlag = slabs ? QStringLiteral("STOCKITEM") : QStringLiteral("STOCKSLAB");
     IBOQSchedule.addCalculated(QStringLiteral("ORPHAN"), [stockFlag](const report::ReportQuery& q) {
         return QVariant(q.value(stockFlag).toString() == QLatin1String("Y") ? 1 : 0);
