@@ -644,6 +644,7 @@ TEST_F(PeriodicReportsTest, CommandsLaunchTheirReportsWithTheirPeriods)
     ASSERT_TRUE(picture.save(host.logo));
     setLaunchHost(&host);
     const QDate today = QDate::currentDate();
+    const int saved[] = {core::ReportMonth, core::DayMonthCutoff, core::YTDYear, core::YTDPeriod};
     core::ReportMonth = today.month();
     core::DayMonthCutoff = 1;
     core::YTDYear = 2024;
@@ -696,4 +697,8 @@ TEST_F(PeriodicReportsTest, CommandsLaunchTheirReportsWithTheirPeriods)
         host.shown.clear();
     }
     setLaunchHost(nullptr);
+    core::ReportMonth = saved[0];
+    core::DayMonthCutoff = saved[1];
+    core::YTDYear = saved[2];
+    core::YTDPeriod = saved[3];
 }
