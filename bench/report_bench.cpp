@@ -230,6 +230,20 @@ void writeStockPdfs(data::Transaction& t, const QString& folder)
         r.IBOQEstimate.open();
         save(r, "Offcuts");
     }
+    {
+        reports::TrptUserList r(&t);
+        QList<data::UserAccount> accounts;
+        for (const char* name : {"01ADMIN", "01DESK", "01ENQ", "01ACC"}) {
+            data::UserAccount a;
+            a.userName = QString::fromLatin1(name);
+            a.firstName = QStringLiteral("First");
+            a.lastName = QString::fromLatin1(name).mid(2).toLower();
+            a.middleName = a.lastName + QStringLiteral("@works.example");
+            accounts.append(a);
+        }
+        reports::fillUserList(r.kbmMemTableUserList, accounts, QStringLiteral("01"));
+        save(r, "Users");
+    }
 }
 
 }  // namespace

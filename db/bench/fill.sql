@@ -3,7 +3,12 @@
    SET TERM ; ^. Each block is bought, put on a saw log and sawn (fully or in part) into two
    slabs; the first slab goes over the bridge saw into one billet, which is completed; the
    block is then asked to move. Per block: 2 slabs, 1 billet and 10 history rows (4 of the
-   block, 4 of its slabs, 2 of the billet). */
+   block, 4 of its slabs, 2 of the billet). One block in three that is sawn fully is sawn in
+   two events: one slab in a part-processing a few weeks before (taking the place of the saw
+   request). Production: 200 products; one project per 100 blocks (the last tenth active),
+   each with 3 work orders and 5 schedules of 20 items (program and stone-cost flags varying),
+   so one schedule item per block, nine in ten completed over the same years; the billet of
+   block n is cut for item n, and the first slab of each block is booked to a work order. */
 EXECUTE BLOCK AS
   DECLARE N INTEGER = 0;
   DECLARE TOTAL INTEGER = :BENCH_BLOCKS;
@@ -25,6 +30,22 @@ EXECUTE BLOCK AS
   DECLARE H DOUBLE PRECISION;
   DECLARE BLOCKNO VARCHAR(10);
   DECLARE FULLY SMALLINT;
+  DECLARE TWOSTEP SMALLINT;
+  DECLARE TP INTEGER;
+  DECLARE FIRSTCUT TIMESTAMP;
+  DECLARE FIRSTITEM INTEGER;
+  DECLARE FIRSTWO INTEGER;
+  DECLARE WORKORDERS INTEGER;
+  DECLARE P INTEGER;
+  DECLARE K INTEGER;
+  DECLARE J INTEGER;
+  DECLARE PROJ INTEGER;
+  DECLARE WO INTEGER;
+  DECLARE JS INTEGER;
+  DECLARE ITEMN INTEGER;
+  DECLARE JSITEM INTEGER;
+  DECLARE PRODS INTEGER = 200;
+  DECLARE FIRSTPROD INTEGER;
 BEGIN
   INSERT INTO TBLWAREHOUSE (WAREHOUSE) VALUES ('Bench Yard') RETURNING WAREHOUSEIND INTO :WAREHOUSE;
   INSERT INTO TBLAREA (LINKTOWAREHOUSE, SMALLAREAIND, AREA) VALUES (:WAREHOUSE, 1, 'Bench Row 1') RETURNING AREAIND INTO :AREA1;
@@ -33,6 +54,59 @@ BEGIN
     VALUES (9001, 1500, 1, 1, 1) RETURNING STOCKCODEIND INTO :CODE1;
   INSERT INTO TBLSTOCKCODE (STOCKCODENO, MIMSPRICE, LINKTOSTONEGROUP, LINKTOSTONEDESC, LINKTOSTOCKTYPE)
     VALUES (9002, 2100, 2, 4, 1) RETURNING STOCKCODEIND INTO :CODE2;
+
+  /* Products, projects, work orders, schedules and their items. */
+  P = 0;
+  WHILE (P < PRODS) DO
+  BEGIN
+    P = P + 1;
+    INSERT INTO TBLPRODUCTS (SHORTID, FULLID, BASECOST) VALUES ('B' || :P, 'Bench product ' || :P, 80 + MOD(:P * 37, 400))
+      RETURNING PRODIND INTO :K;
+    IF (P = 1) THEN FIRSTPROD = K;
+  END
+  P = 0;
+  ITEMN = 0;
+  WHILE (ITEMN < TOTAL) DO
+  BEGIN
+    P = P + 1;
+    INSERT INTO TBLPROJECT (PROJNO, PROJNAME, PROJDESC, PROJ2010WONO, PROJECTACTIVE)
+      VALUES ('P' || LPAD(:P, 5, '0'), 'Bench project ' || :P, 'Bench works', 'W' || :P,
+              IIF(:P > :TOTAL / 100 * 9 / 10, 'Y', 'N'))
+      RETURNING PROJIND INTO :PROJ;
+    K = 0;
+    WHILE (K < 3) DO
+    BEGIN
+      K = K + 1;
+      INSERT INTO TBLWORKORDER (LINKTOPROJ, WONO, WODESC) VALUES (:PROJ, 'KV' || (:P * 10 + :K), 'Bench work order')
+        RETURNING WOIND INTO :WO;
+      IF (FIRSTWO IS NULL) THEN FIRSTWO = WO;
+    END
+    K = 0;
+    WHILE (K < 5) DO
+    BEGIN
+      K = K + 1;
+      INSERT INTO TBLJOBSCHEDULE (LINKTOPROJ, JSNO, JSTITLE, LINKTOSTOCKCODE, JSSTONECOST, JSPROG)
+        VALUES (:PROJ, 'S' || (:P * 10 + :K), 'Bench schedule', IIF(MOD(:K, 2) = 0, :CODE1, :CODE2),
+                IIF(MOD(:P * 5 + :K, 3) = 0, 'Y', 'N'), IIF(MOD(:K, 2) = 0, 'Y', 'N'))
+        RETURNING JOBIND INTO :JS;
+      J = 0;
+      WHILE (J < 20 AND ITEMN < TOTAL) DO
+      BEGIN
+        J = J + 1;
+        ITEMN = ITEMN + 1;
+        INSERT INTO TBLJSITEM (LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, ITEMID, NOOFITEMS, "LENGTH", WIDTH, HEIGHT,
+                               ITEMCOST, STONECOST, JSITEMCOMP, JSITEMCOMPDATE)
+          VALUES (:JS, :WO - 2 + MOD(:J, 3), :FIRSTPROD + MOD(:ITEMN, :PRODS), :J, 'I' || :ITEMN, 1 + MOD(:ITEMN, 3),
+                  600 + MOD(:ITEMN * 13, 900), 300 + MOD(:ITEMN * 7, 300), 100 + MOD(:ITEMN, 200),
+                  IIF(MOD(:ITEMN, 4) = 0, 150, 0), IIF(MOD(:ITEMN, 6) = 0, 90, 0),
+                  IIF(MOD(:ITEMN, 10) = 0, 'N', 'Y'),
+                  IIF(MOD(:ITEMN, 10) = 0, NULL, TIMESTAMP '2022-01-04 10:00:00' + MOD(:ITEMN * 7, 1116)))
+          RETURNING JSITEMIND INTO :JSITEM;
+        IF (FIRSTITEM IS NULL) THEN FIRSTITEM = JSITEM;
+      END
+    END
+  END
+  WORKORDERS = P * 3;
 
   WHILE (N < TOTAL) DO
   BEGIN
@@ -45,6 +119,8 @@ BEGIN
     CODE = IIF(MOD(N, 2) = 0, CODE1, CODE2);
     BLOCKNO = LPAD(N, 6, '0');
     FULLY = IIF(MOD(N, 3) = 0, 0, 1);
+    TWOSTEP = IIF(MOD(N, 3) = 1, 1, 0);
+    FIRSTCUT = IIF(:TWOSTEP = 1, :SAWN - 35, :SAWN);
 
     INSERT INTO TBLBLOCK (BLOCKNO, BARCODENO, RFID, LINKTOSTOCKCODE, "LENGTH", WIDTH, HEIGHT, OLENGTH, OWIDTH, OHEIGHT,
                           RLENGTH, RWIDTH, RHEIGHT, LINKTOAREA, LOCROW, LOCPOS, LOCHT, PARTIALVOL, STAGATT, AUDIT,
@@ -57,22 +133,28 @@ BEGIN
 
     INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
       VALUES (:BLOCK, 1, :BOUGHT, 'Purchased in Batch Ref: 0 - Bench');
-    INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
-      VALUES (:BLOCK, 3, :SAWN - 2, 'Gang Wire Saw Request Generated');
+    IF (TWOSTEP = 1) THEN
+      INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
+        VALUES (:BLOCK, 4, :FIRSTCUT, 'Slabs created from Gang Saw')
+        RETURNING TRANIND INTO :TP;
+    ELSE
+      INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
+        VALUES (:BLOCK, 3, :SAWN - 2, 'Gang Wire Saw Request Generated');
     INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
       VALUES (:BLOCK, IIF(:FULLY = 1, 5, 4), :SAWN, 'Slabs created from Gang Saw')
       RETURNING TRANIND INTO :TB;
 
     INSERT INTO TBLSLAB (SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, "LENGTH", WIDTH, HEIGHT,
                          LINKTOAREA, STOCKSLAB, STAGATT, TRANINDB, SLABCREATE, SLABUPDATE)
-      VALUES (:BLOCKNO || '/2', 2, :BLOCK, NULL, :CODE, :L - 40, :W - 30, 200, :AREA1, 'Y', 'N', :TB, :SAWN, :SAWN)
+      VALUES (:BLOCKNO || '/2', 2, :BLOCK, NULL, :CODE, :L - 40, :W - 30, 200, :AREA1, 'Y', 'N',
+              IIF(:TWOSTEP = 1, :TP, :TB), :FIRSTCUT, :FIRSTCUT)
       RETURNING SLABIND INTO :SLAB;
     INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, LINKTOBLOCKTRAN, TRANTYPE, "DATE", COMMENT)
-      VALUES (:SLAB, :TB, 2, :SAWN, 'Slabs created from Gang Saw');
+      VALUES (:SLAB, IIF(:TWOSTEP = 1, :TP, :TB), 2, :FIRSTCUT, 'Slabs created from Gang Saw');
 
-    INSERT INTO TBLSLAB (SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, "LENGTH", WIDTH, HEIGHT,
+    INSERT INTO TBLSLAB (SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, "LENGTH", WIDTH, HEIGHT,
                          LINKTOAREA, STOCKSLAB, STAGATT, TRANINDB, SLABCREATE, SLABUPDATE)
-      VALUES (:BLOCKNO || '/1', 1, :BLOCK, :CODE, :L - 40, :W - 30, 300, :AREA1, 'N', 'Y', :TB, :SAWN, :SAWN)
+      VALUES (:BLOCKNO || '/1', 1, :BLOCK, :FIRSTWO + MOD(:N, :WORKORDERS), :CODE, :L - 40, :W - 30, 300, :AREA1, 'N', 'Y', :TB, :SAWN, :SAWN)
       RETURNING SLABIND INTO :SLAB;
     INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, LINKTOBLOCKTRAN, TRANTYPE, "DATE", COMMENT)
       VALUES (:SLAB, :TB, 2, :SAWN, 'Slabs created from Gang Saw');
@@ -83,8 +165,9 @@ BEGIN
       RETURNING TRANIND INTO :TS;
 
     INSERT INTO TBLITEM (ITEMNO, SMALLITEMNO, LINKTOSLAB, LINKTOSTOCKCODE, UNITNAME, "LENGTH", WIDTH, HEIGHT,
-                         LINKTOAREA, STOCKITEM, TRANINDS, ITEMCREATE, ITEMUPDATE)
-      VALUES (:BLOCKNO || '/1/1', 1, :SLAB, :CODE, 'Bench billet', 900, 450, 300, :AREA1, 'Y', :TS, :SAWN + 7, :SAWN + 7)
+                         LINKTOAREA, STOCKITEM, TRANINDS, ITEMCREATE, ITEMUPDATE, TEMPLINK)
+      VALUES (:BLOCKNO || '/1/1', 1, :SLAB, :CODE, 'Bench billet', 900, 450, 300, :AREA1, 'Y',
+              :TS, :SAWN + 7, :SAWN + 7, :FIRSTITEM + :N - 1)
       RETURNING ITEMIND INTO :BILLET;
     INSERT INTO TBLTRANSACTIONITEM (LINKTOITEM, LINKTOSLABTRAN, TRANTYPE, "DATE", COMMENT)
       VALUES (:BILLET, :TS, 2, :SAWN + 7, 'Billets created from Bridge Saw');

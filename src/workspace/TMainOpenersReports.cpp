@@ -15,10 +15,6 @@ void TMain::connectReportCommands()
         if (QAction* command = action(name))
             connect(command, &QAction::triggered, this,
                     [this, name] { reports::runReportCommand(name, store_.IB_TransactionReport, this); });
-    // Commands whose reports this program does not have yet stay in their place, disabled.
-    for (const QString& name : reports::pendingReportCommands())
-        if (QAction* command = action(name))
-            command->setEnabled(false);
     connectPlanningReportCommands();
     // Hints: the short text as tip, the long one in the status bar.
     const struct {

@@ -67,15 +67,13 @@ TEST_F(ReportCommandsTest, MissingLogoAndStoneBatchRefusal)
     EXPECT_TRUE(reports::registry::openClasses().isEmpty());
 }
 
-// Commands of reports still to come are there but disabled; the three audit hints read as given.
-TEST_F(ReportCommandsTest, PendingCommandsAndHints)
+// Every report command is enabled; the three audit hints read as given.
+TEST_F(ReportCommandsTest, CommandsAndHints)
 {
     connect();
     TMain& main = open();
-    for (const QString& name : reports::pendingReportCommands()) {
-        ASSERT_NE(main.action(name), nullptr) << name.toStdString();
-        EXPECT_FALSE(main.action(name)->isEnabled()) << name.toStdString();
-    }
+    for (const char* name : {"acnrptBlankBSLog", "acnrptAuditImport"})
+        EXPECT_TRUE(main.action(QString::fromLatin1(name))->isEnabled()) << name;
     for (const QString& name : reports::builtReportCommands())
         EXPECT_TRUE(main.action(name)->isEnabled()) << name.toStdString();
     EXPECT_FALSE(main.action(QStringLiteral("acnrptFullSchedule"))->isVisible());

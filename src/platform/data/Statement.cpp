@@ -102,6 +102,16 @@ bool Statement::prepared() const
     return statement_ && attachmentNumber_ == transaction_->connection().attachmentNumber();
 }
 
+QString Statement::plan() const
+{
+    if (!statement_)
+        return {};
+    Status st;
+    const char* text = statement_->getPlan(&st, false);
+    st.check();
+    return text ? QString::fromLatin1(text).trimmed() : QString();
+}
+
 void Statement::describe()
 {
     Status st;

@@ -82,6 +82,10 @@ public:
     // Rows changed by the last INSERT, UPDATE or DELETE.
     qlonglong affectedRows() const;
 
+    // The server's access plan of the prepared statement ("PLAN ..."), for checking that a
+    // statement reads through the indexes meant for it.
+    QString plan() const;
+
 private:
     void describe();
     QByteArray buildInput(const QVariantList& params, Firebird::IMessageMetadata** meta);

@@ -291,7 +291,7 @@ private:
         startPage(true);
         if (!hasRows)
             print(r_.summary, data);
-        else if (data && data->rowCount() >= 0)
+        else if (data && data->positional())
             walkByPosition(*data);
         else
             walkInOrder(data);
@@ -303,10 +303,9 @@ private:
     {
         const auto& groups = r_.groups();
         const int groupCount = int(groups.size());
-        const int rows = data.rowCount();
         QVariantList current(groupCount);
-        for (int row = 0; row < rows; ++row) {
-            data.seek(row);
+        // The rows may still be arriving: each seek waits for its row (false past the last).
+        for (int row = 0; data.seek(row); ++row) {
             int opened = 0;
             if (row > 0) {
                 opened = groupCount;
@@ -322,8 +321,7 @@ private:
             }
             printRow(&data);
             int closing = 0;
-            if (row + 1 < rows) {
-                data.seek(row + 1);
+            if (data.seek(row + 1)) {
                 closing = groupCount;
                 for (int i = 0; i < groupCount; ++i)
                     if (groupValue(*groups[i]) != current[i]) {
@@ -334,7 +332,7 @@ private:
             }
             for (int i = groupCount - 1; i >= closing; --i)
                 print(groups[i]->footer, &data);
-            progress(row + 1, rows);
+            progress(row + 1, data.rowCountIfKnown());
         }
         print(r_.summary, &data);
     }

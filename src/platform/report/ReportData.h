@@ -30,6 +30,10 @@ public:
     virtual int rowCount() const { return -1; }
     virtual int currentRow() const { return -1; }
     virtual bool seek(int /*row*/) { return false; }
+    // Whether the source is walked by position; its rows may still be arriving, so the row
+    // count is known only once they all have (-1 before).
+    virtual bool positional() const { return rowCount() >= 0; }
+    virtual int rowCountIfKnown() const { return rowCount(); }
 
     // The current row's value (the frozen row's while one is frozen).
     QVariant value(const QString& column) const;

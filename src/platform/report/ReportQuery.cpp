@@ -5,6 +5,7 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace quarvo::report {
@@ -14,7 +15,10 @@ ReportQuery::ReportQuery(QString queryName, data::Transaction* queryTransaction)
 {
 }
 
-ReportQuery::~ReportQuery() = default;
+ReportQuery::~ReportQuery()
+{
+    close();
+}
 
 void ReportQuery::setParam(const QString& paramName, const QVariant& value)
 {
@@ -33,9 +37,16 @@ void ReportQuery::open()
         throw std::logic_error(("The report query " + name + " has no transaction").toStdString());
     if (!transaction->active())
         transaction->start();
-    const data::PositionalSql positional = data::toPositional(sql());
-    statement_ = std::make_unique<data::Statement>(*transaction);
-    statement_->prepare(positional.sql);
+    const QString text = sql();
+    const data::PositionalSql positional = data::toPositional(text);
+    if (!statement_ || !statement_->prepared() || &statement_->transaction() != transaction ||
+        statement_->sql() != positional.sql) {
+        statement_ = std::make_unique<data::Statement>(*transaction);
+        statement_->prepare(positional.sql);
+    }
+    ++executions_;
+    openedSql_ = text;
+    openedParams_ = params_;
     QVariantList values;
     for (const QString& p : positional.params)
         values.append(params_.value(p));
@@ -49,49 +60,124 @@ void ReportQuery::open()
     for (int i = int(columns_.size()) - 1; i >= 0; --i)  // a repeated name reads its first column
         index_.insert(columns_[i], i);
     store_ = std::make_unique<data::RowStore>(info);
-    while (statement_->fetch())
-        rows_.append(store_->addFromMessage(statement_->rowBuffer().constData()));
     open_ = true;
-    current_ = rows_.isEmpty() ? -1 : 0;
+    done_ = false;
+    stop_ = false;
+    if (backgroundFetch)
+        fetcher_ = std::thread([this] { fetchRows(); });
+    else
+        fetchRows();
+    first();
+}
+
+void ReportQuery::fetchRows()
+{
+    try {
+        while (!stop_ && statement_->fetch()) {
+            const char* row = store_->addFromMessage(statement_->rowBuffer().constData());
+            std::lock_guard<std::mutex> lock(mutex_);
+            rows_.append(row);
+            if (rows_.size() % 64 == 1)
+                arrived_.notify_all();
+        }
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = std::current_exception();
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+    }
+    arrived_.notify_all();
+}
+
+bool ReportQuery::waitFor(int row) const
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Rows arrive in bursts: wake up for every 64th row, or at the end.
+    arrived_.wait(lock, [&] { return row < rows_.size() || done_ || failure_; });
+    if (failure_) {
+        std::exception_ptr failure = failure_;
+        failure_ = nullptr;
+        lock.unlock();
+        std::rethrow_exception(failure);
+    }
+    return row < rows_.size();
+}
+
+int ReportQuery::rowCount() const
+{
+    waitFor(std::numeric_limits<int>::max());
+    std::lock_guard<std::mutex> lock(mutex_);
+    return int(rows_.size());
+}
+
+int ReportQuery::rowCountIfKnown() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_ ? int(rows_.size()) : -1;
+}
+
+bool ReportQuery::openIfChanged()
+{
+    if (open_ && openedSql_ == sql() && openedParams_ == params_)
+        return false;
+    open();
+    return true;
 }
 
 void ReportQuery::close()
 {
+    if (fetcher_.joinable()) {
+        stop_ = true;
+        fetcher_.join();
+    }
+    done_ = true;
+    failure_ = nullptr;
+    currentRow_ = nullptr;
     rows_.clear();
     store_.reset();
-    statement_.reset();
+    if (statement_)
+        statement_->close();  // stays prepared for the next run
     columns_.clear();
     index_.clear();
     selectColumns_ = 0;
-    startsRow_ = -1;
+    startsRow_ = nullptr;
     current_ = -1;
     open_ = false;
 }
 
 bool ReportQuery::first()
 {
-    current_ = rows_.isEmpty() ? -1 : 0;
-    return current_ == 0;
+    if (seek(0))
+        return true;
+    current_ = -1;
+    currentRow_ = nullptr;
+    return false;
 }
 
 bool ReportQuery::next()
 {
-    if (current_ < rows_.size())
-        ++current_;
-    return current_ < rows_.size();
+    if (seek(current_ + 1))
+        return true;
+    ++current_;  // past the last row: no values
+    currentRow_ = nullptr;
+    return false;
 }
 
 bool ReportQuery::seek(int row)
 {
-    if (row < 0 || row >= rows_.size())
+    if (row < 0 || !open_ || !waitFor(row))
         return false;
+    std::lock_guard<std::mutex> lock(mutex_);
     current_ = row;
+    currentRow_ = rows_[row];
     return true;
 }
 
 QVariant ReportQuery::readValue(const QString& column) const
 {
-    if (current_ < 0 || current_ >= rows_.size())
+    if (!currentRow_)
         return {};
     auto it = index_.constFind(column);
     if (it == index_.constEnd())
@@ -100,13 +186,13 @@ QVariant ReportQuery::readValue(const QString& column) const
         return {};
     if (*it >= selectColumns_)
         return calculated_[*it - selectColumns_].compute(*this);
-    if (startsRow_ != current_) {
+    if (startsRow_ != currentRow_) {
         starts_.resize(selectColumns_);
-        store_->fieldStarts(rows_[current_], starts_.data());
-        startsRow_ = current_;
+        store_->fieldStarts(currentRow_, starts_.data());
+        startsRow_ = currentRow_;
     }
     bool blobId = false;
-    const QVariant value = store_->valueAt(rows_[current_], *it, starts_[*it], &blobId);
+    const QVariant value = store_->valueAt(currentRow_, *it, starts_[*it], &blobId);
     if (blobId && !value.isNull()) {
         const QByteArray bytes =
             statement_->readBlob(reinterpret_cast<const unsigned char*>(value.toByteArray().constData()));

@@ -8,8 +8,13 @@
 #include <QVariant>
 #include <QVector>
 
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace quarvo::data {
 class RowStore;
@@ -22,7 +27,9 @@ namespace quarvo::report {
 // A read-only query of a report. Its statement is a list of lines (a command may append
 // further lines before opening it); values are bound to named parameters (:NAME). open()
 // runs it in its transaction and fetches every row into memory (packed compactly, values
-// decoded when read), so that the report can walk the rows by position. Calculated columns
+// decoded when read), so that the report can walk the rows by position. The rows are fetched
+// by a helper thread while the report already lays out the first ones; every read waits for
+// the row it needs, and a failure of the fetch is raised by the read that meets it. Calculated columns
 // are computed from the row's other values when read; BLOB columns read their data then.
 class ReportQuery : public ReportData {
 public:
@@ -31,6 +38,10 @@ public:
 
     QString name;
     data::Transaction* transaction = nullptr;
+    // Whether open() hands the fetch to a helper thread. A small detail query that runs once
+    // for every group fetches its few rows at once instead: the hand-over to a thread would
+    // cost more than the rows.
+    bool backgroundFetch = true;
 
     // The statement's lines; sql() joins them with line breaks.
     QStringList lines;
@@ -47,15 +58,24 @@ public:
     // Runs the statement and fetches every row; the query then stands on its first row.
     // Throws data::DbError on a database failure.
     void open();
+    // Opens the query unless it is already open with the same statement and parameter values,
+    // so that a detail following its master's current row re-reads only when the values it
+    // takes from that row change. Returns true when the statement ran.
+    bool openIfChanged();
     void close();
+    // How often the statement has run (open() and openIfChanged() that ran it).
+    int executions() const { return executions_; }
     bool isOpen() const { return open_; }
-    bool isEmpty() const { return rows_.isEmpty(); }
+    bool isEmpty() const { return !waitFor(0); }
 
     bool first() override;
     bool next() override;
-    int rowCount() const override { return rows_.size(); }
+    // Waits for every row.
+    int rowCount() const override;
     int currentRow() const override { return current_; }
     bool seek(int row) override;
+    bool positional() const override { return true; }
+    int rowCountIfKnown() const override;
 
     // Column names in order (select columns, then calculated ones), upper case.
     QStringList columnNames() const { return columns_; }
@@ -65,6 +85,10 @@ protected:
     QStringList columns() const override { return columns_; }
 
 private:
+    // True once `row` has arrived; false when the rows ended before it. Rethrows a failure.
+    bool waitFor(int row) const;
+    void fetchRows();
+
     struct Calculated {
         QString column;
         std::function<QVariant(const ReportQuery&)> compute;
@@ -74,14 +98,25 @@ private:
     QStringList columns_;
     QHash<QString, int> index_;
     int selectColumns_ = 0;
+    // The statement stays prepared between runs while its text and transaction stay the same.
     std::unique_ptr<data::Statement> statement_;
+    QString openedSql_;
+    QHash<QString, QVariant> openedParams_;
+    int executions_ = 0;
     std::unique_ptr<data::RowStore> store_;
-    QVector<const char*> rows_;
+    QVector<const char*> rows_;  // guarded by mutex_ while the fetch runs
+    const char* currentRow_ = nullptr;
     // Where each column of the row last read starts.
     mutable QVector<const char*> starts_;
-    mutable int startsRow_ = -1;
+    mutable const char* startsRow_ = nullptr;
     int current_ = -1;
     bool open_ = false;
+    std::thread fetcher_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
+    std::atomic<bool> stop_{false};
+    bool done_ = true;
+    mutable std::exception_ptr failure_;
 };
 
 }  // namespace quarvo::report

@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "platform/data/Cursor.h"
 #include "platform/ui/Asker.h"
+#include "reports/periodic/PeriodicReports.h"
 #include "reports/stock/StockReports.h"
 
 #include <map>
@@ -78,26 +79,16 @@ QStringList builtReportCommands()
     QStringList names;
     for (const auto& [name, command] : commands())
         names.append(name);
+    names += periodCommands();
     return names;
 }
 
-QStringList pendingReportCommands()
-{
-    return {QStringLiteral("acrptVizoUseage"),          QStringLiteral("acnrptVizoUseageYTD"),
-            QStringLiteral("acnrptVizoSales"),          QStringLiteral("acnrptVizoSalesYTD"),
-            QStringLiteral("acrptBlockYield"),
-            QStringLiteral("acnrptBlockYieldYTD"),      QStringLiteral("acrptSlabYield"),
-            QStringLiteral("acnrptSlabYieldYTD"),       QStringLiteral("acrptProductionSummary"),
-            QStringLiteral("acrptProductionDetail"),    QStringLiteral("acrptActiveProjects"),
-            QStringLiteral("acnrptProductionYTD"),
-            QStringLiteral("acnrptBlankBSLog"),         QStringLiteral("acnrptAuditImport")};
-}
 
 bool runReportCommand(const QString& action, data::Transaction& reportTransaction, QWidget* owner)
 {
     const auto it = commands().find(action);
     if (it == commands().end())
-        return false;
+        return runPeriodCommand(action, reportTransaction, owner);
     it->second(reportTransaction, owner);
     return true;
 }

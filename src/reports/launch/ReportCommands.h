@@ -20,9 +20,6 @@ namespace quarvo::reports {
 // The main window's report commands that this program builds, by action name. Each runs the
 // launch sequence with the command's own set-up; the report queries run in `reportTransaction`.
 QStringList builtReportCommands();
-// The report commands whose reports are not part of this program yet; the main window keeps
-// them visible and disabled.
-QStringList pendingReportCommands();
 // Runs a built command; false when the name is not one of them.
 bool runReportCommand(const QString& action, data::Transaction& reportTransaction, QWidget* owner);
 

@@ -1,0 +1,258 @@
+// Year-to-date period reports against the raw client: for each report family, the time from
+// the command's set-up to the last page laid out, against the time the prepared statements
+// alone take to run the same statements as often as the report runs them and fetch their rows;
+// and that statement time against a full scan of the biggest history table the family reads.
+// Usage: report_period_bench DATABASE  (a database made with scripts/create-db --bench N).
+// Prints per family the lines "ytd_report_ratio: X family" and "ytd_scan_ratio: Y family".
+// With "report_period_bench DATABASE PDF_FOLDER YYYY-MM-DD YTDYEAR" it instead writes every
+// period report, as its command sets it up on that day, to PDF files in the folder.
+
+#include "platform/data/Connection.h"
+#include "platform/data/Cursor.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPages.h"
+#include "reports/periodic/PeriodicReports.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+using namespace quarvo;
+using namespace quarvo::reports;
+
+namespace {
+
+double seconds(const std::function<void()>& f, int runs = 2)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// Runs a prepared statement with the given parameter sets and fetches every row.
+qint64 runStatement(data::Transaction& t, const report::ReportQuery& q, const QVector<QVariantMap>& runs)
+{
+    data::Cursor c(t);
+    c.setSql(q.sql());
+    qint64 rows = 0;
+    for (const QVariantMap& values : runs) {
+        for (const QString& name : c.paramNames())
+            c.setParam(name, values.contains(name) ? values.value(name) : q.param(name));
+        for (bool more = c.open(); more; more = c.next())
+            ++rows;
+    }
+    c.close();
+    return rows;
+}
+
+// The parameter sets a detail gets from the master's rows: one for each run of rows with the
+// same values of `linked` (master column = parameter name), as the report reads it.
+QVector<QVariantMap> linkedRuns(report::ReportQuery& master, const QStringList& linked)
+{
+    QVector<QVariantMap> runs;
+    QVariantMap last;
+    for (bool more = master.first(); more; more = master.next()) {
+        QVariantMap values;
+        for (const QString& name : linked)
+            values.insert(name, master.value(name));
+        if (runs.isEmpty() || values != last)
+            runs.append(values);
+        last = values;
+    }
+    return runs;
+}
+
+struct Statement {
+    const report::ReportQuery* query;
+    QVector<QVariantMap> runs;
+};
+
+struct Family {
+    const char* name;
+    const char* floorTable;
+    const char* floorColumn;
+    // Builds the report, sets it up and lays out every page; fills in the statements it ran.
+    std::function<int(data::Transaction&, QVector<Statement>*)> report;
+};
+
+template <typename R>
+std::unique_ptr<R> make(data::Transaction& t)
+{
+    return std::make_unique<R>(&t);
+}
+
+int pagesOf(report::Report& r)
+{
+    report::ReportPages pages;
+    r.generate(pages);
+    return pages.pageCount();
+}
+
+}  // namespace
+
+// Every period report as its command sets it up, written to PDF.
+void writePdfs(data::Transaction& t, const PeriodInputs& in, const QString& folder)
+{
+    const auto save = [&](report::Report& r, const QString& name) {
+        report::ReportPages pages;
+        r.generate(pages);
+        if (pages.pageCount() > 0)
+            report::writePdf(pages, QDir(folder).filePath(name + ".pdf"), {r.title, QStringLiteral("Quarvo"), 300, {}, {}});
+        std::printf("%s: %d pages\n", qPrintable(name), pages.pageCount());
+    };
+    const auto one = [&](auto r, auto setup, const char* name) {
+        setup(*r, in);
+        save(*r, QString::fromLatin1(name));
+    };
+    one(make<TRptVizoUse>(t), setUpUsageMonthly, "UsageMonthly");
+    one(make<TRptVizoUse>(t), setUpUsageYtd, "UsageYTD");
+    one(make<TRptVizoSales>(t), setUpSalesMonthly, "SalesMonthly");
+    one(make<TRptVizoSales>(t), setUpSalesYtd, "SalesYTD");
+    one(make<TRptBlckYield>(t), setUpYield, "BlockYield");
+    one(make<TRptBlckYieldYTD>(t), setUpYield, "BlockYieldYTD");
+    one(make<TRptSlbYield>(t), setUpYield, "SlabYield");
+    one(make<TRptSlbYieldYTD>(t), setUpYield, "SlabYieldYTD");
+    one(make<TRptProductn>(t), setUpProductionSummary, "ProductionSummary");
+    one(make<TRptProductn>(t), setUpProductionDetail, "ProductionDetail");
+    one(make<TRptProductnYTD>(t), setUpWorkInHand, "WorkInHand");
+    one(make<TRptProductnFinYTD>(t), setUpProductionYtd, "ProductionYTD");
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: report_period_bench DATABASE\n");
+        return 2;
+    }
+    data::Connection con;
+    con.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+    con.setParam(QStringLiteral("PATH"), QString::fromLocal8Bit(argv[1]));
+    con.connect();
+
+    PeriodInputs in;
+    in.today = QDate(2023, 6, 20);
+    in.reportMonth = 6;
+    in.dayMonthCutoff = 15;
+    in.ytdPeriod = 0;
+    in.ytdYear = 2023;
+    if (argc > 4) {
+        in.today = QDate::fromString(QString::fromLatin1(argv[3]), Qt::ISODate);
+        in.reportMonth = in.today.month();
+        in.ytdYear = QString::fromLatin1(argv[4]).toInt();
+        data::Transaction t(con, data::Isolation::ReadCommitted, true);
+        writePdfs(t, in, QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+
+    const Family families[] = {
+        {"usage", "TBLTRANSACTIONSLAB", "LINKTOSLAB",
+         [&](data::Transaction& t, QVector<Statement>* s) {
+             auto r = make<TRptVizoUse>(t);
+             setUpUsageYtd(*r, in);
+             const int pages = pagesOf(*r);
+             if (s) {
+                 *s = {{&r->IBOQEstimate, {{}}},
+                       {&r->IBOQuery3, linkedRuns(r->IBOQEstimate, {"BLOCKIND"})},
+                       {&r->IBOQuery4, linkedRuns(r->IBOQEstimate, {"BLOCKIND"})},
+                       {&r->IBOQuery1, linkedRuns(r->IBOQEstimate, {"LINKTOSTOCKCODE"})}};
+                 static std::unique_ptr<TRptVizoUse> keep;
+                 keep = std::move(r);
+             }
+             return pages;
+         }},
+        {"sales", "TBLTRANSACTIONBLOCK", "LINKTOBLOCK",
+         [&](data::Transaction& t, QVector<Statement>* s) {
+             auto r = make<TRptVizoSales>(t);
+             setUpSalesYtd(*r, in);
+             const int pages = pagesOf(*r);
+             if (s) {
+                 *s = {{&r->IBOQEstimate, {{}}}, {&r->IBOQuery1, linkedRuns(r->IBOQEstimate, {"LINKTOSTOCKCODE"})}};
+                 static std::unique_ptr<TRptVizoSales> keep;
+                 keep = std::move(r);
+             }
+             return pages;
+         }},
+        {"block_yield", "TBLTRANSACTIONBLOCK", "LINKTOBLOCK",
+         [&](data::Transaction& t, QVector<Statement>* s) {
+             auto r = make<TRptBlckYieldYTD>(t);
+             setUpYield(*r, in);
+             const int pages = pagesOf(*r);
+             if (s) {
+                 *s = {{&r->IBOQSchedule, {{}}}, {&r->IBOQSchedItems, {{}}}, {&r->IBOQuery3, {{}}}};
+                 static std::unique_ptr<TRptBlckYieldYTD> keep;
+                 keep = std::move(r);
+             }
+             return pages;
+         }},
+        {"slab_yield", "TBLTRANSACTIONSLAB", "LINKTOSLAB",
+         [&](data::Transaction& t, QVector<Statement>* s) {
+             auto r = make<TRptSlbYieldYTD>(t);
+             setUpYield(*r, in);
+             const int pages = pagesOf(*r);
+             if (s) {
+                 *s = {{&r->IBOQSchedule, {{}}}, {&r->IBOQSchedItems, {{}}}, {&r->IBOQuery3, {{}}}};
+                 static std::unique_ptr<TRptSlbYieldYTD> keep;
+                 keep = std::move(r);
+             }
+             return pages;
+         }},
+        {"production", "TBLJSITEM", "LINKTOJS",
+         [&](data::Transaction& t, QVector<Statement>* s) {
+             auto r = make<TRptProductnFinYTD>(t);
+             setUpProductionYtd(*r, in);
+             const int pages = pagesOf(*r);
+             if (s) {
+                 *s = {{&r->IBOQSchedule, {{}}}, {&r->IBOQuery3, linkedRuns(r->IBOQSchedule, {"PROJIND", "JSPROG"})}};
+                 static std::unique_ptr<TRptProductnFinYTD> keep;
+                 keep = std::move(r);
+             }
+             return pages;
+         }},
+    };
+
+    for (const Family& f : families) {
+        data::Transaction t(con, data::Isolation::ReadCommitted, true);
+        QVector<Statement> statements;
+        const int pages = f.report(t, &statements);  // warms the cache, records the statements
+        qint64 rows = 0;
+        const double sql = seconds([&] {
+            rows = 0;
+            for (const Statement& s : statements)
+                rows += runStatement(t, *s.query, s.runs);
+        });
+        const double whole = seconds([&] { f.report(t, nullptr); });
+        data::Cursor scan(t);
+        scan.setSql(QStringLiteral("SELECT COUNT(*), SUM(%1) FROM %2").arg(QLatin1String(f.floorColumn), QLatin1String(f.floorTable)));
+        const double floor = seconds([&] {
+            scan.open();
+            scan.close();
+        }, 3);
+        int runs = 0;
+        for (const Statement& s : statements) {
+            runs += s.runs.size();
+            data::Statement prepared(t);
+            prepared.prepare(QString(s.query->sql()).replace(QRegularExpression(QStringLiteral(":[A-Z]+")), QStringLiteral("?")));
+            std::printf("plan %s %s: %s\n", f.name, qPrintable(s.query->name), qPrintable(prepared.plan().simplified()));
+        }
+        std::printf("%s: %d pages, %d statement runs, %lld rows; report %.3f s, statements %.3f s, scan of %s %.3f s\n",
+                    f.name, pages, runs, static_cast<long long>(rows), whole, sql, f.floorTable, floor);
+        std::printf("ytd_report_ratio: %.2f %s\n", whole / sql, f.name);
+        std::printf("ytd_scan_ratio: %.1f %s\n", sql / floor, f.name);
+        std::fflush(stdout);
+    }
+    return 0;
+}

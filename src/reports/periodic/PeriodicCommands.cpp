@@ -1,0 +1,81 @@
+#include "reports/launch/ReportLauncher.h"
+#include "reports/periodic/PeriodicReports.h"
+
+#include <map>
+
+namespace quarvo::reports {
+
+namespace {
+
+// Launches report class R with a set-up that takes the period inputs read when the command runs.
+template <typename R>
+void launchPeriod(const QString& cls, data::Transaction& t, QWidget* owner, void (*setup)(R&, const PeriodInputs&))
+{
+    const PeriodInputs in = PeriodInputs::current();
+    launchReport(
+        cls, [&t] { return std::make_unique<R>(&t); },
+        [setup, in](report::Printable& p) { setup(static_cast<R&>(p), in); }, {}, owner);
+}
+
+template <typename R>
+void launchYield(const QString& cls, data::Transaction& t, QWidget* owner)
+{
+    const PeriodInputs in = PeriodInputs::current();
+    launchReport(
+        cls, [&t] { return std::make_unique<R>(&t); },
+        [in](report::Printable& p) { setUpYield(static_cast<R&>(p), in); }, {}, owner);
+}
+
+using Command = void (*)(data::Transaction&, QWidget*);
+
+const std::map<QString, Command>& commands()
+{
+    static const std::map<QString, Command> table{
+        {QStringLiteral("acrptVizoUseage"),
+         [](data::Transaction& t, QWidget* o) { launchPeriod<TRptVizoUse>(QStringLiteral("TRptVizoUse"), t, o, setUpUsageMonthly); }},
+        {QStringLiteral("acnrptVizoUseageYTD"),
+         [](data::Transaction& t, QWidget* o) { launchPeriod<TRptVizoUse>(QStringLiteral("TRptVizoUse"), t, o, setUpUsageYtd); }},
+        {QStringLiteral("acnrptVizoSales"),
+         [](data::Transaction& t, QWidget* o) { launchPeriod<TRptVizoSales>(QStringLiteral("TRptVizoSales"), t, o, setUpSalesMonthly); }},
+        {QStringLiteral("acnrptVizoSalesYTD"),
+         [](data::Transaction& t, QWidget* o) { launchPeriod<TRptVizoSales>(QStringLiteral("TRptVizoSales"), t, o, setUpSalesYtd); }},
+        {QStringLiteral("acrptBlockYield"),
+         [](data::Transaction& t, QWidget* o) { launchYield<TRptBlckYield>(QStringLiteral("TRptBlckYield"), t, o); }},
+        {QStringLiteral("acnrptBlockYieldYTD"),
+         [](data::Transaction& t, QWidget* o) { launchYield<TRptBlckYieldYTD>(QStringLiteral("TRptBlckYieldYTD"), t, o); }},
+        {QStringLiteral("acrptSlabYield"),
+         [](data::Transaction& t, QWidget* o) { launchYield<TRptSlbYield>(QStringLiteral("TRptSlbYield"), t, o); }},
+        {QStringLiteral("acnrptSlabYieldYTD"),
+         [](data::Transaction& t, QWidget* o) { launchYield<TRptSlbYieldYTD>(QStringLiteral("TRptSlbYieldYTD"), t, o); }},
+        {QStringLiteral("acrptProductionSummary"),
+         [](data::Transaction& t, QWidget* o) { launchPeriod<TRptProductn>(QStringLiteral("TRptProductn"), t, o, setUpProductionSummary); }},
+        {QStringLiteral("acrptProductionDetail"),
+         [](data::Transaction& t, QWidget* o) { launchPeriod<TRptProductn>(QStringLiteral("TRptProductn"), t, o, setUpProductionDetail); }},
+        {QStringLiteral("acrptActiveProjects"),
+         [](data::Transaction& t, QWidget* o) { launchPeriod<TRptProductnYTD>(QStringLiteral("TRptProductnYTD"), t, o, setUpWorkInHand); }},
+        {QStringLiteral("acnrptProductionYTD"),
+         [](data::Transaction& t, QWidget* o) { launchPeriod<TRptProductnFinYTD>(QStringLiteral("TRptProductnFinYTD"), t, o, setUpProductionYtd); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+QStringList periodCommands()
+{
+    QStringList names;
+    for (const auto& [name, command] : commands())
+        names.append(name);
+    return names;
+}
+
+bool runPeriodCommand(const QString& action, data::Transaction& reportTransaction, QWidget* owner)
+{
+    const auto it = commands().find(action);
+    if (it == commands().end())
+        return false;
+    it->second(reportTransaction, owner);
+    return true;
+}
+
+}  // namespace quarvo::reports

@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportQuery.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace quarvo::data {
+class Transaction;
+}
+
+namespace quarvo::reports {
+
+// The usage, sales, yield and production reports over a month or a year. Each report holds
+// its queries, which run in the transaction it is given (the report transaction in the
+// program). The detail and summary queries that follow the main query's current row run again
+// only when the values they take from that row change.
+
+// What a period command reads when it runs: today, the reporting month and the settings.
+struct PeriodInputs {
+    QDate today;
+    int reportMonth = 1;
+    int dayMonthCutoff = 15;
+    int ytdPeriod = 0;
+    int ytdYear = 2011;
+    // Today, the process's reporting month and the settings in force.
+    static PeriodInputs current();
+};
+
+// The first day of the month of a month key MMYYYY.
+QDate monthStart(const QString& monthKey);
+
+// ---- Usage and sales ----
+
+// What the block footer of the usage report prints for one block, from the block's counts of
+// part-processing in the month (bpproc), full processing in the month (bfproc) and
+// part-processing before the month (bppproc), its volume B, the volume S of its slab lines
+// and P, the volume of its slabs created before the month (null: none).
+struct UsageBlockLines {
+    QString state;       // the block header's comment
+    QString total;       // "TOTAL" or empty
+    QString previousText;  // "Previous processing" or empty
+    QString previous;    // P, empty when null
+    QString kv;          // "KV2288" or empty
+    QString recovery;    // B - S - P, or "0.000"
+    QString noRecovery;  // "No recovery calculated" or empty
+    double block = 0;    // B at three decimals
+    double usage = 0;    // U
+};
+UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double blockVolume, double slabVolume,
+                                const QVariant& previousVolume);
+
+class TRptVizoUse : public report::Report {
+public:
+    explicit TRptVizoUse(data::Transaction* transaction);
+    report::ReportQuery IBOQEstimate;  // slabs processed in the period
+    report::ReportQuery IBOQuery3;     // the processing state of the row's block
+    report::ReportQuery IBOQuery4;     // the volume of the block's slabs created before the month
+    report::ReportQuery IBOQuery1;     // the stock-code line
+    // Running totals: stone group, stock code, whole report (block volume and usage).
+    double TBVOL = 0, TMIMS = 0, TSCBVOL = 0, TSCVOL = 0, TBVOLM = 0, TMIMSM = 0;
+    // The month whose block states the report shows (set by the set-up).
+    QString monthKey;
+
+private:
+    double slabs_ = 0;  // S of the current block
+};
+void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in);
+void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in);
+
+class TRptVizoSales : public report::Report {
+public:
+    explicit TRptVizoSales(data::Transaction* transaction);
+    report::ReportQuery IBOQEstimate;
+    report::ReportQuery IBOQuery1;
+};
+void setUpSalesMonthly(TRptVizoSales& r, const PeriodInputs& in);
+void setUpSalesYtd(TRptVizoSales& r, const PeriodInputs& in);
+
+// ---- Yield ----
+
+// Output volume ÷ input volume × 100, the input taken as 1 when it is not above 0.
+double yieldPercent(double output, double input);
+
+// The four yield reports: blocks or slabs, month or year.
+class YieldReport : public report::Report {
+public:
+    YieldReport(data::Transaction* transaction, bool slabs, bool yearToDate);
+    const bool slabs;
+    const bool yearToDate;
+    report::ReportQuery IBOQSchedule;    // one row per slab (billet) of each fully processed block (slab)
+    report::ReportQuery IBOQSchedItems;  // the input volume of the period
+    report::ReportQuery IBOQuery3;       // the output volume of the period
+};
+class TRptBlckYield : public YieldReport {
+public:
+    explicit TRptBlckYield(data::Transaction* t) : YieldReport(t, false, false) {}
+};
+class TRptBlckYieldYTD : public YieldReport {
+public:
+    explicit TRptBlckYieldYTD(data::Transaction* t) : YieldReport(t, false, true) {}
+};
+class TRptSlbYield : public YieldReport {
+public:
+    explicit TRptSlbYield(data::Transaction* t) : YieldReport(t, true, false) {}
+};
+class TRptSlbYieldYTD : public YieldReport {
+public:
+    explicit TRptSlbYieldYTD(data::Transaction* t) : YieldReport(t, true, true) {}
+};
+// The month (current year) or year set-up; opens the three queries.
+void setUpYield(YieldReport& r, const PeriodInputs& in);
+
+// ---- Production ----
+
+// The value of a schedule item: the adjusted processing cost when above 0, else the
+// calculated one; plus, when the item's schedule includes the stone, the adjusted stone cost
+// when above 0, else the calculated one.
+double itemValue(const QVariant& adjustedProcess, const QVariant& calculatedProcess, bool withStone,
+                 const QVariant& adjustedStone, const QVariant& calculatedStone);
+
+// The production reports: the monthly one (summary or detail), work in hand and year to date.
+class ProductionReport : public report::Report {
+public:
+    enum Form { Monthly, WorkInHand, YearToDate };
+    ProductionReport(data::Transaction* transaction, Form form);
+    const Form form;
+    report::ReportQuery IBOQSchedule;  // completed schedule items
+    report::ReportQuery IBOQuery3;     // the whole schedule of the row's project and program
+    // Schedule values: current project, current program group, report.
+    double TSCHED = 0, TPROD = 0, TPRODT = 0;
+};
+class TRptProductn : public ProductionReport {
+public:
+    explicit TRptProductn(data::Transaction* t) : ProductionReport(t, Monthly) {}
+};
+class TRptProductnYTD : public ProductionReport {
+public:
+    explicit TRptProductnYTD(data::Transaction* t) : ProductionReport(t, WorkInHand) {}
+};
+class TRptProductnFinYTD : public ProductionReport {
+public:
+    explicit TRptProductnFinYTD(data::Transaction* t) : ProductionReport(t, YearToDate) {}
+};
+void setUpProductionSummary(TRptProductn& r, const PeriodInputs& in);
+void setUpProductionDetail(TRptProductn& r, const PeriodInputs& in);
+void setUpWorkInHand(TRptProductnYTD& r, const PeriodInputs& in);
+void setUpProductionYtd(TRptProductnFinYTD& r, const PeriodInputs& in);
+
+// Runs a period command by action name with the inputs in force; false when the name is not
+// one of them.
+bool runPeriodCommand(const QString& action, data::Transaction& reportTransaction, QWidget* owner);
+QStringList periodCommands();
+
+}  // namespace quarvo::reports

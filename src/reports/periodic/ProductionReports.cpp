@@ -1,0 +1,375 @@
+#include "platform/dataui/FormatFloat.h"
+#include "reports/periodic/PeriodicLayout.h"
+#include "reports/periodic/PeriodicReports.h"
+#include "reports/periods/ReportPeriods.h"
+
+namespace quarvo::reports {
+
+using namespace periodic;
+
+namespace {
+
+QString selectList(bool withYear)
+{
+    QString s = QStringLiteral(
+        "SELECT\n"
+        "    JSPROG,\n"
+        "    JSTONECOST,\n"
+        "    PROJNO,\n"
+        "    PROJ2010WONO,\n"
+        "    PROJNAME,\n");
+    if (withYear)
+        s += QStringLiteral(
+            "    (SELECT PROJIND FROM TBLPROJECT JOIN TBLWORKORDER ON TBLWORKORDER.LINKTOPROJ=TBLPROJECT.PROJIND AND "
+            "TBLWORKORDER.WOIND=PRODUCTION.LINKTOWO) AS PROJIND,\n");
+    s += QStringLiteral(
+        "    PROJDESC,\n"
+        "    WONO,\n"
+        "    WODESC,\n"
+        "    STONEDESC,\n"
+        "    JSITEMIND,\n"
+        "    MDATE,\n"
+        "    LINKTOJS,\n"
+        "(SELECT JSNO FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=PRODUCTION.LINKTOJS) JSNO,\n"
+        "    LINKTOWO,\n"
+        "    LINKTOITEM,\n"
+        "    LINKTOPROD,\n"
+        "    PRODUCT,\n"
+        "    ILEN,\n"
+        "    IWID,\n"
+        "    IHGHT,\n"
+        "    ITEMNO,\n"
+        "    ITEMID,\n"
+        "    QTY,\n"
+        "    VOL,\n"
+        "    CAST(F_FIXEDPOINT(QTY*(ILEN/1000*IWID/1000*IHGHT/1000)*2.5,3) AS DECIMAL(9,3)) MASS,\n"
+        "    JSITEMCOMP,\n"
+        "    JSITEMCOMPDATE,\n");
+    if (withYear)
+        s += QStringLiteral(
+            "    F_CMONTHLONG(JSITEMCOMPDATE) PRODMONTH,\n"
+            "    F_YEAR(JSITEMCOMPDATE) PRODYEAR,\n");
+    s += QStringLiteral(
+        "    JSGOUT,\n"
+        "    JSDOUT,\n"
+        "    ADJPROCCOST,\n"
+        "    CALPROCCOST,\n"
+        "    ADJSTONECOST,\n"
+        "    CALSTONECOST,\n"
+        "    JSITEMACTIVE,\n"
+        "    BCOUNT\n"
+        "FROM PRODUCTION\n");
+    return s;
+}
+
+const QString kMonthlyOrder =
+    QStringLiteral("ORDER BY JSPROG DESC, PROJNO, PROJNAME, WONO, WODESC, STONEDESC, LINKTOJS, ITEMNO");
+const QString kYearOrder =
+    QStringLiteral("ORDER BY JSPROG DESC, PROJNO, JSITEMCOMPDATE, MDATE, WONO, WODESC, STONEDESC, LINKTOJS, ITEMNO");
+
+// The whole schedule of a project and program kind. The items are reached through the
+// project's work orders by a join (an IN list over the work orders would be tested for every
+// schedule item of the database), and each item carries its own schedule's stone-cost flag.
+const QString kSchedule = QStringLiteral(
+    "SELECT JSITEMIND\n"
+    "     , LINKTOJS\n"
+    "     , NOOFITEMS\n"
+    "     , F_FIXEDPOINT(NOOFITEMS*(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000),3) VOLUME\n"
+    "     , JSITEMCOMP\n"
+    "     , JSITEMCOMPDATE\n"
+    "     , JSGOUT\n"
+    "     , JSDOUT\n"
+    "     , PROGRAM\n"
+    "     , ITEMCOST\n"
+    "     , (SELECT BASECOST*CAST(F_FIXEDPOINT(TBLJSITEM.NOOFITEMS*(TBLJSITEM.\"LENGTH\"/1000*TBLJSITEM.WIDTH/1000*"
+    "TBLJSITEM.HEIGHT/1000),3) AS NUMERIC(15,3))\n"
+    "        FROM TBLPRODUCTS WHERE TBLJSITEM.LINKTOPROD=TBLPRODUCTS.PRODIND) AS\n"
+    "     CALPROCCOST\n"
+    "     , STONECOST\n"
+    "     , ((SELECT FIRST 1 S.MIMSPRICE FROM TBLSTOCKCODE S where S.stockcodeind=\n"
+    "         (SELECT FIRST 1 E.linktostockcode FROM TBLJOBSCHEDULE E\n"
+    "           WHERE E.JOBIND=TBLJSITEM.linktojs))*CAST(F_FIXEDPOINT(NOOFITEMS*(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/"
+    "1000),3) AS NUMERIC(15,3))) AS CALSTONECOST\n"
+    "     , (SELECT JSSTONECOST FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=TBLJSITEM.LINKTOJS) AS JSSTONECOST\n"
+    "FROM TBLWORKORDER JOIN TBLJSITEM ON TBLJSITEM.LINKTOWO=TBLWORKORDER.WOIND\n"
+    "WHERE TBLWORKORDER.LINKTOPROJ=:PROJIND\n"
+    "AND\n"
+    " (SELECT JSPROG FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=TBLJSITEM.LINKTOJS)=:JSPROG");
+
+QString money(double v) { return dataui::formatFloat(QStringLiteral("$###,###,##0.00"), v); }
+
+bool isYes(const QVariant& v) { return v.toString() == QLatin1String("Y"); }
+
+}  // namespace
+
+double itemValue(const QVariant& adjustedProcess, const QVariant& calculatedProcess, bool withStone,
+                 const QVariant& adjustedStone, const QVariant& calculatedStone)
+{
+    const double adjusted = adjustedProcess.toDouble();
+    double value = adjusted > 0 ? adjusted : calculatedProcess.toDouble();
+    if (withStone) {
+        const double stone = adjustedStone.toDouble();
+        value += stone > 0 ? stone : calculatedStone.toDouble();
+    }
+    return value;
+}
+
+ProductionReport::ProductionReport(data::Transaction* transaction, Form reportForm)
+    : form(reportForm), IBOQSchedule(QStringLiteral("IBOQSchedule"), transaction),
+      IBOQuery3(QStringLiteral("IBOQuery3"), transaction)
+{
+    const bool yearly = form != Monthly;
+    static const char* const classes[] = {"TRptProductn", "TRptProductnYTD", "TRptProductnFinYTD"};
+    static const char* const titles[] = {"Stone Schedule", "Production Active Projects", "Production Year-to-Date"};
+    static const char* const headings[] = {"", "Active Projects", "Production YTD"};
+    static const char* const numbers[] = {"17", "24", "27"};
+    static const char* const conditions[] = {"WHERE MDATE=:MDATE", "where PROJECTACTIVE='Y'",
+                                             "where JSITEMCOMPDATE>=:BDATE AND JSITEMCOMPDATE<:EDATE"};
+    name = QString::fromLatin1(classes[form]);
+    IBOQSchedule.setSql(selectList(yearly) + QString::fromLatin1(conditions[form]) + QLatin1Char('\n') +
+                        (yearly ? kYearOrder : kMonthlyOrder));
+    IBOQSchedule.addCalculated(QStringLiteral("VOLUMEN"), [](const report::ReportQuery& q) {
+        return QVariant(q.value(QStringLiteral("VOL")).toDouble());
+    });
+    IBOQSchedule.addCalculated(QStringLiteral("PTOTAL"), [](const report::ReportQuery& q) {
+        return QVariant(itemValue(q.value(QStringLiteral("ADJPROCCOST")), q.value(QStringLiteral("CALPROCCOST")),
+                                  isYes(q.value(QStringLiteral("JSTONECOST"))), q.value(QStringLiteral("ADJSTONECOST")),
+                                  q.value(QStringLiteral("CALSTONECOST"))));
+    });
+    IBOQuery3.setSql(kSchedule);
+    IBOQuery3.backgroundFetch = false;  // read whole at each project footer
+    IBOQuery3.addCalculated(QStringLiteral("TOTALCOST"), [](const report::ReportQuery& q) {
+        return QVariant(itemValue(q.value(QStringLiteral("ITEMCOST")), q.value(QStringLiteral("CALPROCCOST")),
+                                  isYes(q.value(QStringLiteral("JSSTONECOST"))), q.value(QStringLiteral("STONECOST")),
+                                  q.value(QStringLiteral("CALSTONECOST"))));
+    });
+
+    // Columns (millimetres from the left margin).
+    constexpr double kVolCol = 150, kMassCol = 172, kValueCol = 196;         // monthly
+    constexpr double kYVol = 90, kYMass = 112, kYValue = 136, kYSched = 164, kYPct = 202, kYWih = 230;  // yearly
+    const double vol = yearly ? kYVol : kVolCol, mass = yearly ? kYMass : kMassCol, value = yearly ? kYValue : kValueCol;
+    QVector<FrameColumn> columns{{QStringLiteral("Schedule"), 0, 30}, {QStringLiteral("Qty"), 31, 10, Qt::AlignRight},
+                                 {QStringLiteral("Length"), 42, 14, Qt::AlignRight}};
+    if (yearly) {
+        columns += {{QStringLiteral("Volume"), kYVol, 20, Qt::AlignRight},
+                    {QStringLiteral("Mass"), kYMass, 22, Qt::AlignRight},
+                    {QStringLiteral("Production Value"), kYValue, 28, Qt::AlignRight},
+                    {QStringLiteral("Schedule Value"), kYSched, 28, Qt::AlignRight},
+                    {QStringLiteral("Percentage Comp"), kYPct - 6, 30, Qt::AlignRight},
+                    {QStringLiteral("Work-In-Hand"), kYWih, 32, Qt::AlignRight}};
+    } else {
+        columns += {{QStringLiteral("Width"), 57, 14, Qt::AlignRight},
+                    {QStringLiteral("Height"), 72, 14, Qt::AlignRight},
+                    {QStringLiteral("WO"), 88, 16},
+                    {QStringLiteral("Product"), 105, 16},
+                    {QStringLiteral("Billet ID"), 122, 27},
+                    {QStringLiteral("Volume"), kVolCol, 20, Qt::AlignRight},
+                    {QStringLiteral("Mass"), kMassCol, 22, Qt::AlignRight},
+                    {QStringLiteral("Value"), kValueCol, 28, Qt::AlignRight}};
+    }
+    periodFrame(*this, QString::fromLatin1(titles[form]), QString::fromLatin1(headings[form]),
+                QString::fromLatin1(numbers[form]), QStringLiteral("QRLabel24"),
+                {QStringLiteral("1. Dimensions in millimetres, Volume in cubic metres."), QStringLiteral("2. Mass in tonnes."),
+                 QStringLiteral("3. Values in bold/grey include cost of stone")},
+                columns);
+    data = &IBOQSchedule;
+
+    // The three sums every total line prints; returns the value sum (V).
+    auto sums = [&](report::Band& band, const QString& prefix, bool keep) -> report::ReportItem& {
+        sum(band, prefix + QStringLiteral("Vol"), QStringLiteral("VOLUMEN"), vol, 20, QStringLiteral("##0.000"), 0.5)
+            .resetAfterPrint = !keep;
+        sum(band, prefix + QStringLiteral("Mass"), QStringLiteral("MASS"), mass, 22, QStringLiteral("###,###,##0.000"), 0.5)
+            .resetAfterPrint = !keep;
+        report::ReportItem& v = sum(band, prefix + QStringLiteral("Value"), QStringLiteral("PTOTAL"), value, 28,
+                                    QStringLiteral("$###,###,##0.00"), 0.5);
+        v.resetAfterPrint = !keep;
+        return v;
+    };
+
+    // Program group.
+    report::Group& program = addGroup(QStringLiteral("JSPROG"));
+    program.name = QStringLiteral("QRGroupProgram");
+    program.header.name = QStringLiteral("QRGroupHeaderProgram");
+    program.header.height = kRow + 1;
+    report::ReportItem& programCaption = text(program.header, QStringLiteral("QRLabel17"), QString(), 0, 80, 1, true);
+    program.header.beforePrint = [this, &programCaption] {
+        programCaption.text = IBOQSchedule.value(QStringLiteral("JSPROG")).toString() == QLatin1String("N")
+                                  ? QStringLiteral("Non-Program Production:")
+                                  : QStringLiteral("Program Stone Production:");
+        return true;
+    };
+
+    // Project group.
+    report::Group& project = addGroup(QStringLiteral("PROJNO"));
+    project.name = QStringLiteral("QRGroupProject");
+    project.header.name = QStringLiteral("QRGroupHeaderProject");
+    project.header.height = 2 * kRow + 1;
+    field(project.header, QStringLiteral("PROJNO"), 0, 30, 1).font = reportFont(kFontSize, true);
+    field(project.header, QStringLiteral("PROJNAME"), 31, 120, 1).font = reportFont(kFontSize, true);
+    if (!yearly)
+        field(project.header, QStringLiteral("STONEDESC"), 170, bodyWidth(*this) - 170, 1, {}, true);
+    field(project.header, QStringLiteral("PROJ2010WONO"), 0, 30, 1 + kRow);
+    field(project.header, QStringLiteral("PROJDESC"), 31, 200, 1 + kRow);
+
+    // Month group of the yearly forms: its header does not print, its footer sums the month.
+    if (yearly) {
+        report::Group& month = addGroup(QStringLiteral("MDATE"));
+        month.name = QStringLiteral("QRGroupMonth");
+        month.header.name = QStringLiteral("QRGroupHeaderMonth");
+        month.header.enabled = false;
+        month.footer.name = QStringLiteral("QRGroupFooterMonth");
+        month.footer.height = kRow + 1;
+        field(month.footer, QStringLiteral("PRODYEAR"), 10, 14, 0.5);
+        field(month.footer, QStringLiteral("PRODMONTH"), 25, 40, 0.5);
+        sums(month.footer, QStringLiteral("QRExprMonth"), false);
+    }
+
+    // Detail line.
+    detail.name = QStringLiteral("QRBandDetail");
+    detail.height = kRow;
+    if (!yearly) {
+        field(detail, QStringLiteral("JSNO"), 0, 18);
+        field(detail, QStringLiteral("ITEMNO"), 19, 11, 0, {}, true);
+        field(detail, QStringLiteral("QTY"), 31, 10, 0, {}, true);
+        field(detail, QStringLiteral("ILEN"), 42, 14, 0, {}, true);
+        field(detail, QStringLiteral("IWID"), 57, 14, 0, {}, true);
+        field(detail, QStringLiteral("IHGHT"), 72, 14, 0, {}, true);
+        field(detail, QStringLiteral("WONO"), 88, 16);
+        field(detail, QStringLiteral("PRODUCT"), 105, 16);
+        field(detail, QStringLiteral("ITEMID"), 122, 27);
+        field(detail, QStringLiteral("VOLUMEN"), kVolCol, 20, 0, QStringLiteral("0.#00"), true);
+        field(detail, QStringLiteral("MASS"), kMassCol, 22, 0, QStringLiteral("###,##0.000"), true);
+        report::ReportItem& total =
+            field(detail, QStringLiteral("PTOTAL"), kValueCol, 28, 0, QStringLiteral("###,###,##0.00"), true);
+        detail.beforePrint = [this, &total] {
+            const bool stone = isYes(IBOQSchedule.value(QStringLiteral("JSTONECOST")));
+            total.font.setBold(stone);
+            total.background = stone ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xFF, 0xFF, 0xFF);
+            return true;
+        };
+    }
+
+    // Project footer.
+    project.footer.name = QStringLiteral("QRGroupFooterProject");
+    project.footer.height = kRow + 1.5;
+    rule(project.footer, vol, bodyWidth(*this) - vol);
+    text(project.footer, QStringLiteral("QRLabelProjectTotal"), QStringLiteral("Project Total"), 31, 50, 0.5, true);
+    report::ReportItem& projectValue = sums(project.footer, QStringLiteral("QRExprProject"), false);
+    // Program footer.
+    program.footer.name = QStringLiteral("QRGroupFooterProgram");
+    program.footer.height = kRow + 2;
+    rule(program.footer, 0, bodyWidth(*this));
+    report::ReportItem& programFooterCaption = text(program.footer, QStringLiteral("QRLabel10"), QString(), 0, 80, 0.5, true);
+    report::ReportItem& programValue = sums(program.footer, QStringLiteral("QRExprProgram"), false);
+    // Summary.
+    summary.name = QStringLiteral("QRBandSummary");
+    summary.height = kRow + 2;
+    rule(summary, 0, bodyWidth(*this));
+    text(summary, QStringLiteral("QRLabelProductionTotal"), QStringLiteral("Production Total"), 0, 80, 0.5, true);
+    report::ReportItem& reportValue = sums(summary, QStringLiteral("QRExprReport"), true);
+
+    program.footer.beforePrint = [this, &programFooterCaption] {
+        programFooterCaption.text = IBOQSchedule.value(QStringLiteral("JSPROG")).toString() == QLatin1String("N")
+                                        ? QStringLiteral("Production Non-Program:")
+                                        : QStringLiteral("Production Program Stone:");
+        return true;
+    };
+    if (!yearly)
+        return;
+
+    // Schedule value, percentage complete and work in hand.
+    report::ReportItem& pSched = text(project.footer, QStringLiteral("QRLabelProjectSched"), QString(), kYSched, 28, 0.5, true, true);
+    report::ReportItem& pPct = text(project.footer, QStringLiteral("QRLabelProjectPct"), QString(), kYPct, 24, 0.5, true, true);
+    report::ReportItem& pWih = text(project.footer, QStringLiteral("QRLabelProjectWih"), QString(), kYWih, 32, 0.5, true, true);
+    project.footer.beforePrint = [this, &pSched, &pPct, &pWih, &projectValue] {
+        IBOQuery3.setParam(QStringLiteral("PROJIND"), IBOQSchedule.value(QStringLiteral("PROJIND")));
+        IBOQuery3.setParam(QStringLiteral("JSPROG"), IBOQSchedule.value(QStringLiteral("JSPROG")));
+        IBOQuery3.openIfChanged();
+        TSCHED = 0;
+        for (bool more = IBOQuery3.first(); more; more = IBOQuery3.next())
+            TSCHED += IBOQuery3.value(QStringLiteral("TOTALCOST")).toDouble();
+        IBOQuery3.first();
+        TPROD += TSCHED;
+        TPRODT += TSCHED;
+        const double v = projectValue.total;
+        pSched.text = money(TSCHED);
+        pPct.text = dataui::formatFloat(QStringLiteral("###,###,##0"), v / (TSCHED > 0 ? TSCHED : 1.0) * 100.0) +
+                    QStringLiteral(" %");
+        pWih.text = money(TSCHED - v);
+        return true;
+    };
+    report::ReportItem& gSched = text(program.footer, QStringLiteral("QRLabelProgramSched"), QString(), kYSched, 28, 0.5, true, true);
+    report::ReportItem& gWih = text(program.footer, QStringLiteral("QRLabelProgramWih"), QString(), kYWih, 32, 0.5, true, true);
+    program.footer.beforePrint = [this, &programFooterCaption, &gSched, &gWih, &programValue] {
+        programFooterCaption.text = IBOQSchedule.value(QStringLiteral("JSPROG")).toString() == QLatin1String("N")
+                                        ? QStringLiteral("Production Non-Program:")
+                                        : QStringLiteral("Production Program Stone:");
+        gSched.text = money(TPROD);
+        gWih.text = money(TPROD - programValue.total);
+        return true;
+    };
+    program.footer.afterPrint = [this] { TPROD = 0; };
+    report::ReportItem& sSched = text(summary, QStringLiteral("QRLabelReportSched"), QString(), kYSched, 28, 0.5, true, true);
+    report::ReportItem& sWih = text(summary, QStringLiteral("QRLabelReportWih"), QString(), kYWih, 32, 0.5, true, true);
+    summary.beforePrint = [this, &sSched, &sWih, &reportValue] {
+        sWih.text = money(TPRODT - reportValue.total);
+        sSched.text = money(TPRODT);
+        return true;
+    };
+    summary.afterPrint = [this] { TPRODT = 0; };
+}
+
+namespace {
+
+void hideForTotals(ProductionReport& r, const QStringList& headings)
+{
+    r.detail.enabled = false;
+    for (const QString& h : headings)
+        hideColumnTitle(r, h);
+    r.item(QStringLiteral("QRLabelNote3"))->enabled = false;
+}
+
+void setUpMonthly(TRptProductn& r, const PeriodInputs& in, const QString& heading)
+{
+    r.item(QStringLiteral("QRLabel7"))->text = heading;
+    const QString key = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.today.year());
+    r.item(QStringLiteral("QRLabel24"))->text = monthlyHeader(QStringLiteral("Monthly Production - "), key);
+    r.IBOQSchedule.setParam(QStringLiteral("MDATE"), key);
+    r.IBOQSchedule.open();
+}
+
+}  // namespace
+
+void setUpProductionSummary(TRptProductn& r, const PeriodInputs& in)
+{
+    hideForTotals(r, {QStringLiteral("Schedule"), QStringLiteral("Qty"), QStringLiteral("Length"), QStringLiteral("Width"),
+                      QStringLiteral("Height"), QStringLiteral("WO"), QStringLiteral("Product"), QStringLiteral("Billet ID")});
+    setUpMonthly(r, in, QStringLiteral("Monthly Production Summary"));
+}
+
+void setUpProductionDetail(TRptProductn& r, const PeriodInputs& in)
+{
+    setUpMonthly(r, in, QStringLiteral("Monthly Production Detail"));
+}
+
+void setUpWorkInHand(TRptProductnYTD& r, const PeriodInputs& in)
+{
+    hideForTotals(r, {QStringLiteral("Schedule"), QStringLiteral("Qty"), QStringLiteral("Length")});
+    const QString key = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.today.year());
+    r.item(QStringLiteral("QRLabel24"))->text = workInHandHeader(in.today, key);
+    r.IBOQSchedule.open();
+    r.TSCHED = r.TPROD = r.TPRODT = 0;
+}
+
+void setUpProductionYtd(TRptProductnFinYTD& r, const PeriodInputs& in)
+{
+    hideForTotals(r, {QStringLiteral("Schedule"), QStringLiteral("Qty"), QStringLiteral("Length")});
+    r.item(QStringLiteral("QRLabel24"))->text = yearHeader(in.ytdPeriod, in.ytdYear);
+    const DateRange range = yearRange(in.ytdPeriod, in.ytdYear);
+    r.IBOQSchedule.setParam(QStringLiteral("BDATE"), range.begin);
+    r.IBOQSchedule.setParam(QStringLiteral("EDATE"), range.end);
+    r.IBOQSchedule.open();
+    r.TSCHED = r.TPROD = r.TPRODT = 0;
+}
+
+}  // namespace quarvo::reports

@@ -1,0 +1,439 @@
+#include "core/globals/ProcessValues.h"
+#include "core/settings/Settings.h"
+#include "platform/dataui/FormatFloat.h"
+#include "reports/periodic/PeriodicLayout.h"
+#include "reports/periodic/PeriodicReports.h"
+#include "reports/periods/ReportPeriods.h"
+
+#include <cmath>
+
+namespace quarvo::reports {
+
+using namespace periodic;
+
+PeriodInputs PeriodInputs::current()
+{
+    PeriodInputs in;
+    in.today = QDate::currentDate();
+    in.reportMonth = core::ReportMonth >= 1 && core::ReportMonth <= 12 ? core::ReportMonth : in.today.month();
+    in.dayMonthCutoff = core::DayMonthCutoff;
+    in.ytdPeriod = core::YTDPeriod;
+    in.ytdYear = core::YTDYear;
+    return in;
+}
+
+QDate monthStart(const QString& key)
+{
+    return QDate(key.mid(2, 4).toInt(), key.left(2).toInt(), 1);
+}
+
+namespace {
+
+// The select list of the usage report's main query, up to its condition.
+const QString kUsageSelect = QStringLiteral(
+    "SELECT SLABNO\n"
+    "     , SLABIND\n"
+    "     ,(SELECT SMALLSLABNO FROM TBLSLAB WHERE TBLSLAB.SLABIND=SLABPROCESSING.SLABIND) AS SMALLSLABNO\n"
+    "     , TDATE\n"
+    "     , TRANTYPE\n"
+    "     , LINKTOSTOCKCODE\n"
+    "     , LINKTOSTONEDESC\n"
+    "     , STOCKSLAB\n"
+    "     , MDATE\n"
+    "     , SVOL\n"
+    "     , WONO\n"
+    "     , WODESC\n"
+    "     , BLOCKIND\n"
+    "     , BLOCKNO\n"
+    "     , BARCODENO\n"
+    "     , BVOL\n"
+    "     , STOCKCODENO\n"
+    "     , STONEDESC\n"
+    "     , STONEGROUP\n"
+    "     , RFID\n"
+    "FROM SLABPROCESSING WHERE ");
+// Each block is one group: its slabs follow one another whatever their dates.
+const QString kUsageOrder = QStringLiteral("ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3");
+
+// The block's state in the report's month; "previous" is what lies before the month's first day
+// ("+0" keeps the server on the block's own events instead of the date index of all history).
+const QString kUsageState = QStringLiteral(
+    "select TBLBLOCK.BLOCKIND, TBLBLOCK.blockno, CAST(F_FIXEDPOINT(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000,3) AS "
+    "DECIMAL(9,3)) AS BVOL, \n"
+    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
+    "TBLTRANSACTIONBLOCK.TRANTYPE=4 \n"
+    "AND F_PADLEFT(F_MONTH(TBLTRANSACTIONBLOCK.\"DATE\"),'0',2)||f_year(TBLTRANSACTIONBLOCK.\"DATE\")=:MKEY) AS BPPROC, \n"
+    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
+    "TBLTRANSACTIONBLOCK.TRANTYPE=5 \n"
+    "AND F_PADLEFT(F_MONTH(TBLTRANSACTIONBLOCK.\"DATE\"),'0',2)||f_year(TBLTRANSACTIONBLOCK.\"DATE\")=:MKEY) AS BFPROC, \n"
+    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
+    "TBLTRANSACTIONBLOCK.TRANTYPE=4 \n"
+    "AND TBLTRANSACTIONBLOCK.\"DATE\"+0<:MSTART) AS BPPPROC \n"
+    "from TBLBLOCK where BLOCKIND=:BLOCKIND");
+
+// The block's slabs are read first, by the block key, and each slab's events by the slab key:
+// the outer join fixes that order (the condition on the event keeps only matched rows, so the
+// rows are those of an inner join), and "+0" keeps the server from walking the date index over
+// the whole history before the month, which it prefers while the index statistics are unknown.
+const QString kUsagePrevious = QStringLiteral(
+    "select SUM(CAST(F_FIXEDPOINT(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000,3) AS DECIMAL(9,3))) AS TSVOL\n"
+    "FROM TBLSLAB LEFT JOIN TBLTRANSACTIONSLAB ON\n"
+    "TBLTRANSACTIONSLAB.LINKTOSLAB=TBLSLAB.SLABIND \n"
+    "WHERE TBLTRANSACTIONSLAB.TRANTYPE=2\n"
+    "AND TBLTRANSACTIONSLAB.\"DATE\"+0<:MSTART\n"
+    "AND TBLSLAB.LINKTOBLOCK=:BLOCKIND");
+
+const QString kStockCodeLine = QStringLiteral(
+    "SELECT \nSTOCKCODENO,\nSTOCKCODENO||', '||LUSTONEDESC||', '||LUSTONEGROUP||', '||LUSTOCKTYPE DISPLAYFIELD\n"
+    "FROM STOCKCODE\nWHERE STOCKCODEIND=:LINKTOSTOCKCODE");
+
+const QString kSalesSelect = QStringLiteral(
+    "SELECT B.BLOCKIND\n"
+    ",  B.BARCODENO\n"
+    ",  B.BLOCKNO\n"
+    ",  B.LINKTOSTOCKCODE\n"
+    ",  (SELECT STOCKCODENO FROM TBLSTOCKCODE WHERE TBLSTOCKCODE.STOCKCODEIND=B.LINKTOSTOCKCODE) AS STOCKCODE\n"
+    ",  CAST(F_FIXEDPOINT(B.\"LENGTH\"/1000*B.WIDTH/1000*B.HEIGHT/1000,3) AS DECIMAL(9,3)) BVOL\n"
+    ",  T.TRANIND\n"
+    ",  T.COMMENT\n"
+    ",  T.TRANTYPE\n"
+    ",  T.\"DATE\" TDATE\n"
+    ",  F_PADLEFT(F_MONTH(T.\"DATE\"),'0',2)||F_YEAR(T.\"DATE\") MDATE\n"
+    ",  (SELECT STOCKCODENO FROM STOCKCODE WHERE STOCKCODE.STOCKCODEIND=B.LINKTOSTOCKCODE) AS STOCKCODENO\n"
+    ",  (SELECT LUSTONEDESC FROM STOCKCODE WHERE STOCKCODE.STOCKCODEIND=B.LINKTOSTOCKCODE) AS STONEDESC\n"
+    ",  (SELECT LUSTONEGROUP FROM STOCKCODE WHERE STOCKCODE.STOCKCODEIND=B.LINKTOSTOCKCODE) AS STONEGROUP\n"
+    ",  SUBSTRING(CAST(COALESCE(B.RFID,'')AS VARCHAR(25)) FROM 12 FOR 5) AS RFID\n"
+    "FROM TBLBLOCK B JOIN TBLTRANSACTIONBLOCK T\n"
+    "ON B.BLOCKIND=T.LINKTOBLOCK");
+const QString kSalesOrder = QStringLiteral("ORDER BY 14, 12, 10, 3");
+
+// Columns of the usage and sales reports (millimetres from the left margin).
+constexpr double kDateCol = 0, kRfidCol = 22, kNoCol = 40, kCodeCol = 75, kBlockVolCol = 96, kKvCol = 122,
+                 kProcVolCol = 144, kDbCol = 172, kCommentCol = 180;
+constexpr double kVolWidth = 24;
+
+const QStringList kUsageNotes{QStringLiteral("1. KV2287 refers to orphan slabs processed this period."),
+                              QStringLiteral("1. KV2288 refers to over/under recovery on purchased volume."),
+                              QStringLiteral("3. Volumes in cubic metres.")};
+
+double at3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// The stone-group and stock-code groups both reports share; the stock-code header prints the
+// stock-code line of IBOQuery1, read once for each stock code.
+void stockGroups(report::Report& r, report::ReportQuery& master, report::ReportQuery& line)
+{
+    report::Group& stone = r.addGroup(QStringLiteral("STONEGROUP"));
+    stone.name = QStringLiteral("QRGroupStoneGroup");
+    stone.header.name = QStringLiteral("QRGroupHeaderStoneGroup");
+    stone.header.height = kRow + 1;
+    text(stone.header, QStringLiteral("QRLabelGroup"), QStringLiteral("GROUP:"), kDateCol, 20, 1, true);
+    field(stone.header, QStringLiteral("STONEGROUP"), kRfidCol, 100, 1).font = reportFont(kFontSize, true);
+
+    report::Group& code = r.addGroup(QStringLiteral("STOCKCODENO"));
+    code.name = QStringLiteral("QRGroupStockCode");
+    code.header.name = QStringLiteral("QRGroupHeaderStockCode");
+    code.header.height = kRow;
+    field(code.header, QStringLiteral("DISPLAYFIELD"), kRfidCol, 200, 0, {}, false, &line).font =
+        reportFont(kFontSize, true);
+    code.header.beforePrint = [&master, &line] {
+        line.setParam(QStringLiteral("LINKTOSTOCKCODE"), master.value(QStringLiteral("LINKTOSTOCKCODE")));
+        line.openIfChanged();
+        return true;
+    };
+}
+
+}  // namespace
+
+UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double blockVolume, double slabVolume,
+                                const QVariant& previousVolume)
+{
+    UsageBlockLines l;
+    if (bppproc == 1)
+        l.state = QStringLiteral("Part processing reported previously");
+    else if (bpproc == 1 || bfproc == 1)
+        l.state = bfproc == 1 ? QStringLiteral("Fully processed this month") : QStringLiteral("Part processed this month");
+    const double b = at3(blockVolume);
+    const double p = previousVolume.isNull() ? 0.0 : at3(previousVolume.toDouble());
+    if (p > 0) {
+        l.total = QStringLiteral("TOTAL");
+        l.previousText = QStringLiteral("Previous processing");
+    }
+    if (!previousVolume.isNull())
+        l.previous = number3(p);
+    const bool full = bfproc == 1;
+    l.kv = full ? QStringLiteral("KV2288") : QString();
+    l.recovery = full ? number3(b - slabVolume - p) : QStringLiteral("0.000");
+    l.noRecovery = bpproc == 1 && !full ? QStringLiteral("No recovery calculated") : QString();
+    l.block = b;
+    if (full && bppproc == 1)
+        l.usage = b - p;
+    else if (full)
+        l.usage = b;
+    else
+        l.usage = slabVolume;
+    return l;
+}
+
+TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
+    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQuery3(QStringLiteral("IBOQuery3"), transaction),
+      IBOQuery4(QStringLiteral("IBOQuery4"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
+{
+    name = QStringLiteral("TRptVizoUse");
+    IBOQEstimate.setSql(kUsageSelect + QStringLiteral("MDATE=:IMDATE \n") + kUsageOrder);
+    IBOQuery3.setSql(kUsageState);
+    IBOQuery4.setSql(kUsagePrevious);
+    IBOQuery1.setSql(kStockCodeLine);
+    for (report::ReportQuery* q : {&IBOQuery3, &IBOQuery4, &IBOQuery1})
+        q->backgroundFetch = false;  // one row for each block or stock code
+    periodFrame(*this, QStringLiteral("VIZO Usage"), QStringLiteral("Quarvo Usage"), QStringLiteral("11"),
+                QStringLiteral("QRLabel10"), kUsageNotes,
+                {{QStringLiteral("Processed"), kDateCol, 21},
+                 {QStringLiteral("RFID"), kRfidCol, 17},
+                 {QStringLiteral("Block/Slab No"), kNoCol, 34},
+                 {QStringLiteral("Stockcode"), kCodeCol, 20},
+                 {QStringLiteral("Block Volume"), kBlockVolCol, kVolWidth, Qt::AlignRight},
+                 {QStringLiteral("KV Number"), kKvCol, 20},
+                 {QStringLiteral("Processed Volume"), kProcVolCol - 10, 37, Qt::AlignRight},
+                 {QStringLiteral("Comment"), kCommentCol, 90}});
+    data = &IBOQEstimate;
+    stockGroups(*this, IBOQEstimate, IBOQuery1);
+
+    // Block header: tag, number and the block's state in the month.
+    report::Group& block = addGroup(QStringLiteral("BLOCKNO"));
+    block.name = QStringLiteral("QRGroupBlock");
+    block.header.name = QStringLiteral("QRGroupHeaderBlock");
+    block.header.height = kRow;
+    field(block.header, QStringLiteral("RFID"), kRfidCol, 17).font = reportFont(kFontSize, true);
+    field(block.header, QStringLiteral("BLOCKNO"), kNoCol, 34).font = reportFont(kFontSize, true);
+    report::ReportItem& state = text(block.header, QStringLiteral("QRLabelState"), QString(), kCommentCol, 90);
+    auto readBlock = [this] {
+        const QVariant blockInd = IBOQEstimate.value(QStringLiteral("BLOCKIND"));
+        IBOQuery3.setParam(QStringLiteral("BLOCKIND"), blockInd);
+        IBOQuery3.openIfChanged();
+        IBOQuery4.setParam(QStringLiteral("BLOCKIND"), blockInd);
+        IBOQuery4.openIfChanged();
+    };
+    auto counts = [this](const char* column) { return IBOQuery3.value(QString::fromLatin1(column)).toInt(); };
+    block.header.beforePrint = [this, &state, readBlock, counts] {
+        readBlock();
+        state.text = usageBlockLines(counts("BPPROC"), counts("BFPROC"), counts("BPPPROC"), 0, 0, {}).state;
+        slabs_ = 0;
+        return true;
+    };
+
+    // Slab line.
+    detail.name = QStringLiteral("QRBandDetail");
+    detail.height = kRow;
+    field(detail, QStringLiteral("TDATE"), kDateCol, 21, 0, QStringLiteral("dd.mm.yyyy"));
+    field(detail, QStringLiteral("SLABNO"), kNoCol, 34);
+    field(detail, QStringLiteral("STOCKCODENO"), kCodeCol, 20);
+    report::ReportItem& kv = text(detail, QStringLiteral("QRLabelKV"), QString(), kKvCol, 20);
+    field(detail, QStringLiteral("SVOL"), kProcVolCol, 27, 0, QStringLiteral("###,###,##0.000"), true);
+    text(detail, QStringLiteral("QRLabelDb"), QStringLiteral("Db"), kDbCol, 8);
+    report::ReportItem& orphan = text(detail, QStringLiteral("QRLabelOrphan"), QString(), kCommentCol, 90);
+    detail.beforePrint = [this, &kv, &orphan] {
+        const bool stock = IBOQEstimate.value(QStringLiteral("STOCKSLAB")).toString() == QLatin1String("Y");
+        kv.text = stock ? QStringLiteral("KV2287") : IBOQEstimate.value(QStringLiteral("WONO")).toString();
+        orphan.text = stock ? QStringLiteral("Orphan slab this period") : QString();
+        slabs_ += IBOQEstimate.value(QStringLiteral("SVOL")).toDouble();
+        return true;
+    };
+
+    // Block footer: three lines.
+    report::Band& foot = block.footer;
+    foot.name = QStringLiteral("QRGroupFooterBlock");
+    foot.height = 3 * kRow + 1;
+    report::ReportItem& total = text(foot, QStringLiteral("QRLabelTotal"), QString(), kKvCol, 20, 0, true);
+    report::ReportItem& previous = text(foot, QStringLiteral("QRLabelPrevious"), QString(), kProcVolCol, 27, 0, false, true);
+    report::ReportItem& previousText = text(foot, QStringLiteral("QRLabelPreviousText"), QString(), kCommentCol, 90);
+    field(foot, QStringLiteral("STOCKCODENO"), kCodeCol, 20, kRow);
+    report::ReportItem& kv2288 = text(foot, QStringLiteral("QRLabelKV2288"), QString(), kKvCol, 20, kRow);
+    report::ReportItem& recovery = text(foot, QStringLiteral("QRLabelRecovery"), QString(), kProcVolCol, 27, kRow, false, true);
+    text(foot, QStringLiteral("QRLabelDbRecovery"), QStringLiteral("Db"), kDbCol, 8, kRow);
+    report::ReportItem& noRecovery = text(foot, QStringLiteral("QRLabelNoRecovery"), QString(), kCommentCol, 90, kRow);
+    text(foot, QStringLiteral("QRLabelBlock"), QStringLiteral("Block:"), kRfidCol, 17, 2 * kRow, true);
+    field(foot, QStringLiteral("BLOCKNO"), kNoCol, 34, 2 * kRow).name = QStringLiteral("QRDBTextBlockNo");
+    report::ReportItem& blockVol = text(foot, QStringLiteral("QRLabelBVol"), QString(), kBlockVolCol, kVolWidth, 2 * kRow, true, true);
+    report::ReportItem& usage = text(foot, QStringLiteral("QRLabelUsage"), QString(), kProcVolCol, 27, 2 * kRow, true, true);
+    foot.beforePrint = [=, this, &total, &previous, &previousText, &kv2288, &recovery, &noRecovery, &blockVol, &usage] {
+        readBlock();
+        const UsageBlockLines l =
+            usageBlockLines(counts("BPPROC"), counts("BFPROC"), counts("BPPPROC"),
+                            IBOQuery3.value(QStringLiteral("BVOL")).toDouble(), slabs_, IBOQuery4.value(QStringLiteral("TSVOL")));
+        total.text = l.total;
+        previous.text = l.previous;
+        previousText.text = l.previousText;
+        kv2288.text = l.kv;
+        recovery.text = l.recovery;
+        noRecovery.text = l.noRecovery;
+        blockVol.text = dataui::formatFloat(QStringLiteral("0.#00"), l.block);
+        usage.text = number3(l.usage);
+        TBVOL += l.block;
+        TBVOLM += l.block;
+        TSCBVOL += l.block;
+        TMIMS += l.usage;
+        TMIMSM += l.usage;
+        TSCVOL += l.usage;
+        return true;
+    };
+
+    // Stock-code and stone-group footers, summary.
+    report::Band& codeFoot = group(QStringLiteral("QRGroupStockCode"))->footer;
+    codeFoot.name = QStringLiteral("QRGroupFooterStockCode");
+    codeFoot.height = kRow + 1;
+    rule(codeFoot, kBlockVolCol, kDbCol + 6 - kBlockVolCol);
+    text(codeFoot, QStringLiteral("QRLabelStockCode"), QStringLiteral("Stock Code:"), kNoCol, 34, 0.5, true);
+    field(codeFoot, QStringLiteral("STOCKCODENO"), kCodeCol, 20, 0.5).font = reportFont(kFontSize, true);
+    report::ReportItem& codeB = text(codeFoot, QStringLiteral("QRLabelTSCBVOL"), QString(), kBlockVolCol, kVolWidth, 0.5, true, true);
+    report::ReportItem& codeU = text(codeFoot, QStringLiteral("QRLabelTSCVOL"), QString(), kProcVolCol, 27, 0.5, true, true);
+    text(codeFoot, QStringLiteral("QRLabelCr"), QStringLiteral("Cr"), kDbCol, 8, 0.5, true);
+    codeFoot.beforePrint = [this, &codeB, &codeU] {
+        codeB.text = number3(TSCBVOL);
+        codeU.text = number3(TSCVOL);
+        return true;
+    };
+    codeFoot.afterPrint = [this] { TSCBVOL = TSCVOL = 0; };
+
+    report::Band& stoneFoot = group(QStringLiteral("QRGroupStoneGroup"))->footer;
+    stoneFoot.name = QStringLiteral("QRGroupFooterStoneGroup");
+    stoneFoot.height = kRow + 2;
+    rule(stoneFoot, 0, bodyWidth(*this));
+    field(stoneFoot, QStringLiteral("STONEGROUP"), kNoCol, 50, 0.5).font = reportFont(kFontSize, true);
+    report::ReportItem& groupB = text(stoneFoot, QStringLiteral("QRLabelTBVOL"), QString(), kBlockVolCol, kVolWidth, 0.5, true, true);
+    report::ReportItem& groupU = text(stoneFoot, QStringLiteral("QRLabelTMIMS"), QString(), kProcVolCol, 27, 0.5, true, true);
+    stoneFoot.beforePrint = [this, &groupB, &groupU] {
+        groupB.text = number3(TBVOL);
+        groupU.text = number3(TMIMS);
+        return true;
+    };
+    stoneFoot.afterPrint = [this] { TBVOL = TMIMS = 0; };
+
+    summary.name = QStringLiteral("QRBandSummary");
+    summary.height = kRow + 2;
+    rule(summary, 0, bodyWidth(*this));
+    text(summary, QStringLiteral("QRLabel21"), QStringLiteral("Month:"), kNoCol, 34, 0.5, true);
+    report::ReportItem& allB = text(summary, QStringLiteral("QRLabelTBVOLM"), QString(), kBlockVolCol, kVolWidth, 0.5, true, true);
+    report::ReportItem& allU = text(summary, QStringLiteral("QRLabelTMIMSM"), QString(), kProcVolCol, 27, 0.5, true, true);
+    summary.beforePrint = [this, &allB, &allU] {
+        allB.text = number3(TBVOLM);
+        allU.text = number3(TMIMSM);
+        return true;
+    };
+}
+
+namespace {
+
+void startUsage(TRptVizoUse& r, const PeriodInputs& in)
+{
+    r.TBVOL = r.TMIMS = r.TSCBVOL = r.TSCVOL = r.TBVOLM = r.TMIMSM = 0;
+    r.monthKey = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.ytdYear);
+    r.IBOQuery3.setParam(QStringLiteral("MKEY"), r.monthKey);
+    r.IBOQuery3.setParam(QStringLiteral("MSTART"), monthStart(r.monthKey));
+    r.IBOQuery4.setParam(QStringLiteral("MSTART"), monthStart(r.monthKey));
+}
+
+}  // namespace
+
+void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in)
+{
+    startUsage(r, in);
+    r.item(QStringLiteral("QRLabel10"))->text = monthlyHeader(QStringLiteral("Monthly Usage - "), r.monthKey);
+    r.IBOQEstimate.setParam(QStringLiteral("IMDATE"), r.monthKey);
+    r.IBOQEstimate.open();
+}
+
+void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in)
+{
+    startUsage(r, in);
+    r.item(QStringLiteral("QRLabel10"))->text = ytdHeader(QStringLiteral("Usage"), in.ytdPeriod, in.ytdYear);
+    r.item(QStringLiteral("QRLabel21"))->text = ytdSummaryLabel(in.ytdYear);
+    // The year's months as a date range on the processing date: the same rows as comparing
+    // the month key's year and month, and the date index can serve it.
+    const DateRange range = yearRange(in.ytdPeriod, in.ytdYear);
+    r.IBOQEstimate.setSql(kUsageSelect + QStringLiteral("TDATE>=:BDATE AND TDATE<:EDATE\n") + kUsageOrder);
+    r.IBOQEstimate.setParam(QStringLiteral("BDATE"), range.begin);
+    r.IBOQEstimate.setParam(QStringLiteral("EDATE"), range.end);
+    r.IBOQEstimate.open();
+}
+
+TRptVizoSales::TRptVizoSales(data::Transaction* transaction)
+    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
+{
+    name = QStringLiteral("TRptVizoSales");
+    IBOQEstimate.setSql(kSalesSelect + QStringLiteral(
+                                           "\nWHERE T.TRANTYPE=8 AND "
+                                           "F_PADLEFT(F_MONTH(T.\"DATE\"),'0',2)||F_YEAR(T.\"DATE\")=:IMDATE \n") +
+                        kSalesOrder);
+    IBOQuery1.setSql(kStockCodeLine);
+    IBOQuery1.backgroundFetch = false;
+    periodFrame(*this, QStringLiteral("VIZO Sales"), QStringLiteral("Quarvo Sales"), QStringLiteral("34"),
+                QStringLiteral("QRLabel10"), kUsageNotes,
+                {{QStringLiteral("Transaction"), kDateCol, 21},
+                 {QStringLiteral("RFID"), kRfidCol, 17},
+                 {QStringLiteral("Block No"), kNoCol, 34},
+                 {QStringLiteral("Stockcode"), kCodeCol, 20},
+                 {QStringLiteral("Block Volume"), kBlockVolCol, kVolWidth, Qt::AlignRight},
+                 {QStringLiteral("Comment"), kKvCol, 150}});
+    data = &IBOQEstimate;
+    stockGroups(*this, IBOQEstimate, IBOQuery1);
+
+    detail.name = QStringLiteral("QRBandDetail");
+    detail.height = kRow;
+    field(detail, QStringLiteral("TDATE"), kDateCol, 21, 0, QStringLiteral("dd.mm.yyyy"));
+    field(detail, QStringLiteral("RFID"), kRfidCol, 17);
+    field(detail, QStringLiteral("BLOCKNO"), kNoCol, 34);
+    field(detail, QStringLiteral("STOCKCODENO"), kCodeCol, 20);
+    field(detail, QStringLiteral("BVOL"), kBlockVolCol, kVolWidth, 0, QStringLiteral("0.#00"), true);
+    field(detail, QStringLiteral("COMMENT"), kKvCol, 150);
+
+    const QString mask = QStringLiteral("###,###.000");
+    report::Band& codeFoot = group(QStringLiteral("QRGroupStockCode"))->footer;
+    codeFoot.name = QStringLiteral("QRGroupFooterStockCode");
+    codeFoot.height = kRow + 1;
+    rule(codeFoot, kBlockVolCol, kVolWidth);
+    text(codeFoot, QStringLiteral("QRLabelStockCode"), QStringLiteral("Stock Code:"), kNoCol, 34, 0.5, true);
+    field(codeFoot, QStringLiteral("STOCKCODENO"), kCodeCol, 20, 0.5).font = reportFont(kFontSize, true);
+    sum(codeFoot, QStringLiteral("QRExprStockCode"), QStringLiteral("BVOL"), kBlockVolCol, kVolWidth, mask, 0.5);
+
+    report::Band& stoneFoot = group(QStringLiteral("QRGroupStoneGroup"))->footer;
+    stoneFoot.name = QStringLiteral("QRGroupFooterStoneGroup");
+    stoneFoot.height = kRow + 2;
+    rule(stoneFoot, 0, bodyWidth(*this));
+    field(stoneFoot, QStringLiteral("STONEGROUP"), kNoCol, 50, 0.5).font = reportFont(kFontSize, true);
+    sum(stoneFoot, QStringLiteral("QRExprStoneGroup"), QStringLiteral("BVOL"), kBlockVolCol, kVolWidth, mask, 0.5);
+
+    summary.name = QStringLiteral("QRBandSummary");
+    summary.height = kRow + 2;
+    rule(summary, 0, bodyWidth(*this));
+    text(summary, QStringLiteral("QRLabel21"), QStringLiteral("Month:"), kNoCol, 34, 0.5, true);
+    sum(summary, QStringLiteral("QRExprTotal"), QStringLiteral("BVOL"), kBlockVolCol, kVolWidth, mask, 0.5).resetAfterPrint =
+        false;
+}
+
+void setUpSalesMonthly(TRptVizoSales& r, const PeriodInputs& in)
+{
+    const QString key = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.ytdYear);
+    r.item(QStringLiteral("QRLabel10"))->text = monthlyHeader(QStringLiteral("Monthly Sales - "), key);
+    r.IBOQEstimate.setParam(QStringLiteral("IMDATE"), key);
+    r.IBOQEstimate.open();
+}
+
+void setUpSalesYtd(TRptVizoSales& r, const PeriodInputs& in)
+{
+    r.item(QStringLiteral("QRLabel10"))->text = ytdHeader(QStringLiteral("Sales"), in.ytdPeriod, in.ytdYear);
+    r.item(QStringLiteral("QRLabel21"))->text = ytdSummaryLabel(in.ytdYear);
+    const YearStrings years = yearStrings(in.ytdPeriod, in.ytdYear);
+    QString condition = QStringLiteral("WHERE T.TRANTYPE=8 AND \n");
+    if (isFinancial(in.ytdPeriod))
+        condition += QStringLiteral("((F_YEAR(T.\"DATE\")=:IMDATESTART AND CAST(F_MONTH(T.\"DATE\") AS INTEGER)>6)\nOR\n"
+                                    "(F_YEAR(T.\"DATE\")=:IMDATEEND AND CAST(F_MONTH(T.\"DATE\") AS INTEGER)<7))\n");
+    else
+        condition += QStringLiteral("(F_YEAR(T.\"DATE\")=:IMDATEEND)\n");
+    r.IBOQEstimate.setSql(kSalesSelect + QLatin1Char('\n') + condition + kSalesOrder);
+    if (isFinancial(in.ytdPeriod))
+        r.IBOQEstimate.setParam(QStringLiteral("IMDATESTART"), years.start);
+    r.IBOQEstimate.setParam(QStringLiteral("IMDATEEND"), years.end);
+    r.IBOQEstimate.open();
+}
+
+}  // namespace quarvo::reports

@@ -1,0 +1,328 @@
+#include "platform/dataui/FormatFloat.h"
+#include "reports/periodic/PeriodicLayout.h"
+#include "reports/periodic/PeriodicReports.h"
+#include "reports/periods/ReportPeriods.h"
+
+namespace quarvo::reports {
+
+using namespace periodic;
+
+namespace {
+
+const QString kMonth = QStringLiteral("MP.MDATE=:MDATE");
+const QString kYear = QStringLiteral("MP.TDATE>=:BDATE AND MP.TDATE<:EDATE");
+
+QString blockMain(const QString& period)
+{
+    return QStringLiteral(
+               "SELECT MP.BLOCKNO,\n"
+               "    MP.BLOCKIND,\n"
+               "    ( SELECT TBLBLOCK.HEIGHT FROM TBLBLOCK WHERE TBLBLOCK.BLOCKIND=MP.BLOCKIND ) AS BHEIGHT,\n"
+               "    MP.BARCODENO,\n"
+               "    MP.TDATE,\n"
+               "    MP.TRANTYPE,\n"
+               "    MP.LINKTOSTOCKCODE,\n"
+               "    ( SELECT LUSTONEDESC FROM STOCKCODE WHERE STOCKCODE.STOCKCODEIND=MP.LINKTOSTOCKCODE ) AS LUSTONEDESC,\n"
+               "    MP.LINKTOSTONEDESC,\n"
+               "    MP.MDATE,\n"
+               "    MP.BVOL,\n"
+               "    S.SLABIND,\n"
+               "    S.SLABNO,\n"
+               "    S.\"LENGTH\",\n"
+               "    S.HEIGHT,\n"
+               "    S.WIDTH,\n"
+               "    CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3)) SVOLUME,\n"
+               "    S.STOCKSLAB,\n"
+               "    S.SLABACTIVE,\n"
+               "    S.LOGACTIVE,\n"
+               "    S.USERCREATE,\n"
+               "    S.USERUPDATE,\n"
+               "    S.TRANINDB,\n"
+               "    S.TRANINDI,\n"
+               "    MP.RFID\n"
+               "FROM MONTHPROCESSING MP\n"
+               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n"
+               "WHERE MP.TRANTYPE=5 AND ") +
+           period + QStringLiteral("\nORDER BY MP.BLOCKNO, S.SMALLSLABNO");
+}
+
+// The purchased volume of the period's blocks: each block once, read by its key (a join on the
+// distinct keys rather than an IN list, which the server would test for every block).
+QString blockInput(const QString& period)
+{
+    return QStringLiteral(
+               "SELECT \n"
+               "    SUM(CAST(F_FIXEDPOINT(B.\"LENGTH\"/1000*B.WIDTH/1000*B.HEIGHT/1000,3) AS DECIMAL(9,3))) TTHICKNESS\n"
+               "FROM (SELECT DISTINCT BLOCKIND \n"
+               "FROM MONTHPROCESSING MP \n"
+               "WHERE MP.TRANTYPE=5 AND ") +
+           period + QStringLiteral(") X\nJOIN TBLBLOCK B ON B.BLOCKIND=X.BLOCKIND");
+}
+
+QString blockOutput(const QString& period)
+{
+    return QStringLiteral(
+               "SELECT \n"
+               "    SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) ACTUALYIELD\n"
+               "FROM MONTHPROCESSING MP\n"
+               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n"
+               "WHERE MP.TRANTYPE=5 AND ") +
+           period;
+}
+
+QString slabMain(const QString& period)
+{
+    return QStringLiteral(
+               "SELECT MP.SLABNO,\n"
+               "    MP.SLABIND,\n"
+               "    MP.TDATE,\n"
+               "    MP.TRANTYPE,\n"
+               "    MP.LINKTOSTOCKCODE,\n"
+               "    ( SELECT LUSTONEDESC FROM STOCKCODE WHERE STOCKCODE.STOCKCODEIND=MP.LINKTOSTOCKCODE ) AS LUSTONEDESC,\n"
+               "    MP.LINKTOSTONEDESC,\n"
+               "    MP.MDATE,\n"
+               "    MP.SVOL,\n"
+               "    I.ITEMIND,\n"
+               "    I.ITEMNO,\n"
+               "    I.\"LENGTH\",\n"
+               "    I.HEIGHT,\n"
+               "    I.WIDTH,\n"
+               "    CAST(F_FIXEDPOINT(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000,3) AS DECIMAL(9,3)) IVOL,\n"
+               "    I.STOCKITEM,\n"
+               "    I.ITEMACTIVE,\n"
+               "    I.USERCREATE,\n"
+               "    I.USERUPDATE,\n"
+               "    I.TRANINDS,\n"
+               "    I.TRANINDI\n"
+               "FROM MONTHSECPROCESSING MP\n"
+               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n"
+               "WHERE MP.TRANTYPE=5 AND ") +
+           period + QStringLiteral("\nORDER BY MP.SLABNO, I.SMALLITEMNO");
+}
+
+QString slabInput(const QString& period)
+{
+    return QStringLiteral(
+               "SELECT SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) SVOL\n"
+               "FROM (SELECT DISTINCT SLABIND\n"
+               "FROM MONTHSECPROCESSING MP\n"
+               "WHERE MP.TRANTYPE=5 AND ") +
+           period + QStringLiteral(") X\nJOIN TBLSLAB S ON S.SLABIND=X.SLABIND");
+}
+
+QString slabOutput(const QString& period)
+{
+    return QStringLiteral(
+               "SELECT \n"
+               "SUM(CAST(F_FIXEDPOINT(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000,3) AS DECIMAL(9,3))) ACTUALYIELD\n"
+               "FROM MONTHSECPROCESSING MP\n"
+               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n"
+               "WHERE MP.TRANTYPE=5 AND ") +
+           period;
+}
+
+QString yieldText(double percent) { return dataui::formatFloat(QStringLiteral("###,###,##0"), percent); }
+
+// A box with a tick shown when `ticked` says so.
+report::ReportItem& tickBox(report::Band& band, const QString& name, double left)
+{
+    report::ReportItem box;
+    box.kind = report::ItemKind::Shape;
+    box.shape = report::ShapeKind::Rectangle;
+    box.name = name + QStringLiteral("Box");
+    box.rect = QRectF(left, 0.6, 3.3, 3.3);
+    band.add(std::move(box));
+    report::ReportItem& tick = text(band, name, QString(QChar(0x2713)), left + 0.2, 3.3);
+    tick.alignment = Qt::AlignCenter;
+    return tick;
+}
+
+}  // namespace
+
+double yieldPercent(double output, double input)
+{
+    return output / (input > 0 ? input : 1.0) * 100.0;
+}
+
+YieldReport::YieldReport(data::Transaction* transaction, bool slabReport, bool ytd)
+    : slabs(slabReport), yearToDate(ytd), IBOQSchedule(QStringLiteral("IBOQSchedule"), transaction),
+      IBOQSchedItems(QStringLiteral("IBOQSchedItems"), transaction), IBOQuery3(QStringLiteral("IBOQuery3"), transaction)
+{
+    const QString period = ytd ? kYear : kMonth;
+    IBOQSchedule.setSql(slabs ? slabMain(period) : blockMain(period));
+    IBOQSchedItems.setSql(slabs ? slabInput(period) : blockInput(period));
+    IBOQuery3.setSql(slabs ? slabOutput(period) : blockOutput(period));
+    IBOQSchedItems.backgroundFetch = IBOQuery3.backgroundFetch = false;  // one row each
+    const QString stockFlag = slabs ? QStringLiteral("STOCKITEM") : QStringLiteral("STOCKSLAB");
+    IBOQSchedule.addCalculated(QStringLiteral("ORPHAN"), [stockFlag](const report::ReportQuery& q) {
+        return QVariant(q.value(stockFlag).toString() == QLatin1String("Y") ? 1 : 0);
+    });
+
+    struct Names {
+        const char* cls;
+        const char* title;
+        const char* heading;
+        const char* yieldCaption;
+        const char* countCaption;
+        const char* number;
+    };
+    static const Names names[2][2] = {
+        {{"TRptBlckYield", "Monthly Block Yield", "Monthly Primary Yield", "Yield this Month:", "Orphan Slabs this Month:", "15"},
+         {"TRptBlckYieldYTD", "Block Yield YTD", "Primary Yield Year-to-Date", "Yield this Year:", "Orphan Slabs this Year:", "28"}},
+        {{"TRptSlbYield", "Monthly Slab Yield", "Monthly Secondary Yield", "Yield this Month:", "Offcuts this Month:", "16"},
+         {"TRptSlbYieldYTD", "Slab Yield YTD", "Secondary Yield YTD", "Yield this Year:", "Offcuts this Year:", "29"}},
+    };
+    const Names& n = names[slabs ? 1 : 0][ytd ? 1 : 0];
+    name = QString::fromLatin1(n.cls);
+
+    constexpr double kNo = 0, kLen = 45, kWid = 67, kHgt = 89, kVol = 111, kBox1 = 152, kBox2 = 180;
+    QVector<FrameColumn> columns{{QStringLiteral("Slab No"), kNo, 40},
+                                 {QStringLiteral("Length"), kLen, 20, Qt::AlignRight},
+                                 {QStringLiteral("Width"), kWid, 20, Qt::AlignRight},
+                                 {QStringLiteral("Height"), kHgt, 20, Qt::AlignRight},
+                                 {QStringLiteral("Volume"), kVol, 22, Qt::AlignRight}};
+    if (slabs) {
+        columns.append({QStringLiteral("Offcut"), kBox1 - 4, 20});
+    } else {
+        columns.append({QStringLiteral("BS Log Active"), kBox1 - 8, 26});
+        columns.append({QStringLiteral("Orphan"), kBox2 - 4, 20});
+    }
+    QStringList notes{QStringLiteral("1. Dimensions in millimetres, Volume in cubic metres."),
+                      QStringLiteral("2. Mass in tonnes.")};
+    if (!slabs)
+        notes.append(QStringLiteral("3. Yield based on volumes."));
+    periodFrame(*this, QString::fromLatin1(n.title), QString::fromLatin1(n.heading), QString::fromLatin1(n.number),
+                QStringLiteral("QRLabel17"), notes, columns);
+    data = &IBOQSchedule;
+
+    // One group per block (slab).
+    report::Group& g = addGroup(slabs ? QStringLiteral("SLABIND") : QStringLiteral("BLOCKIND"));
+    g.name = QStringLiteral("QRGroup1");
+    g.header.name = QStringLiteral("QRGroupHeader1");
+    g.header.height = 2 * kRow + 1;
+    const double gap = 1;
+    if (slabs) {
+        text(g.header, {}, QStringLiteral("Slab Number:"), 0, 24, gap, true);
+        field(g.header, QStringLiteral("SLABNO"), 25, 40, gap);
+        text(g.header, {}, QStringLiteral("Stone Description:"), 70, 32, gap, true);
+        field(g.header, QStringLiteral("LUSTONEDESC"), 103, 80, gap);
+        text(g.header, {}, QStringLiteral("Processed:"), 0, 24, gap + kRow, true);
+        field(g.header, QStringLiteral("TDATE"), 25, 40, gap + kRow, QStringLiteral("dd.mm.yyyy"));
+        text(g.header, {}, QStringLiteral("Slab Volume:"), 70, 32, gap + kRow, true);
+        field(g.header, QStringLiteral("SVOL"), 103, 20, gap + kRow, QStringLiteral("###,###,##0.000"), true);
+        text(g.header, {}, QStringLiteral("m3"), 124, 8, gap + kRow);
+    } else {
+        text(g.header, {}, QStringLiteral("Block Number:"), 0, 24, gap, true);
+        field(g.header, QStringLiteral("BLOCKNO"), 25, 40, gap);
+        text(g.header, {}, QStringLiteral("Stone Description:"), 70, 32, gap, true);
+        field(g.header, QStringLiteral("LUSTONEDESC"), 103, 80, gap);
+        text(g.header, {}, QStringLiteral("Barcode Number:"), 190, 28, gap, true);
+        field(g.header, QStringLiteral("RFID"), 219, 30, gap);
+        text(g.header, {}, QStringLiteral("Processed:"), 0, 24, gap + kRow, true);
+        field(g.header, QStringLiteral("TDATE"), 25, 40, gap + kRow, QStringLiteral("dd.mm.yyyy"));
+        text(g.header, {}, QStringLiteral("Thickness:"), 70, 32, gap + kRow, true);
+        field(g.header, QStringLiteral("BHEIGHT"), 103, 20, gap + kRow, QStringLiteral("#########"), true);
+        text(g.header, {}, QStringLiteral("mm"), 124, 8, gap + kRow);
+        text(g.header, {}, QStringLiteral("Block Volume:"), 190, 28, gap + kRow, true);
+        field(g.header, QStringLiteral("BVOL"), 219, 20, gap + kRow, QStringLiteral("###,##0.000"), true);
+        text(g.header, {}, QStringLiteral("m3"), 240, 8, gap + kRow);
+    }
+
+    // Detail line with its tick boxes.
+    detail.name = QStringLiteral("QRBandDetail");
+    detail.height = kRow;
+    const QString volume = slabs ? QStringLiteral("IVOL") : QStringLiteral("SVOLUME");
+    field(detail, slabs ? QStringLiteral("ITEMNO") : QStringLiteral("SLABNO"), kNo, 40);
+    field(detail, QStringLiteral("LENGTH"), kLen, 20, 0, {}, true);
+    field(detail, QStringLiteral("WIDTH"), kWid, 20, 0, {}, true);
+    field(detail, QStringLiteral("HEIGHT"), kHgt, 20, 0, {}, true);
+    field(detail, volume, kVol, 22, 0, {}, true);
+    if (slabs) {
+        report::ReportItem& offcut = tickBox(detail, QStringLiteral("QRImageOffcut"), kBox1);
+        detail.beforePrint = [this, &offcut] {
+            offcut.enabled = IBOQSchedule.value(QStringLiteral("STOCKITEM")).toString() == QLatin1String("Y");
+            return true;
+        };
+    } else {
+        report::ReportItem& log = tickBox(detail, QStringLiteral("QRImageLogActive"), kBox1);
+        report::ReportItem& orphan = tickBox(detail, QStringLiteral("QRImageOrphan"), kBox2);
+        detail.beforePrint = [this, &log, &orphan] {
+            log.enabled = IBOQSchedule.value(QStringLiteral("LOGACTIVE")).toInt() == -1;
+            orphan.enabled = IBOQSchedule.value(QStringLiteral("STOCKSLAB")).toString() == QLatin1String("Y");
+            return true;
+        };
+    }
+
+    // Group footer: the sums and the yield of the block (slab).
+    g.footer.name = QStringLiteral("QRGroupFooter1");
+    g.footer.height = kRow + 2;
+    rule(g.footer, kHgt, kVol + 22 - kHgt);
+    report::ReportItem* groupVolume = nullptr;
+    if (slabs) {
+        groupVolume = &sum(g.footer, QStringLiteral("QRExprGroupVolume"), volume, kVol, 22, QStringLiteral("###,###,##0.000"), 0.5);
+    } else {
+        sum(g.footer, QStringLiteral("QRExprGroupHeight"), QStringLiteral("HEIGHT"), kHgt, 20, QStringLiteral("#########"), 0.5);
+        groupVolume = &sum(g.footer, QStringLiteral("QRExprGroupVolume"), volume, kVol, 22, QStringLiteral("########0.##0"), 0.5);
+    }
+    text(g.footer, {}, slabs ? QStringLiteral("Slab Yield:") : QStringLiteral("Block Yield:"), kBox1 - 8, 24, 0.5, true);
+    report::ReportItem& groupYield = text(g.footer, QStringLiteral("QRLabelGroupYield"), QString(), kBox2, 18, 0.5, true, true);
+    text(g.footer, {}, QStringLiteral("%"), kBox2 + 19, 5, 0.5, true);
+    const QString input = slabs ? QStringLiteral("SVOL") : QStringLiteral("BVOL");
+    g.footer.beforePrint = [this, groupVolume, &groupYield, input] {
+        groupYield.text = yieldText(yieldPercent(groupVolume->total, IBOQSchedule.value(input).toDouble()));
+        return true;
+    };
+
+    // Summary: the period's output, input, yield and count of stock pieces.
+    summary.name = QStringLiteral("QRBandSummary");
+    summary.height = 3 * kRow + 3;
+    rule(summary, 0, bodyWidth(*this));
+    text(summary, {}, QStringLiteral("Actual Yield:"), 60, 40, 1, true, true);
+    report::ReportItem& actual = sum(summary, QStringLiteral("QRExprActual"), volume, kVol, 22,
+                                     slabs ? QStringLiteral("###,###,##0.000") : QStringLiteral("###,###,##0.##0"), 1);
+    actual.resetAfterPrint = false;
+    text(summary, {}, QStringLiteral("m3"), kVol + 23, 8, 1);
+    text(summary, {}, QStringLiteral("Puchased Yield:"), 60, 40, 1 + kRow, true, true);
+    report::ReportItem& purchased =
+        field(summary, slabs ? QStringLiteral("SVOL") : QStringLiteral("TTHICKNESS"), kVol, 22, 1 + kRow,
+              slabs ? QStringLiteral("###,###,##0") : QStringLiteral("###,###,##0.##0"), true, &IBOQSchedItems);
+    purchased.name = QStringLiteral("QRDBTextPurchased");
+    text(summary, {}, QStringLiteral("m3"), kVol + 23, 8, 1 + kRow);
+    text(summary, {}, QString::fromLatin1(n.yieldCaption), kBox1 - 8, 30, 1, true);
+    report::ReportItem& yield = text(summary, QStringLiteral("QRLabel16"), QString(), kBox2 + 10, 18, 1, true, true);
+    text(summary, {}, QStringLiteral("%"), kBox2 + 29, 5, 1, true);
+    text(summary, {}, QString::fromLatin1(n.countCaption), kBox1 - 8, 40, 1 + kRow, true);
+    sum(summary, QStringLiteral("QRExprCount"), QStringLiteral("ORPHAN"), kBox2 + 10, 18, QStringLiteral("###,###,##0"),
+        1 + kRow)
+        .resetAfterPrint = false;
+    summary.beforePrint = [this, &yield, input] {
+        const double out = IBOQuery3.value(QStringLiteral("ACTUALYIELD")).toDouble();
+        const QString inColumn = slabs ? QStringLiteral("SVOL") : QStringLiteral("TTHICKNESS");
+        const double in = IBOQSchedItems.value(inColumn).toDouble();
+        yield.text = yieldText(out / (in == 0 ? 1.0 : in) * 100.0);
+        return true;
+    };
+}
+
+void setUpYield(YieldReport& r, const PeriodInputs& in)
+{
+    QVector<report::ReportQuery*> queries{&r.IBOQSchedule, &r.IBOQSchedItems, &r.IBOQuery3};
+    if (r.yearToDate) {
+        r.item(QStringLiteral("QRLabel17"))->text = yearHeader(in.ytdPeriod, in.ytdYear);
+        const DateRange range = yearRange(in.ytdPeriod, in.ytdYear);
+        for (report::ReportQuery* q : queries) {
+            q->setParam(QStringLiteral("BDATE"), range.begin);
+            q->setParam(QStringLiteral("EDATE"), range.end);
+        }
+    } else {
+        const QString key = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.today.year());
+        r.item(QStringLiteral("QRLabel17"))->text = monthlyHeader(QStringLiteral("Monthly Usage - "), key);
+        // Every row of the main query carries this key, so the two summaries read it once.
+        for (report::ReportQuery* q : queries)
+            q->setParam(QStringLiteral("MDATE"), key);
+    }
+    for (report::ReportQuery* q : queries)
+        q->open();
+}
+
+}  // namespace quarvo::reports

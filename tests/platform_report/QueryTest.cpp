@@ -1,0 +1,50 @@
+#include "ReportFixture.h"
+#include "support/TestDatabase.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+#include "platform/report/ReportQuery.h"
+
+#include <gtest/gtest.h>
+
+using namespace quarvo;
+using namespace quarvo::report;
+
+// A report query's rows arrive while the report is laid out: every row comes out in order
+// with its named parameter applied, and a failure met late in the fetch stops the report with
+// that error instead of ending it early as if complete.
+TEST(ReportQuery, RowsArriveWhileLaidOutAndLateFailuresSurface)
+{
+    test::TempDatabase db;
+    auto con = db.connect();
+    con->executeImmediate(QStringLiteral("CREATE TABLE RQ (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))"));
+    {
+        data::Transaction t(*con);
+        t.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
+                                 "INSERT INTO RQ VALUES (:I, 'row ' || :I); I = I + 1; END END"));
+        t.commit();
+    }
+    data::Transaction t(*con, data::Isolation::ReadCommitted, true);
+    ReportQuery q(QStringLiteral("IBOQuery1"), &t);
+    q.setSql(QStringLiteral("SELECT NAME, 100 / (ID - CAST(:BAD AS INTEGER)) AS RATIO FROM RQ WHERE ID >= :FIRST ORDER BY ID"));
+    q.setParam(QStringLiteral("FIRST"), 11);
+    q.setParam(QStringLiteral("BAD"), 0);
+    q.open();
+    Report r;
+    test::setUpSmallReport(r);
+    r.data = &q;
+    ReportPages pages;
+    EXPECT_TRUE(r.generate(pages));
+    const QStringList texts = test::allTexts(pages).filter(QStringLiteral("row "));
+    ASSERT_EQ(texts.size(), 2990);
+    EXPECT_EQ(texts.first(), QStringLiteral("row 11"));
+    EXPECT_EQ(texts.last(), QStringLiteral("row 3000"));
+    EXPECT_EQ(q.rowCount(), 2990);
+
+    q.setParam(QStringLiteral("BAD"), 2500);  // division by zero at the 2490th row
+    q.open();
+    EXPECT_THROW(r.generate(pages), std::exception);
+    q.close();
+    EXPECT_FALSE(q.isOpen());
+}

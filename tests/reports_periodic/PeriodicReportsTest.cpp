@@ -1,0 +1,702 @@
+#include "core/globals/ProcessValues.h"
+#include "core/settings/Settings.h"
+#include "platform/data/Cursor.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+#include "platform/report/ReportPages.h"
+#include "reports/launch/ReportCommands.h"
+#include "reports/periodic/PeriodicReports.h"
+#include "support/TestDatabase.h"
+
+#include <QRegularExpression>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* out) { *out << '[' << list.join("; ").toStdString() << ']'; }
+
+using namespace quarvo;
+using namespace quarvo::reports;
+using report::BandKind;
+
+namespace {
+
+// June 2024 seen on the 20th (cut-off 15), financial year 2024.
+PeriodInputs june2024()
+{
+    PeriodInputs in;
+    in.today = QDate(2024, 6, 20);
+    in.reportMonth = 6;
+    in.dayMonthCutoff = 15;
+    in.ytdPeriod = 0;
+    in.ytdYear = 2024;
+    return in;
+}
+
+// Blocks (volumes in m3, sizes in millimetres):
+//  B1 (stock code 101, group Commercial) 2.000: slabs created on 5 and 10 June (0.5, 0.6),
+//     fully processed on 10 June; another block's slab lies between its two dates.
+//  B2 (101) 1.000: part processed in May with a slab of 0.3, fully processed on 7 June with a
+//     stock slab of 0.4.
+//  B3 (102, group Program) 2.000: part processed on 12 June with a slab of 0.5, again in July
+//     with a slab of 0.6 (after the month).
+//  B4 (102) 1.000: fully processed twice in April (its slab 0.2), for the distinct-block sum.
+// Slab S1 of B1 is sawn on 11 June into billets of 0.125 and 0.1 (an offcut).
+// Schedules: project PR1 (work order WO1) has schedule JS1 that includes the stone and JS2
+// that does not; project PR2 (WO2) has a program schedule JS3. Item costs are worked out
+// from products of 100 and 200 per m3 and the stone's price of 1500 per m3; each item is 0.1 m3.
+class PeriodicReportsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        con = db.connect();
+        data::Transaction t(*con);
+        const char* rows[] = {
+            "INSERT INTO TBLSTOCKCODE VALUES (1, 101, 1500, 2, 1, 1)",
+            "INSERT INTO TBLSTOCKCODE VALUES (2, 102, 900, 1, 4, 1)",
+            "INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, BARCODENO, RFID, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT) "
+            "VALUES (1, 'B1', '5001', 'E2801160200000001A1F', 1, 2000, 1000, 1000)",
+            "INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, BARCODENO, RFID, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT) "
+            "VALUES (2, 'B2', '5002', 'E2801160200000002A1F', 1, 1000, 1000, 1000)",
+            "INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, BARCODENO, RFID, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT) "
+            "VALUES (3, 'B3', '5003', 'E2801160200000003A1F', 2, 1000, 1000, 2000)",
+            "INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, BARCODENO, RFID, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT) "
+            "VALUES (4, 'B4', '5004', 'E2801160200000004A1F', 2, 1000, 1000, 1000)",
+            // block events
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (1, 5, '2024-06-10 09:00')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (2, 4, '2024-05-20 09:00')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (2, 5, '2024-06-07 09:00')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (3, 4, '2024-06-12 09:00')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (3, 4, '2024-07-15 09:00')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (4, 5, '2024-04-02 09:00')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (4, 5, '2024-04-03 09:00')",
+            // slabs: key, number, small number, block, code, sizes, stock flag, log flag
+            "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT, "
+            "STOCKSLAB, LOGACTIVE) VALUES (1, 'B1/1', 1, 1, 1, 1000, 1000, 500, 'N', -1)",
+            "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT, "
+            "STOCKSLAB, LOGACTIVE) VALUES (2, 'B1/2', 2, 1, 1, 1000, 1000, 600, 'N', 0)",
+            "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT, "
+            "STOCKSLAB, LOGACTIVE) VALUES (3, 'B2/1', 1, 2, 1, 1000, 1000, 300, 'N', 0)",
+            "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT, "
+            "STOCKSLAB, LOGACTIVE) VALUES (4, 'B2/2', 2, 2, 1, 1000, 1000, 400, 'Y', 0)",
+            "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT, "
+            "STOCKSLAB, LOGACTIVE) VALUES (5, 'B3/1', 1, 3, 2, 1000, 1000, 500, 'N', 0)",
+            "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT, "
+            "STOCKSLAB, LOGACTIVE) VALUES (6, 'B3/2', 2, 3, 2, 1000, 1000, 600, 'N', 0)",
+            "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT, "
+            "STOCKSLAB, LOGACTIVE) VALUES (7, 'B4/1', 1, 4, 2, 1000, 1000, 200, 'N', 0)",
+            // slab events
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (1, 2, '2024-06-05 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (2, 2, '2024-06-10 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (3, 2, '2024-05-20 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (4, 2, '2024-06-07 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (5, 2, '2024-06-12 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (6, 2, '2024-07-15 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2024-04-02 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (1, 5, '2024-06-11 09:00')",
+            // billets of S1
+            "INSERT INTO TBLITEM (ITEMIND, ITEMNO, SMALLITEMNO, LINKTOSLAB, \"LENGTH\", WIDTH, HEIGHT, STOCKITEM) "
+            "VALUES (1, 'B1/1/1', 1, 1, 500, 500, 500, 'N')",
+            "INSERT INTO TBLITEM (ITEMIND, ITEMNO, SMALLITEMNO, LINKTOSLAB, \"LENGTH\", WIDTH, HEIGHT, STOCKITEM) "
+            "VALUES (2, 'B1/1/2', 2, 1, 400, 500, 500, 'Y')",
+            // production
+            "INSERT INTO TBLPRODUCTS (PRODIND, SHORTID, BASECOST) VALUES (1, 'P1', 100)",
+            "INSERT INTO TBLPRODUCTS (PRODIND, SHORTID, BASECOST) VALUES (2, 'P2', 200)",
+            "INSERT INTO TBLPROJECT (PROJIND, PROJNO, PROJNAME, PROJECTACTIVE) VALUES (1, 'PR1', 'Town Hall', 'Y')",
+            "INSERT INTO TBLPROJECT (PROJIND, PROJNO, PROJNAME, PROJECTACTIVE) VALUES (2, 'PR2', 'Cathedral', 'Y')",
+            "INSERT INTO TBLWORKORDER (WOIND, LINKTOPROJ, WONO) VALUES (1, 1, 'WO1')",
+            "INSERT INTO TBLWORKORDER (WOIND, LINKTOPROJ, WONO) VALUES (2, 2, 'WO2')",
+            "INSERT INTO TBLJOBSCHEDULE (JOBIND, LINKTOPROJ, JSNO, LINKTOSTOCKCODE, JSSTONECOST, JSPROG) "
+            "VALUES (1, 1, 'JS1', 1, 'Y', 'N')",
+            "INSERT INTO TBLJOBSCHEDULE (JOBIND, LINKTOPROJ, JSNO, LINKTOSTOCKCODE, JSSTONECOST, JSPROG) "
+            "VALUES (2, 1, 'JS2', 1, 'N', 'N')",
+            "INSERT INTO TBLJOBSCHEDULE (JOBIND, LINKTOPROJ, JSNO, LINKTOSTOCKCODE, JSSTONECOST, JSPROG) "
+            "VALUES (3, 2, 'JS3', 1, 'N', 'Y')",
+            // item: schedule, work order, product, adjusted costs, completion
+            "INSERT INTO TBLJSITEM (JSITEMIND, LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, NOOFITEMS, \"LENGTH\", WIDTH, "
+            "HEIGHT, ITEMCOST, STONECOST, JSITEMCOMP, JSITEMCOMPDATE) VALUES (1, 1, 1, 1, 1, 1, 1000, 1000, 100, 0, 0, "
+            "'Y', '2024-06-05 10:00')",
+            "INSERT INTO TBLJSITEM (JSITEMIND, LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, NOOFITEMS, \"LENGTH\", WIDTH, "
+            "HEIGHT, ITEMCOST, STONECOST, JSITEMCOMP, JSITEMCOMPDATE) VALUES (2, 1, 1, 1, 2, 1, 1000, 1000, 100, 50, -5, "
+            "'Y', '2024-06-20 10:00')",
+            "INSERT INTO TBLJSITEM (JSITEMIND, LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, NOOFITEMS, \"LENGTH\", WIDTH, "
+            "HEIGHT, ITEMCOST, STONECOST, JSITEMCOMP, JSITEMCOMPDATE) VALUES (3, 2, 1, 2, 1, 1, 1000, 1000, 100, 0, 0, "
+            "'N', NULL)",
+            "INSERT INTO TBLJSITEM (JSITEMIND, LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, NOOFITEMS, \"LENGTH\", WIDTH, "
+            "HEIGHT, ITEMCOST, STONECOST, JSITEMCOMP, JSITEMCOMPDATE) VALUES (4, 2, 1, 2, 2, 1, 1000, 1000, 100, 0, 0, "
+            "'Y', '2024-05-10 10:00')",
+            "INSERT INTO TBLJSITEM (JSITEMIND, LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, NOOFITEMS, \"LENGTH\", WIDTH, "
+            "HEIGHT, ITEMCOST, STONECOST, JSITEMCOMP, JSITEMCOMPDATE) VALUES (5, 3, 2, 1, 1, 1, 1000, 1000, 100, 0, 0, "
+            "'Y', '2024-06-15 10:00')",
+        };
+        for (const char* sql : rows)
+            t.execute(QString::fromLatin1(sql));
+        t.commit();
+        reportTransaction = std::make_unique<data::Transaction>(*con, data::Isolation::ReadCommitted, true);
+    }
+
+    report::BandLog run(report::Report& r)
+    {
+        report::BandLog log;
+        r.log = &log;
+        r.generate(pages);
+        r.log = nullptr;
+        return log;
+    }
+
+    // The rows of a statement as text, one line per row.
+    QStringList rowsOf(const QString& sql, const QVariantMap& params = {})
+    {
+        data::Transaction t(*con, data::Isolation::ReadCommitted, true);
+        data::Cursor c(t);
+        c.setSql(sql);
+        for (auto it = params.begin(); it != params.end(); ++it)
+            c.setParam(it.key(), it.value());
+        QStringList rows;
+        for (bool more = c.open(); more; more = c.next()) {
+            QStringList values;
+            for (int i = 0; i < c.columnCount(); ++i)
+                values.append(c.value(i).toString());
+            rows.append(values.join(QLatin1Char('|')));
+        }
+        return rows;
+    }
+
+    test::TempDatabase db;
+    std::unique_ptr<data::Connection> con;
+    std::unique_ptr<data::Transaction> reportTransaction;
+    report::ReportPages pages;
+};
+
+QStringList texts(const QVector<report::LoggedBand>& bands, const QString& item)
+{
+    QStringList list;
+    for (const report::LoggedBand& b : bands)
+        list.append(b.text(item));
+    return list;
+}
+
+}  // namespace
+
+// The block footer's lines from the block's counts and volumes, as a table of the cases the
+// usage report distinguishes.
+TEST(UsageBlockLinesTest, StatesRecoveryAndUsage)
+{
+    struct Case {
+        const char* name;
+        int bpproc, bfproc, bppproc;
+        double b, s;
+        QVariant p;
+        const char* state;
+        const char* total;
+        const char* kv;
+        const char* recovery;
+        const char* noRecovery;
+        double usage;
+    };
+    const Case cases[] = {
+        {"fully processed only", 0, 1, 0, 2.0, 1.1, QVariant(), "Fully processed this month", "", "KV2288", "0.900", "", 2.0},
+        {"part earlier, full now", 0, 1, 1, 1.0, 0.4, QVariant(0.3), "Part processing reported previously", "TOTAL",
+         "KV2288", "0.300", "", 0.7},
+        {"part now only", 1, 0, 0, 2.0, 0.5, QVariant(), "Part processed this month", "", "", "0.000",
+         "No recovery calculated", 0.5},
+        {"nothing this month", 0, 0, 0, 2.0, 0.25, QVariant(), "", "", "", "0.000", "", 0.25},
+        {"two part processings count as none", 2, 0, 0, 2.0, 0.5, QVariant(), "", "", "", "0.000", "", 0.5},
+        {"over-recovery is negative", 0, 1, 0, 1.0, 1.2345, QVariant(), "Fully processed this month", "", "KV2288",
+         "-0.235", "", 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UsageBlockLines l = usageBlockLines(c.bpproc, c.bfproc, c.bppproc, c.b, c.s, c.p);
+        EXPECT_EQ(l.state, c.state);
+        EXPECT_EQ(l.total, c.total);
+        EXPECT_EQ(l.kv, c.kv);
+        EXPECT_EQ(l.recovery, c.recovery);
+        EXPECT_EQ(l.noRecovery, c.noRecovery);
+        EXPECT_DOUBLE_EQ(l.usage, c.usage);
+        EXPECT_EQ(l.previous.isEmpty(), c.p.isNull());
+    }
+}
+
+// The monthly usage report: each block once although its slabs carry different dates, the
+// block states with "previous" meaning before the month (the July processing of B3 does not
+// count), and the hand-computed totals.
+TEST_F(PeriodicReportsTest, UsageMonthCountsEachBlockOnceAndPreviousMeansBefore)
+{
+    TRptVizoUse r(reportTransaction.get());
+    setUpUsageMonthly(r, june2024());
+    const report::BandLog log = run(r);
+    const auto headers = log.of(QStringLiteral("QRGroupHeaderBlock"));
+    const auto footers = log.of(QStringLiteral("QRGroupFooterBlock"));
+    // Commercial (101) before Program (102); B1, B2 in block order.
+    EXPECT_EQ(texts(headers, "BLOCKNO"), (QStringList{"B1", "B2", "B3"})) << log.dump().toStdString();
+    EXPECT_EQ(texts(headers, "QRLabelState"),
+              (QStringList{"Fully processed this month", "Part processing reported previously", "Part processed this month"}));
+    EXPECT_EQ(texts(footers, "QRLabelBVol"), (QStringList{"2.000", "1.000", "2.000"}));
+    EXPECT_EQ(texts(footers, "QRLabelUsage"), (QStringList{"2.000", "0.700", "0.500"}));
+    EXPECT_EQ(texts(footers, "QRLabelRecovery"), (QStringList{"0.900", "0.300", "0.000"}));
+    EXPECT_EQ(texts(footers, "QRLabelPrevious"), (QStringList{"", "0.300", ""}));
+    EXPECT_EQ(texts(footers, "QRLabelNoRecovery"), (QStringList{"", "", "No recovery calculated"}));
+    const auto slabs = log.of(BandKind::Detail);
+    EXPECT_EQ(texts(slabs, "SLABNO"), (QStringList{"B1/1", "B1/2", "B2/2", "B3/1"}));
+    EXPECT_EQ(texts(slabs, "QRLabelKV"), (QStringList{"", "", "KV2287", ""}));
+    EXPECT_EQ(texts(log.of(QStringLiteral("QRGroupFooterStockCode")), "QRLabelTSCBVOL"), (QStringList{"3.000", "2.000"}));
+    EXPECT_EQ(texts(log.of(QStringLiteral("QRGroupFooterStockCode")), "QRLabelTSCVOL"), (QStringList{"2.700", "0.500"}));
+    EXPECT_EQ(texts(log.of(QStringLiteral("QRGroupFooterStoneGroup")), "QRLabelTMIMS"), (QStringList{"2.700", "0.500"}));
+    const auto summary = log.of(BandKind::Summary);
+    ASSERT_EQ(summary.size(), 1);
+    EXPECT_EQ(summary[0].text("QRLabelTBVOLM"), "5.000");
+    EXPECT_EQ(summary[0].text("QRLabelTMIMSM"), "3.200");
+    EXPECT_EQ(summary[0].text("QRLabel21"), "Month:");
+    EXPECT_TRUE(pages.pageText(0).contains("Monthly Usage - 06.2024"));
+    EXPECT_TRUE(pages.pageText(0).contains("101, Sandstone Buff, Commercial"));
+    // Each block's state and earlier slabs are read once, not once per slab line.
+    EXPECT_EQ(r.IBOQuery3.executions(), 3);
+    EXPECT_EQ(r.IBOQuery4.executions(), 3);
+    EXPECT_EQ(r.IBOQuery1.executions(), 2);
+}
+
+// The year form selects the financial year by date: the same rows as the month-key comparison
+// it stands for, with rows on both boundaries.
+TEST_F(PeriodicReportsTest, UsageYearByDateRangeGivesTheMonthKeyRows)
+{
+    {
+        data::Transaction t(*con);
+        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-06-30 23:59:59')"));
+        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-07-01 00:00:00')"));
+        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (6, 2, '2024-06-30 23:59:59')"));
+        t.commit();
+    }
+    TRptVizoUse r(reportTransaction.get());
+    setUpUsageYtd(r, june2024());
+    QStringList ours;
+    for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next())
+        ours.append(r.IBOQEstimate.value("SLABNO").toString() + "@" + r.IBOQEstimate.value("TDATE").toString());
+    const QString select = r.IBOQEstimate.sql().section(QStringLiteral("FROM SLABPROCESSING WHERE"), 0, 0);
+    const QStringList keyed = rowsOf(
+        select + "FROM SLABPROCESSING WHERE (SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATESTART AND CAST(SUBSTRING(MDATE FROM 1 "
+                 "FOR 2) AS INTEGER)>6) OR (SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND AND CAST(SUBSTRING(MDATE FROM 1 FOR "
+                 "2) AS INTEGER)<7) ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3",
+        {{"IMDATESTART", "2023"}, {"IMDATEEND", "2024"}});
+    QStringList keyedShort;
+    for (const QString& row : keyed)
+        keyedShort.append(row.section('|', 0, 0) + "@" + row.section('|', 3, 3));
+    EXPECT_EQ(ours, keyedShort);
+    EXPECT_EQ(ours.size(), 8);  // 6 slabs of May/June, the 1 July 2023 one and the 30 June 2024 one
+    EXPECT_EQ(r.item("QRLabel10")->text, "Financial YTD Usage - 2024");
+    EXPECT_EQ(r.item("QRLabel21")->text, "YTD 2024");
+}
+
+// The sales report lists sale events only; none here, so it prints nothing.
+TEST_F(PeriodicReportsTest, SalesSelectOnlySaleEvents)
+{
+    {
+        data::Transaction t(*con);
+        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\", COMMENT) VALUES (4, 8, '2024-06-03 10:00', 'Sold to A')"));
+        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\", COMMENT) VALUES (2, 8, '2024-02-03 10:00', 'Sold to B')"));
+        t.commit();
+    }
+    struct Case {
+        const char* name;
+        void (*setup)(TRptVizoSales&, const PeriodInputs&);
+        QStringList blocks;
+        const char* total;
+    };
+    const Case cases[] = {{"month", setUpSalesMonthly, {"B4"}, "1.000"},
+                          {"financial year", setUpSalesYtd, {"B2", "B4"}, "2.000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRptVizoSales r(reportTransaction.get());
+        c.setup(r, june2024());
+        const report::BandLog log = run(r);
+        EXPECT_EQ(texts(log.of(BandKind::Detail), "BLOCKNO"), c.blocks) << log.dump().toStdString();
+        const auto summary = log.of(BandKind::Summary);
+        ASSERT_EQ(summary.size(), 1);
+        EXPECT_EQ(summary[0].text("QRExprTotal"), c.total);
+    }
+    {
+        TRptVizoSales r(reportTransaction.get());
+        PeriodInputs may = june2024();
+        may.reportMonth = 3;
+        setUpSalesMonthly(r, may);
+        const report::BandLog log = run(r);
+        EXPECT_TRUE(log.bands.isEmpty());
+        EXPECT_EQ(pages.pageCount(), 0);
+    }
+}
+
+// The monthly block and slab yields: group yields, period figures and the stock-piece counts,
+// with the summaries read once.
+TEST_F(PeriodicReportsTest, YieldMonthFigures)
+{
+    {
+        TRptBlckYield r(reportTransaction.get());
+        setUpYield(r, june2024());
+        const report::BandLog log = run(r);
+        EXPECT_EQ(texts(log.of(BandKind::Detail), "SLABNO"), (QStringList{"B1/1", "B1/2", "B2/1", "B2/2"}))
+            << log.dump().toStdString();
+        const auto ticks = log.of(BandKind::Detail);
+        EXPECT_NE(ticks[0].item("QRImageLogActive"), nullptr);
+        EXPECT_EQ(ticks[1].item("QRImageLogActive"), nullptr);
+        EXPECT_NE(ticks[3].item("QRImageOrphan"), nullptr);
+        EXPECT_EQ(ticks[0].item("QRImageOrphan"), nullptr);
+        const auto footers = log.of(QStringLiteral("QRGroupFooter1"));
+        EXPECT_EQ(texts(footers, "QRLabelGroupYield"), (QStringList{"55", "70"}));
+        EXPECT_EQ(texts(footers, "QRExprGroupVolume"), (QStringList{"1.100", "0.700"}));
+        const auto summary = log.of(BandKind::Summary);
+        ASSERT_EQ(summary.size(), 1);
+        EXPECT_EQ(summary[0].text("QRExprActual"), "1.800");
+        EXPECT_EQ(summary[0].text("QRDBTextPurchased"), "3.000");
+        EXPECT_EQ(summary[0].text("QRLabel16"), "60");
+        EXPECT_EQ(summary[0].text("QRExprCount"), "1");
+        EXPECT_EQ(r.item("QRLabel17")->text, "Monthly Usage - 06.2024");
+        EXPECT_EQ(r.IBOQSchedItems.executions(), 1);
+        EXPECT_EQ(r.IBOQuery3.executions(), 1);
+    }
+    {
+        TRptSlbYield r(reportTransaction.get());
+        setUpYield(r, june2024());
+        const report::BandLog log = run(r);
+        EXPECT_EQ(texts(log.of(BandKind::Detail), "ITEMNO"), (QStringList{"B1/1/1", "B1/1/2"})) << log.dump().toStdString();
+        EXPECT_EQ(texts(log.of(QStringLiteral("QRGroupFooter1")), "QRLabelGroupYield"), QStringList{"45"});
+        const auto summary = log.of(BandKind::Summary);
+        ASSERT_EQ(summary.size(), 1);
+        EXPECT_EQ(summary[0].text("QRExprActual"), "0.225");
+        EXPECT_EQ(summary[0].text("QRLabel16"), "45");
+        EXPECT_EQ(summary[0].text("QRExprCount"), "1");
+    }
+}
+
+// The year forms take the financial year by date; B4, fully processed twice in April, adds its
+// volume once to the purchased volume although its slab lines come twice.
+TEST_F(PeriodicReportsTest, YieldYearCountsEachBlockOnceInThePurchasedVolume)
+{
+    TRptBlckYieldYTD r(reportTransaction.get());
+    setUpYield(r, june2024());
+    const report::BandLog log = run(r);
+    EXPECT_EQ(r.item("QRLabel17")->text, "Financial Year - 2024");
+    const auto summary = log.of(BandKind::Summary);
+    ASSERT_EQ(summary.size(), 1);
+    EXPECT_EQ(summary[0].text("QRDBTextPurchased"), "4.000") << log.dump().toStdString();
+    EXPECT_EQ(summary[0].text("QRExprActual"), "2.200");  // 1.1 + 0.7 + 0.2 twice
+}
+
+// The distinct-key join forms of the purchased-volume statements return what the IN-list
+// forms return, for every month of the fixture and for the year.
+TEST_F(PeriodicReportsTest, PurchasedVolumeJoinFormsMatchInListForms)
+{
+    for (bool slabs : {false, true}) {
+        for (const char* key : {"042024", "052024", "062024", "072024", "012020"}) {
+            SCOPED_TRACE(std::string(slabs ? "slabs " : "blocks ") + key);
+            YieldReport r(reportTransaction.get(), slabs, false);
+            const QString inList =
+                slabs ? "SELECT SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) SVOL "
+                        "FROM TBLSLAB S WHERE S.SLABIND IN (SELECT DISTINCT SLABIND FROM MONTHSECPROCESSING MP WHERE "
+                        "MP.TRANTYPE=5 AND MP.MDATE=:MDATE)"
+                      : "SELECT SUM(CAST(F_FIXEDPOINT(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000,3) AS DECIMAL(9,3))) TTHICKNESS "
+                        "FROM TBLBLOCK WHERE TBLBLOCK.BLOCKIND IN (SELECT DISTINCT BLOCKIND FROM MONTHPROCESSING MP WHERE "
+                        "MP.TRANTYPE=5 AND MP.MDATE=:MDATE)";
+            EXPECT_EQ(rowsOf(r.IBOQSchedItems.sql(), {{"MDATE", key}}), rowsOf(inList, {{"MDATE", key}}));
+        }
+    }
+}
+
+// Production items valued by the cost rule, as a table: adjusted costs above 0 win, 0 and
+// negative fall back, the stone counts only with the schedule's flag.
+TEST(ItemValueTest, CostRule)
+{
+    struct Case {
+        double adjProc, calProc;
+        bool stone;
+        double adjStone, calStone, value;
+    };
+    const Case cases[] = {{0, 10, true, 0, 150, 160},  {50, 10, true, -5, 150, 200}, {-1, 10, false, 99, 150, 10},
+                          {25, 10, false, 99, 150, 25}, {0, 10, true, 30, 150, 40}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(itemValue(c.adjProc, c.calProc, c.stone, c.adjStone, c.calStone), c.value);
+    EXPECT_DOUBLE_EQ(itemValue(QVariant(), 10, true, QVariant(), QVariant()), 10);
+}
+
+// Monthly production: program items first, per-project and program sums, the stone items bold
+// on silver; the summary form prints no item lines.
+TEST_F(PeriodicReportsTest, ProductionMonthly)
+{
+    TRptProductn r(reportTransaction.get());
+    setUpProductionDetail(r, june2024());
+    const report::BandLog log = run(r);
+    const auto items = log.of(BandKind::Detail);
+    EXPECT_EQ(texts(items, "JSNO"), (QStringList{"JS3", "JS1", "JS1"})) << log.dump().toStdString();
+    EXPECT_EQ(texts(items, "PTOTAL"), (QStringList{"10.00", "160.00", "200.00"}));
+    EXPECT_FALSE(items[0].item("PTOTAL")->bold);
+    EXPECT_EQ(items[0].item("PTOTAL")->background, QColor(0xFF, 0xFF, 0xFF));
+    EXPECT_TRUE(items[1].item("PTOTAL")->bold);
+    EXPECT_EQ(items[1].item("PTOTAL")->background, QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(texts(log.of(QStringLiteral("QRGroupHeaderProgram")), "QRLabel17"),
+              (QStringList{"Program Stone Production:", "Non-Program Production:"}));
+    EXPECT_EQ(texts(log.of(QStringLiteral("QRGroupFooterProgram")), "QRLabel10"),
+              (QStringList{"Production Program Stone:", "Production Non-Program:"}));
+    EXPECT_EQ(texts(log.of(QStringLiteral("QRGroupFooterProject")), "QRExprProjectValue"),
+              (QStringList{"$10.00", "$360.00"}));
+    EXPECT_EQ(log.of(BandKind::Summary)[0].text("QRExprReportValue"), "$370.00");
+    EXPECT_EQ(log.of(BandKind::Summary)[0].text("QRExprReportVol"), "0.300");
+    EXPECT_EQ(r.item("QRLabel24")->text, "Monthly Production - 06.2024");
+
+    TRptProductn s(reportTransaction.get());
+    setUpProductionSummary(s, june2024());
+    const report::BandLog totals = run(s);
+    EXPECT_TRUE(totals.of(BandKind::Detail).isEmpty());
+    EXPECT_EQ(totals.of(BandKind::Summary)[0].text("QRExprReportValue"), "$370.00");
+    EXPECT_FALSE(pages.pageText(0).contains("Billet ID"));
+    EXPECT_FALSE(pages.pageText(0).contains("3. Values in bold/grey"));
+    EXPECT_EQ(s.item("QRLabel7")->text, "Monthly Production Summary");
+}
+
+// Work in hand and the financial year: the schedule value of each project and program kind is
+// priced with each item's own schedule flag (PR1's JS2 items carry no stone although the
+// project's last printed row does), and the totals follow.
+TEST_F(PeriodicReportsTest, WorkInHandAndYearScheduleValues)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<ProductionReport>()> make;
+        const char* header;
+    };
+    const Case cases[] = {
+        {"work in hand",
+         [this] {
+             auto r = std::make_unique<TRptProductnYTD>(reportTransaction.get());
+             setUpWorkInHand(*r, june2024());
+             return std::unique_ptr<ProductionReport>(std::move(r));
+         },
+         "Work-in-hand to 20.06.2024"},
+        {"financial year",
+         [this] {
+             auto r = std::make_unique<TRptProductnFinYTD>(reportTransaction.get());
+             setUpProductionYtd(*r, june2024());
+             return std::unique_ptr<ProductionReport>(std::move(r));
+         },
+         "Financial Year - 2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ProductionReport> r = c.make();
+        const report::BandLog log = run(*r);
+        EXPECT_EQ(r->item("QRLabel24")->text, c.header);
+        const auto projects = log.of(QStringLiteral("QRGroupFooterProject"));
+        EXPECT_EQ(texts(projects, "QRExprProjectValue"), (QStringList{"$10.00", "$380.00"})) << log.dump().toStdString();
+        EXPECT_EQ(texts(projects, "QRLabelProjectSched"), (QStringList{"$10.00", "$400.00"}));
+        EXPECT_EQ(texts(projects, "QRLabelProjectPct"), (QStringList{"100 %", "95 %"}));
+        EXPECT_EQ(texts(projects, "QRLabelProjectWih"), (QStringList{"$0.00", "$20.00"}));
+        const auto programs = log.of(QStringLiteral("QRGroupFooterProgram"));
+        EXPECT_EQ(texts(programs, "QRLabelProgramSched"), (QStringList{"$10.00", "$400.00"}));
+        EXPECT_EQ(texts(programs, "QRLabelProgramWih"), (QStringList{"$0.00", "$20.00"}));
+        const auto months = log.of(QStringLiteral("QRGroupFooterMonth"));
+        EXPECT_EQ(texts(months, "PRODMONTH"), (QStringList{"June", "May", "June"}));
+        EXPECT_EQ(texts(months, "QRExprMonthValue"), (QStringList{"$10.00", "$20.00", "$360.00"}));
+        const auto summary = log.of(BandKind::Summary);
+        ASSERT_EQ(summary.size(), 1);
+        EXPECT_EQ(summary[0].text("QRLabelReportSched"), "$410.00");
+        EXPECT_EQ(summary[0].text("QRLabelReportWih"), "$20.00");
+        EXPECT_TRUE(log.of(BandKind::Detail).isEmpty());
+        EXPECT_EQ(r->IBOQuery3.executions(), 2);
+    }
+}
+
+// The project schedule read through the work orders by a join returns the rows of the
+// IN-list form it replaces, for every project and program kind of the fixture.
+TEST_F(PeriodicReportsTest, ScheduleJoinFormMatchesInListForm)
+{
+    TRptProductnYTD r(reportTransaction.get());
+    QString inList = r.IBOQuery3.sql();
+    inList.replace("FROM TBLWORKORDER JOIN TBLJSITEM ON TBLJSITEM.LINKTOWO=TBLWORKORDER.WOIND\nWHERE TBLWORKORDER.LINKTOPROJ=:PROJIND",
+                   "FROM TBLJSITEM\nWHERE TBLJSITEM.LINKTOWO IN (SELECT WOIND FROM TBLWORKORDER WHERE TBLWORKORDER.LINKTOPROJ=:PROJIND)");
+    ASSERT_NE(inList, r.IBOQuery3.sql());
+    for (int project : {1, 2, 3})
+        for (const char* program : {"Y", "N"}) {
+            SCOPED_TRACE(project);
+            const QVariantMap p{{"PROJIND", project}, {"JSPROG", program}};
+            QStringList a = rowsOf(r.IBOQuery3.sql(), p), b = rowsOf(inList, p);
+            a.sort();
+            b.sort();
+            EXPECT_EQ(a, b);
+        }
+}
+
+// A detail re-reads only when a parameter value changes, and then sees the new rows, whether
+// its rows are fetched at once or by the helper thread.
+TEST_F(PeriodicReportsTest, DetailRereadsOnlyOnChangedParameters)
+{
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        report::ReportQuery q("q", reportTransaction.get());
+        q.backgroundFetch = background;
+        q.setSql("SELECT SLABNO FROM TBLSLAB WHERE LINKTOBLOCK=:BLOCKIND ORDER BY SLABNO");
+        const struct {
+            int block;
+            bool runs;
+            QStringList slabs;
+        } steps[] = {{1, true, {"B1/1", "B1/2"}},
+                     {1, false, {"B1/1", "B1/2"}},
+                     {2, true, {"B2/1", "B2/2"}},
+                     {2, false, {"B2/1", "B2/2"}},
+                     {4, true, {"B4/1"}},
+                     {1, true, {"B1/1", "B1/2"}}};
+        for (const auto& s : steps) {
+            q.setParam("BLOCKIND", s.block);
+            EXPECT_EQ(q.openIfChanged(), s.runs);
+            QStringList slabs;
+            for (bool more = q.first(); more; more = q.next())
+                slabs.append(q.value("SLABNO").toString());
+            EXPECT_EQ(slabs, s.slabs);
+        }
+        EXPECT_EQ(q.executions(), 4);
+    }
+}
+
+// With index statistics never computed (as a freshly loaded database has them), the per-block
+// and per-project statements still read through their keys, not through whole tables.
+TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
+{
+    TRptVizoUse usage(reportTransaction.get());
+    TRptBlckYieldYTD blocks(reportTransaction.get());
+    TRptSlbYieldYTD slabs(reportTransaction.get());
+    TRptProductnYTD production(reportTransaction.get());
+    struct Case {
+        const char* name;
+        QString sql;
+        QStringList mustName;
+        QStringList mustNotName;
+    };
+    const Case cases[] = {
+        {"earlier slabs of a block", usage.IBOQuery4.sql(), {"IX_TBLSLAB_LINKTOBLOCK", "IX_TBLTRANSSLAB_LINKTOSLAB"},
+         {"TBLTRANSACTIONSLAB NATURAL", "IX_TBLTRANSSLAB_DATE"}},
+        {"block state", usage.IBOQuery3.sql(), {"IX_TBLTRANSBLOCK_LINKTOBLOCK"}, {"NATURAL", "IX_TBLTRANSBLOCK_DATE"}},
+        {"purchased volume of the year's blocks", blocks.IBOQSchedItems.sql(), {"B INDEX (PK_TBLBLOCK)"}, {"B NATURAL"}},
+        {"volume of the year's slabs", slabs.IBOQSchedItems.sql(), {"S INDEX (PK_TBLSLAB)"}, {"S NATURAL"}},
+        {"project schedule", production.IBOQuery3.sql(), {"IX_TBLWORKORDER_LINKTOPROJ", "IX_TBLJSITEM_LINKTOWO"},
+         {"TBLJSITEM NATURAL"}},
+    };
+    data::Transaction t(*con, data::Isolation::ReadCommitted, true);
+    t.start();
+    // The premise: the fixture's rows came after the statistics were computed.
+    data::Cursor stats(t);
+    stats.setSql("SELECT RDB$STATISTICS FROM RDB$INDICES WHERE RDB$INDEX_NAME='IX_TBLSLAB_LINKTOBLOCK'");
+    ASSERT_TRUE(stats.open());
+    ASSERT_EQ(stats.value(0).toDouble(), 0.0);
+    stats.close();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::Statement s(t);
+        s.prepare(QString(c.sql).replace(QRegularExpression(":[A-Z]+"), "?"));
+        const QString plan = s.plan();
+        for (const QString& name : c.mustName)
+            EXPECT_TRUE(plan.contains(name)) << plan.toStdString();
+        for (const QString& name : c.mustNotName)
+            EXPECT_FALSE(plan.contains(name)) << plan.toStdString();
+    }
+}
+
+namespace {
+
+// A launch host that keeps the previewed reports instead of showing them.
+class KeepingHost : public LaunchHost {
+public:
+    std::vector<std::unique_ptr<report::Printable>> shown;
+    std::vector<std::function<void()>> onClose;
+    std::vector<std::exception_ptr> errors;
+    std::vector<std::unique_ptr<QWidget>> windows;
+    void setBusyCursor(bool) override {}
+    bool useReportDialog() const override { return false; }
+    void stepReportTransaction() override {}
+    QString logo;
+    QString logoFilePath() const override { return logo; }
+    QString mainText() const override { return {}; }
+    QString secondText() const override { return {}; }
+    QString titlesFont() const override { return "Verdana"; }
+    int firstPage() const override { return 0; }
+    int lastPage() const override { return 0; }
+    void processEvents() override {}
+    QWidget* preview(std::unique_ptr<report::Printable> r, QWidget*, std::function<void()> closed) override
+    {
+        shown.push_back(std::move(r));
+        onClose.push_back(std::move(closed));
+        windows.push_back(std::make_unique<QWidget>());
+        return windows.back().get();
+    }
+    void reportError(std::exception_ptr e) override { errors.push_back(e); }
+};
+
+}  // namespace
+
+// Each period command launches its report with the period worked out from today, the
+// reporting month and the settings (cut-off 1: the reporting month itself).
+TEST_F(PeriodicReportsTest, CommandsLaunchTheirReportsWithTheirPeriods)
+{
+    KeepingHost host;
+    QTemporaryDir dir;
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    host.logo = dir.filePath("logo.bmp");
+    ASSERT_TRUE(picture.save(host.logo));
+    setLaunchHost(&host);
+    const QDate today = QDate::currentDate();
+    const int saved[] = {core::ReportMonth, core::DayMonthCutoff, core::YTDYear, core::YTDPeriod};
+    core::ReportMonth = today.month();
+    core::DayMonthCutoff = 1;
+    core::YTDYear = 2024;
+    core::YTDPeriod = 0;
+    const QString mm = QStringLiteral("%1").arg(today.month(), 2, 10, QLatin1Char('0'));
+    const QString thisYear = QString::number(today.year());
+    struct Case {
+        const char* action;
+        const char* cls;
+        const char* label;
+        QString text;
+    };
+    const Case cases[] = {
+        {"acrptVizoUseage", "TRptVizoUse", "QRLabel10", "Monthly Usage - " + mm + ".2024"},
+        {"acnrptVizoUseageYTD", "TRptVizoUse", "QRLabel10", "Financial YTD Usage - 2024"},
+        {"acnrptVizoSales", "TRptVizoSales", "QRLabel10", "Monthly Sales - " + mm + ".2024"},
+        {"acnrptVizoSalesYTD", "TRptVizoSales", "QRLabel10", "Financial YTD Sales - 2024"},
+        {"acrptBlockYield", "TRptBlckYield", "QRLabel17", "Monthly Usage - " + mm + "." + thisYear},
+        {"acnrptBlockYieldYTD", "TRptBlckYieldYTD", "QRLabel17", "Financial Year - 2024"},
+        {"acrptSlabYield", "TRptSlbYield", "QRLabel17", "Monthly Usage - " + mm + "." + thisYear},
+        {"acnrptSlabYieldYTD", "TRptSlbYieldYTD", "QRLabel17", "Financial Year - 2024"},
+        {"acrptProductionSummary", "TRptProductn", "QRLabel7", "Monthly Production Summary"},
+        {"acrptProductionDetail", "TRptProductn", "QRLabel24", "Monthly Production - " + mm + "." + thisYear},
+        {"acrptActiveProjects", "TRptProductnYTD", "QRLabel24",
+         "Work-in-hand to " + QString::number(today.day()) + "." + mm + "." + thisYear},
+        {"acnrptProductionYTD", "TRptProductnFinYTD", "QRLabel24", "Financial Year - 2024"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_TRUE(builtReportCommands().contains(c.action));
+        ASSERT_TRUE(runReportCommand(c.action, *reportTransaction, nullptr));
+        for (const std::exception_ptr& e : host.errors) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const std::exception& x) {
+                ADD_FAILURE() << x.what();
+            }
+        }
+        ASSERT_TRUE(host.errors.empty());
+        ASSERT_EQ(host.shown.size(), 1u);
+        auto* r = dynamic_cast<report::Report*>(host.shown.back().get());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->name, c.cls);
+        EXPECT_EQ(r->item(c.label)->text, c.text);
+        for (auto& closed : host.onClose)
+            closed();
+        host.onClose.clear();
+        host.shown.clear();
+    }
+    setLaunchHost(nullptr);
+    core::ReportMonth = saved[0];
+    core::DayMonthCutoff = saved[1];
+    core::YTDYear = saved[2];
+    core::YTDPeriod = saved[3];
+}
