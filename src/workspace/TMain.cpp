@@ -63,11 +63,13 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     editing::connectEditingCommands(*this, store_);
     connectTotalsMessages();
     core::Main = this;
+    followReconnects();
     FormCreate();
 }
 
 TMain::~TMain()
 {
+    store_.IB_Connection1.afterConnect = nullptr;
     if (core::Main == this)
         core::Main = nullptr;
 }

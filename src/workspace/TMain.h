@@ -90,6 +90,11 @@ public:
     void openArea(int area);
     // The area shown (-1: none yet).
     int shownArea() const;
+    // After the connection was made again (the preferences' connection test): the projects and
+    // the area shown are opened again on the new attachment.
+    void reopenAfterReconnect();
+    // Runs reopenAfterReconnect once each later connect has finished.
+    void followReconnects();
     QWidget* areaPanel(int area) const;
     void SetColors();
     // The help topic of the area shown (there is no help viewer here; "&Contents" does nothing).

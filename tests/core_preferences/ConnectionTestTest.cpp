@@ -168,6 +168,25 @@ TEST(DatabaseToolsTest, RebuildSwitchesEveryUserIndexOffThenOnWithStatisticsAndR
     EXPECT_EQ(data::selectValue(t, QStringLiteral("select count(*) from rdb$indices where rdb$index_inactive = 1")).toInt(), 0);
 }
 
+// Whether the login may rebuild is known before anything is switched off, and asking changes
+// nothing.
+TEST(DatabaseToolsTest, ALoginThatMayNotAlterIndexesIsKnownBeforeStarting)
+{
+    test::TempDatabase db;
+    const struct {
+        const char* user;
+        bool may;
+    } cases[] = {{"SYSDBA", true}, {"01CLERK", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        auto con = db.connect(QString::fromLatin1(c.user));
+        EXPECT_EQ(mayRebuildIndexes(*con), c.may);
+        data::Transaction t(*con);
+        EXPECT_EQ(data::selectValue(t, QStringLiteral("select count(*) from rdb$indices where rdb$index_inactive = 1")).toInt(), 0);
+        t.commit();
+    }
+}
+
 TEST(DatabaseToolsTest, ServerInformationAndItsTexts)
 {
     test::TempDatabase db;

@@ -1,11 +1,14 @@
 #include "core/preferences/DatabaseTools.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
 #include <QElapsedTimer>
 #include <QLocale>
+
+#include <ibase.h>
 
 #include <cmath>
 
@@ -83,6 +86,27 @@ QString rebuildIndexes(data::Connection& con, const RebuildReport& report)
     const QString done = reindexingText(clock.elapsed());
     status(done);
     return done;
+}
+
+bool mayRebuildIndexes(data::Connection& con)
+{
+    con.connect();
+    data::Transaction probe(con);
+    const QString first = data::selectValue(probe, kIndexesSql).toString().trimmed();
+    if (first.isEmpty()) {
+        probe.rollback();
+        return true;
+    }
+    try {
+        probe.execute(QStringLiteral("alter index %1 inactive").arg(quoted(first)));
+        probe.rollback();
+        return true;
+    } catch (const data::DbError& e) {
+        probe.rollback();
+        if (e.hasCode(isc_no_priv))
+            return false;
+        throw;
+    }
 }
 
 ServerInfo readServerInfo(data::Connection& con)

@@ -26,6 +26,10 @@ struct RebuildReport {
 // statement stops the rebuild there and throws; the other indices keep their state.
 QString rebuildIndexes(data::Connection& con, const RebuildReport& report = {});
 
+// Whether the connection's login may switch the indexes off and on: the first index is switched
+// off in a transaction that is then undone. True when there is no index.
+bool mayRebuildIndexes(data::Connection& con);
+
 // The elapsed-time text of the rebuild.
 QString reindexingText(qint64 milliseconds);
 

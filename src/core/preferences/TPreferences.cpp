@@ -655,6 +655,14 @@ void TPreferences::RebuildIndexesClick()
     if (ui::ask(ui::BoxType::Confirmation, QStringLiteral("Confirm"), question, {ui::StdButton::Yes, ui::StdButton::Cancel}) !=
         ui::mrYes)
         return;
+    // A login that may not alter the indexes would fail at the first one: say so at once.
+    if (!mayRebuildIndexes(IB_Connection1)) {
+        ui::ask(ui::BoxType::Warning, QStringLiteral("Rebuild Indexes"),
+                QStringLiteral("Your login may not rebuild the indexes of this database.\nPlease ask the database "
+                               "administrator (SYSDBA) to carry out this feature."),
+                {ui::StdButton::Ok});
+        return;
+    }
     PBMaint->setValue(0);
     PBMaint->show();
     RebuildReport report;

@@ -33,8 +33,13 @@ void TIB_Edit::typed(const QString& text)
         setCursorPosition(pos);
     }
     const QVariant value = text.isEmpty() ? QVariant() : QVariant(upper ? text.toUpper() : text);
+    // Failures are reported from here: they must not pass through the signal's own frames.
     if (!checkedOnLeave()) {
-        link_->write(value);
+        try {
+            link_->write(value);
+        } catch (...) {
+            ui::Application::handleException(std::current_exception());
+        }
         return;
     }
     // "-", "1e" or "12x" on the way to a number: kept as typed, and judged when the user leaves.
@@ -42,13 +47,17 @@ void TIB_Edit::typed(const QString& text)
     try {
         link_->write(value);
         unchecked_ = false;
+        typing_ = false;
     } catch (const data::DbError& e) {
         typing_ = false;
-        if (!e.isRefusal())
-            throw;
-        unchecked_ = true;
+        if (e.isRefusal())
+            unchecked_ = true;
+        else
+            ui::Application::handleException(std::current_exception());
+    } catch (...) {
+        typing_ = false;
+        ui::Application::handleException(std::current_exception());
     }
-    typing_ = false;
 }
 
 void TIB_Edit::finished()

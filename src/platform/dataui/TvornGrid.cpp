@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QLineEdit>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -145,8 +146,10 @@ public:
                                parseDateText(static_cast<QLineEdit*>(editor)->text(), isDateTime(index),
                                              grid_->model_->columnName(index.column())),
                                Qt::EditRole);
-            else
-                QStyledItemDelegate::setModelData(editor, model, index);
+            else if (const QByteArray property = editor->metaObject()->userProperty().name(); !property.isEmpty())
+                // What the standard delegate does, done here so that no failure passes through
+                // the library's own frames (their locals would not be freed).
+                model->setData(index, editor->property(property.constData()), Qt::EditRole);
         } catch (...) {
             // A failure must not leave through the view: it would stay marked as committing an
             // editor and drop every later edit. It is reported here, the cell shows the row's
