@@ -1,9 +1,11 @@
 #include "platform/data/Trace.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 #include <QTime>
 
 namespace quarvo::data {
@@ -51,7 +53,9 @@ struct TraceScope::Active {
 
 TraceScope::TraceScope(TraceKind kind, const QString* sql, const QVariantList* params)
 {
-    if (!listening)
+    // The listener is a window: steps taken on another thread (a report's background fetch) are
+    // not told, so that it is only ever called on the thread that owns it.
+    if (!listening || (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread()))
         return;
     active_ = new Active;
     active_->entry.kind = kind;
