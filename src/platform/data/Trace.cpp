@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTime>
 
+#include <atomic>
+
 namespace quarvo::data {
 
 namespace {
@@ -16,7 +18,7 @@ TraceListener& listener()
     static TraceListener current;
     return current;
 }
-bool listening = false;
+std::atomic<bool> listening{false};
 
 QString valueText(const QVariant& value)
 {
