@@ -166,8 +166,8 @@ int main(int argc, char** argv)
              const int pages = pagesOf(*r);
              if (s) {
                  *s = {{&r->IBOQEstimate, {{}}},
-                       {&r->IBOQuery3, linkedRuns(r->IBOQEstimate, {"BLOCKIND"})},
-                       {&r->IBOQuery4, linkedRuns(r->IBOQEstimate, {"BLOCKIND"})},
+                       {&r->IBOQBlockState, {{}}},
+                       {&r->IBOQPrevious, {{}}},
                        {&r->IBOQuery1, linkedRuns(r->IBOQEstimate, {"LINKTOSTOCKCODE"})}};
                  static std::unique_ptr<TRptVizoUse> keep;
                  keep = std::move(r);

@@ -254,10 +254,70 @@ TEST_F(PeriodicReportsTest, UsageMonthCountsEachBlockOnceAndPreviousMeansBefore)
     EXPECT_EQ(summary[0].text("QRLabel21"), "Month:");
     EXPECT_TRUE(pages.pageText(0).contains("Monthly Usage - 06.2024"));
     EXPECT_TRUE(pages.pageText(0).contains("101, Sandstone Buff, Commercial"));
-    // Each block's state and earlier slabs are read once, not once per slab line.
-    EXPECT_EQ(r.IBOQuery3.executions(), 3);
-    EXPECT_EQ(r.IBOQuery4.executions(), 3);
+    // The blocks' states and earlier slabs are read by one statement each for the whole month,
+    // not once per block or slab line.
+    EXPECT_EQ(r.IBOQBlockState.executions(), 1);
+    EXPECT_EQ(r.IBOQPrevious.executions(), 1);
     EXPECT_EQ(r.IBOQuery1.executions(), 2);
+}
+
+// One block's state and earlier slab volume, read for that block alone: the reference for the
+// states the usage report reads for all blocks at once.
+const char* const kOneBlockState =
+    "select TBLBLOCK.BLOCKIND, "
+    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
+    "TBLTRANSACTIONBLOCK.TRANTYPE=4 AND F_PADLEFT(F_MONTH(TBLTRANSACTIONBLOCK.\"DATE\"),'0',2)||"
+    "f_year(TBLTRANSACTIONBLOCK.\"DATE\")=:MKEY) AS BPPROC, "
+    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
+    "TBLTRANSACTIONBLOCK.TRANTYPE=5 AND F_PADLEFT(F_MONTH(TBLTRANSACTIONBLOCK.\"DATE\"),'0',2)||"
+    "f_year(TBLTRANSACTIONBLOCK.\"DATE\")=:MKEY) AS BFPROC, "
+    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
+    "TBLTRANSACTIONBLOCK.TRANTYPE=4 AND TBLTRANSACTIONBLOCK.\"DATE\"<:MSTART) AS BPPPROC "
+    "from TBLBLOCK where BLOCKIND=:BLOCKIND";
+const char* const kOneBlockPrevious =
+    "select SUM(CAST(F_FIXEDPOINT(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000,3) AS DECIMAL(9,3))) AS TSVOL "
+    "FROM TBLSLAB JOIN TBLTRANSACTIONSLAB ON TBLTRANSACTIONSLAB.LINKTOSLAB=TBLSLAB.SLABIND "
+    "WHERE TBLTRANSACTIONSLAB.TRANTYPE=2 AND TBLTRANSACTIONSLAB.\"DATE\"<:MSTART AND TBLSLAB.LINKTOBLOCK=:BLOCKIND";
+
+// The states the usage report reads for every block at once are those of the one-block
+// statements, for each block and for months before, in and after the fixture's events, with
+// events on the month's edges, an undated event and a slab created twice before the month.
+TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
+{
+    {
+        data::Transaction t(*con);
+        const char* rows[] = {
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (4, 4, '2024-05-31 23:59:59')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (1, 4, '2024-06-01 00:00:00')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (1, 5, '2024-06-30 23:59:59')",
+            "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (3, 4, NULL)",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (3, 2, '2024-04-01 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, NULL)",
+        };
+        for (const char* sql : rows)
+            t.execute(QString::fromLatin1(sql));
+        t.commit();
+    }
+    for (int month : {4, 5, 6, 7, 8}) {
+        PeriodInputs in = june2024();
+        in.today = QDate(2024, month, 20);
+        in.reportMonth = month;
+        TRptVizoUse r(reportTransaction.get());
+        setUpUsageMonthly(r, in);
+        for (int block = 1; block <= 4; ++block) {
+            SCOPED_TRACE(QString("%1 block %2").arg(r.monthKey).arg(block).toStdString());
+            const QStringList state = rowsOf(
+                kOneBlockState, {{"MKEY", r.monthKey}, {"MSTART", monthStart(r.monthKey)}, {"BLOCKIND", block}});
+            ASSERT_EQ(state.size(), 1);
+            const QStringList previous = rowsOf(kOneBlockPrevious, {{"MSTART", monthStart(r.monthKey)}, {"BLOCKIND", block}});
+            ASSERT_EQ(previous.size(), 1);
+            const UsageBlockState s = r.blockState(block);
+            const QString ours = QString("%1|%2|%3|%4").arg(block).arg(s.bpproc).arg(s.bfproc).arg(s.bppproc);
+            EXPECT_EQ(ours, state[0]);
+            EXPECT_EQ(s.previousVolume.isNull(), previous[0].isEmpty());
+            EXPECT_DOUBLE_EQ(s.previousVolume.toDouble(), previous[0].toDouble());
+        }
+    }
 }
 
 // The year form selects the financial year by date: the same rows as the month-key comparison
@@ -557,11 +617,10 @@ TEST_F(PeriodicReportsTest, DetailRereadsOnlyOnChangedParameters)
     }
 }
 
-// With index statistics never computed (as a freshly loaded database has them), the per-block
-// and per-project statements still read through their keys, not through whole tables.
+// With index statistics never computed (as a freshly loaded database has them), the statements
+// run per project or over the year's rows still read through their keys, not through whole tables.
 TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
 {
-    TRptVizoUse usage(reportTransaction.get());
     TRptBlckYieldYTD blocks(reportTransaction.get());
     TRptSlbYieldYTD slabs(reportTransaction.get());
     TRptProductnYTD production(reportTransaction.get());
@@ -572,9 +631,6 @@ TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
         QStringList mustNotName;
     };
     const Case cases[] = {
-        {"earlier slabs of a block", usage.IBOQuery4.sql(), {"IX_TBLSLAB_LINKTOBLOCK", "IX_TBLTRANSSLAB_LINKTOSLAB"},
-         {"TBLTRANSACTIONSLAB NATURAL", "IX_TBLTRANSSLAB_DATE"}},
-        {"block state", usage.IBOQuery3.sql(), {"IX_TBLTRANSBLOCK_LINKTOBLOCK"}, {"NATURAL", "IX_TBLTRANSBLOCK_DATE"}},
         {"purchased volume of the year's blocks", blocks.IBOQSchedItems.sql(), {"B INDEX (PK_TBLBLOCK)"}, {"B NATURAL"}},
         {"volume of the year's slabs", slabs.IBOQSchedItems.sql(), {"S INDEX (PK_TBLSLAB)"}, {"S NATURAL"}},
         {"project schedule", production.IBOQuery3.sql(), {"IX_TBLWORKORDER_LINKTOPROJ", "IX_TBLJSITEM_LINKTOWO"},

@@ -4,6 +4,7 @@
 #include "platform/report/ReportQuery.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -52,13 +53,28 @@ struct UsageBlockLines {
 UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double blockVolume, double slabVolume,
                                 const QVariant& previousVolume);
 
+// A block's processing in the usage report's month: the counts of part processing in the
+// month, full processing in the month and part processing before the month, and the volume of
+// its slabs created before the month (null: none).
+struct UsageBlockState {
+    int bpproc = 0;
+    int bfproc = 0;
+    int bppproc = 0;
+    QVariant previousVolume;
+};
+
 class TRptVizoUse : public report::Report {
 public:
     explicit TRptVizoUse(data::Transaction* transaction);
-    report::ReportQuery IBOQEstimate;  // slabs processed in the period
-    report::ReportQuery IBOQuery3;     // the processing state of the row's block
-    report::ReportQuery IBOQuery4;     // the volume of the block's slabs created before the month
-    report::ReportQuery IBOQuery1;     // the stock-code line
+    report::ReportQuery IBOQEstimate;    // slabs processed in the period
+    report::ReportQuery IBOQBlockState;  // every block's processing counts in and before the month
+    report::ReportQuery IBOQPrevious;    // every block's volume of slabs created before the month
+    report::ReportQuery IBOQuery1;       // the stock-code line
+    // Reads the state of every block for the month the set-up chose (both statements once) and
+    // keeps it by block key.
+    void readBlockStates();
+    // The state of a block read by readBlockStates(); a block it did not meet has none.
+    UsageBlockState blockState(const QVariant& blockInd) const;
     // Running totals: stone group, stock code, whole report (block volume and usage).
     double TBVOL = 0, TMIMS = 0, TSCBVOL = 0, TSCVOL = 0, TBVOLM = 0, TMIMSM = 0;
     // The month whose block states the report shows (set by the set-up).
@@ -66,6 +82,7 @@ public:
 
 private:
     double slabs_ = 0;  // S of the current block
+    QHash<qint64, UsageBlockState> states_;
 };
 void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in);
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in);

@@ -55,33 +55,28 @@ const QString kUsageSelect = QStringLiteral(
 // Each block is one group: its slabs follow one another whatever their dates.
 const QString kUsageOrder = QStringLiteral("ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3");
 
-// The block's state in the report's month; "previous" is what lies before the month's first day
-// ("+0" keeps the server on the block's own events instead of the date index of all history).
-const QString kUsageState = QStringLiteral(
-    "select TBLBLOCK.BLOCKIND, TBLBLOCK.blockno, CAST(F_FIXEDPOINT(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000,3) AS "
-    "DECIMAL(9,3)) AS BVOL, \n"
-    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
-    "TBLTRANSACTIONBLOCK.TRANTYPE=4 \n"
-    "AND F_PADLEFT(F_MONTH(TBLTRANSACTIONBLOCK.\"DATE\"),'0',2)||f_year(TBLTRANSACTIONBLOCK.\"DATE\")=:MKEY) AS BPPROC, \n"
-    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
-    "TBLTRANSACTIONBLOCK.TRANTYPE=5 \n"
-    "AND F_PADLEFT(F_MONTH(TBLTRANSACTIONBLOCK.\"DATE\"),'0',2)||f_year(TBLTRANSACTIONBLOCK.\"DATE\")=:MKEY) AS BFPROC, \n"
-    "(SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TBLTRANSACTIONBLOCK.LINKTOBLOCK=TBLBLOCK.BLOCKIND AND "
-    "TBLTRANSACTIONBLOCK.TRANTYPE=4 \n"
-    "AND TBLTRANSACTIONBLOCK.\"DATE\"+0<:MSTART) AS BPPPROC \n"
-    "from TBLBLOCK where BLOCKIND=:BLOCKIND");
+// The processing state of every block in the report's month, one row for each block with part
+// (type 4) or full (type 5) processing up to the month's end: the counts of part and full
+// processing in the month and of part processing before the month's first day ("previous").
+// A block without such events has no row and counts 0 everywhere. The month is a date range,
+// the same events as comparing the month key of the event's date.
+const QString kUsageBlockState = QStringLiteral(
+    "SELECT TB.LINKTOBLOCK AS BLOCKIND\n"
+    "     , SUM(IIF(TB.TRANTYPE=4 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BPPROC\n"
+    "     , SUM(IIF(TB.TRANTYPE=5 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BFPROC\n"
+    "     , SUM(IIF(TB.TRANTYPE=4 AND TB.\"DATE\"<:MSTART, 1, 0)) AS BPPPROC\n"
+    "FROM TBLTRANSACTIONBLOCK TB\n"
+    "WHERE TB.TRANTYPE IN (4, 5) AND TB.\"DATE\"<:MEND\n"
+    "GROUP BY TB.LINKTOBLOCK");
 
-// The block's slabs are read first, by the block key, and each slab's events by the slab key:
-// the outer join fixes that order (the condition on the event keeps only matched rows, so the
-// rows are those of an inner join), and "+0" keeps the server from walking the date index over
-// the whole history before the month, which it prefers while the index statistics are unknown.
+// The volume of each block's slabs created (type 2) before the month's first day, a slab counted
+// once for each such event; a block without one has no row (its volume is null).
 const QString kUsagePrevious = QStringLiteral(
-    "select SUM(CAST(F_FIXEDPOINT(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000,3) AS DECIMAL(9,3))) AS TSVOL\n"
-    "FROM TBLSLAB LEFT JOIN TBLTRANSACTIONSLAB ON\n"
-    "TBLTRANSACTIONSLAB.LINKTOSLAB=TBLSLAB.SLABIND \n"
-    "WHERE TBLTRANSACTIONSLAB.TRANTYPE=2\n"
-    "AND TBLTRANSACTIONSLAB.\"DATE\"+0<:MSTART\n"
-    "AND TBLSLAB.LINKTOBLOCK=:BLOCKIND");
+    "SELECT S.LINKTOBLOCK AS BLOCKIND\n"
+    "     , SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) AS TSVOL\n"
+    "FROM TBLTRANSACTIONSLAB TS JOIN TBLSLAB S ON S.SLABIND=TS.LINKTOSLAB\n"
+    "WHERE TS.TRANTYPE=2 AND TS.\"DATE\"<:MSTART\n"
+    "GROUP BY S.LINKTOBLOCK");
 
 const QString kStockCodeLine = QStringLiteral(
     "SELECT \nSTOCKCODENO,\nSTOCKCODENO||', '||LUSTONEDESC||', '||LUSTONEGROUP||', '||LUSTOCKTYPE DISPLAYFIELD\n"
@@ -175,16 +170,17 @@ UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double bloc
 }
 
 TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
-    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQuery3(QStringLiteral("IBOQuery3"), transaction),
-      IBOQuery4(QStringLiteral("IBOQuery4"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
+    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQBlockState(QStringLiteral("IBOQBlockState"), transaction),
+      IBOQPrevious(QStringLiteral("IBOQPrevious"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
 {
     name = QStringLiteral("TRptVizoUse");
     IBOQEstimate.setSql(kUsageSelect + QStringLiteral("MDATE=:IMDATE \n") + kUsageOrder);
-    IBOQuery3.setSql(kUsageState);
-    IBOQuery4.setSql(kUsagePrevious);
+    IBOQBlockState.setSql(kUsageBlockState);
+    IBOQPrevious.setSql(kUsagePrevious);
     IBOQuery1.setSql(kStockCodeLine);
-    for (report::ReportQuery* q : {&IBOQuery3, &IBOQuery4, &IBOQuery1})
-        q->backgroundFetch = false;  // one row for each block or stock code
+    // Read whole into the block table at once, or one row for each stock code.
+    for (report::ReportQuery* q : {&IBOQBlockState, &IBOQPrevious, &IBOQuery1})
+        q->backgroundFetch = false;
     periodFrame(*this, QStringLiteral("VIZO Usage"), QStringLiteral("Quarvo Usage"), QStringLiteral("11"),
                 QStringLiteral("QRLabel10"), kUsageNotes,
                 {{QStringLiteral("Processed"), kDateCol, 21},
@@ -206,17 +202,10 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     field(block.header, QStringLiteral("RFID"), kRfidCol, 17).font = reportFont(kFontSize, true);
     field(block.header, QStringLiteral("BLOCKNO"), kNoCol, 34).font = reportFont(kFontSize, true);
     report::ReportItem& state = text(block.header, QStringLiteral("QRLabelState"), QString(), kCommentCol, 90);
-    auto readBlock = [this] {
-        const QVariant blockInd = IBOQEstimate.value(QStringLiteral("BLOCKIND"));
-        IBOQuery3.setParam(QStringLiteral("BLOCKIND"), blockInd);
-        IBOQuery3.openIfChanged();
-        IBOQuery4.setParam(QStringLiteral("BLOCKIND"), blockInd);
-        IBOQuery4.openIfChanged();
-    };
-    auto counts = [this](const char* column) { return IBOQuery3.value(QString::fromLatin1(column)).toInt(); };
-    block.header.beforePrint = [this, &state, readBlock, counts] {
-        readBlock();
-        state.text = usageBlockLines(counts("BPPROC"), counts("BFPROC"), counts("BPPPROC"), 0, 0, {}).state;
+    auto current = [this] { return blockState(IBOQEstimate.value(QStringLiteral("BLOCKIND"))); };
+    block.header.beforePrint = [this, &state, current] {
+        const UsageBlockState s = current();
+        state.text = usageBlockLines(s.bpproc, s.bfproc, s.bppproc, 0, 0, {}).state;
         slabs_ = 0;
         return true;
     };
@@ -256,10 +245,11 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     report::ReportItem& blockVol = text(foot, QStringLiteral("QRLabelBVol"), QString(), kBlockVolCol, kVolWidth, 2 * kRow, true, true);
     report::ReportItem& usage = text(foot, QStringLiteral("QRLabelUsage"), QString(), kProcVolCol, 27, 2 * kRow, true, true);
     foot.beforePrint = [=, this, &total, &previous, &previousText, &kv2288, &recovery, &noRecovery, &blockVol, &usage] {
-        readBlock();
-        const UsageBlockLines l =
-            usageBlockLines(counts("BPPROC"), counts("BFPROC"), counts("BPPPROC"),
-                            IBOQuery3.value(QStringLiteral("BVOL")).toDouble(), slabs_, IBOQuery4.value(QStringLiteral("TSVOL")));
+        // The block's volume is that of its slab rows: each carries it.
+        const UsageBlockState s = current();
+        const UsageBlockLines l = usageBlockLines(s.bpproc, s.bfproc, s.bppproc,
+                                                  IBOQEstimate.value(QStringLiteral("BVOL")).toDouble(), slabs_,
+                                                  s.previousVolume);
         total.text = l.total;
         previous.text = l.previous;
         previousText.text = l.previousText;
@@ -321,15 +311,40 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     };
 }
 
+void TRptVizoUse::readBlockStates()
+{
+    states_.clear();
+    IBOQBlockState.open();
+    for (bool more = IBOQBlockState.first(); more; more = IBOQBlockState.next()) {
+        UsageBlockState& s = states_[IBOQBlockState.value(QStringLiteral("BLOCKIND")).toLongLong()];
+        s.bpproc = IBOQBlockState.value(QStringLiteral("BPPROC")).toInt();
+        s.bfproc = IBOQBlockState.value(QStringLiteral("BFPROC")).toInt();
+        s.bppproc = IBOQBlockState.value(QStringLiteral("BPPPROC")).toInt();
+    }
+    IBOQBlockState.close();
+    IBOQPrevious.open();
+    for (bool more = IBOQPrevious.first(); more; more = IBOQPrevious.next())
+        states_[IBOQPrevious.value(QStringLiteral("BLOCKIND")).toLongLong()].previousVolume =
+            IBOQPrevious.value(QStringLiteral("TSVOL"));
+    IBOQPrevious.close();
+}
+
+UsageBlockState TRptVizoUse::blockState(const QVariant& blockInd) const
+{
+    return states_.value(blockInd.toLongLong());
+}
+
 namespace {
 
 void startUsage(TRptVizoUse& r, const PeriodInputs& in)
 {
     r.TBVOL = r.TMIMS = r.TSCBVOL = r.TSCVOL = r.TBVOLM = r.TMIMSM = 0;
     r.monthKey = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.ytdYear);
-    r.IBOQuery3.setParam(QStringLiteral("MKEY"), r.monthKey);
-    r.IBOQuery3.setParam(QStringLiteral("MSTART"), monthStart(r.monthKey));
-    r.IBOQuery4.setParam(QStringLiteral("MSTART"), monthStart(r.monthKey));
+    const QDate start = monthStart(r.monthKey);
+    r.IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
+    r.IBOQBlockState.setParam(QStringLiteral("MEND"), start.addMonths(1));
+    r.IBOQPrevious.setParam(QStringLiteral("MSTART"), start);
+    r.readBlockStates();
 }
 
 }  // namespace
