@@ -242,6 +242,12 @@ TEST_F(SawLogTest, TabMovesCellToCellAndEnterStoresTheTypedLine)
     EXPECT_EQ(lines.state(), data::DatasetState::Browse);
     EXPECT_EQ(window.StaticText2->text(), QStringLiteral("0.825"));
     EXPECT_TRUE(grid.hasFocus());
+    // A cell given up with Escape leaves the focus in the grid too, and nothing changes.
+    type("9");
+    ASSERT_NE(QApplication::focusWidget(), &grid);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(grid.hasFocus());
+    EXPECT_EQ(lines.state(), data::DatasetState::Browse);
     desk->dm.IB_Transaction1.commit();
     EXPECT_EQ(rows("SELECT GLEN, GWID, GHT FROM TBLGSLIST WHERE GSREQIND >= 1000"), QStringList{"2100|1000|250"});
 }

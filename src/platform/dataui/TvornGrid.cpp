@@ -191,12 +191,10 @@ protected:
                 && grid_->indexWidget(grid_->currentIndex()) == editor) {
                 commitFailed_ = false;
                 emit commitData(editor);
-                // A refused value comes back in a new cell to be corrected: the key ends here.
-                if (commitFailed_)
-                    return true;
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                // The editor leaves the key alone and it reaches the grid.
-                return false;
+                // A refused value comes back in a new cell to be corrected: the key ends here.
+                // Otherwise the editor leaves the key alone and it reaches the grid.
+                return commitFailed_;
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
