@@ -2,12 +2,14 @@
 
 #include "platform/dataui/TIB_Edit.h"
 #include "production/common/DataReadout.h"
+#include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
 #include "production/sawlogs/SawLogTexts.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"
 #include "production/sawlogs/TfrmSawLogItems.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
@@ -188,6 +190,66 @@ TEST_F(SawLogTest, EnterInTheLogGridStoresTheLineAndShowsTheTotal)
     desk->dm.IB_Transaction1.commit();
     EXPECT_EQ(rows("SELECT GSNO, GLEN, GWID, GHT FROM TBLGSLIST WHERE GLEN=1000"), QStringList{"16|1000|500|40"});
     keepPicture(window, QStringLiteral("gang-window-keyed"));
+}
+
+// Keying a new line as a user does: Down on the last row starts it, each cell is typed and
+// Tab moves to the next one, where typing goes on; Enter in the open cell stores the line and
+// the total follows.
+TEST_F(SawLogTest, TabMovesCellToCellAndEnterStoresTheTypedLine)
+{
+    fresh();
+    TfrmSawLogItems window(desk->dm);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.resize(1000, 620);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    dataui::TvornGrid& grid = *window.vornGrid2;
+    data::LiveQuery& lines = desk->dm.IB_QGSList;
+    ASSERT_EQ(lines.rowCount(), 2);
+    const int length = grid.modelColumnOf(2);
+    ASSERT_EQ(grid.liveModel()->columnName(length), QStringLiteral("GLEN"));
+    // A click on the last line's length takes the focus into the grid on that cell.
+    const QRect cell = grid.visualRect(grid.model()->index(1, length));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(grid.currentIndex().column(), length);
+    ASSERT_TRUE(grid.hasFocus());
+
+    QTest::keyClick(&grid, Qt::Key_Down);
+    ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+    // Each key goes where the focus is at that moment, as the keyboard's do.
+    const auto type = [](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, *c);
+        }
+    };
+    const auto press = [](Qt::Key key) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+    };
+    type("2100");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid.liveModel()->columnName(grid.currentIndex().column()), QStringLiteral("GWID"));
+    type("1000");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid.liveModel()->columnName(grid.currentIndex().column()), QStringLiteral("GHT"));
+    type("250");
+    press(Qt::Key_Return);
+
+    EXPECT_EQ(lines.state(), data::DatasetState::Browse);
+    EXPECT_EQ(window.StaticText2->text(), QStringLiteral("0.825"));
+    EXPECT_TRUE(grid.hasFocus());
+    // A cell given up with Escape leaves the focus in the grid too, and nothing changes.
+    type("9");
+    ASSERT_NE(QApplication::focusWidget(), &grid);
+    press(Qt::Key_Escape);
+    EXPECT_TRUE(grid.hasFocus());
+    EXPECT_EQ(lines.state(), data::DatasetState::Browse);
+    desk->dm.IB_Transaction1.commit();
+    EXPECT_EQ(rows("SELECT GLEN, GWID, GHT FROM TBLGSLIST WHERE GSREQIND >= 1000"), QStringList{"2100|1000|250"});
 }
 
 }  // namespace

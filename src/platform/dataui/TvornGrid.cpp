@@ -156,6 +156,7 @@ public:
             // value again, and the typed text comes back in a new editor to be corrected.
             auto* line = qobject_cast<QLineEdit*>(editor);
             const QString typed = line ? line->text() : QString();
+            commitFailed_ = true;
             emit model->dataChanged(index, index);
             ui::Application::handleException(std::current_exception());
             if (!line)
@@ -174,6 +175,31 @@ public:
         }
     }
 
+protected:
+    // Enter in an open cell writes the typed value into the row and closes the cell at once,
+    // so that the grid then sees the key as on a cell not being edited (the window's Enter
+    // handler stores the row with every value typed). Left as it was, the value would only be
+    // written after the grid had handled the key, and a window that reads its rows again on
+    // Enter would throw the open cell and its value away.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress && !qobject_cast<TIB_LookupCombo*>(editor)) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (!line || line->hasAcceptableInput())
+                && grid_->indexWidget(grid_->currentIndex()) == editor) {
+                commitFailed_ = false;
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // A refused value comes back in a new cell to be corrected: the key ends here.
+                // Otherwise the editor leaves the key alone and it reaches the grid.
+                return commitFailed_;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
@@ -181,6 +207,7 @@ private:
     }
 
     TvornGrid* grid_;
+    mutable bool commitFailed_ = false;  // the last value written from a cell was refused
 };
 
 // Titles and the row indicator: right presses do nothing; the window may draw the titles.
@@ -691,7 +718,8 @@ void TvornGrid::focusInEvent(QFocusEvent* event)
     // The grid that holds the focus when its window first activates shows its row as well.
     if (highlightFollowsFocus_)
         setCurrentRowHighlight(true);
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason
+        || leavingEditor_)
         return;
     if (OnEnter)
         OnEnter(*this);
@@ -728,6 +756,19 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
         // failure is reported here, not thrown through the view's own code.
         followQueryRow(q->currentRow());
         ui::Application::handleException(std::current_exception());
+    }
+}
+
+void TvornGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // A cell closing with the focus gives it back to the grid, which was never left: hiding
+    // the editor would otherwise drop the focus, and the next keys would reach no grid.
+    const bool hadFocus = editor && editor->hasFocus();
+    QTableView::closeEditor(editor, hint);
+    if (hadFocus && !hasFocus() && !isAncestorOf(QApplication::focusWidget())) {
+        leavingEditor_ = true;
+        setFocus(Qt::OtherFocusReason);
+        leavingEditor_ = false;
     }
 }
 

@@ -148,6 +148,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     class Delegate;
@@ -175,6 +176,7 @@ private:
     bool syncing_ = false;
     bool removingRows_ = false;  // the dataset is taking rows out
     bool rightButtonDown_ = false;
+    bool leavingEditor_ = false;  // the focus comes back from an in-cell editor
     QStringList fittedColumns_;
     int horizontalBeforeReset_ = 0;
 };
