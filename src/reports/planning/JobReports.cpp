@@ -33,12 +33,8 @@ const QString kOutwardItemsSql = QStringLiteral(
 const QString kScheduleRevsSql = QStringLiteral(
     R"sql(SELECT JOBIND, LINKTOPROJ, (SELECT PROJNO FROM TBLPROJECT WHERE TBLPROJECT.PROJIND=TBLJOBSCHEDULE.LINKTOPROJ) AS PROJNO, (SELECT PROJNAME FROM TBLPROJECT WHERE TBLPROJECT.PROJIND=TBLJOBSCHEDULE.LINKTOPROJ) AS PROJNAME, JSTITLE, NOTES, JSNO, JSSCHEDDATE, JSSCHEDCOMPDATE, JSDATE, JSCOMPDATE, JSSTATUS, LINKTOSTONEDESC, (SELECT STONEDESC FROM TBLSTONEDESC WHERE TBLJOBSCHEDULE.LINKTOSTONEDESC=TBLSTONEDESC.STONEDESCIND) AS STONEDESC, LINKTOBSAWWO, JSVERNO, JSSTONECOST, LINKTOSTOCKCODE, JSPROG, JOBSCHEDULECREATE, JOBSCHEDULEUPDATE, JOBSCHEDULEACTIVE, USERCREATE, USERUPDATE, (SELECT COUNT(*) FROM tbljsitem WHERE TBLJSITEM.linktojs=TBLJOBSCHEDULE.jobind AND tbljsitem.jsitemcomp='N') ITEMSACTIVE FROM TBLJOBSCHEDULE WHERE JOBSCHEDULEACTIVE='Y' ORDER BY JSSCHEDCOMPDATE)sql");
 
-const QString kNoteSizes = QStringLiteral("1. Dimensions in millimetres, Volume in cubic metres.");
 const QString kNoteDollars = QStringLiteral("2. Total Cost in whole dollars.");
-const QString kNoteMass = QStringLiteral("2. Mass in tonnes.");
 const QString kWholeDollars = QStringLiteral("###,###,###");
-const QString kVolume = QStringLiteral("0.#00");
-const QString kMass = QStringLiteral("###,###,##0.000");
 
 FrameSpec landscape(const QString& title, const QString& heading, const QString& number, const QStringList& notes,
                     const QVector<Column>& columns = {})

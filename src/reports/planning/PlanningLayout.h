@@ -13,6 +13,12 @@ namespace quarvo::reports::planning {
 constexpr double kRow = 4.5;
 constexpr double kFont = 7.5;
 
+// Notes and masks the job and sheet reports share.
+inline const QString kNoteSizes = QStringLiteral("1. Dimensions in millimetres, Volume in cubic metres.");
+inline const QString kNoteMass = QStringLiteral("2. Mass in tonnes.");
+inline const QString kVolume = QStringLiteral("0.#00");
+inline const QString kMass = QStringLiteral("###,###,##0.000");
+
 // A column of a listing: its title, the column it prints, where, alignment and mask.
 struct Column {
     Column(QString title, QString column, double left, double width, bool right = false, QString mask = {},

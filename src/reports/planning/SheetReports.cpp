@@ -14,11 +14,6 @@ const QString kProgressSql = QStringLiteral(
 const QString kCoverSheetSql = QStringLiteral(
     R"sql(SELECT TBLPROJECT.PROJIND, TBLPROJECT.PROJNO, TBLPROJECT.PROJNAME, TBLPROJECT.PROJDESC, TBLPROJECT.PROJTYPE, TBLPROJECT.PROJPARENT, TBLPROJECT.PROJ2010WO, TBLPROJECT.PROJ2010WONO, TBLPROJECT.PROJ2010PO, TBLPROJECT.PROJGROUPTYPE, TBLPROJECT.PROJPROG, TBLPROJECT.PROJECTCREATE, TBLPROJECT.PROJECTUPDATE, TBLPROJECT.PROJECTACTIVE, TBLPROJECT.USERCREATE, TBLPROJECT.USERUPDATE, TBLWORKORDER.WONO, TBLWORKORDER.WODESC FROM TBLPROJECT JOIN TBLWORKORDER ON TBLPROJECT.PROJIND=TBLWORKORDER.LINKTOPROJ WHERE TBLPROJECT.PROJIND=:PROJIND)sql");
 
-const QString kNoteSizes = QStringLiteral("1. Dimensions in millimetres, Volume in cubic metres.");
-const QString kNoteMass = QStringLiteral("2. Mass in tonnes.");
-const QString kVolume = QStringLiteral("0.#00");
-const QString kMass = QStringLiteral("###,###,##0.000");
-
 // The item columns of the sheets; the portrait sheet stops at the billet id.
 QVector<Column> sheetColumns(bool portrait)
 {
