@@ -284,7 +284,13 @@ TEST_F(OpenersTableTest, EachCommandChecksHandsOverAndReturnsAsItShould)
          }},
         {.name = "user list, not SYSDBA", .command = "acUsersList", .user = "01ADMIN", .shows = Shows::Box,
          .captions = {"No Access"}, .lines = {"Your login does not permit User Management."}},
-        {.name = "user list, SYSDBA", .command = "acUsersList", .server = true, .shows = Shows::Modeless, .captions = {"User List"},
+        {.name = "user list, SYSDBA", .command = "acUsersList", .server = true,
+         .setup = [](TMain&, core::TdmLocalStore& dm) {
+             // The server's accounts are shared by every test: this case brings its own.
+             dm.IB_Connection1.executeImmediate(QStringLiteral(
+                 "CREATE OR ALTER USER \"01OPENERS\" PASSWORD 'open01' FIRSTNAME 'Openers'"));
+         },
+         .shows = Shows::Modeless, .captions = {"User List"},
          .handedOver = [](QWidget* w, core::TdmLocalStore& dm) {
              auto* list = static_cast<core::TUserList2*>(w);
              // The list's own connection goes to the program's server and database.
@@ -296,7 +302,10 @@ TEST_F(OpenersTableTest, EachCommandChecksHandsOverAndReturnsAsItShould)
              EXPECT_GT(list->UserList1->topLevelItemCount(), 0);
          },
          .secondRunAdds = 0, .instance = [] { return static_cast<QWidget*>(core::UserList2.data()); },
-         .keptAfterClose = true},
+         .keptAfterClose = true,
+         .after = [](TMain&, core::TdmLocalStore& dm) {
+             dm.IB_Connection1.executeImmediate(QStringLiteral("DROP USER \"01OPENERS\""));
+         }},
         {.name = "edit login after a password change", .command = "acChangePWord",
          .setup = [](TMain&, core::TdmLocalStore&) { core::bPasswordChanged = true; }, .shows = Shows::Box,
          .captions = {"Password Changed"}, .lines = {"You have already changed your password during this session.",
