@@ -30,7 +30,7 @@ using namespace quarvo::reports;
 
 namespace {
 
-double seconds(const std::function<void()>& f, int runs = 2)
+double seconds(const std::function<void()>& f, int runs = 3)
 {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
              setUpProductionYtd(*r, in);
              const int pages = pagesOf(*r);
              if (s) {
-                 *s = {{&r->IBOQSchedule, {{}}}, {&r->IBOQuery3, linkedRuns(r->IBOQSchedule, {"PROJIND", "JSPROG"})}};
+                 *s = {{&r->IBOQSchedule, {{}}}, {&r->IBOQuery3, {{}}}};
                  static std::unique_ptr<TRptProductnFinYTD> keep;
                  keep = std::move(r);
              }
@@ -244,6 +244,10 @@ int main(int argc, char** argv)
         int runs = 0;
         for (const Statement& s : statements) {
             runs += s.runs.size();
+            qint64 statementRows = 0;
+            const double statementTime = seconds([&] { statementRows = runStatement(t, *s.query, s.runs); });
+            std::printf("statement %s %s: %d runs, %lld rows, %.3f s\n", f.name, qPrintable(s.query->name),
+                        static_cast<int>(s.runs.size()), static_cast<long long>(statementRows), statementTime);
             data::Statement prepared(t);
             prepared.prepare(QString(s.query->sql()).replace(QRegularExpression(QStringLiteral(":[A-Z]+")), QStringLiteral("?")));
             std::printf("plan %s %s: %s\n", f.name, qPrintable(s.query->name), qPrintable(prepared.plan().simplified()));

@@ -2,7 +2,8 @@
    replaces :BENCH_BLOCKS with the number asked for and runs this between SET TERM ^ ; and
    SET TERM ; ^. Each block is bought, put on a saw log and sawn (fully or in part) into two
    slabs; the first slab goes over the bridge saw into one billet, which is completed; the
-   block is then asked to move. Per block: 2 slabs, 1 billet and 10 history rows (4 of the
+   block is then asked to move, or, for every other partly sawn block, its remnant is sold.
+   Per block: 2 slabs, 1 billet and 10 history rows (4 of the
    block, 4 of its slabs, 2 of the billet). One block in three that is sawn fully is sawn in
    two events: one slab in a part-processing a few weeks before (taking the place of the saw
    request). Production: 200 products; one project per 100 blocks (the last tenth active),
@@ -174,7 +175,12 @@ BEGIN
     INSERT INTO TBLTRANSACTIONITEM (LINKTOITEM, LINKTOSLABTRAN, TRANTYPE, "DATE", COMMENT)
       VALUES (:BILLET, 0, 18, :SAWN + 20, 'Schedule Item marked complete');
 
-    INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
-      VALUES (:BLOCK, 14, :SAWN + 25, 'PS 0: Move from [Bench Yard, Bench Row 1] Requested');
+    -- Every other partly sawn block's remnant is sold; the other blocks are moved.
+    IF (FULLY = 0 AND MOD(N, 2) = 0) THEN
+      INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
+        VALUES (:BLOCK, 8, :SAWN + 25, 'Remnant sold to Bench Buyer');
+    ELSE
+      INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, "DATE", COMMENT)
+        VALUES (:BLOCK, 14, :SAWN + 25, 'PS 0: Move from [Bench Yard, Bench Row 1] Requested');
   END
 END^

@@ -87,16 +87,17 @@ JOIN TBLSLAB S ON S.SLABIND = T.LINKTOSLAB
 LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND = S.LINKTOSTOCKCODE;
 
 /* Slabs created from blocks: one row per creation event (type 2), dated by that event, with the
-   slab's work order, its block and the block's stock code, stone and group. */
+   slab's work order, its block and the block's stock code, stone and group, and the slab's
+   small number (the usage report orders a block's slabs by it). */
 CREATE VIEW SLABPROCESSING (SLABNO, SLABIND, TDATE, TRANTYPE, LINKTOSTOCKCODE, LINKTOSTONEDESC, STOCKSLAB,
                             MDATE, SVOL, LINKTOWO, WONO, WODESC, BLOCKIND, BLOCKNO, BARCODENO, BVOL,
-                            STOCKCODENO, STONEDESC, STONEGROUP, RFID) AS
+                            STOCKCODENO, STONEDESC, STONEGROUP, RFID, SMALLSLABNO) AS
 SELECT S.SLABNO, S.SLABIND, T."DATE", T.TRANTYPE, S.LINKTOSTOCKCODE, C.LINKTOSTONEDESC, S.STOCKSLAB,
        LPAD(EXTRACT(MONTH FROM T."DATE"), 2, '0') || EXTRACT(YEAR FROM T."DATE"),
        CAST(F_FIXEDPOINT(S."LENGTH"/1000*S.WIDTH/1000*S.HEIGHT/1000, 3) AS DECIMAL(9,3)),
        S.LINKTOWO, W.WONO, W.WODESC, B.BLOCKIND, B.BLOCKNO, B.BARCODENO,
        CAST(F_FIXEDPOINT(B."LENGTH"/1000*B.WIDTH/1000*B.HEIGHT/1000, 3) AS DECIMAL(9,3)),
-       C.STOCKCODENO, D.STONEDESC, G.STONEGROUP, SUBSTRING(COALESCE(B.RFID, '') FROM 12 FOR 5)
+       C.STOCKCODENO, D.STONEDESC, G.STONEGROUP, SUBSTRING(COALESCE(B.RFID, '') FROM 12 FOR 5), S.SMALLSLABNO
 FROM TBLTRANSACTIONSLAB T
 JOIN TBLSLAB S ON S.SLABIND = T.LINKTOSLAB
 JOIN TBLBLOCK B ON B.BLOCKIND = S.LINKTOBLOCK
@@ -117,12 +118,14 @@ GROUP BY STONEGROUP, LINKTOSTOCKCODE, LINKTOWO, MDATE;
    stone-cost flags, the project and work order the item is booked to (the project of the item's
    work order, else the schedule's), the stone, the product, the item's dimensions and volume,
    the month key of its completion, its adjusted costs as stored and its standard costs as the
-   schedule items list computes them, and BCOUNT, the billets cut for it. */
+   schedule items list computes them, and BCOUNT, the billets cut for it; also the schedule's
+   number (JSNO) and WOPROJIND, the project of the item's work order alone (null when the item
+   has no work order or its work order no existing project), which the yearly reports group by. */
 CREATE VIEW PRODUCTION (JSPROG, JSTONECOST, PROJNO, PROJ2010WONO, PROJNAME, PROJDESC, PROJECTACTIVE,
                         WONO, WODESC, STONEDESC, JSITEMIND, MDATE, LINKTOJS, LINKTOWO, LINKTOITEM,
                         LINKTOPROD, PRODUCT, ILEN, IWID, IHGHT, ITEMNO, ITEMID, QTY, VOL, JSITEMCOMP,
                         JSITEMCOMPDATE, JSGOUT, JSDOUT, ADJPROCCOST, CALPROCCOST, ADJSTONECOST,
-                        CALSTONECOST, JSITEMACTIVE, BCOUNT) AS
+                        CALSTONECOST, JSITEMACTIVE, BCOUNT, JSNO, WOPROJIND) AS
 SELECT J.JSPROG, J.JSSTONECOST, P.PROJNO, P.PROJ2010WONO, P.PROJNAME, P.PROJDESC, P.PROJECTACTIVE,
        W.WONO, W.WODESC, D.STONEDESC, I.JSITEMIND,
        LPAD(EXTRACT(MONTH FROM I.JSITEMCOMPDATE), 2, '0') || EXTRACT(YEAR FROM I.JSITEMCOMPDATE),
@@ -135,7 +138,8 @@ SELECT J.JSPROG, J.JSSTONECOST, P.PROJNO, P.PROJ2010WONO, P.PROJNAME, P.PROJDESC
        I.STONECOST,
        C.MIMSPRICE*CAST(F_FIXEDPOINT(I.NOOFITEMS*(I."LENGTH"/1000*I.WIDTH/1000*I.HEIGHT/1000), 3) AS NUMERIC(15,3)),
        I.JSITEMACTIVE,
-       (SELECT COUNT(*) FROM TBLITEM B WHERE B.TEMPLINK = I.JSITEMIND)
+       (SELECT COUNT(*) FROM TBLITEM B WHERE B.TEMPLINK = I.JSITEMIND),
+       J.JSNO, IIF(P.PROJIND = W.LINKTOPROJ, P.PROJIND, NULL)
 FROM TBLJSITEM I
 JOIN TBLJOBSCHEDULE J ON J.JOBIND = I.LINKTOJS
 LEFT JOIN TBLWORKORDER W ON W.WOIND = I.LINKTOWO

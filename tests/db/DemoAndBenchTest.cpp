@@ -85,6 +85,8 @@ TEST(BenchFillTest, FillsBlocksOfTheSameShape)
     EXPECT_EQ(counts.value(1).toInt(), 50);
     EXPECT_EQ(counts.value(2).toInt(), 25);
     EXPECT_EQ(counts.value(3).toInt(), 250);
+    // Some remnants are sold, so the sales reports have rows too.
+    EXPECT_EQ(data::selectValue(t, QStringLiteral("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE TRANTYPE=8")).toInt(), 4);
     // Every block has ten history rows over its three levels.
     EXPECT_EQ(data::selectValue(t, QStringLiteral("SELECT COUNT(*) FROM TBLBLOCK B WHERE (SELECT COUNT(*) FROM "
                                                   "SELECTTRANSACTIONS(B.BLOCKIND)) <> 10"))

@@ -562,28 +562,46 @@ TEST_F(PeriodicReportsTest, WorkInHandAndYearScheduleValues)
         EXPECT_EQ(summary[0].text("QRLabelReportSched"), "$410.00");
         EXPECT_EQ(summary[0].text("QRLabelReportWih"), "$20.00");
         EXPECT_TRUE(log.of(BandKind::Detail).isEmpty());
-        EXPECT_EQ(r->IBOQuery3.executions(), 2);
+        EXPECT_EQ(r->IBOQuery3.executions(), 1);
     }
 }
 
-// The project schedule read through the work orders by a join returns the rows of the
-// IN-list form it replaces, for every project and program kind of the fixture.
-TEST_F(PeriodicReportsTest, ScheduleJoinFormMatchesInListForm)
+// The schedule values read once for the report are, for every project and program kind of the
+// fixture, the sums of the item values the per-project statement they replace returns (the
+// schedule items of the project's work orders, with sub-selects for each item's costs).
+TEST_F(PeriodicReportsTest, ScheduleValuesMatchThePerProjectStatement)
 {
-    TRptProductnYTD r(reportTransaction.get());
-    QString inList = r.IBOQuery3.sql();
-    inList.replace("FROM TBLWORKORDER JOIN TBLJSITEM ON TBLJSITEM.LINKTOWO=TBLWORKORDER.WOIND\nWHERE TBLWORKORDER.LINKTOPROJ=:PROJIND",
-                   "FROM TBLJSITEM\nWHERE TBLJSITEM.LINKTOWO IN (SELECT WOIND FROM TBLWORKORDER WHERE TBLWORKORDER.LINKTOPROJ=:PROJIND)");
-    ASSERT_NE(inList, r.IBOQuery3.sql());
+    const QString perProject =
+        "SELECT ITEMCOST"
+        ", (SELECT BASECOST*CAST(F_FIXEDPOINT(TBLJSITEM.NOOFITEMS*(TBLJSITEM.\"LENGTH\"/1000*TBLJSITEM.WIDTH/1000*"
+        "TBLJSITEM.HEIGHT/1000),3) AS NUMERIC(15,3)) FROM TBLPRODUCTS WHERE TBLJSITEM.LINKTOPROD=TBLPRODUCTS.PRODIND)"
+        ", STONECOST"
+        ", ((SELECT FIRST 1 S.MIMSPRICE FROM TBLSTOCKCODE S where S.stockcodeind="
+        "(SELECT FIRST 1 E.linktostockcode FROM TBLJOBSCHEDULE E WHERE E.JOBIND=TBLJSITEM.linktojs))"
+        "*CAST(F_FIXEDPOINT(NOOFITEMS*(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000),3) AS NUMERIC(15,3)))"
+        ", (SELECT JSSTONECOST FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=TBLJSITEM.LINKTOJS) "
+        "FROM TBLJSITEM WHERE TBLJSITEM.LINKTOWO IN (SELECT WOIND FROM TBLWORKORDER WHERE TBLWORKORDER.LINKTOPROJ=:PROJIND) "
+        "AND (SELECT JSPROG FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=TBLJSITEM.LINKTOJS)=:JSPROG";
+    TRptProductnYTD inHand(reportTransaction.get());
+    setUpWorkInHand(inHand, june2024());
+    TRptProductnFinYTD year(reportTransaction.get());
+    setUpProductionYtd(year, june2024());
+    data::Transaction t(*con, data::Isolation::ReadCommitted, true);
+    data::Cursor c(t);
+    c.setSql(perProject);
     for (int project : {1, 2, 3})
         for (const char* program : {"Y", "N"}) {
-            SCOPED_TRACE(project);
-            const QVariantMap p{{"PROJIND", project}, {"JSPROG", program}};
-            QStringList a = rowsOf(r.IBOQuery3.sql(), p), b = rowsOf(inList, p);
-            a.sort();
-            b.sort();
-            EXPECT_EQ(a, b);
+            SCOPED_TRACE(QString("project %1, program %2").arg(project).arg(program).toStdString());
+            c.setParam("PROJIND", project);
+            c.setParam("JSPROG", program);
+            double expected = 0;
+            for (bool more = c.open(); more; more = c.next())
+                expected += itemValue(c.value(0), c.value(1), c.value(4).toString() == "Y", c.value(2), c.value(3));
+            EXPECT_DOUBLE_EQ(inHand.scheduleValue(project, program), expected);
+            EXPECT_DOUBLE_EQ(year.scheduleValue(project, program), expected);
         }
+    EXPECT_EQ(year.scheduleValue(QVariant(), "N"), 0.0);
+    EXPECT_EQ(year.scheduleValue(1, QVariant()), 0.0);
 }
 
 // A detail re-reads only when a parameter value changes, and then sees the new rows, whether
@@ -623,7 +641,8 @@ TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
 {
     TRptBlckYieldYTD blocks(reportTransaction.get());
     TRptSlbYieldYTD slabs(reportTransaction.get());
-    TRptProductnYTD production(reportTransaction.get());
+    TRptProductnYTD inHand(reportTransaction.get());
+    TRptProductnFinYTD year(reportTransaction.get());
     struct Case {
         const char* name;
         QString sql;
@@ -633,8 +652,10 @@ TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
     const Case cases[] = {
         {"purchased volume of the year's blocks", blocks.IBOQSchedItems.sql(), {"B INDEX (PK_TBLBLOCK)"}, {"B NATURAL"}},
         {"volume of the year's slabs", slabs.IBOQSchedItems.sql(), {"S INDEX (PK_TBLSLAB)"}, {"S NATURAL"}},
-        {"project schedule", production.IBOQuery3.sql(), {"IX_TBLWORKORDER_LINKTOPROJ", "IX_TBLJSITEM_LINKTOWO"},
-         {"TBLJSITEM NATURAL"}},
+        {"schedules of the active projects", inHand.IBOQuery3.sql(),
+         {"W INDEX (IX_TBLWORKORDER_LINKTOPROJ)", "I INDEX (IX_TBLJSITEM_LINKTOWO)"}, {"W NATURAL", "I NATURAL"}},
+        {"schedules of the year's projects", year.IBOQuery3.sql(),
+         {"W INDEX (IX_TBLWORKORDER_LINKTOPROJ)", "I INDEX (IX_TBLJSITEM_LINKTOWO)"}, {"W NATURAL", "I NATURAL"}},
     };
     data::Transaction t(*con, data::Isolation::ReadCommitted, true);
     t.start();

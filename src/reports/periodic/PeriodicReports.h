@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -134,7 +135,8 @@ void setUpYield(YieldReport& r, const PeriodInputs& in);
 
 // The value of a schedule item: the adjusted processing cost when above 0, else the
 // calculated one; plus, when the item's schedule includes the stone, the adjusted stone cost
-// when above 0, else the calculated one.
+// when above 0, else the calculated one. (The schedule values of the yearly forms sum the
+// same rule in SQL.)
 double itemValue(const QVariant& adjustedProcess, const QVariant& calculatedProcess, bool withStone,
                  const QVariant& adjustedStone, const QVariant& calculatedStone);
 
@@ -145,9 +147,16 @@ public:
     ProductionReport(data::Transaction* transaction, Form form);
     const Form form;
     report::ReportQuery IBOQSchedule;  // completed schedule items
-    report::ReportQuery IBOQuery3;     // the whole schedule of the row's project and program
+    report::ReportQuery IBOQuery3;     // schedule values of the report's projects by program kind
+    // Reads IBOQuery3 into the values scheduleValue() answers with (yearly forms).
+    void readScheduleValues();
+    // The value of the whole schedule of a project and program kind; 0 for a null key.
+    double scheduleValue(const QVariant& project, const QVariant& program) const;
     // Schedule values: current project, current program group, report.
     double TSCHED = 0, TPROD = 0, TPRODT = 0;
+
+private:
+    QHash<QPair<qint64, QString>, double> scheduleValues_;
 };
 class TRptProductn : public ProductionReport {
 public:

@@ -19,9 +19,7 @@ QString selectList(bool withYear)
         "    PROJ2010WONO,\n"
         "    PROJNAME,\n");
     if (withYear)
-        s += QStringLiteral(
-            "    (SELECT PROJIND FROM TBLPROJECT JOIN TBLWORKORDER ON TBLWORKORDER.LINKTOPROJ=TBLPROJECT.PROJIND AND "
-            "TBLWORKORDER.WOIND=PRODUCTION.LINKTOWO) AS PROJIND,\n");
+        s += QStringLiteral("    WOPROJIND AS PROJIND,\n");
     s += QStringLiteral(
         "    PROJDESC,\n"
         "    WONO,\n"
@@ -30,7 +28,7 @@ QString selectList(bool withYear)
         "    JSITEMIND,\n"
         "    MDATE,\n"
         "    LINKTOJS,\n"
-        "(SELECT JSNO FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=PRODUCTION.LINKTOJS) JSNO,\n"
+        "    JSNO,\n"
         "    LINKTOWO,\n"
         "    LINKTOITEM,\n"
         "    LINKTOPROD,\n"
@@ -67,34 +65,36 @@ const QString kMonthlyOrder =
 const QString kYearOrder =
     QStringLiteral("ORDER BY JSPROG DESC, PROJNO, JSITEMCOMPDATE, MDATE, WONO, WODESC, STONEDESC, LINKTOJS, ITEMNO");
 
-// The whole schedule of a project and program kind. The items are reached through the
-// project's work orders by a join (an IN list over the work orders would be tested for every
-// schedule item of the database), and each item carries its own schedule's stone-cost flag.
-const QString kSchedule = QStringLiteral(
-    "SELECT JSITEMIND\n"
-    "     , LINKTOJS\n"
-    "     , NOOFITEMS\n"
-    "     , F_FIXEDPOINT(NOOFITEMS*(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000),3) VOLUME\n"
-    "     , JSITEMCOMP\n"
-    "     , JSITEMCOMPDATE\n"
-    "     , JSGOUT\n"
-    "     , JSDOUT\n"
-    "     , PROGRAM\n"
-    "     , ITEMCOST\n"
-    "     , (SELECT BASECOST*CAST(F_FIXEDPOINT(TBLJSITEM.NOOFITEMS*(TBLJSITEM.\"LENGTH\"/1000*TBLJSITEM.WIDTH/1000*"
-    "TBLJSITEM.HEIGHT/1000),3) AS NUMERIC(15,3))\n"
-    "        FROM TBLPRODUCTS WHERE TBLJSITEM.LINKTOPROD=TBLPRODUCTS.PRODIND) AS\n"
-    "     CALPROCCOST\n"
-    "     , STONECOST\n"
-    "     , ((SELECT FIRST 1 S.MIMSPRICE FROM TBLSTOCKCODE S where S.stockcodeind=\n"
-    "         (SELECT FIRST 1 E.linktostockcode FROM TBLJOBSCHEDULE E\n"
-    "           WHERE E.JOBIND=TBLJSITEM.linktojs))*CAST(F_FIXEDPOINT(NOOFITEMS*(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/"
-    "1000),3) AS NUMERIC(15,3))) AS CALSTONECOST\n"
-    "     , (SELECT JSSTONECOST FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=TBLJSITEM.LINKTOJS) AS JSSTONECOST\n"
-    "FROM TBLWORKORDER JOIN TBLJSITEM ON TBLJSITEM.LINKTOWO=TBLWORKORDER.WOIND\n"
-    "WHERE TBLWORKORDER.LINKTOPROJ=:PROJIND\n"
-    "AND\n"
-    " (SELECT JSPROG FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=TBLJSITEM.LINKTOJS)=:JSPROG");
+// The schedule value of each project and program kind of the report's projects, read once for
+// the whole report: each project footer shows the value of its project and program kind. An
+// item is worth its adjusted process cost when that is above nought, else its calculated one,
+// plus, when its own schedule prices the stone, its adjusted stone cost when above nought, else
+// its calculated one (as itemValue does for a printed row). The items are reached from the
+// projects through their work orders by joins, so only those projects' items are read, and only
+// the sums travel to the program. %1 is the set of project keys, as a derived table Y.
+const QString kScheduleValues = QStringLiteral(
+    "SELECT W.LINKTOPROJ AS PROJIND\n"
+    "     , J.JSPROG\n"
+    "     , SUM(IIF(I.ITEMCOST>0, I.ITEMCOST, COALESCE(PR.BASECOST*%2, 0))\n"
+    "         + IIF(J.JSSTONECOST='Y', IIF(I.STONECOST>0, I.STONECOST, COALESCE(S.MIMSPRICE*%2, 0)), 0)) AS SCHEDVALUE\n"
+    "FROM %1\n"
+    "JOIN TBLWORKORDER W ON W.LINKTOPROJ=Y.PROJIND\n"
+    "JOIN TBLJSITEM I ON I.LINKTOWO=W.WOIND\n"
+    "JOIN TBLJOBSCHEDULE J ON J.JOBIND=I.LINKTOJS\n"
+    "LEFT JOIN TBLPRODUCTS PR ON PR.PRODIND=I.LINKTOPROD\n"
+    "LEFT JOIN TBLSTOCKCODE S ON S.STOCKCODEIND=J.LINKTOSTOCKCODE\n"
+    "GROUP BY W.LINKTOPROJ, J.JSPROG");
+// An item's volume in cubic metres to three places, as the costs are calculated from it.
+const QString kItemVolume = QStringLiteral(
+    "CAST(F_FIXEDPOINT(I.NOOFITEMS*(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000),3) AS NUMERIC(15,3))");
+
+// The projects of each yearly form: work in hand lists the active projects; the year lists the
+// projects with a work order holding an item completed in the year.
+const QString kActiveProjects = QStringLiteral("(SELECT PROJIND FROM TBLPROJECT WHERE PROJECTACTIVE='Y') Y");
+const QString kYearProjects = QStringLiteral(
+    "(SELECT P0.PROJIND FROM TBLPROJECT P0 WHERE EXISTS (\n"
+    "  SELECT 1 FROM TBLWORKORDER W0 JOIN TBLJSITEM I0 ON I0.LINKTOWO=W0.WOIND\n"
+    "  WHERE W0.LINKTOPROJ=P0.PROJIND AND I0.JSITEMCOMP='Y' AND I0.JSITEMCOMPDATE>=:BDATE AND I0.JSITEMCOMPDATE<:EDATE)) Y");
 
 QString money(double v) { return dataui::formatFloat(QStringLiteral("$###,###,##0.00"), v); }
 
@@ -136,13 +136,8 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
                                   isYes(q.value(QStringLiteral("JSTONECOST"))), q.value(QStringLiteral("ADJSTONECOST")),
                                   q.value(QStringLiteral("CALSTONECOST"))));
     });
-    IBOQuery3.setSql(kSchedule);
-    IBOQuery3.backgroundFetch = false;  // read whole at each project footer
-    IBOQuery3.addCalculated(QStringLiteral("TOTALCOST"), [](const report::ReportQuery& q) {
-        return QVariant(itemValue(q.value(QStringLiteral("ITEMCOST")), q.value(QStringLiteral("CALPROCCOST")),
-                                  isYes(q.value(QStringLiteral("JSSTONECOST"))), q.value(QStringLiteral("STONECOST")),
-                                  q.value(QStringLiteral("CALSTONECOST"))));
-    });
+    IBOQuery3.setSql(kScheduleValues.arg(form == YearToDate ? kYearProjects : kActiveProjects, kItemVolume));
+    IBOQuery3.backgroundFetch = false;  // read whole once, at set-up
 
     // Columns (millimetres from the left margin).
     constexpr double kVolCol = 150, kMassCol = 172, kValueCol = 196;         // monthly
@@ -282,13 +277,7 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
     report::ReportItem& pPct = text(project.footer, QStringLiteral("QRLabelProjectPct"), QString(), kYPct, 24, 0.5, true, true);
     report::ReportItem& pWih = text(project.footer, QStringLiteral("QRLabelProjectWih"), QString(), kYWih, 32, 0.5, true, true);
     project.footer.beforePrint = [this, &pSched, &pPct, &pWih, &projectValue] {
-        IBOQuery3.setParam(QStringLiteral("PROJIND"), IBOQSchedule.value(QStringLiteral("PROJIND")));
-        IBOQuery3.setParam(QStringLiteral("JSPROG"), IBOQSchedule.value(QStringLiteral("JSPROG")));
-        IBOQuery3.openIfChanged();
-        TSCHED = 0;
-        for (bool more = IBOQuery3.first(); more; more = IBOQuery3.next())
-            TSCHED += IBOQuery3.value(QStringLiteral("TOTALCOST")).toDouble();
-        IBOQuery3.first();
+        TSCHED = scheduleValue(IBOQSchedule.value(QStringLiteral("PROJIND")), IBOQSchedule.value(QStringLiteral("JSPROG")));
         TPROD += TSCHED;
         TPRODT += TSCHED;
         const double v = projectValue.total;
@@ -317,6 +306,28 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
         return true;
     };
     summary.afterPrint = [this] { TPRODT = 0; };
+}
+
+void ProductionReport::readScheduleValues()
+{
+    scheduleValues_.clear();
+    IBOQuery3.open();
+    for (bool more = IBOQuery3.first(); more; more = IBOQuery3.next()) {
+        const QVariant project = IBOQuery3.value(QStringLiteral("PROJIND"));
+        const QVariant program = IBOQuery3.value(QStringLiteral("JSPROG"));
+        // A null key matches no report row, as a comparison with null matches nothing.
+        if (!project.isNull() && !program.isNull())
+            scheduleValues_.insert({project.toLongLong(), program.toString()},
+                                   IBOQuery3.value(QStringLiteral("SCHEDVALUE")).toDouble());
+    }
+    IBOQuery3.close();
+}
+
+double ProductionReport::scheduleValue(const QVariant& project, const QVariant& program) const
+{
+    if (project.isNull() || program.isNull())
+        return 0;
+    return scheduleValues_.value({project.toLongLong(), program.toString()});
 }
 
 namespace {
@@ -358,6 +369,7 @@ void setUpWorkInHand(TRptProductnYTD& r, const PeriodInputs& in)
     const QString key = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.today.year());
     r.item(QStringLiteral("QRLabel24"))->text = workInHandHeader(in.today, key);
     r.IBOQSchedule.open();
+    r.readScheduleValues();
     r.TSCHED = r.TPROD = r.TPRODT = 0;
 }
 
@@ -369,6 +381,9 @@ void setUpProductionYtd(TRptProductnFinYTD& r, const PeriodInputs& in)
     r.IBOQSchedule.setParam(QStringLiteral("BDATE"), range.begin);
     r.IBOQSchedule.setParam(QStringLiteral("EDATE"), range.end);
     r.IBOQSchedule.open();
+    r.IBOQuery3.setParam(QStringLiteral("BDATE"), range.begin);
+    r.IBOQuery3.setParam(QStringLiteral("EDATE"), range.end);
+    r.readScheduleValues();
     r.TSCHED = r.TPROD = r.TPRODT = 0;
 }
 

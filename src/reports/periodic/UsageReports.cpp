@@ -33,7 +33,7 @@ namespace {
 const QString kUsageSelect = QStringLiteral(
     "SELECT SLABNO\n"
     "     , SLABIND\n"
-    "     ,(SELECT SMALLSLABNO FROM TBLSLAB WHERE TBLSLAB.SLABIND=SLABPROCESSING.SLABIND) AS SMALLSLABNO\n"
+    "     , SMALLSLABNO\n"
     "     , TDATE\n"
     "     , TRANTYPE\n"
     "     , LINKTOSTOCKCODE\n"
