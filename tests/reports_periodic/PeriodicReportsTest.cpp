@@ -281,6 +281,31 @@ const char* const kOneBlockPrevious =
 
 // The states the usage report reads for every block at once are those of the one-block
 // statements, for each block and for months before, in and after the fixture's events, with
+// Slabs of one block sawn at the same moment print in the order of their small numbers, not of
+// their keys or their numbers as text (slab 9 before slab 10).
+TEST_F(PeriodicReportsTest, UsageSlabsSawnTogetherFollowTheirSmallNumbers)
+{
+    {
+        data::Transaction t(*con);
+        for (const char* sql : {
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, "
+                 "HEIGHT, STOCKSLAB, LOGACTIVE) VALUES (8, 'B4/10', 10, 4, 2, 1000, 1000, 100, 'N', 0)",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, "
+                 "HEIGHT, STOCKSLAB, LOGACTIVE) VALUES (9, 'B4/9', 9, 4, 2, 1000, 1000, 100, 'N', 0)",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (8, 2, '2024-09-03 09:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (9, 2, '2024-09-03 09:00')"})
+            t.execute(QString::fromLatin1(sql));
+        t.commit();
+    }
+    PeriodInputs september = june2024();
+    september.today = QDate(2024, 9, 20);
+    september.reportMonth = 9;
+    TRptVizoUse r(reportTransaction.get());
+    setUpUsageMonthly(r, september);
+    const report::BandLog log = run(r);
+    EXPECT_EQ(texts(log.of(BandKind::Detail), "SLABNO"), (QStringList{"B4/9", "B4/10"})) << log.dump().toStdString();
+}
+
 // events on the month's edges, an undated event and a slab created twice before the month.
 TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
 {
