@@ -75,9 +75,13 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status)
         reportNotSaved();
         return false;
     } catch (const data::DbError& e) {
-        // A conflict says why before the save is reported as not done (the edits stay pending).
-        if (e.isConflict())
-            core::AppException(std::current_exception(), core::FailureEffects{});
+        // A conflict or a lost connection says why before the save is reported as not done (the
+        // edits stay pending).
+        if (e.isConflict() || e.isConnectionLost()) {
+            core::FailureEffects effects;
+            effects.terminate = core::terminateApplication;  // "Exit" of the server box
+            core::AppException(std::current_exception(), effects);
+        }
         reportNotSaved();
         return false;
     }

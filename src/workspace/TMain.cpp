@@ -4,6 +4,7 @@
 #include "core/datamodule/events/UserMessages.h"
 #include "core/settings/Settings.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/ServerCall.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/CommandGating.h"
 #include "workspace/CommandTable.h"
@@ -41,7 +42,11 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     setWindowTitle(QStringLiteral("Ombrevale - Quarvo"));
     TransactionTimer = new QTimer(this);
     TransactionTimer->setObjectName(QStringLiteral("TransactionTimer"));
-    connect(TransactionTimer, &QTimer::timeout, this, [this] { BtnSaveAsClick(); });
+    connect(TransactionTimer, &QTimer::timeout, this, [this] {
+        // A tick while the window waits for the server leaves the save to the next tick.
+        if (!data::serverBusy())
+            BtnSaveAsClick();
+    });
     createCommands();
     connectCommands();
     buildStatusBar();
@@ -238,7 +243,8 @@ void TMain::buildStatusBar()
     hintPanel_ = new QLabel(this);
     hintPanel_->setFixedWidth(350);
     markPanel_ = new QLabel(this);
-    markPanel_->setFixedWidth(25);
+    // At least its usual width, and as wide as its text: a server name is shown whole, not its last letters.
+    markPanel_->setMinimumWidth(25);
     markPanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     MainProgBar = new QProgressBar(this);
     MainProgBar->setObjectName(QStringLiteral("MainProgBar"));

@@ -3,6 +3,7 @@
 #include "workspace/TMain.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/events/UserMessages.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -30,6 +31,9 @@ void TMain::reopenAfterReconnect()
             q->open();
     if (shownArea() >= 0)
         openArea(shownArea());
+    // The open saw-log windows read their lists again as well.
+    core::userMessages().send(core::MessageReceiver::GangSawLogEntry, core::UM_UPDATELOGITEMSTATE);
+    core::userMessages().send(core::MessageReceiver::BridgeSawLogEntry, core::UM_UPDATELOGITEMSTATE);
 }
 
 }  // namespace quarvo::workspace

@@ -2,6 +2,7 @@
 
 #include "core/preferences/ConnectionTest.h"
 #include "core/preferences/DatabaseTools.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "support/TestDatabase.h"
@@ -57,6 +58,7 @@ protected:
 TEST_F(ConnectionTestTest, PassedTestMovesTheProgramToTheNominatedDatabaseAndSavesTheLogin)
 {
     asker.answer(ui::mrYes);
+    // One login: the program's connection takes the one the test accepted.
     test::ScriptedLogin login({{"DESK", "", "DESKTOPUSER"}, {"DESK", "", "DESKTOPUSER"}});
     ASSERT_TRUE(runConnectionTest(priv, *module, {QString(), other.path()}, flags, &main));
 
@@ -67,7 +69,7 @@ TEST_F(ConnectionTestTest, PassedTestMovesTheProgramToTheNominatedDatabaseAndSav
     EXPECT_EQ(asker.shown()[1].type, ui::BoxType::Confirmation);
     EXPECT_EQ(asker.shown()[1].caption, QStringLiteral("Connection Test Success"));
     EXPECT_EQ(asker.shown()[1].text, kSuccess);
-    ASSERT_EQ(login.seen.size(), 2);
+    ASSERT_EQ(login.seen.size(), 1);
     EXPECT_EQ(login.seen[0].caption, QStringLiteral("Sentriq Test Connection"));
 
     EXPECT_FALSE(priv.connected());
@@ -92,11 +94,12 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
         bool wrongPath;
         QList<test::LoginAnswer> logins;
         int saves;
+        bool programRefused;  // the program's connection is refused on the nominated database
     };
     const Case cases[] = {
-        {"wrong path", true, {{"DESK", "", "DESKTOPUSER"}}, 1},
-        {"cancelled test login", false, {}, 1},
-        {"cancelled second login", false, {{"DESK", "", "DESKTOPUSER"}}, 2},
+        {"wrong path", true, {{"DESK", "", "DESKTOPUSER"}}, 1, false},
+        {"cancelled test login", false, {}, 1, false},
+        {"program connection refused", false, {{"DESK", "", "DESKTOPUSER"}}, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,6 +108,13 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
         bConnectionOK = true;
         flags = {true, true};
         module->connect();
+        int refusals = c.programRefused ? 1 : 0;
+        module->beforeConnect = [&refusals] {
+            if (refusals > 0) {
+                --refusals;
+                throw data::AbortError();
+            }
+        };
         asker.answer(ui::mrYes);
         test::ScriptedLogin login(c.logins);
         const QString path = c.wrongPath ? other.path() + QStringLiteral(".missing") : other.path();
@@ -125,6 +135,32 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
         EXPECT_EQ(DBLogin, QStringLiteral("SYSDBA"));
         EXPECT_EQ(ServerName, QStringLiteral("before"));
         EXPECT_FALSE(QFile::exists(storeFile()));
+        module->beforeConnect = nullptr;
+    }
+}
+
+// Moving the connection ends its transaction: edits the save before could not store are lost,
+// and the user is told before that happens.
+TEST_F(ConnectionTestTest, EditsTheSaveCouldNotStoreAreToldLostBeforeTheMove)
+{
+    for (const bool unsaved : {false, true}) {
+        SCOPED_TRACE(unsaved ? "unsaved change" : "nothing unsaved");
+        asker.clear();
+        module->disconnect();
+        module->setParam(QStringLiteral("PATH"), db.path());
+        module->connect();
+        data::Transaction editing(*module);
+        if (unsaved)
+            data::execute(editing, QStringLiteral("UPDATE TBLPRODUCTS SET COMMENTS = 'x' WHERE PRODIND = -1"));
+        asker.answer(ui::mrYes);
+        test::ScriptedLogin login({{"DESK", "", "DESKTOPUSER"}});
+        ASSERT_TRUE(runConnectionTest(priv, *module, {QString(), other.path()}, flags, &main));
+        ASSERT_EQ(asker.shown().size(), unsaved ? 3 : 2);
+        if (unsaved) {
+            EXPECT_EQ(asker.shown()[2].caption, QStringLiteral("Edits Not Saved"));
+            EXPECT_EQ(asker.shown()[2].type, ui::BoxType::Warning);
+        }
+        EXPECT_FALSE(editing.hasUnsavedWork());
     }
 }
 

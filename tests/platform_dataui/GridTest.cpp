@@ -211,6 +211,29 @@ TEST_F(GridTest, TitlesFitAndARereadKeepsTheSidewaysPosition)
     EXPECT_EQ(sideways->value(), position);
 }
 
+// A dataset closed and opened again (a reconnect does so) brings back the same columns: each
+// keeps its width, fitted or chosen by the user, rather than the default one.
+TEST_F(GridTest, ColumnsKeepTheirWidthsWhenTheDatasetIsClosedAndOpenedAgain)
+{
+    grid->OnGetTitleText = [](TvornGrid&, int column) {
+        return column == 2 ? QStringLiteral("A much longer painted title") : QStringLiteral("T");
+    };
+    grid->setDataSource(source.get());
+    window.resize(260, 300);
+    QTest::qWait(20);
+    const int nameColumn = grid->liveModel()->modelColumn(QStringLiteral("NAME"));
+    const int idColumn = grid->liveModel()->modelColumn(QStringLiteral("ID"));
+    const int fitted = grid->columnWidth(nameColumn);
+    grid->horizontalHeader()->resizeSection(idColumn, 77);  // as the user drags it
+
+    query->close();
+    QTest::qWait(20);
+    query->open();
+    QTest::qWait(20);
+    EXPECT_EQ(grid->columnWidth(nameColumn), fitted);
+    EXPECT_EQ(grid->columnWidth(idColumn), 77);
+}
+
 TEST_F(GridTest, TitleClickOrdersAndPicksTheGlyph)
 {
     query->setOrderItems({{QStringLiteral("ID"), QStringLiteral("ID"), QString()},

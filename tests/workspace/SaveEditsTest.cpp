@@ -206,6 +206,25 @@ TEST_F(SaveEditsTest, ASaveStoppedByAConflictSaysSoAndKeepsTheEdits)
     dbhandler::FinalizeApplicationHandler();
 }
 
+TEST_F(SaveEditsTest, ASaveOnALostConnectionSaysTheServerIsNotAvailable)
+{
+    TMain& main = onSecondProduct();
+    store_->IB_QProducts.setValue(QStringLiteral("COMMENTS"), QStringLiteral("Not saved"));
+    // The server ends the program's attachment, as a lost link does.
+    auto admin = db_.connect();
+    admin->executeImmediate(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION"));
+
+    ui::ScriptedAsker asker;
+    main.BtnSaveAsClick();
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Server Not Available"));
+    EXPECT_TRUE(asker.shown()[0].text.startsWith(QStringLiteral("There a problem with the server...."))) << asker.shown()[0].text.toStdString();
+    EXPECT_EQ(asker.shown()[1].text, QStringLiteral("Caught exception at save point"));
+    EXPECT_EQ(store_->IB_QProducts.value(QStringLiteral("COMMENTS")).toString(), QStringLiteral("Not saved"));
+    EXPECT_TRUE(store_->IB_Transaction1.hasUnsavedWork());
+    expectIdle(main);
+}
+
 TEST_F(SaveEditsTest, AnyOtherErrorPassesOnButTheWindowIsIdleAgain)
 {
     TMain& main = onSecondProduct();

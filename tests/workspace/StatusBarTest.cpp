@@ -3,6 +3,10 @@
 #include "core/failures/AppException.h"
 #include "platform/ui/Application.h"
 
+#include <QLabel>
+#include <QStatusBar>
+#include <QtTest/QTest>
+
 #include <stdexcept>
 
 namespace quarvo::workspace {
@@ -37,6 +41,23 @@ TEST_F(StatusBarTest, FailuresAndTheConnectionTestWriteTheirPanels)
     main.setStatusPanel(1, QStringLiteral("*"));
     EXPECT_EQ(main.statusPanelText(1), QStringLiteral("*"));
     EXPECT_EQ(main.statusPanelText(0), QStringLiteral("Busy fetching records...."));
+}
+
+// The connection test's mark names the server: it is shown whole, not cut to its last letters.
+TEST_F(StatusBarTest, TheServerMarkIsShownWhole)
+{
+    connect();
+    TMain& main = open();
+    main.show();
+    const QString mark = QStringLiteral("D:db-server.example");
+    main.setStatusPanel(1, mark);
+    QTest::qWait(20);
+    QLabel* panel = nullptr;
+    for (QLabel* label : main.statusBar()->findChildren<QLabel*>())
+        if (label->text() == mark)
+            panel = label;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_GE(panel->width(), panel->fontMetrics().horizontalAdvance(mark));
 }
 
 }  // namespace

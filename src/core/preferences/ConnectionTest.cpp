@@ -5,6 +5,7 @@
 #include "core/mainwindow/IMainWindow.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Transaction.h"
 
 namespace quarvo::core {
 
@@ -21,6 +22,28 @@ void saveEdits(IMainWindow* main)
 {
     if (main)
         main->BtnSaveAsClick();
+}
+
+bool hasUnsavedWork(const data::Connection& con)
+{
+    for (const data::Transaction* t : con.transactions())
+        if (t->hasUnsavedWork())
+            return true;
+    return false;
+}
+
+// Moving the connection ends its transactions: edits that the save before could not store
+// (a lost link, a refusal) go with them, and the user is told so rather than finding them gone.
+void tellUnsavedEditsAreLost(TabcMessageDialog& dialog)
+{
+    dialog.Caption = QStringLiteral("Edits Not Saved");
+    dialog.ButtonCaptions = {QStringLiteral("OK")};
+    dialog.Buttons = {mbOK};
+    dialog.DlgType = mtWarning;
+    dialog.Message = {QStringLiteral("Your edits since the last save could not be saved."),
+                      QStringLiteral("They are discarded as the program connects again."),
+                      QStringLiteral("Please enter them again once you are logged on.")};
+    dialog.Execute();
 }
 
 // What the program's connection and its settings were before the test moved them.
@@ -108,6 +131,8 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
         dialog.Execute();
 
         saveEdits(main);
+        if (hasUnsavedWork(moduleConnection))
+            tellUnsavedEditsAreLost(dialog);
         moduleTouched = true;
         moduleConnection.disconnect();
         moduleConnection.setParam(kUserName, con.param(kUserName));
@@ -119,10 +144,14 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
         moduleConnection.setParam(kServer, target.server);
         moduleConnection.setParam(kPath, con.param(kPath));
         moduleConnection.setParam(kProtocol, con.param(kProtocol));
-        moduleConnection.loginPrompt = true;
         bConnectionOK = true;
         flags.bTestSuccess = true;
+        // The login just accepted by the test is the user's: the program's connection uses it
+        // rather than asking for the same login a second time.
+        moduleConnection.loginPrompt = false;
+        moduleConnection.loginAborted = false;
         moduleConnection.connect();
+        moduleConnection.loginPrompt = true;
         SaveSettings();
         if (main)
             main->setStatusPanel(1, QStringLiteral("D:") + ServerName);

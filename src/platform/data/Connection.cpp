@@ -2,6 +2,7 @@
 
 #include "platform/data/DbError.h"
 #include "platform/data/Firebird.h"
+#include "platform/data/ServerCall.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/UiHandler.h"
 
@@ -71,7 +72,7 @@ QString Connection::databaseString() const
     return server.isEmpty() ? path : server + QLatin1Char(':') + path;
 }
 
-QByteArray Connection::buildDpb(bool forCreate, int pageSize) const
+QByteArray Connection::buildDpb(bool forCreate, int pageSize, int connectTimeout) const
 {
     Status st;
     IXpbBuilder* dpb = fb().util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -101,6 +102,12 @@ QByteArray Connection::buildDpb(bool forCreate, int pageSize) const
     int dialect = param(QStringLiteral("SQL DIALECT")).toInt(&ok);
     dpb->insertInt(&st, isc_dpb_sql_dialect, ok ? dialect : 3);
     st.check();
+    // A server that cannot be reached fails the attachment within this time, not the network's
+    // own minutes.
+    if (connectTimeout > 0) {
+        dpb->insertInt(&st, isc_dpb_connect_timeout, connectTimeout);
+        st.check();
+    }
     if (forCreate) {
         dpb->insertInt(&st, isc_dpb_page_size, pageSize);
         st.check();
@@ -146,10 +153,13 @@ void Connection::attachOnce()
 {
     const QByteArray dpb = buildDpb(false, 0);
     const QByteArray target = databaseString().toUtf8();
-    Status st;
-    IAttachment* att = fb().provider()->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
-                                                       reinterpret_cast<const unsigned char*>(dpb.constData()));
-    st.check();
+    IAttachment* att = nullptr;
+    serverCall(*this, [&] {
+        Status st;
+        att = fb().provider()->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
+                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
+        st.check();
+    });
     attachment_ = att;
     attachmentNumber_ = nextAttachmentNumber();
 }
@@ -224,10 +234,13 @@ void Connection::createDatabase(int pageSize)
         disconnect();
     const QByteArray dpb = buildDpb(true, pageSize);
     const QByteArray target = databaseString().toUtf8();
-    Status st;
-    IAttachment* att = fb().provider()->createDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
-                                                       reinterpret_cast<const unsigned char*>(dpb.constData()));
-    st.check();
+    IAttachment* att = nullptr;
+    serverCall(*this, [&] {
+        Status st;
+        att = fb().provider()->createDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
+                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
+        st.check();
+    });
     attachment_ = att;
     attachmentNumber_ = nextAttachmentNumber();
 }
@@ -246,13 +259,19 @@ void Connection::disconnect()
     // End the transactions first: a detach with active transactions is refused.
     for (Transaction* t : QList<Transaction*>(transactions_))
         t->abandon();
-    Status st;
-    attachment_->detach(&st);
-    if (st.operator&()->getState() & IStatus::STATE_ERRORS) {
-        // A dead server cannot detach cleanly: drop the attachment anyway, once.
-        Status st2;
-        attachment_->release();
+    bool detached = false;
+    try {
+        serverCall(*this, [&] {
+            Status st;
+            attachment_->detach(&st);
+            detached = !(st.operator&()->getState() & IStatus::STATE_ERRORS);
+        });
+    } catch (...) {
+        // A cancelled wait for a dead server: the attachment is dropped below.
     }
+    // A dead server cannot detach cleanly: drop the attachment anyway, once.
+    if (!detached)
+        attachment_->release();
     attachment_ = nullptr;
 }
 
@@ -263,10 +282,14 @@ bool Connection::transactionRunning(qint64 number) const
     // The database's answer lists every running transaction, one item each.
     const unsigned char items[] = {isc_info_active_transactions, isc_info_end};
     QByteArray buffer(64 * 1024, '\0');
-    Status st;
-    attachment_->getInfo(&st, sizeof items, items, static_cast<unsigned>(buffer.size()),
-                         reinterpret_cast<unsigned char*>(buffer.data()));
-    if ((&st)->getState() & IStatus::STATE_ERRORS)
+    bool failed = false;
+    serverCall(const_cast<Connection&>(*this), [&] {
+        Status st;
+        attachment_->getInfo(&st, sizeof items, items, static_cast<unsigned>(buffer.size()),
+                             reinterpret_cast<unsigned char*>(buffer.data()));
+        failed = (&st)->getState() & IStatus::STATE_ERRORS;
+    });
+    if (failed)
         return false;
     const auto* p = reinterpret_cast<const unsigned char*>(buffer.constData());
     const auto* end = p + buffer.size();
@@ -283,6 +306,41 @@ bool Connection::transactionRunning(qint64 number) const
         p += length;
     }
     return false;
+}
+
+void Connection::cancelOperation(bool dropLink)
+{
+    IAttachment* att = attachment_;
+    if (!att)
+        return;
+    Status st;
+    att->cancelOperation(&st, dropLink ? fb_cancel_abort : fb_cancel_raise);
+}
+
+std::function<bool()> Connection::linkCheck(int timeoutSeconds) const
+{
+    const QByteArray dpb = buildDpb(false, 0, qMax(1, timeoutSeconds));
+    const QByteArray target = databaseString().toUtf8();
+    return [dpb, target] {
+        Status st;
+        IAttachment* att = fb().provider()->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
+                                                           reinterpret_cast<const unsigned char*>(dpb.constData()));
+        if (att) {
+            Status st2;
+            att->detach(&st2);
+            if ((&st2)->getState() & IStatus::STATE_ERRORS)
+                att->release();
+            return true;
+        }
+        // Only the server's own refusal of the login is an answer; a time-out or a network
+        // failure is not.
+        try {
+            st.check();
+        } catch (const DbError& e) {
+            return e.hasCode(isc_login);
+        }
+        return true;
+    };
 }
 
 void Connection::executeImmediate(const QString& sql)

@@ -42,6 +42,14 @@ public:
     void executeImmediate(const QString& sql);
 
     Firebird::IAttachment* attachment() const { return attachment_; }
+    // Whether the database is reached over the network (a server is named).
+    bool isRemote() const { return !param(QStringLiteral("SERVER")).isEmpty(); }
+    // Asks the server to stop the call running on this attachment (from another thread); with
+    // dropLink the link itself is closed, which ends a call the server never answers.
+    void cancelOperation(bool dropLink);
+    // A check, runnable on any thread, that the server still takes an attachment with this
+    // connection's parameters within timeoutSeconds: false when it did not answer.
+    std::function<bool()> linkCheck(int timeoutSeconds) const;
     // Whether the transaction with this number is still running in the database (not committed
     // or rolled back); false when it cannot be told.
     bool transactionRunning(qint64 number) const;
@@ -84,7 +92,9 @@ private:
     void attachOnce();
     // Shows the login prompt; false when the user cancelled.
     bool promptLogin();
-    QByteArray buildDpb(bool forCreate, int pageSize) const;
+    QByteArray buildDpb(bool forCreate, int pageSize, int connectTimeout = kConnectTimeoutSeconds) const;
+    // The seconds an attachment may take to reach the server before it fails.
+    static constexpr int kConnectTimeoutSeconds = 15;
 
     QMap<QString, QString> params_;
     Firebird::IAttachment* attachment_ = nullptr;

@@ -35,7 +35,7 @@ QStringList classificationLines(const QString& text, const QList<intptr_t>& code
         lines << QStringLiteral("Value out of range");
     if (!codes.contains(isc_network_error) &&
         hasAny(codes, {isc_net_read_err, isc_net_write_err, isc_lost_db_connection, isc_att_shutdown,
-                       isc_conn_lost, isc_shutdown, isc_network_error}))
+                       isc_conn_lost, isc_shutdown, isc_network_error, isc_connect_reject}))
         lines << QStringLiteral("Unable to complete network request to host: the connection to the server is lost") +
                      QStringLiteral("\nISC ERROR CODE:") + QString::number(isc_network_error);
     return lines;
@@ -139,8 +139,9 @@ bool DbError::isConflict() const
 
 bool DbError::isConnectionLost() const
 {
+    // A server that did not answer the attachment within its time limit rejects it.
     return hasAny(codes_, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
-                           isc_att_shutdown, isc_conn_lost, isc_shutdown});
+                           isc_att_shutdown, isc_conn_lost, isc_shutdown, isc_connect_reject});
 }
 
 RowChangedError::RowChangedError(const QString& table)

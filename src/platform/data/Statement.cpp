@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Firebird.h"
+#include "platform/data/ServerCall.h"
 #include "platform/data/Transaction.h"
 
 #include <QDate>
@@ -87,10 +88,13 @@ void Statement::prepare(const QString& sql)
     if (!con.connected())
         throw DbError::local(QStringLiteral("Connection is not active"));
     const QByteArray text = toLatin1Checked(sql);
-    Status st;
-    IStatement* s = con.attachment()->prepare(&st, transaction_->handle(), 0, text.constData(), 3,
-                                              IStatement::PREPARE_PREFETCH_METADATA);
-    st.check();
+    ITransaction* tra = transaction_->handle();
+    IStatement* s = nullptr;
+    serverCall(con, [&] {
+        Status st;
+        s = con.attachment()->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        st.check();
+    });
     statement_ = s;
     attachmentNumber_ = con.attachmentNumber();
     sql_ = sql;
@@ -106,9 +110,12 @@ QString Statement::plan() const
 {
     if (!statement_)
         return {};
-    Status st;
-    const char* text = statement_->getPlan(&st, false);
-    st.check();
+    const char* text = nullptr;
+    serverCall(transaction_->connection(), [&] {
+        Status st;
+        text = statement_->getPlan(&st, false);
+        st.check();
+    });
     return text ? QString::fromLatin1(text).trimmed() : QString();
 }
 
@@ -154,9 +161,17 @@ void Statement::unprepare()
         outMeta_ = nullptr;
     }
     if (statement_) {
-        Status st;
-        statement_->free(&st);
-        if ((&st)->getState() & IStatus::STATE_ERRORS)
+        bool freed = false;
+        try {
+            serverCall(transaction_->connection(), [&] {
+                Status st;
+                statement_->free(&st);
+                freed = !((&st)->getState() & IStatus::STATE_ERRORS);
+            });
+        } catch (...) {
+            // A cancelled wait: the statement is let go below.
+        }
+        if (!freed)
             statement_->release();
         statement_ = nullptr;
     }
@@ -298,16 +313,20 @@ QByteArray Statement::buildInput(const QVariantList& params, IMessageMetadata** 
             const QByteArray bytes = v.metaType().id() == QMetaType::QByteArray ? v.toByteArray()
                                                                                   : toLatin1Checked(v.toString());
             ISC_QUAD id{};
-            IBlob* blob = transaction_->connection().attachment()->createBlob(&st, transaction_->handle(), &id, 0,
-                                                                              nullptr);
-            st.check();
-            for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
-                const auto chunk = static_cast<unsigned>(qMin<qsizetype>(32768, bytes.size() - pos));
-                blob->putSegment(&st, chunk, bytes.constData() + pos);
-                st.check();
-            }
-            blob->close(&st);
-            st.check();
+            Connection& con = transaction_->connection();
+            ITransaction* tra = transaction_->handle();
+            serverCall(con, [&] {
+                Status bst;
+                IBlob* blob = con.attachment()->createBlob(&bst, tra, &id, 0, nullptr);
+                bst.check();
+                for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
+                    const auto chunk = static_cast<unsigned>(qMin<qsizetype>(32768, bytes.size() - pos));
+                    blob->putSegment(&bst, chunk, bytes.constData() + pos);
+                    bst.check();
+                }
+                blob->close(&bst);
+                bst.check();
+            });
             writeAs(field, id);
             break;
         }
@@ -355,26 +374,33 @@ void Statement::execute(const QVariantList& params)
             meta->release();
         throw;
     }
-    Status st;
     ITransaction* tra = transaction_->handle();
-    if (isSelect()) {
-        resultSet_ = statement_->openCursor(&st, tra, meta, input.isEmpty() ? nullptr : input.data(), outMeta_, 0);
-    } else {
-        const bool hasOutput = !columns_.isEmpty();
-        statement_->execute(&st, tra, meta, input.isEmpty() ? nullptr : input.data(),
-                            hasOutput ? outMeta_ : nullptr, hasOutput ? buffer_.data() : nullptr);
-        singletonPending_ = hasOutput;
-    }
-    if (meta)
-        meta->release();
+    const bool select = isSelect();
     try {
-        st.check();
+        serverCall(transaction_->connection(), [&] {
+            Status st;
+            if (select) {
+                resultSet_ =
+                    statement_->openCursor(&st, tra, meta, input.isEmpty() ? nullptr : input.data(), outMeta_, 0);
+            } else {
+                const bool hasOutput = !columns_.isEmpty();
+                statement_->execute(&st, tra, meta, input.isEmpty() ? nullptr : input.data(),
+                                    hasOutput ? outMeta_ : nullptr, hasOutput ? buffer_.data() : nullptr);
+                singletonPending_ = hasOutput;
+            }
+            if (meta)
+                meta->release();
+            meta = nullptr;
+            st.check();
+        });
     } catch (const DbError& e) {
         // A row another transaction holds: tell apart a running one from one that committed.
         if (e.concurrentTransaction() && transaction_->connection().transactionRunning(e.concurrentTransaction()))
             throw e.heldByRunningTransaction();
         throw;
     }
+    if (!select)
+        transaction_->noteWrite();
 }
 
 bool Statement::fetch()
@@ -390,6 +416,8 @@ bool Statement::fetch()
     }
     if (!resultSet_)
         return false;
+    if (aheadNext_ < aheadRows_ || aheadEnd_ || aheadError_ || serverCallsRouted())
+        return fetchAhead();
     // A status object per row would cost as much as the row itself.
     if (!fetchStatus_)
         fetchStatus_ = std::make_unique<Status>();
@@ -402,14 +430,70 @@ bool Statement::fetch()
     return false;
 }
 
+bool Statement::fetchAhead()
+{
+    const qsizetype length = buffer_.size();
+    if (aheadNext_ == aheadRows_ && !aheadEnd_ && !aheadError_) {
+        ahead_.resize(length * aheadBatch_);
+        int got = 0;
+        try {
+            serverCall(transaction_->connection(), [&] {
+                Status st;
+                for (; got < aheadBatch_; ++got) {
+                    const int r = resultSet_->fetchNext(&st, ahead_.data() + got * length);
+                    st.check();
+                    if (r != IStatus::RESULT_OK) {
+                        aheadEnd_ = true;
+                        break;
+                    }
+                }
+            });
+        } catch (...) {
+            if (got == 0)
+                throw;
+            // The rows read before the failure come first; the failure with the next fetch.
+            aheadError_ = std::current_exception();
+        }
+        aheadRows_ = got;
+        aheadNext_ = 0;
+        // A single-row read costs one row; a long list soon reads a thousand rows at a time.
+        aheadBatch_ = qMin(aheadBatch_ * 2, 1024);
+    }
+    if (aheadNext_ < aheadRows_) {
+        std::memcpy(buffer_.data(), ahead_.constData() + aheadNext_ * length, static_cast<size_t>(length));
+        ++aheadNext_;
+        return true;
+    }
+    if (aheadError_) {
+        std::exception_ptr error = aheadError_;
+        aheadError_ = nullptr;
+        std::rethrow_exception(error);
+    }
+    close();
+    return false;
+}
+
 void Statement::close()
 {
     singletonRow_ = false;
     singletonPending_ = false;
+    aheadRows_ = 0;
+    aheadNext_ = 0;
+    aheadBatch_ = 1;
+    aheadEnd_ = false;
+    aheadError_ = nullptr;
     if (resultSet_) {
-        Status st;
-        resultSet_->close(&st);
-        if ((&st)->getState() & IStatus::STATE_ERRORS)
+        bool closed = false;
+        try {
+            serverCall(transaction_->connection(), [&] {
+                Status st;
+                resultSet_->close(&st);
+                closed = !((&st)->getState() & IStatus::STATE_ERRORS);
+            });
+        } catch (...) {
+            // A cancelled wait: the cursor is let go below.
+        }
+        if (!closed)
             resultSet_->release();
         resultSet_ = nullptr;
     }
@@ -459,22 +543,26 @@ QByteArray Statement::readBlob(const unsigned char* blobId) const
 {
     ISC_QUAD id;
     std::memcpy(&id, blobId, sizeof id);
-    Status st;
-    IBlob* blob = transaction_->connection().attachment()->openBlob(&st, transaction_->handle(), &id, 0, nullptr);
-    st.check();
+    Connection& con = transaction_->connection();
+    ITransaction* tra = transaction_->handle();
     QByteArray result;
-    char chunk[32768];
-    for (;;) {
-        unsigned got = 0;
-        const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+    serverCall(con, [&] {
+        Status st;
+        IBlob* blob = con.attachment()->openBlob(&st, tra, &id, 0, nullptr);
         st.check();
-        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-            result.append(chunk, static_cast<qsizetype>(got));
-        else
-            break;
-    }
-    blob->close(&st);
-    st.check();
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            st.check();
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                result.append(chunk, static_cast<qsizetype>(got));
+            else
+                break;
+        }
+        blob->close(&st);
+        st.check();
+    });
     return result;
 }
 
@@ -482,9 +570,12 @@ qlonglong Statement::affectedRows() const
 {
     if (!statement_)
         return 0;
-    Status st;
-    const ISC_UINT64 n = statement_->getAffectedRecords(&st);
-    st.check();
+    ISC_UINT64 n = 0;
+    serverCall(transaction_->connection(), [&] {
+        Status st;
+        n = statement_->getAffectedRecords(&st);
+        st.check();
+    });
     return static_cast<qlonglong>(n);
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <exception>
 #include <memory>
 
 namespace Firebird {
@@ -104,6 +105,14 @@ private:
     bool singletonRow_ = false;
     bool singletonPending_ = false;
     std::unique_ptr<Status> fetchStatus_;  // one status for every fetch of the cursor
+    // Rows read ahead when calls go through the helper thread: one hand-over per batch, not per row.
+    bool fetchAhead();
+    QByteArray ahead_;
+    int aheadRows_ = 0;
+    int aheadNext_ = 0;
+    int aheadBatch_ = 1;
+    bool aheadEnd_ = false;
+    std::exception_ptr aheadError_;
 };
 
 // Runs one statement with parameters and returns the first row (empty when there is none).

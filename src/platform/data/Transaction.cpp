@@ -5,6 +5,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Firebird.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/ServerCall.h"
 
 #include <ibase.h>
 
@@ -62,9 +63,18 @@ void Transaction::start()
     st.check();
     const unsigned len = tpb->getBufferLength(&st);
     const unsigned char* buf = tpb->getBuffer(&st);
-    ITransaction* t = connection_.attachment()->startTransaction(&st, len, buf);
+    ITransaction* t = nullptr;
+    try {
+        serverCall(connection_, [&] {
+            Status callStatus;
+            t = connection_.attachment()->startTransaction(&callStatus, len, buf);
+            callStatus.check();
+        });
+    } catch (...) {
+        tpb->dispose();
+        throw;
+    }
     tpb->dispose();
-    st.check();
     handle_ = t;
 }
 
@@ -82,10 +92,13 @@ void Transaction::commitNoRefresh()
     TraceScope trace(TraceKind::Commit);
     for (LiveQuery* q : QList<LiveQuery*>(datasets_))
         q->releaseCursor();
-    Status st;
-    handle_->commit(&st);
-    st.check();
+    serverCall(connection_, [&] {
+        Status st;
+        handle_->commit(&st);
+        st.check();
+    });
     handle_ = nullptr;
+    written_ = false;
 }
 
 void Transaction::rollback()
@@ -102,16 +115,26 @@ void Transaction::rollbackNoRefresh()
     TraceScope trace(TraceKind::Rollback);
     for (LiveQuery* q : QList<LiveQuery*>(datasets_))
         q->releaseCursor();
-    Status st;
-    handle_->rollback(&st);
-    if ((&st)->getState() & IStatus::STATE_ERRORS) {
+    std::exception_ptr failure;
+    try {
+        serverCall(connection_, [&] {
+            Status st;
+            handle_->rollback(&st);
+            st.check();
+        });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
         // The transaction is unusable either way; do not keep a dead handle.
         ITransaction* dead = handle_;
         handle_ = nullptr;
         dead->release();
-        st.check();
+        written_ = false;
+        std::rethrow_exception(failure);
     }
     handle_ = nullptr;
+    written_ = false;
 }
 
 void Transaction::abandon()
@@ -164,9 +187,12 @@ void Transaction::commitRetaining()
 {
     if (!handle_)
         return;
-    Status st;
-    handle_->commitRetaining(&st);
-    st.check();
+    serverCall(connection_, [&] {
+        Status st;
+        handle_->commitRetaining(&st);
+        st.check();
+    });
+    written_ = false;
 }
 
 void Transaction::savepoint(const QString& name)
@@ -188,9 +214,12 @@ void Transaction::execute(const QString& sql)
 {
     ITransaction* t = handle();
     const QByteArray text = toLatin1Checked(sql);
-    Status st;
-    connection_.attachment()->execute(&st, t, 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
-    st.check();
+    serverCall(connection_, [&] {
+        Status st;
+        connection_.attachment()->execute(&st, t, 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+        st.check();
+    });
+    noteWrite();
 }
 
 ITransaction* Transaction::handle()
@@ -199,8 +228,19 @@ ITransaction* Transaction::handle()
     return handle_;
 }
 
+bool Transaction::hasUnsavedWork() const
+{
+    if (written_)
+        return true;
+    for (const LiveQuery* q : datasets_)
+        if (q->state() == DatasetState::Edit || q->state() == DatasetState::Insert)
+            return true;
+    return false;
+}
+
 void Transaction::forget()
 {
+    written_ = false;
     if (handle_) {
         handle_->release();
         handle_ = nullptr;

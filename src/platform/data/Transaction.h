@@ -70,6 +70,11 @@ public:
     void cancelPending();
     // Posts the pending edits of every dataset of this transaction.
     void postPending();
+    // Whether anything would be lost if the transaction ended without a commit now: a dataset
+    // with an edit or insert not yet posted, or a change written since the last commit.
+    bool hasUnsavedWork() const;
+    // Called by the statements that change data.
+    void noteWrite() { written_ = handle_ != nullptr; }
 
 private:
     Connection& connection_;
@@ -78,6 +83,7 @@ private:
     bool wait_;
     bool recordVersion_ = true;
     Firebird::ITransaction* handle_ = nullptr;
+    bool written_ = false;
     QList<LiveQuery*> datasets_;
 
     void refreshDatasets();

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/ServerCall.h"
 #include "platform/data/Statement.h"
 #include "platform/dataui/DisplayFormat.h"
 #include "platform/dataui/FollowDataSource.h"
@@ -361,7 +362,8 @@ QVariant LiveQueryModel::headerData(int section, Qt::Orientation orientation, in
 
 bool LiveQueryModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && query_ && query_->isOpen() && query_->canFetchMore();
+    // Not while the window waits for the server: the rows come once the waiting call is back.
+    return !parent.isValid() && query_ && query_->isOpen() && query_->canFetchMore() && !data::serverBusy();
 }
 
 void LiveQueryModel::fetchMore(const QModelIndex& parent)

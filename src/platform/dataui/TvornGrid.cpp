@@ -284,8 +284,11 @@ TvornGrid::TvornGrid(QWidget* parent)
     connect(model_, &LiveQueryModel::currentRowChanged, this, &TvornGrid::followQueryRow);
     // A re-read keeps the sideways position; a new set of columns is fitted to its titles and
     // first rows once (later re-reads keep the widths the user chose).
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { horizontalBeforeReset_ = horizontalScrollBar()->value(); });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        horizontalBeforeReset_ = horizontalScrollBar()->value();
+        if (header_->count() > 0)
+            rememberShownWidths();
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         setStretchColumn(stretchColumn_);
         if (query())
@@ -339,6 +342,7 @@ int TvornGrid::modelColumnOf(int gridColumn) const
 void TvornGrid::setDataSource(data::DataSource* source)
 {
     fittedColumns_.clear();  // the columns are fitted anew for what the source shows
+    shownWidths_.clear();
     model_->setDataSource(source);
 }
 
@@ -466,8 +470,18 @@ void TvornGrid::fitNewColumns()
     for (int c = 0; c < model_->columnCount(); ++c)
         if (!isColumnHidden(c))
             columns << model_->columnName(c);
-    if (columns.isEmpty() || columns == fittedColumns_)
+    if (columns.isEmpty())
         return;
+    if (columns == fittedColumns_) {
+        // The same columns again: each keeps the width it had (fitted or chosen by the user).
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            const auto width = shownWidths_.constFind(model_->columnName(c));
+            if (width != shownWidths_.constEnd() && !isColumnHidden(c) &&
+                header_->sectionResizeMode(c) == QHeaderView::Interactive && header_->sectionSize(c) != *width)
+                header_->resizeSection(c, *width);
+        }
+        return;
+    }
     fittedColumns_ = columns;
     const int stretch = stretchColumn_.isEmpty() ? -1 : model_->modelColumn(stretchColumn_);
     QFont bold = header_->font();
@@ -484,6 +498,13 @@ void TvornGrid::fitNewColumns()
         const int titleWidth = titleMetrics.horizontalAdvance(title) + 4 + 20;
         header_->resizeSection(c, qBound(40, qMax(titleWidth, sizeHintForColumn(c)), 300));
     }
+}
+
+void TvornGrid::rememberShownWidths()
+{
+    for (int c = 0; c < qMin(header_->count(), model_->columnCount()); ++c)
+        if (!isColumnHidden(c) && header_->sectionSize(c) > 0)
+            shownWidths_[model_->columnName(c)] = header_->sectionSize(c);
 }
 
 void TvornGrid::setStretchColumn(const QString& name)

@@ -157,6 +157,7 @@ private:
     void applyFixedColor();
     // Fits the columns to their titles and shown rows when the model shows other columns.
     void fitNewColumns();
+    void rememberShownWidths();
 
     LiveQueryModel* model_;
     Delegate* delegate_;
@@ -179,6 +180,9 @@ private:
     bool leavingEditor_ = false;  // the focus comes back from an in-cell editor
     QStringList fittedColumns_;
     int horizontalBeforeReset_ = 0;
+    // The widths of the columns by name when they were last shown: a dataset closed and
+    // opened again (a reconnect) takes its columns away and brings them back at the default width.
+    QHash<QString, int> shownWidths_;
 };
 
 }  // namespace quarvo::dataui

@@ -189,18 +189,27 @@ void SawLogItemsWindow::FormCreate()
     palette.setColor(QPalette::Window, color);
     linesBar_->setPalette(palette);
 
-    for (data::LiveQuery* q : setup_.openOrder)
-        if (!q->isOpen())
-            q->open();
-    // The list opened before its lines: let the data module count the lines of the current row.
-    data::LiveQuery& list = *setup_.listSource->dataset();
-    if (list.afterScroll)
-        list.afterScroll(list);
+    openLists();
     keepPanelWidth(splitter_, rightPanel_, *setup_.panelWidth, setup_.panelMinimum);
     ItemRow = QVariantList(7);
     OnUmUpdateVolumeTotal();
     activated();
     LoadPlacement();
+}
+
+bool SawLogItemsWindow::openLists()
+{
+    bool opened = false;
+    for (data::LiveQuery* q : setup_.openOrder)
+        if (!q->isOpen()) {
+            q->open();
+            opened = true;
+        }
+    // The list opened before its lines: let the data module count the lines of the current row.
+    data::LiveQuery& list = *setup_.listSource->dataset();
+    if (opened && list.afterScroll)
+        list.afterScroll(list);
+    return opened;
 }
 
 void SawLogItemsWindow::FormClose()
@@ -223,6 +232,9 @@ int SawLogItemsWindow::sawType() const
 
 void SawLogItemsWindow::FormActivate()
 {
+    // A reconnect closes the lists with the attachment they read from: they come back here.
+    if (openLists())
+        OnUmUpdateVolumeTotal();
     activated();
 }
 

@@ -112,6 +112,9 @@ protected:
     virtual void activated() = 0;
     bool event(QEvent* event) override;
 
+    // Opens the lists that are closed (at creation, and after a reconnect closed them); true
+    // when any was.
+    bool openLists();
     // Points the five usable-size readouts at the given columns.
     void bindUseable(const QStringList& columns);
     // Titles and markers of the list.

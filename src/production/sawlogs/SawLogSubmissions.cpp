@@ -189,8 +189,10 @@ SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function
 
     if (!dayAndSawAccepted(c, sawType) || !choicesAccepted())
         return SubmitOutcome::Refused;
-    if (key.isNull())
+    if (key.isNull()) {
+        warn(sawlog::kNothingChosenText);
         return SubmitOutcome::Refused;
+    }
 
     if (!stillListed(list, run.keyColumn, key, true))
         return SubmitOutcome::Conflict;

@@ -8,6 +8,8 @@ namespace quarvo::production::sawlog {
 
 inline const QString kCutoffText = QStringLiteral("Submission cannot be made until 1st of next month  ");
 inline const QString kNoSawText = QStringLiteral("Please select saw type...     ");
+// Submit with no row chosen in the list (an empty list, or one not read again after a reconnect).
+inline const QString kNothingChosenText = QStringLiteral("Nothing was submitted: no log is chosen in the list.");
 inline const QString kFullWithoutTagText =
     QStringLiteral("You cannot have \"Full Block Used\" and tag not received...     ");
 inline const QString kResidualWithTagText =

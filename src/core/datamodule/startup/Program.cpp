@@ -4,6 +4,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/startup/StartupTexts.h"
 #include "core/dbhandler/ApplicationHandler.h"
+#include "core/dbhandler/TdlgServerWait.h"
 #include "core/mainwindow/IMainWindow.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/ui/Asker.h"
@@ -85,6 +86,8 @@ ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactor
 int runProgram(const MainWindowFactory& makeMainWindow)
 {
     dbhandler::InitializeApplicationHandler();
+    // A database call that does not come back within a second shows the waiting state.
+    dbhandler::installServerWait();
     // SIGTERM and SIGINT end the program as closing it does, without saving: the event loops
     // end, the main window goes and the connection is closed, which undoes unsaved edits.
     static bool stopAsked = false;
@@ -103,6 +106,7 @@ int runProgram(const MainWindowFactory& makeMainWindow)
             exitCode = QApplication::exec();
         }
     }
+    dbhandler::removeServerWait();
     dbhandler::FinalizeApplicationHandler();
     return exitCode;
 }

@@ -1,0 +1,285 @@
+#include "platform/data/ServerCall.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+
+#include <ibase.h>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace quarvo::data {
+
+namespace {
+
+// One call handed to the helper thread.
+struct Task {
+    const std::function<void()>* call = nullptr;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+// The helper thread that runs the routed calls, one at a time.
+class Worker {
+public:
+    Worker() : thread_([this] { loop(); }) {}
+    ~Worker()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void post(Task& task)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            task_ = &task;
+        }
+        wake_.notify_all();
+    }
+
+    // Waits up to `ms` for the task; true when it is done.
+    bool waitFor(Task& task, int ms)
+    {
+        std::unique_lock lock(mutex_);
+        return doneSignal_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return task.done; });
+    }
+
+    bool done(const Task& task)
+    {
+        std::lock_guard lock(mutex_);
+        return task.done;
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || task_; });
+            if (stop_)
+                return;
+            Task* task = task_;
+            task_ = nullptr;
+            lock.unlock();
+            try {
+                (*task->call)();
+            } catch (...) {
+                task->error = std::current_exception();
+            }
+            lock.lock();
+            task->done = true;
+            doneSignal_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable doneSignal_;
+    Task* task_ = nullptr;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+Worker& worker()
+{
+    static Worker w;
+    return w;
+}
+
+ServerWaitHandler* installedHandler = nullptr;
+std::thread::id handlerThread;
+int patience = 1000;
+std::atomic<int> linkTimeoutSeconds{10};
+bool callInFlight = false;
+
+// How long a cancel request may go unanswered before the link is dropped.
+constexpr qint64 kCancelGraceMs = 3000;
+// How often the link is checked while a call waits.
+constexpr qint64 kProbeEveryMs = 3000;
+
+// A check that the server still takes attachments, on a thread of its own: a check that hangs
+// (a stalled link) is left to end by itself and then tidies up after itself.
+struct Probe {
+    std::mutex mutex;
+    bool finished = false;
+    bool answered = false;
+};
+
+std::shared_ptr<Probe> startProbe(const Connection& connection)
+{
+    auto probe = std::make_shared<Probe>();
+    std::function<bool()> check = connection.linkCheck(linkTimeoutSeconds.load());
+    std::thread([probe, check = std::move(check)] {
+        const bool answered = check();
+        std::lock_guard lock(probe->mutex);
+        probe->answered = answered;
+        probe->finished = true;
+    }).detach();
+    return probe;
+}
+
+class Wait : public ServerWait {
+public:
+    Wait(Task& task, Connection& connection) : task_(task), connection_(connection) { clock_.start(); }
+
+    bool finished() const override { return worker().done(task_) || poll(); }
+    void cancel() override
+    {
+        if (cancelling_)
+            return;
+        cancelling_ = true;
+        cancelAt_ = clock_.elapsed();
+        connection_.cancelOperation(false);
+    }
+    bool cancelling() const override { return cancelling_; }
+    qint64 elapsed() const override { return clock_.elapsed(); }
+
+    bool userCancelled() const { return cancelling_ && !dropped_; }
+    bool linkLost() const { return linkLost_; }
+    bool dropped() const { return dropped_; }
+
+private:
+    // The layer's own checks while the handler waits; false (not finished) in every case.
+    bool poll() const
+    {
+        const qint64 now = clock_.elapsed();
+        if (cancelling_ && !dropped_ && now - cancelAt_ > kCancelGraceMs)
+            drop();
+        if (!dropped_ && linkTimeoutSeconds.load() > 0 && connection_.isRemote()) {
+            if (probe_) {
+                std::lock_guard lock(probe_->mutex);
+                if (probe_->finished) {
+                    if (!probe_->answered) {
+                        linkLost_ = true;
+                        drop();
+                    }
+                    probe_.reset();
+                    lastProbe_ = now;
+                } else if (now - probeAt_ > linkTimeoutSeconds.load() * 1000LL) {
+                    linkLost_ = true;
+                    drop();
+                }
+            } else if (now - lastProbe_ >= kProbeEveryMs) {
+                probe_ = startProbe(connection_);
+                probeAt_ = now;
+            }
+        }
+        return false;
+    }
+    void drop() const
+    {
+        dropped_ = true;
+        connection_.cancelOperation(true);
+    }
+
+    Task& task_;
+    Connection& connection_;
+    QElapsedTimer clock_;
+    bool cancelling_ = false;
+    qint64 cancelAt_ = 0;
+    mutable bool dropped_ = false;
+    mutable bool linkLost_ = false;
+    mutable std::shared_ptr<Probe> probe_;
+    mutable qint64 probeAt_ = 0;
+    mutable qint64 lastProbe_ = -kProbeEveryMs;  // the first check starts with the wait
+};
+
+// The error the caller sees after the wait ended by a cancel or a dropped link.
+[[noreturn]] void rethrowAfterWait(const Wait& wait, std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DbError& e) {
+        if (wait.dropped()) {
+            const QString why = wait.linkLost()
+                ? QStringLiteral("The server did not answer for %1 seconds and no longer takes connections: "
+                                 "the connection to the server is lost.")
+                      .arg(wait.elapsed() / 1000)
+                : QStringLiteral("The request was cancelled; the server did not answer the cancel, so the "
+                                 "connection to the server was dropped.");
+            QList<intptr_t> codes = e.codes();
+            if (!e.isConnectionLost())
+                codes.prepend(isc_network_error);
+            throw DbError(why + QLatin1Char('\n') + e.text(), codes, e.sqlState());
+        }
+        if (wait.userCancelled() && e.hasCode(isc_cancelled))
+            throw AbortError();
+        throw;
+    }
+}
+
+}  // namespace
+
+void setServerWaitHandler(ServerWaitHandler* handler, int patienceMs)
+{
+    installedHandler = handler;
+    handlerThread = std::this_thread::get_id();
+    patience = qMax(0, patienceMs);
+}
+
+ServerWaitHandler* serverWaitHandler()
+{
+    return installedHandler;
+}
+
+bool serverCallsRouted()
+{
+    return installedHandler && std::this_thread::get_id() == handlerThread && !callInFlight;
+}
+
+bool serverBusy()
+{
+    return callInFlight;
+}
+
+void setServerLinkTimeout(int seconds)
+{
+    linkTimeoutSeconds = qMax(0, seconds);
+}
+
+int serverLinkTimeout()
+{
+    return linkTimeoutSeconds.load();
+}
+
+void serverCall(Connection& connection, const std::function<void()>& call)
+{
+    // A call made while another waits (a timer or a repaint during the waiting state) runs
+    // where it is made: the helper thread is busy with the first.
+    if (!serverCallsRouted()) {
+        call();
+        return;
+    }
+    Task task;
+    task.call = &call;
+    callInFlight = true;
+    struct InFlight {
+        ~InFlight() { callInFlight = false; }
+    } inFlight;
+    worker().post(task);
+    if (worker().waitFor(task, patience)) {
+        if (task.error)
+            std::rethrow_exception(task.error);
+        return;
+    }
+    Wait wait(task, connection);
+    installedHandler->waitForServer(wait);
+    // The handler returns once the call is back; make sure of it whatever the handler did.
+    while (!worker().waitFor(task, 100))
+        wait.finished();
+    if (task.error)
+        rethrowAfterWait(wait, task.error);
+}
+
+}  // namespace quarvo::data

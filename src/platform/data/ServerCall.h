@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace quarvo::data {
+
+class Connection;
+
+// A call to the server that has not come back within the patience (about a second).
+class ServerWait {
+public:
+    virtual ~ServerWait() = default;
+    // The call has come back, with its answer or its error.
+    virtual bool finished() const = 0;
+    // Asks the server to stop the call. When the server does not answer the request (a stalled
+    // or dead link), the link is dropped after a few seconds so that the call ends all the same.
+    virtual void cancel() = 0;
+    virtual bool cancelling() const = 0;
+    // Milliseconds since the call began.
+    virtual qint64 elapsed() const = 0;
+};
+
+// Shows that the program waits for the server and offers to cancel. Called on the thread that
+// made the call (the window's thread); returns once wait.finished().
+class ServerWaitHandler {
+public:
+    virtual ~ServerWaitHandler() = default;
+    virtual void waitForServer(ServerWait& wait) = 0;
+};
+
+// Installs the handler for calls made on the calling thread; null removes it. Without a
+// handler every call runs on the thread that makes it and blocks it until the server answers.
+// With one, calls made on that thread run on a helper thread while the caller waits: a call
+// that takes longer than patienceMs hands the wait to the handler.
+void setServerWaitHandler(ServerWaitHandler* handler, int patienceMs = 1000);
+ServerWaitHandler* serverWaitHandler();
+
+// Whether calls of the current thread go through the helper thread.
+bool serverCallsRouted();
+// Whether a routed call is waiting for the server right now (a timer or a repaint that runs
+// while the waiting state shows can use this to leave its own database work for later).
+bool serverBusy();
+
+// The seconds the link may stay silent before a waiting call is given up as lost: while a call
+// waits, the layer checks now and then that the server still takes new attachments; when
+// it does not within this time, the call's link is dropped and the call ends with a
+// lost-connection error. 0 turns the check off.
+void setServerLinkTimeout(int seconds);
+int serverLinkTimeout();
+
+// Runs one call to the server of `connection` (which must stay alive during the call).
+void serverCall(Connection& connection, const std::function<void()>& call);
+
+}  // namespace quarvo::data

@@ -1,0 +1,272 @@
+#include "ScratchDatabase.h"
+
+#include "platform/data/DbError.h"
+#include "platform/data/ServerCall.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace quarvo;
+using namespace quarvo::data;
+
+namespace {
+
+// Stands in for the window's waiting dialog: notes that it was shown, presses Cancel at once
+// when told to, and returns when the call is back (or after 30 s, which fails the test).
+class ScriptedWait : public ServerWaitHandler {
+public:
+    explicit ScriptedWait(bool pressCancel) : pressCancel_(pressCancel) {}
+    void waitForServer(ServerWait& wait) override
+    {
+        ++shown;
+        shownAfter = wait.elapsed();
+        if (pressCancel_)
+            wait.cancel();
+        QElapsedTimer limit;
+        limit.start();
+        while (!wait.finished() && limit.elapsed() < 30000)
+            QThread::msleep(20);
+    }
+    int shown = 0;
+    qint64 shownAfter = 0;
+
+private:
+    bool pressCancel_;
+};
+
+class WaitInstalled {
+public:
+    WaitInstalled(ServerWaitHandler& handler, int patienceMs, int linkTimeout = 10)
+    {
+        setServerWaitHandler(&handler, patienceMs);
+        setServerLinkTimeout(linkTimeout);
+    }
+    ~WaitInstalled()
+    {
+        setServerWaitHandler(nullptr);
+        setServerLinkTimeout(10);
+    }
+};
+
+// A TCP relay between the client and the server; stall() stops it moving bytes and taking
+// connections while keeping every socket open, as a stopped relay process or a dead route does.
+class Relay {
+public:
+    explicit Relay(int targetPort) : target_(targetPort)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 16);
+        socklen_t len = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Relay()
+    {
+        stop_ = true;
+        thread_.join();
+        for (int fd : fds_)
+            ::close(fd);
+        ::close(listener_);
+    }
+    int port() const { return port_; }
+    void stall() { stalled_ = true; }
+
+private:
+    void run()
+    {
+        while (!stop_) {
+            if (stalled_) {
+                QThread::msleep(20);
+                continue;
+            }
+            std::vector<pollfd> p{{listener_, POLLIN, 0}};
+            for (int fd : fds_)
+                p.push_back({fd, POLLIN, 0});
+            if (::poll(p.data(), p.size(), 50) <= 0 || stalled_)
+                continue;
+            if (p[0].revents & POLLIN)
+                accept();
+            for (size_t i = 1; i < p.size(); ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP)))
+                    continue;
+                char buf[65536];
+                const ssize_t n = ::read(p[i].fd, buf, sizeof buf);
+                const size_t me = i - 1;
+                const int peer = fds_[me ^ 1];
+                if (n > 0)
+                    (void)!::write(peer, buf, static_cast<size_t>(n));
+                else
+                    ::shutdown(peer, SHUT_WR);
+            }
+        }
+    }
+    void accept()
+    {
+        const int client = ::accept(listener_, nullptr, nullptr);
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(target_));
+        ::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        fds_.push_back(client);
+        fds_.push_back(server);
+    }
+
+    int target_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fds_;  // pairs: client, server
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> stalled_{false};
+    std::thread thread_;
+};
+
+// The scratch database with one row, and a second attachment holding that row in an
+// unfinished update, so that an update of it from a waiting transaction waits for the holder.
+struct HeldRow {
+    explicit HeldRow(const test::ScratchDatabase& db) : holder(db.open()), holding(*holder)
+    {
+        holder->executeImmediate(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
+        holder->executeImmediate(QStringLiteral("INSERT INTO T VALUES (1, 0)"));
+        execute(holding, QStringLiteral("UPDATE T SET V = 1 WHERE ID = 1"));
+    }
+    // Ends the holding transaction from another thread after `ms`.
+    std::thread releaseAfter(int ms)
+    {
+        return std::thread([this, ms] {
+            QThread::msleep(static_cast<unsigned long>(ms));
+            holding.rollback();
+        });
+    }
+    std::unique_ptr<Connection> holder;
+    Transaction holding;
+};
+
+struct WaitCase {
+    const char* name;
+    int releaseAfterMs;  // < 0: never released
+    bool pressCancel;
+    bool waitingShown;
+    bool updated;        // false: the call ended with a silent abort
+};
+
+TEST(ServerWaitTest, ACallThatOutlastsThePatienceShowsTheWaitAndCancelEndsIt)
+{
+    const WaitCase cases[] = {
+        {"answered within the patience", 20, false, false, true},
+        {"answered while waiting", 900, false, true, true},
+        {"cancelled while waiting", -1, true, true, false},
+    };
+    for (const WaitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDatabase db;
+        HeldRow held(db);
+        auto con = db.open();
+        ScriptedWait handler(c.pressCancel);
+        std::thread release;
+        {
+            WaitInstalled installed(handler, 300);
+            if (c.releaseAfterMs >= 0)
+                release = held.releaseAfter(c.releaseAfterMs);
+            Transaction waiting(*con, Isolation::ReadCommitted, false, true);
+            QElapsedTimer timer;
+            timer.start();
+            bool updated = false;
+            try {
+                execute(waiting, QStringLiteral("UPDATE T SET V = 2 WHERE ID = 1"));
+                updated = true;
+            } catch (const AbortError&) {
+            }
+            EXPECT_EQ(updated, c.updated);
+            EXPECT_EQ(handler.shown, c.waitingShown ? 1 : 0);
+            if (c.waitingShown)
+                EXPECT_GE(handler.shownAfter, 250);
+            EXPECT_LT(timer.elapsed(), 10000);
+            waiting.rollback();
+            // The attachment is usable after the wait, cancelled or not.
+            Transaction after(*con);
+            EXPECT_EQ(selectValue(after, QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 1);
+        }
+        if (release.joinable())
+            release.join();
+        else
+            held.holding.rollback();
+    }
+}
+
+TEST(ServerWaitTest, RowsReadAheadArriveInOrderWhenCallsAreRouted)
+{
+    test::ScratchDatabase db;
+    auto con = db.open();
+    con->executeImmediate(QStringLiteral("CREATE TABLE N (I INTEGER)"));
+    con->executeImmediate(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 5000) DO BEGIN INSERT INTO N VALUES (:I); "
+        "I = I + 1; END END"));
+    ScriptedWait handler(false);
+    WaitInstalled installed(handler, 1000);
+    Transaction t(*con);
+    Statement s(t);
+    s.prepare(QStringLiteral("SELECT I FROM N ORDER BY I"));
+    s.execute();
+    int expected = 0;
+    while (s.fetch()) {
+        ASSERT_EQ(s.value(0).toInt(), expected);
+        ++expected;
+    }
+    EXPECT_EQ(expected, 5000);
+    // A single-row read right after takes only its row.
+    EXPECT_EQ(selectValue(t, QStringLiteral("SELECT MAX(I) FROM N")).toInt(), 4999);
+}
+
+TEST(ServerWaitTest, AStalledLinkEndsTheWaitingCallAsALostConnectionWithinSeconds)
+{
+    QUARVO_REQUIRE_SERVER();
+    test::ScratchDatabase db(true);
+    const QString server = test::ServerDatabase::server();
+    const qsizetype slash = server.indexOf(QLatin1Char('/'));
+    const int serverPort = slash > 0 ? server.mid(slash + 1).toInt() : 3050;
+    Relay relay(serverPort);
+    auto con = db.connect();
+    con->setParam(QStringLiteral("SERVER"), QStringLiteral("127.0.0.1/%1").arg(relay.port()));
+    con->connect();
+    con->executeImmediate(QStringLiteral("CREATE TABLE T (ID INTEGER)"));
+    ScriptedWait handler(false);
+    WaitInstalled installed(handler, 300, 2);
+    Transaction t(*con);
+    EXPECT_EQ(selectValue(t, QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 0);
+    relay.stall();
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        selectValue(t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
+        FAIL() << "a call over a stalled link was answered";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String("ISC ERROR CODE:335544721"))) << e.what();
+    }
+    EXPECT_EQ(handler.shown, 1);
+    EXPECT_LT(timer.elapsed(), 15000);
+    con->disconnect();
+}
+
+}  // namespace
