@@ -148,6 +148,8 @@ TEST_F(ConnectionTestTest, EditsTheSaveCouldNotStoreAreToldLostBeforeTheMove)
         asker.clear();
         module->disconnect();
         module->setParam(QStringLiteral("PATH"), db.path());
+        module->setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+        module->setParam(QStringLiteral("ROLE NAME"), QString());
         module->connect();
         data::Transaction editing(*module);
         if (unsaved)

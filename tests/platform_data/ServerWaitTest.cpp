@@ -199,8 +199,9 @@ TEST(ServerWaitTest, ACallThatOutlastsThePatienceShowsTheWaitAndCancelEndsIt)
             }
             EXPECT_EQ(updated, c.updated);
             EXPECT_EQ(handler.shown, c.waitingShown ? 1 : 0);
-            if (c.waitingShown)
+            if (c.waitingShown) {
                 EXPECT_GE(handler.shownAfter, 250);
+            }
             EXPECT_LT(timer.elapsed(), 10000);
             waiting.rollback();
             // The attachment is usable after the wait, cancelled or not.

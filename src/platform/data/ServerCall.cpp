@@ -131,7 +131,11 @@ std::shared_ptr<Probe> startProbe(const Connection& connection)
 
 class Wait : public ServerWait {
 public:
-    Wait(Task& task, Connection& connection) : task_(task), connection_(connection) { clock_.start(); }
+    // `clock` runs since the call began.
+    Wait(Task& task, Connection& connection, const QElapsedTimer& clock)
+        : task_(task), connection_(connection), clock_(clock)
+    {
+    }
 
     bool finished() const override { return worker().done(task_) || poll(); }
     void cancel() override
@@ -263,6 +267,8 @@ void serverCall(Connection& connection, const std::function<void()>& call)
     }
     Task task;
     task.call = &call;
+    QElapsedTimer clock;
+    clock.start();
     callInFlight = true;
     struct InFlight {
         ~InFlight() { callInFlight = false; }
@@ -273,7 +279,7 @@ void serverCall(Connection& connection, const std::function<void()>& call)
             std::rethrow_exception(task.error);
         return;
     }
-    Wait wait(task, connection);
+    Wait wait(task, connection, clock);
     installedHandler->waitForServer(wait);
     // The handler returns once the call is back; make sure of it whatever the handler did.
     while (!worker().waitFor(task, 100))
