@@ -1,5 +1,6 @@
 #include "SawLogFixture.h"
 
+#include "core/datamodule/events/UserMessages.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "production/common/DataReadout.h"
 #include "platform/dataui/LiveQueryModel.h"
@@ -55,6 +56,29 @@ TEST_F(SawLogTest, GangWindowWritesTheChoicesOfTheMomentSubmitWasPressed)
     EXPECT_EQ(rows("SELECT TRANTYPE, COMMENT FROM TBLTRANSACTIONBLOCK"), QStringList{"4|Slabs created from Wire Saw"});
     // The reloads did reset the choice on the window.
     EXPECT_EQ(window.rgBlockResidual->checkedId(), 0);
+}
+
+// A reconnect closes the lists with the attachment they read from; the message the main window
+// sends once it has reopened its own brings the window's lists back, lines and total included.
+TEST_F(SawLogTest, GangWindowListsComeBackAfterAReconnect)
+{
+    fresh();
+    TfrmSawLogItems window(desk->dm);
+    window.show();
+    data::LiveQuery& list = *window.vornGrid1->query();
+    data::LiveQuery& lines = *window.vornGrid2->query();
+    ASSERT_GT(list.rowCount(), 0);
+    const int lineCount = lines.rowCount();
+    const QString total = window.StaticText2->text();
+
+    desk->dm.IB_Connection1.disconnect();
+    desk->dm.IB_Connection1.connect();
+    ASSERT_FALSE(list.isOpen());
+    core::userMessages().send(core::MessageReceiver::GangSawLogEntry, core::UM_UPDATELOGITEMSTATE);
+    EXPECT_TRUE(list.isOpen());
+    EXPECT_GT(list.rowCount(), 0);
+    EXPECT_EQ(lines.rowCount(), lineCount);
+    EXPECT_EQ(window.StaticText2->text(), total);
 }
 
 // A part block proposes the whole residual block with its tag back; ticking and unticking the
