@@ -12,7 +12,7 @@ namespace quarvo::test {
 // height and whose drawn words come closer than `gapMm` millimetres, as "first | second".
 // A text is measured in its font at 600 dots per inch and placed in its rectangle by its
 // alignment; one wider than its rectangle is printed cut to it.
-inline QStringList labelsRunningTogether(const report::Report& r, qreal gapMm = 1.0)
+inline QStringList labelsRunningTogether(const report::Report& r, qreal gapMm = 2.0)
 {
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(qRound(600 / 0.0254));
