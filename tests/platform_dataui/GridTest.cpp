@@ -234,6 +234,22 @@ TEST_F(GridTest, ColumnsKeepTheirWidthsWhenTheDatasetIsClosedAndOpenedAgain)
     EXPECT_EQ(grid->columnWidth(idColumn), 77);
 }
 
+// A number column fitted while its values are short still shows a larger value in full.
+TEST_F(GridTest, NumberColumnsFitLargerValuesThanTheFirstRows)
+{
+    query->setGridColumns({{QStringLiteral("ID"), {}, {}, 0, true},
+                           {QStringLiteral("NAME"), {}, {}, 0, true},
+                           {QStringLiteral("AMOUNT"), QStringLiteral("Total"), QStringLiteral("###,###,##0.00"), 0, true}});
+    query->close();
+    grid->setDataSource(source.get());
+    query->open();
+    QTest::qWait(20);
+    const int amount = grid->liveModel()->modelColumn(QStringLiteral("AMOUNT"));
+    ASSERT_GE(amount, 0);
+    EXPECT_GE(grid->columnWidth(amount), grid->fontMetrics().horizontalAdvance(QStringLiteral("1,520.00")) + 8);
+    EXPECT_GE(grid->columnWidth(amount), grid->fontMetrics().horizontalAdvance(QStringLiteral("999,999.99")));
+}
+
 TEST_F(GridTest, TitleClickOrdersAndPicksTheGlyph)
 {
     query->setOrderItems({{QStringLiteral("ID"), QStringLiteral("ID"), QString()},

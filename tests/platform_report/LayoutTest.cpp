@@ -227,3 +227,66 @@ TEST(ReportLayout, CompositePageNumbersRunOnAndAHookCanStop)
     EXPECT_EQ(pages.pageCount(), 2);
     EXPECT_TRUE(pages.finished);
 }
+
+// A group heading that would be the last band of a page moves to the next page with its
+// first line; one that fits with its first line stays.
+TEST(ReportLayout, GroupHeadingStaysWithItsFirstLine)
+{
+    struct Case {
+        const char* name;
+        int rowsOfA;
+        bool nested;
+        QVector<QStringList> bodies;  // per page, between the page header and footer
+    };
+    const Case cases[] = {
+        {"fits", 5, false, {{"A", "a1", "a2", "a3", "a4", "a5", "B", "b1"}, {"b2"}}},
+        {"heading at the foot", 6, false, {{"A", "a1", "a2", "a3", "a4", "a5", "a6"}, {"B", "b1", "b2"}}},
+        {"two headings at the foot", 5, true,
+         {{"A", "A.x", "a1", "a2", "a3", "a4", "a5"}, {"B", "B.x", "b1", "b2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report r;
+        test::setUpSmallReport(r);
+        Group& kind = r.addGroup(QStringLiteral("KIND"));
+        kind.header.height = 10;
+        kind.header.field(QStringLiteral("KIND"), QRectF(0, 0, 50, 10));
+        if (c.nested) {
+            Group& sub = r.addGroup(QStringLiteral("SUB"));
+            sub.header.height = 10;
+            sub.header.field(QStringLiteral("SUB"), QRectF(0, 0, 50, 10));
+        }
+        QVector<QVariantList> rows;
+        for (int i = 1; i <= c.rowsOfA; ++i)
+            rows.append({"A", "A.x", QStringLiteral("a%1").arg(i)});
+        rows.append({"B", "B.x", "b1"});
+        rows.append({"B", "B.x", "b2"});
+        MemoryData data({QStringLiteral("KIND"), QStringLiteral("SUB"), QStringLiteral("NAME")}, rows);
+        r.data = &data;
+        ReportPages pages;
+        r.generate(pages);
+        ASSERT_EQ(pages.pageCount(), c.bodies.size());
+        for (int p = 0; p < pages.pageCount(); ++p) {
+            const QStringList body = test::texts(pages, p).mid(1, test::texts(pages, p).size() - 2);
+            EXPECT_EQ(body, c.bodies[p]) << p;
+        }
+    }
+}
+
+// A report whose group heading carries the column titles leaves its column header off the
+// first page; later pages still begin with it.
+TEST(ReportLayout, ColumnHeaderCanLeaveTheFirstPage)
+{
+    Report r;
+    test::setUpSmallReport(r);
+    r.columnHeader.height = 10;
+    r.columnHeader.label(QStringLiteral("COLUMNS"), QRectF(0, 0, 50, 10));
+    r.columnHeaderOnFirstPage = false;
+    MemoryData data({QStringLiteral("NAME")}, test::namedRows(10));
+    r.data = &data;
+    ReportPages pages;
+    r.generate(pages);
+    ASSERT_EQ(pages.pageCount(), 2);
+    EXPECT_FALSE(test::texts(pages, 0).contains(QStringLiteral("COLUMNS")));
+    EXPECT_EQ(test::texts(pages, 1).value(1), QStringLiteral("COLUMNS"));
+}

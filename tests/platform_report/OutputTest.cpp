@@ -96,6 +96,23 @@ TEST(ReportOutput, PdfHoldsEveryPageAndPrintingHonoursTheRange)
     EXPECT_THROW(writePdf(pages, dir.filePath(QStringLiteral("no/such/folder/x.pdf"))), std::runtime_error);
 }
 
+// A report without rows gives no page, and so no PDF file: not a blank page.
+TEST(ReportOutput, NoPageWritesNoPdf)
+{
+    QTemporaryDir dir;
+    Report r;
+    test::setUpSmallReport(r);
+    r.printIfEmpty = false;
+    MemoryData data({QStringLiteral("NAME")}, {});
+    r.data = &data;
+    ReportPages pages;
+    r.generate(pages);
+    ASSERT_EQ(pages.pageCount(), 0);
+    const QString pdf = dir.filePath(QStringLiteral("empty.pdf"));
+    EXPECT_THROW(writePdf(pages, pdf), NothingToPrint);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
 TEST(ReportOutput, PageImageAtAResolution)
 {
     ReportPages pages;

@@ -5,9 +5,13 @@
 #include "production/charts/TfrmSchedGantt.h"
 #include "production/charts/TfrmTransGantt.h"
 
+#include "platform/ui/Asker.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <QPrinter>
 
 namespace quarvo::production {
 namespace {
@@ -113,6 +117,32 @@ TEST_F(ChartWindowsTest, ScheduleChartShowsActiveSchedulesWithAStart)
     EXPECT_EQ(frmSchedGantt, window);
     EXPECT_EQ(chart.axisMaximum().date(), QDate(2028, 1, 4));
     EXPECT_EQ(chart.bars()[1].end, chart.bars()[1].start);
+}
+
+// "Print" of either chart on a machine without a printer ends in a plain message that says so;
+// nothing reaches the application's error handler (whose box offers to end the program).
+TEST_F(ChartWindowsTest, PrintingWithoutAPrinterIsAPlainMessage)
+{
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(session_.filePath(QStringLiteral("HalvernLogo.bmp")), "BMP"));
+    core::ProgramDir = session_.path() + QLatin1Char('/');
+    workspace::TMain& main = shown(0);
+    for (const char* command : {"acGntTransactions", "acGntSchedules"}) {
+        SCOPED_TRACE(command);
+        main.action(QLatin1String(command))->trigger();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(QStringLiteral("no printer of this name"));
+        ui::ScriptedAsker asker;
+        if (QByteArray(command) == "acGntTransactions")
+            EXPECT_NO_THROW(frmTransGantt->print(printer));
+        else
+            EXPECT_NO_THROW(frmSchedGantt->print(printer));
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Plain);
+        EXPECT_TRUE(asker.shown()[0].text.contains(QStringLiteral("No printer is available")))
+            << asker.shown()[0].text.toStdString();
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -84,6 +86,38 @@ TEST_F(GanttPrintJobTest, PrintsOrFailsBeforeTheJobAndRestoresThePrinter)
     EXPECT_FALSE(QFileInfo::exists(printer_.outputFileName()));
     EXPECT_EQ(printer_.pageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The schedule chart prints across as many pages as its rows need, every page at the same
+// readable row height (a few dozen rows to a landscape page), the last one partly filled.
+TEST_F(GanttPrintJobTest, RowsRunOnAcrossReadablePages)
+{
+    const QString logo = dir_.filePath(QStringLiteral("HalvernLogo.bmp"));
+    QImage picture(50, 50, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(logo, "BMP"));
+    for (const int rows : {3, 5000}) {
+        SCOPED_TRACE(rows);
+        QVector<chart::GanttBar> bars;
+        for (int r = 0; r < rows; ++r)
+            bars.append({QDateTime(QDate(2024, 1, 1).addDays(r % 300), QTime()),
+                         QDateTime(QDate(2024, 1, 20).addDays(r % 300), QTime()), r, 0,
+                         QStringLiteral("JS-%1").arg(r)});
+        chart_.setBars(bars);
+        printer_.setOutputFileName(dir_.filePath(QStringLiteral("rows%1.pdf").arg(rows)));
+        const int pages = printGantt(chart_, printer_, logo);
+        QFile pdf(printer_.outputFileName());
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        const qsizetype written = QString::fromLatin1(pdf.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
+        EXPECT_EQ(written, pages);
+        if (rows == 3) {
+            EXPECT_EQ(pages, 1);
+            continue;
+        }
+        // Between 20 and 60 rows to a page.
+        EXPECT_GE(pages, rows / 60);
+        EXPECT_LE(pages, rows / 20);
+    }
 }
 
 }  // namespace

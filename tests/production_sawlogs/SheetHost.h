@@ -29,8 +29,11 @@ public:
     bool dialogOn = false;
     bool dialogOk = true;
     bool failPreview = false;
+    // Each preview stays open as a window of its owner until it is closed.
+    bool keepOpen = false;
     int dialogs = 0;
     std::vector<report::ReportPages> printed;
+    std::vector<QWidget*> owners;
     std::vector<std::exception_ptr> errors;
 
 private:
@@ -54,13 +57,23 @@ public:
     int firstPage() const override { return 0; }
     int lastPage() const override { return 0; }
     void processEvents() override {}
-    QWidget* preview(std::unique_ptr<report::Printable> report, QWidget*, std::function<void()> closed) override
+    QWidget* preview(std::unique_ptr<report::Printable> report, QWidget* owner, std::function<void()> closed) override
     {
         if (failPreview)
             throw std::runtime_error("no printer");
         report::ReportPages pages;
         report->generate(pages);
         printed.push_back(std::move(pages));
+        owners.push_back(owner);
+        if (keepOpen) {
+            auto* window = new QWidget(owner, Qt::Window);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(window, &QObject::destroyed, [closed] {
+                if (closed)
+                    closed();
+            });
+            return window;
+        }
         if (closed)
             closed();
         return nullptr;

@@ -104,6 +104,33 @@ TEST_F(SawLogWizardTest, PrintAndCancelWriteNothingAndTheBridgeWizardOpensTheSla
     EXPECT_TRUE(host.lastText().contains(QStringLiteral("1234/3")));
 }
 
+// "Print" previews the sheet as a window of the wizard (usable while the modal wizard is open);
+// OK afterwards prints a new sheet with the schedule chosen since, not the earlier preview.
+TEST_F(SawLogWizardTest, PrintPreviewsInTheWizardAndOkPrintsTheScheduleThenChosen)
+{
+    fresh({"UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=1",
+           "INSERT INTO TBLJOBSCHEDULE (JOBIND, LINKTOPROJ, JSNO, JSTITLE, LINKTOBSAWWO) VALUES (2, 1, 'S2', "
+           "'Garden steps', 2)"});
+    openInventory();
+    SheetHost host;
+    host.keepOpen = true;
+    QWidget mainWindow;
+    TdlgGWSawLogWiz wizard(desk->dm, &mainWindow);
+    wizard.applyInventoryState();
+    wizard.HelpBtnClick();
+    ASSERT_EQ(host.printed.size(), 1u);
+    EXPECT_EQ(host.owners.back(), &wizard);
+    EXPECT_TRUE(host.lastText().contains(QStringLiteral("Sills")));
+
+    ASSERT_TRUE(desk->dm.IB_QJSchedule.locate({QStringLiteral("JOBIND")}, {2}));
+    wizard.OKBtnClick();
+    ASSERT_EQ(host.printed.size(), 2u);
+    EXPECT_EQ(host.owners.back(), &mainWindow);
+    EXPECT_TRUE(host.lastText().contains(QStringLiteral("Garden steps")));
+    EXPECT_EQ(reports::registry::openClasses(), QStringList{kGangSawLogClass});
+    reports::registry::closePreview(kGangSawLogClass);
+}
+
 // The checks the main window's command makes before the wizard shows: a later failing check
 // replaces the text of an earlier one, and OK stays disabled.
 TEST_F(SawLogWizardTest, ChecksShowTheirReasonAndDisableOk)

@@ -3,6 +3,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
 #include "production/sheets/MovementSheets.h"
+#include "support/ReportChecks.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,12 @@ TEST_F(MovementSheets, PickingSlipListsBlocksInNumberOrderWithSums)
     const QString text = out.pageText(0);
     for (const char* expected : {"Block Movement Picking Slip", "2. Mass in tonnes.", "Total Mass", "Project:", "To:"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+    // The project line comes first, then the column titles (once), then the blocks.
+    const qsizetype project = text.indexOf(QStringLiteral("Project:"));
+    const qsizetype titles = text.indexOf(QStringLiteral("BlockNo"));
+    EXPECT_LT(project, titles);
+    EXPECT_EQ(text.count(QStringLiteral("BlockNo")), 1);
+    EXPECT_EQ(test::labelsRunningTogether(*sheet), QStringList());
     const QString volume = data::selectValue(
         t, QStringLiteral("SELECT SUM(CAST(F_FIXEDPOINT(B.\"LENGTH\"/1000*B.WIDTH/1000*B.HEIGHT/1000,3) AS "
                           "DECIMAL(9,3))) FROM TBLBLOCKPSR P JOIN TBLBLOCK B ON B.BLOCKIND=P.LINKTOBLOCK "
@@ -109,6 +116,7 @@ TEST_F(MovementSheets, PickingSlipListsBlocksInNumberOrderWithSums)
     ASSERT_EQ(sheet->IBOQSchedule.rowCount(), 2);
     sheet->IBOQSchedule.first();
     const QString first = sheet->IBOQSchedule.value(QStringLiteral("BLOCKNO")).toString();
+    EXPECT_LT(titles, text.indexOf(QLatin1Char('\n') + first + QLatin1Char('\n')));
     sheet->IBOQSchedule.next();
     EXPECT_LE(first, sheet->IBOQSchedule.value(QStringLiteral("BLOCKNO")).toString());
 

@@ -259,12 +259,32 @@ TEST_F(PreviewTest, SidePanelFollowsThePreviewSettings)
     TQRStandardPreview& w = open();
     EXPECT_TRUE(w.Tabs->isHidden());
     EXPECT_TRUE(w.FindButton->isHidden());
+    // Still hidden once the window and its tool bar are on screen.
+    w.show();
+    EXPECT_FALSE(w.FindButton->isVisible());
     delete window.data();
     r.preview.showSearch = true;
     TQRStandardPreview& v = open();
+    v.show();
+    EXPECT_TRUE(v.FindButton->isVisible());
     EXPECT_FALSE(v.Tabs->isHidden());
     EXPECT_EQ(v.Tabs->count(), 1);
     EXPECT_EQ(v.Tabs->tabText(0), "Search Results");
+}
+
+// A report without rows opens no preview: the user is told there is nothing to print.
+TEST_F(PreviewTest, ReportWithoutRowsIsNotPreviewed)
+{
+    setRows(0);
+    r.printIfEmpty = false;
+    ui::ScriptedAsker asker;
+    TQRStandardPreview& w = open();
+    EXPECT_TRUE(w.generate());
+    EXPECT_FALSE(window && window->isVisible());
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown()[0].text, "There is nothing to print: the report has no page.");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(PreviewTest, SaveLoadAndPrint)

@@ -2,6 +2,7 @@
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportPages.h"
 #include "reports/stock/StockReports.h"
+#include "support/ReportChecks.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -106,15 +107,16 @@ TEST_F(StockReportsTest, BlocksInStockPrintResidualSizesOfPartBlocks)
     EXPECT_EQ(detailFirst(log), (QStringList{"0001", "0002", "0004", "0005"})) << log.dump().toStdString();
     const auto rows = log.of(BandKind::Detail);
     struct Expect {
-        QString length, volume;
+        QString length, volume, mass;
         bool silver;
     };
-    const Expect expected[] = {{"2000", "2.000", false}, {"1000", "1.000", true}, {"1000", "0.500", false},
-                               {"500", "0.250", true}};
+    const Expect expected[] = {{"2000", "2.000", "5.000", false}, {"1000", "1.000", "2.500", true},
+                               {"1000", "0.500", "1.250", false}, {"500", "0.250", "0.625", true}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(rows[i].text("LENGTH"), expected[i].length);
         EXPECT_EQ(rows[i].text("VOLUME"), expected[i].volume);
+        EXPECT_EQ(rows[i].text("GROSSMASS"), expected[i].mass);
         EXPECT_EQ(rows[i].item("LENGTH")->background, expected[i].silver ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white));
         EXPECT_EQ(rows[i].text("STOCKCODENO"), i == 2 ? "102" : "101");
         EXPECT_EQ(rows[i].text("RFID"), QStringLiteral("0000%1").arg(i < 2 ? i + 1 : i + 2));
@@ -127,6 +129,26 @@ TEST_F(StockReportsTest, BlocksInStockPrintResidualSizesOfPartBlocks)
     EXPECT_TRUE(pages.pageText(0).contains("Blocks in Stock"));
     EXPECT_TRUE(pages.pageText(0).contains("2. Dimensions in grey relate to residual blocks"));
     EXPECT_TRUE(pages.pageText(0).contains("Page: 1"));
+}
+
+// The column titles and other fixed texts of every stock report stand apart as printed.
+TEST_F(StockReportsTest, FixedTextsDoNotRunTogether)
+{
+    data::Transaction* t = report.get();
+    TRptStockCodes codes(t);
+    TRptBlocks blocks(t);
+    TRptBlocksStockCode inventory(t), auditSummary(t);
+    setUpStockCodeInventory(inventory);
+    setUpStockCodeAuditSummary(auditSummary);
+    TRptBlocksAddSStockCode batch(t);
+    TRptBlocksAuditStockCode anomalies(t), outstanding(t);
+    setUpAuditAnomalies(anomalies, true, 1);
+    setUpAuditOutstanding(outstanding, false, 0);
+    TRptOrphSlabs orphans(t);
+    TRptOffcuts offcuts(t);
+    for (report::Report* r : std::initializer_list<report::Report*>{&codes, &blocks, &inventory, &auditSummary, &batch,
+                                                                     &anomalies, &outstanding, &orphans, &offcuts})
+        EXPECT_EQ(test::labelsRunningTogether(*r), QStringList()) << r->name.toStdString();
 }
 
 // The four block-listing variants the commands build: which blocks, how they group, what the

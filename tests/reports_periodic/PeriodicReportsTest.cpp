@@ -6,6 +6,7 @@
 #include "platform/report/ReportPages.h"
 #include "reports/launch/ReportCommands.h"
 #include "reports/periodic/PeriodicReports.h"
+#include "support/ReportChecks.h"
 #include "support/TestDatabase.h"
 
 #include <QRegularExpression>
@@ -414,6 +415,36 @@ TEST_F(PeriodicReportsTest, SalesSelectOnlySaleEvents)
     }
 }
 
+// The column titles and other fixed texts of every period report stand apart as printed.
+TEST_F(PeriodicReportsTest, FixedTextsDoNotRunTogether)
+{
+    const PeriodInputs in = june2024();
+    data::Transaction* t = reportTransaction.get();
+    TRptVizoUse usage(t), usageYear(t);
+    setUpUsageMonthly(usage, in);
+    setUpUsageYtd(usageYear, in);
+    TRptVizoSales sales(t), salesYear(t);
+    setUpSalesMonthly(sales, in);
+    setUpSalesYtd(salesYear, in);
+    TRptBlckYield blocks(t);
+    TRptBlckYieldYTD blocksYear(t);
+    TRptSlbYield slabs(t);
+    TRptSlbYieldYTD slabsYear(t);
+    for (YieldReport* y : std::initializer_list<YieldReport*>{&blocks, &blocksYear, &slabs, &slabsYear})
+        setUpYield(*y, in);
+    TRptProductn summary(t), detail(t);
+    setUpProductionSummary(summary, in);
+    setUpProductionDetail(detail, in);
+    TRptProductnYTD inHand(t);
+    setUpWorkInHand(inHand, in);
+    TRptProductnFinYTD year(t);
+    setUpProductionYtd(year, in);
+    for (report::Report* r : std::initializer_list<report::Report*>{&usage, &usageYear, &sales, &salesYear, &blocks,
+                                                                     &blocksYear, &slabs, &slabsYear, &summary, &detail,
+                                                                     &inHand, &year})
+        EXPECT_EQ(test::labelsRunningTogether(*r), QStringList()) << r->name.toStdString();
+}
+
 // The monthly block and slab yields: group yields, period figures and the stock-piece counts,
 // with the summaries read once.
 TEST_F(PeriodicReportsTest, YieldMonthFigures)
@@ -424,6 +455,8 @@ TEST_F(PeriodicReportsTest, YieldMonthFigures)
         const report::BandLog log = run(r);
         EXPECT_EQ(texts(log.of(BandKind::Detail), "SLABNO"), (QStringList{"B1/1", "B1/2", "B2/1", "B2/2"}))
             << log.dump().toStdString();
+        // Line volumes keep three decimals, as the sums under them.
+        EXPECT_EQ(texts(log.of(BandKind::Detail), "SVOLUME"), (QStringList{"0.500", "0.600", "0.300", "0.400"}));
         const auto ticks = log.of(BandKind::Detail);
         EXPECT_NE(ticks[0].item("QRImageLogActive"), nullptr);
         EXPECT_EQ(ticks[1].item("QRImageLogActive"), nullptr);
@@ -447,6 +480,7 @@ TEST_F(PeriodicReportsTest, YieldMonthFigures)
         setUpYield(r, june2024());
         const report::BandLog log = run(r);
         EXPECT_EQ(texts(log.of(BandKind::Detail), "ITEMNO"), (QStringList{"B1/1/1", "B1/1/2"})) << log.dump().toStdString();
+        EXPECT_EQ(texts(log.of(BandKind::Detail), "IVOL"), (QStringList{"0.125", "0.100"}));
         EXPECT_EQ(texts(log.of(QStringLiteral("QRGroupFooter1")), "QRLabelGroupYield"), QStringList{"45"});
         const auto summary = log.of(BandKind::Summary);
         ASSERT_EQ(summary.size(), 1);

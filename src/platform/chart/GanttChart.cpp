@@ -144,7 +144,8 @@ void GanttChart::setFootFont(const QFont& font)
     viewport()->update();
 }
 
-GanttChart::Frame GanttChart::frame(const QRect& area, const QFontMetrics& metrics, double minRowHeight) const
+GanttChart::Frame GanttChart::frame(const QRect& area, const QFontMetrics& metrics, double minRowHeight,
+                                    int rowsShown) const
 {
     Frame f;
     f.area = area;
@@ -159,7 +160,8 @@ GanttChart::Frame GanttChart::frame(const QRect& area, const QFontMetrics& metri
         f.plot.setHeight(1);
     if (f.plot.width() < 1)
         f.plot.setWidth(1);
-    f.rowHeight = rowCount_ > 0 ? std::max(minRowHeight, f.plot.height() / rowCount_) : std::max(1.0, minRowHeight);
+    const int rows = rowsShown > 0 ? rowsShown : rowCount_;
+    f.rowHeight = rows > 0 ? std::max(minRowHeight, f.plot.height() / rows) : std::max(1.0, minRowHeight);
     f.minMs = wallMs(axisMin_);
     f.maxMs = wallMs(axisMax_);
     if (f.maxMs <= f.minMs)
@@ -311,6 +313,24 @@ void GanttChart::render(QPainter& painter, const QRect& target) const
     const Frame f = frame(target, QFontMetrics(font(), painter.device()), 0);
     // What the page already holds under the chart's rectangle stays visible.
     paintFrame(painter, f, 0, false);
+    painter.restore();
+}
+
+int GanttChart::rowsPerPage(QPainter& painter, const QRect& target) const
+{
+    const QFontMetrics metrics(font(), painter.device());
+    const Frame f = frame(target, metrics, 0);
+    const int fit = std::max(1, int(f.plot.height() / (f.lineHeight * 1.5)));
+    return std::max(1, std::min(fit, rowCount_));
+}
+
+void GanttChart::render(QPainter& painter, const QRect& target, int firstRow, int rows) const
+{
+    painter.save();
+    painter.setFont(font());
+    const Frame f = frame(target, QFontMetrics(font(), painter.device()), 0, std::max(1, rows));
+    // The rows after the last one asked for fall outside the plot and are clipped.
+    paintFrame(painter, f, firstRow * f.rowHeight, false);
     painter.restore();
 }
 

@@ -81,6 +81,12 @@ public:
 
     // Draws the whole chart, every row, into `target` of `painter`, on what is there already.
     void render(QPainter& painter, const QRect& target) const;
+    // For printing across pages: how many rows `target` holds at a readable height (a line
+    // and a half of the chart's font on the painter's device); every row when they all fit.
+    int rowsPerPage(QPainter& painter, const QRect& target) const;
+    // Draws rows [firstRow, firstRow + rows) into `target` at the height rowsPerPage() gives
+    // them, with the title, axis and foot lines of the whole chart.
+    void render(QPainter& painter, const QRect& target, int firstRow, int rows) const;
 
     // Height of a row on screen when the rows do not fill the plot.
     static constexpr int kRowHeight = 22;
@@ -100,8 +106,9 @@ private:
         double marker = 0;
     };
     BarShape shapeOf(const Frame& f, const GanttBar& bar, double offset) const;
-    // Layout of the chart in `area` with rows at least `minRowHeight` high.
-    Frame frame(const QRect& area, const QFontMetrics& metrics, double minRowHeight) const;
+    // Layout of the chart in `area` with rows at least `minRowHeight` high; with `rowsShown`
+    // above 0 the plot holds that many rows.
+    Frame frame(const QRect& area, const QFontMetrics& metrics, double minRowHeight, int rowsShown = 0) const;
     // Paints the chart in `f`, the rows from pixel `offset` of the row band, on a white ground
     // when `background`; returns the bars drawn.
     int paintFrame(QPainter& p, const Frame& f, double offset, bool background) const;

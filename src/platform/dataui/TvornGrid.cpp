@@ -4,6 +4,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/ControlColors.h"
 #include "platform/dataui/DateText.h"
+#include "platform/dataui/DisplayFormat.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/ui/Application.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 #include <QTimer>
 
 #include <ibase.h>
+
+#include <algorithm>
 
 namespace quarvo::dataui {
 
@@ -496,7 +500,14 @@ void TvornGrid::fitNewColumns()
                                              : model_->headerData(c, Qt::Horizontal).toString();
         // Room for the bold title, its margins and a sort glyph.
         const int titleWidth = titleMetrics.horizontalAdvance(title) + 4 + 20;
-        header_->resizeSection(c, qBound(40, qMax(titleWidth, sizeHintForColumn(c)), 300));
+        // A number column holds six whole digits in its display format, so that a larger value
+        // read later (the details of another master row) is not cut.
+        const QString format = model_->displayFormat(c);
+        static const QRegularExpression numberFormat(QStringLiteral("^[#0,.]+$"));
+        const int valueWidth = numberFormat.match(format).hasMatch()
+                                   ? fontMetrics().horizontalAdvance(formatValue(999999.99, format)) + 12
+                                   : 0;
+        header_->resizeSection(c, qBound(40, std::max({titleWidth, valueWidth, sizeHintForColumn(c)}), 300));
     }
 }
 

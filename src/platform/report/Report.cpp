@@ -317,7 +317,7 @@ private:
             }
             for (int i = opened; i < groupCount; ++i) {
                 current[i] = groupValue(*groups[i]);
-                print(groups[i]->header, &data);
+                hold(groups[i]->header, &data);
             }
             printRow(&data);
             int closing = 0;
@@ -345,7 +345,7 @@ private:
         QVariantList previous;
         for (const auto& g : groups) {
             previous.append(groupValue(*g));
-            print(g->header, data);
+            hold(g->header, data);
         }
         for (;;) {
             printRow(data);
@@ -369,7 +369,7 @@ private:
             data->thaw();
             for (int i = changed; i < groupCount; ++i) {
                 previous[i] = groupValue(*groups[i]);
-                print(groups[i]->header, data);
+                hold(groups[i]->header, data);
             }
         }
         print(r_.summary, data);
@@ -436,7 +436,7 @@ private:
         }
         if (!together || block.empty())
             return;
-        qreal total = 0;
+        qreal total = heldHeight();
         for (const ResolvedBand& rb : block)
             total += rb.height;
         if (y_ + total > bottomLimit() + 1e-6 && y_ > bodyTop_ + 1e-6)
@@ -464,7 +464,8 @@ private:
             fixed(r_.pageHeader, r_.data);
         if (firstOfReport)
             fixed(r_.titleBand, r_.data);
-        fixed(r_.columnHeader, r_.data);
+        if (!firstOfReport || r_.columnHeaderOnFirstPage)
+            fixed(r_.columnHeader, r_.data);
         bodyTop_ = y_;
     }
 
@@ -472,6 +473,8 @@ private:
     {
         if (!pageOpen_)
             return;
+        if (last)
+            placeHeld(0);
         if (!r_.pageFooterLastOnly || last) {
             y_ = bottomLimit();
             fixed(r_.pageFooter, r_.data);
@@ -503,8 +506,41 @@ private:
             draw(rb);
     }
 
+    // A group heading waits for the band after it, so that the two start on the same page:
+    // a heading is never left alone at the foot of a page.
+    void hold(Band& band, ReportData* data)
+    {
+        ResolvedBand rb;
+        if (resolve(band, data, rb))
+            held_.push_back(std::move(rb));
+    }
+
+    qreal heldHeight() const
+    {
+        qreal height = 0;
+        for (const ResolvedBand& rb : held_)
+            height += rb.height;
+        return height;
+    }
+
+    // Places the held headings, on a new page when they and `following` millimetres after
+    // them do not fit on this one.
+    void placeHeld(qreal following)
+    {
+        if (held_.empty())
+            return;
+        const bool atTop = y_ <= bodyTop_ + 1e-6;
+        if (!atTop && (held_.front().band->forceNewPage || y_ + heldHeight() + following > bottomLimit() + 1e-6))
+            newPage();
+        std::vector<ResolvedBand> headings;
+        headings.swap(held_);
+        for (const ResolvedBand& rb : headings)
+            draw(rb);
+    }
+
     void place(const ResolvedBand& rb)
     {
+        placeHeld(rb.height);
         const bool atTop = y_ <= bodyTop_ + 1e-6;
         if (!atTop && (rb.band->forceNewPage || y_ + rb.height > bottomLimit() + 1e-6))
             newPage();
@@ -655,6 +691,7 @@ private:
     int lastPercent_ = -1;
     std::unordered_map<const ReportItem*, TextFitter> fitters_;
     ResolvedBand scratch_;
+    std::vector<ResolvedBand> held_;
 };
 
 }  // namespace

@@ -156,6 +156,9 @@ public:
     // The page header prints on the first page only / the page footer on the last only.
     bool pageHeaderFirstOnly = false;
     bool pageFooterLastOnly = false;
+    // False: the first page has no column header (a group heading there carries the column
+    // titles under its own lines); later pages have it at their top.
+    bool columnHeaderOnFirstPage = true;
     // A description of the report (shown nowhere; kept with the definition).
     QString description;
     // Images print only while this is on.

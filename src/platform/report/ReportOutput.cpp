@@ -82,20 +82,23 @@ QByteArray pdfMetadata(const PdfInfo& info)
     return xmp;
 }
 
+QString nothingToPrintText()
+{
+    return QStringLiteral("There is nothing to print: the report has no page.");
+}
+
 void writePdf(const ReportPages& pages, const QString& fileName, const PdfInfo& info)
 {
+    // A document needs a page: an empty report gives no document rather than a blank page.
+    if (pages.pageCount() == 0)
+        throw NothingToPrint();
     {
         QPdfWriter writer(fileName);
         writer.setTitle(info.title);
         writer.setCreator(info.creator);
         writer.setDocumentXmpMetadata(pdfMetadata(info));
         writer.setResolution(info.resolution);
-        if (pages.pageCount() == 0) {
-            // A document needs a page; an empty report gives one blank page.
-            QPainter painter(&writer);
-        } else {
-            paintPages(pages, writer);
-        }
+        paintPages(pages, writer);
     }
     if (QFileInfo(fileName).size() <= 0)
         throw std::runtime_error(("Cannot write " + fileName).toStdString());

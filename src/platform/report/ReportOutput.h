@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <stdexcept>
+
 class QPagedPaintDevice;
 class QPrinter;
 
@@ -37,7 +39,18 @@ struct PdfInfo {
 // The document information of a PDF as XMP metadata (title, author, subject, creator).
 QByteArray pdfMetadata(const PdfInfo& info);
 
-// Writes every page to a PDF file. Throws std::runtime_error when the file cannot be written.
+// What the user is told when a report has no row and so no page: there is nothing to print,
+// save or mail.
+QString nothingToPrintText();
+
+// A report without pages was to be printed or written.
+class NothingToPrint : public std::runtime_error {
+public:
+    NothingToPrint() : std::runtime_error(nothingToPrintText().toStdString()) {}
+};
+
+// Writes every page to a PDF file. Throws NothingToPrint (and writes no file) when there is no
+// page, std::runtime_error when the file cannot be written.
 void writePdf(const ReportPages& pages, const QString& fileName, const PdfInfo& info = {});
 
 }  // namespace quarvo::report

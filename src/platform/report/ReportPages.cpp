@@ -7,6 +7,10 @@
 
 #include <stdexcept>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace quarvo::report {
 
 namespace {
@@ -216,6 +220,13 @@ void ReportPages::load(const QString& fileName)
     orientation = QPageLayout::Orientation(newOrientation);
     pages_ = newPages;
     finished = true;
+}
+
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace quarvo::report

@@ -72,4 +72,8 @@ private:
     QVector<Page> pages_;
 };
 
+// Hands memory freed by the program back to the system. The pages of a long report are many
+// small blocks; once they are freed the allocator would otherwise keep them for the process.
+void returnFreedMemory();
+
 }  // namespace quarvo::report

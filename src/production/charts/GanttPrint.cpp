@@ -3,13 +3,16 @@
 #include "core/about/About.h"
 #include "core/settings/Settings.h"
 #include "platform/chart/GanttChart.h"
+#include "platform/ui/Asker.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quarvo::production {
@@ -74,7 +77,7 @@ QString ganttCreditLine()
 
 QString ganttLogoPath() { return core::ProgramDir + QStringLiteral("HalvernLogo.bmp"); }
 
-void printGantt(const chart::GanttChart& chart, QPrinter& printer, const QString& logoPath)
+int printGantt(const chart::GanttChart& chart, QPrinter& printer, const QString& logoPath)
 {
     PrintState state(printer);
     QImage logo;
@@ -83,27 +86,68 @@ void printGantt(const chart::GanttChart& chart, QPrinter& printer, const QString
     printer.setDocName(QStringLiteral("Quarvo Schedule Gantt"));
     QPainter p;
     if (!p.begin(&printer))
-        throw std::runtime_error("The printer could not start the print job.");
+        throw std::runtime_error(printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()
+                                     ? "No printer is available."
+                                     : "The printer could not start the print job.");
+    int pages = 0;
     try {
         const int W = printer.width();
         const int H = printer.height();
         const GanttPrintLayout l = ganttPrintLayout(W, H);
-        p.drawImage(l.logo, logo);
-        p.setPen(Qt::black);
-        drawText(p, l.mainText, QFont(QStringLiteral("Tahoma"), 10, QFont::Bold), core::MainText);
-        drawText(p, l.secondText, QFont(QStringLiteral("Tahoma"), 7, QFont::Bold), core::SecondText);
-        drawText(p, l.credit, QFont(QStringLiteral("Tahoma"), 6), ganttCreditLine());
-        p.setPen(QPen(Qt::black, 10));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(l.foot);
-        p.drawPolyline(l.head);
-        chart.render(p, l.chart);
+        const int rows = chart.rowsPerPage(p, l.chart);
+        pages = std::max(1, (chart.rowCount() + rows - 1) / rows);
+        const QFont mainFont(QStringLiteral("Tahoma"), 10, QFont::Bold);
+        const QFont secondFont(QStringLiteral("Tahoma"), 7, QFont::Bold);
+        const QFont creditFont(QStringLiteral("Tahoma"), 6);
+        for (int page = 0; page < pages; ++page) {
+            if (page > 0 && !printer.newPage())
+                throw std::runtime_error("The printer could not start a new page.");
+            p.drawImage(l.logo, logo);
+            p.setPen(Qt::black);
+            drawText(p, l.mainText, mainFont, core::MainText);
+            drawText(p, l.secondText, secondFont, core::SecondText);
+            drawText(p, l.credit, creditFont, ganttCreditLine());
+            if (pages > 1) {
+                p.setFont(secondFont);
+                const QPoint end = l.foot.point(2);
+                p.drawText(QRect(l.secondText.x(), l.secondText.y(), end.x() - l.secondText.x() - W / 100,
+                                 end.y() - l.secondText.y()),
+                           Qt::AlignRight | Qt::AlignTop, QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages));
+            }
+            p.setPen(QPen(Qt::black, 10));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(l.foot);
+            p.drawPolyline(l.head);
+            chart.render(p, l.chart, page * rows, rows);
+        }
     } catch (...) {
         printer.abort();
         p.end();
         throw;
     }
     p.end();
+    return pages;
+}
+
+bool printGanttTold(const chart::GanttChart& chart, QPrinter& printer, const QString& logoPath)
+{
+    try {
+        printGantt(chart, printer, logoPath);
+        return true;
+    } catch (const std::exception& e) {
+        QString text = QStringLiteral("The chart was not printed. ") + QString::fromStdString(e.what());
+        if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+            text += QStringLiteral(" Set up a printer, or choose to print to a PDF file in the print dialog.");
+        ui::showMessage(text);
+    }
+    return false;
+}
+
+bool askPrinter(QPrinter& printer, QWidget* owner)
+{
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(QStringLiteral("Print Gantt Chart"));
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace quarvo::production

@@ -4,7 +4,10 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
+class QWidget;
 
 namespace quarvo::chart {
 class GanttChart;
@@ -30,11 +33,22 @@ QString ganttCreditLine();
 // The logo printed on both charts: HalvernLogo.bmp in the program folder.
 QString ganttLogoPath();
 
-// Prints a chart on one landscape page of `printer`: the logo from `logoPath`, the two title
-// lines of the settings and the credit line at the foot, two brackets, and the chart into its
-// rectangle; the job is titled "Quarvo Schedule Gantt". The printer's orientation and the
-// cursor are restored in every case. A logo that cannot be read fails before the job begins;
-// a printer that cannot start or a drawing that fails aborts the job. Both throw.
-void printGantt(const chart::GanttChart& chart, QPrinter& printer, const QString& logoPath);
+// Prints a chart on landscape pages of `printer`, as many as its rows need at a readable
+// height: on each page the logo from `logoPath`, the two title lines of the settings and the
+// credit line at the foot, two brackets, and the page's rows of the chart into its rectangle
+// (with "Page n of m" when there is more than one); the job is titled "Quarvo Schedule Gantt".
+// The printer's orientation and the cursor are restored in every case. A logo that cannot be
+// read fails before the job begins; a printer that cannot start or a drawing that fails aborts
+// the job. Both throw. Returns the number of pages printed.
+int printGantt(const chart::GanttChart& chart, QPrinter& printer, const QString& logoPath);
+
+// The same print for a user: a failure is told in a plain message box and nothing is thrown.
+// Returns true when the chart was printed.
+bool printGanttTold(const chart::GanttChart& chart, QPrinter& printer, const QString& logoPath);
+
+// Asks which printer (or PDF file) to print on; false when the user cancelled. The program's
+// own shows the desktop's print dialog over `owner`.
+using PrinterChoice = std::function<bool(QPrinter& printer, QWidget* owner)>;
+bool askPrinter(QPrinter& printer, QWidget* owner);
 
 }  // namespace quarvo::production

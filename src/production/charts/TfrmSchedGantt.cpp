@@ -88,10 +88,12 @@ void TfrmSchedGantt::AddBars()
 void TfrmSchedGantt::Print1Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    print(printer);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (choosePrinter(printer, this))
+        print(printer);
 }
 
-void TfrmSchedGantt::print(QPrinter& printer) { printGantt(*DBChartTransGannt, printer, ganttLogoPath()); }
+bool TfrmSchedGantt::print(QPrinter& printer) { return printGanttTold(*DBChartTransGannt, printer, ganttLogoPath()); }
 
 TfrmSchedGantt* showSchedGantt(core::TdmLocalStore& store, QWidget* owner)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/LiveQuery.h"
+#include "production/charts/GanttPrint.h"
 #include "production/common/ToolWindow.h"
 
 class QAction;
@@ -27,8 +28,12 @@ public:
     TfrmSchedGantt(core::TdmLocalStore& store, QWidget* owner);
 
     void AddBars();
+    // "Print": the print dialog, then the chart on the printer (or PDF file) chosen there.
     void Print1Click();
-    void print(QPrinter& printer);
+    // Prints on a printer set up already; a failure is told in a plain message box.
+    bool print(QPrinter& printer);
+    // The print dialog; tests replace it.
+    PrinterChoice choosePrinter = askPrinter;
 
     // The window's own queries: the schedules and the bounds of their dates.
     data::LiveQuery IB_QJSchedule;

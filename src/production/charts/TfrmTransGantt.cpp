@@ -79,10 +79,12 @@ void TfrmTransGantt::AddBars()
 void TfrmTransGantt::Print1Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    print(printer);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (choosePrinter(printer, this))
+        print(printer);
 }
 
-void TfrmTransGantt::print(QPrinter& printer) { printGantt(*DBChartTransGannt, printer, ganttLogoPath()); }
+bool TfrmTransGantt::print(QPrinter& printer) { return printGanttTold(*DBChartTransGannt, printer, ganttLogoPath()); }
 
 TfrmTransGantt* showTransGantt(core::TdmLocalStore& store, QWidget* owner)
 {

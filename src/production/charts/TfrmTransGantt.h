@@ -1,5 +1,6 @@
 #pragma once
 
+#include "production/charts/GanttPrint.h"
 #include "production/common/ToolWindow.h"
 
 class QAction;
@@ -32,9 +33,12 @@ public:
 
     // Rebuilds the chart from the query's rows (opening the query when it is closed).
     void AddBars();
-    // "Print": the chart on the default printer.
+    // "Print": the print dialog, then the chart on the printer (or PDF file) chosen there.
     void Print1Click();
-    void print(QPrinter& printer);
+    // Prints on a printer set up already; a failure is told in a plain message box.
+    bool print(QPrinter& printer);
+    // The print dialog; tests replace it.
+    PrinterChoice choosePrinter = askPrinter;
 
     chart::GanttChart* DBChartTransGannt = nullptr;
     QMenu* PopupMenu1 = nullptr;

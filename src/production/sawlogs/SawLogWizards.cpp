@@ -237,8 +237,10 @@ void SawLogWizard::CompleteWizard()
         written_ = true;
     }
     // The launcher reports a failure of the sheet itself; the log is open either way, and the
-    // wizard closes with OK so that the main window saves it.
-    printSheet(key, true);
+    // wizard closes with OK so that the main window saves it. A sheet previewed earlier (by
+    // "Print") is closed first: the sheet printed now shows the schedule chosen now.
+    reports::registry::closePreview(bridge_ ? kBridgeSawLogClass : kGangSawLogClass);
+    printSheet(key, true, parentWidget());
     accept();
 }
 
@@ -251,9 +253,10 @@ TdlgGWSawLogWiz::~TdlgGWSawLogWiz()
 
 void TdlgGWSawLogWiz::HelpBtnClick()
 {
+    // The preview belongs to the wizard, so that it can be used while the wizard is open.
     const QVariant key = currentKey();
     if (!key.isNull())
-        printSheet(key, false);
+        printSheet(key, false, this);
 }
 
 void TdlgGWSawLogWiz::writeLog(const QVariant& key)
@@ -261,9 +264,9 @@ void TdlgGWSawLogWiz::writeLog(const QVariant& key)
     openGangSawLog(dm.IB_Transaction1, key);
 }
 
-void TdlgGWSawLogWiz::printSheet(const QVariant& key, bool optionsDialog)
+void TdlgGWSawLogWiz::printSheet(const QVariant& key, bool optionsDialog, QWidget* owner)
 {
-    printGangSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, parentWidget());
+    printGangSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, owner);
 }
 
 TdlgBRSawLogWiz::TdlgBRSawLogWiz(core::TdmLocalStore& store, QWidget* owner) : SawLogWizard(store, true, owner) {}
@@ -278,9 +281,9 @@ void TdlgBRSawLogWiz::writeLog(const QVariant& key)
     openBridgeSawLog(dm.IB_Transaction1, key);
 }
 
-void TdlgBRSawLogWiz::printSheet(const QVariant& key, bool optionsDialog)
+void TdlgBRSawLogWiz::printSheet(const QVariant& key, bool optionsDialog, QWidget* owner)
 {
-    printBridgeSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, parentWidget());
+    printBridgeSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, owner);
 }
 
 }  // namespace quarvo::production

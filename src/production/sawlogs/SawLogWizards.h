@@ -68,7 +68,8 @@ public:
 protected:
     void done(int result) override;
     virtual void writeLog(const QVariant& key) = 0;
-    virtual void printSheet(const QVariant& key, bool optionsDialog) = 0;
+    // Previews the log sheet; the preview belongs to `owner`.
+    virtual void printSheet(const QVariant& key, bool optionsDialog, QWidget* owner) = 0;
 
     core::TdmLocalStore& dm;
     const bool bridge_;
@@ -86,7 +87,7 @@ public:
 
 protected:
     void writeLog(const QVariant& key) override;
-    void printSheet(const QVariant& key, bool optionsDialog) override;
+    void printSheet(const QVariant& key, bool optionsDialog, QWidget* owner) override;
 };
 
 // "Bridge Saw Log Wizard" for the slab current in the inventory.
@@ -101,7 +102,7 @@ public:
 
 protected:
     void writeLog(const QVariant& key) override;
-    void printSheet(const QVariant& key, bool optionsDialog) override;
+    void printSheet(const QVariant& key, bool optionsDialog, QWidget* owner) override;
 };
 
 // The wizards while they exist.

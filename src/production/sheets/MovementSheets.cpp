@@ -266,17 +266,24 @@ PickSlipSheet::PickSlipSheet(data::Transaction& transaction)
                           {"Height", "HEIGHT", 54, 16, false, "", true},
                           {"Vol", "VOLUME", 71, 16, true, "0.#00", true},
                           {"WO", "WONO", 90, 18, false, "", false},
-                          {"Total Mass", "GROSSMASS", 108, 20, true, "", true},
+                          {"Total Mass", "GROSSMASS", 108, 20, true, "0.000", true},
                           {"Stone Description", "STONEDESC", 131, 45, false, "", false},
                           {"StockCode", "STOCKCODENO", 177, 20, false, "", false},
                           {"From", "BFROM", 198, 60, false, "", false},
                           {"RFID", "RFID", 259, width - 259, false, "", false}};
+    // The column titles follow the project line on the first page (under the group heading)
+    // and head every later page.
     columnHeader.name = QStringLiteral("ColumnHeaderBand1");
-    for (const Col& c : cols)
-        text(columnHeader, QLatin1String(c.title), QRectF(c.left, 0, c.width, 5), 8,
-             QByteArray(c.column) == "VOLUME" || QByteArray(c.column) == "GROSSMASS",
-             c.right ? Qt::AlignRight : Qt::AlignLeft);
+    for (Band* band : {&columnHeader, &head}) {
+        const double top = band == &head ? head.height : 0;
+        for (const Col& c : cols)
+            text(*band, QLatin1String(c.title), QRectF(c.left, top, c.width, 5), 8,
+                 QByteArray(c.column) == "VOLUME" || QByteArray(c.column) == "GROSSMASS",
+                 c.right ? Qt::AlignRight : Qt::AlignLeft);
+    }
     columnHeader.height = 5.5;
+    head.height += columnHeader.height;
+    columnHeaderOnFirstPage = false;
 
     detail.name = QStringLiteral("DetailBand1");
     for (const Col& c : cols) {

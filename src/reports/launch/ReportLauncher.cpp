@@ -2,6 +2,7 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "reports/options/TOKHelpRightDlg.h"
@@ -107,10 +108,11 @@ QWidget* LaunchHost::preview(std::unique_ptr<report::Printable> report, QWidget*
     auto* holder = report.release();
     QObject::connect(window, &QObject::destroyed, [holder, closed = std::move(closed)] {
         delete holder;
+        // The pages and rows of a long report go back to the system, not only to the heap.
+        report::returnFreedMemory();
         if (closed)
             closed();
     });
-    window->show();
     window->generate();
     return window;
 }
@@ -119,6 +121,8 @@ void LaunchHost::reportError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
+    } catch (const report::NothingToPrint& nothing) {
+        ui::showMessage(QString::fromStdString(nothing.what()));
     } catch (const LogoError& logo) {
         ui::ask(ui::BoxType::Error, QString(),
                 QString::fromStdString(logo.what()) +
@@ -154,6 +158,18 @@ QWidget* window(const QString& reportClass)
 QStringList openClasses()
 {
     return openReports().keys();
+}
+
+bool closePreview(const QString& reportClass)
+{
+    QPointer<QWidget> window = openReports().value(reportClass);
+    if (!window)
+        return !openReports().contains(reportClass);
+    if (!window->close())
+        return false;
+    // Freed now rather than later, so that the class is free when this returns.
+    delete window.data();
+    return !openReports().contains(reportClass);
 }
 
 }  // namespace registry

@@ -84,6 +84,9 @@ bool isOpen(const QString& reportClass);
 QWidget* window(const QString& reportClass);
 // Every open report class.
 QStringList openClasses();
+// Closes the preview of a report class at once, so that the class can be launched again with
+// what is current now. False when a preview stays open (it is still generating its pages).
+bool closePreview(const QString& reportClass);
 }  // namespace registry
 
 // Builds a report for one launch; may throw (the launcher hands the error on).

@@ -189,7 +189,8 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
                  {QStringLiteral("Stockcode"), kCodeCol, 20},
                  {QStringLiteral("Block Volume"), kBlockVolCol, kVolWidth, Qt::AlignRight},
                  {QStringLiteral("KV Number"), kKvCol, 20},
-                 {QStringLiteral("Processed Volume"), kProcVolCol - 10, 37, Qt::AlignRight},
+                 // Ends a little right of its numbers, so that it stands clear of "KV Number".
+                 {QStringLiteral("Processed Volume"), kProcVolCol - 3, 32, Qt::AlignRight},
                  {QStringLiteral("Comment"), kCommentCol, 90}});
     data = &IBOQEstimate;
     stockGroups(*this, IBOQEstimate, IBOQuery1);

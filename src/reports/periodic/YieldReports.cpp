@@ -236,7 +236,8 @@ YieldReport::YieldReport(data::Transaction* transaction, bool slabReport, bool y
     field(detail, QStringLiteral("LENGTH"), kLen, 20, 0, {}, true);
     field(detail, QStringLiteral("WIDTH"), kWid, 20, 0, {}, true);
     field(detail, QStringLiteral("HEIGHT"), kHgt, 20, 0, {}, true);
-    field(detail, volume, kVol, 22, 0, {}, true);
+    // Volumes of the lines print with three decimals, as their sums below do.
+    field(detail, volume, kVol, 22, 0, QStringLiteral("0.000"), true);
     if (slabs) {
         report::ReportItem& offcut = tickBox(detail, QStringLiteral("QRImageOffcut"), kBox1);
         detail.beforePrint = [this, &offcut] {

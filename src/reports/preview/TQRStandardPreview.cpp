@@ -5,6 +5,7 @@
 #include "platform/ui/Asker.h"
 #include "reports/preview/PreviewRules.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
@@ -72,14 +73,25 @@ private:
     TQRStandardPreview* preview_;
 };
 
+// A button of the tool bar. The tool bar shows and hides it through the action it returns
+// for it (kept as the button's "toolBarAction" property), not through the button itself.
 QToolButton* toolButton(QToolBar* bar, const QString& name, const QString& caption, const QString& hint)
 {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setText(caption);
     b->setToolTip(hint);
-    bar->addWidget(b);
+    QAction* action = bar->addWidget(b);
+    b->setProperty("toolBarAction", QVariant::fromValue(action));
     return b;
+}
+
+void setToolButtonVisible(QToolButton* button, bool visible)
+{
+    if (auto* action = button->property("toolBarAction").value<QAction*>())
+        action->setVisible(visible);
+    else
+        button->setVisible(visible);
 }
 
 }  // namespace
@@ -120,7 +132,7 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, report::Printable* report
     Tabs->setVisible(ShowThumbs || ShowSearch);
     if (!ShowThumbs)
         Tabs->removeTab(Tabs->indexOf(TabThumbs));
-    FindButton->setVisible(ShowSearch);
+    setToolButtonVisible(FindButton, ShowSearch);
     if (!ShowSearch)
         Tabs->removeTab(Tabs->indexOf(TabSearchResult));
 
@@ -320,6 +332,9 @@ bool TQRStandardPreview::generate()
         return false;
     generating_ = true;
     cancelled_ = false;
+    // A window not shown yet appears with the first page, so that a report without rows
+    // never shows an empty preview.
+    showOnFirstPage_ = !isVisible();
     currentPage_ = 1;
     setNavigationEnabled(false);
     Print->setEnabled(false);
@@ -356,12 +371,23 @@ bool TQRStandardPreview::generate()
     generating_ = false;
     FQRPrinter.finished = true;
     QRPreviewProgressUpdate(100);
+    if (complete && FQRPrinter.pageCount() == 0) {
+        // The report has no row: nothing to preview, print, save or mail.
+        showOnFirstPage_ = false;
+        close();
+        ui::showMessage(report::nothingToPrintText());
+        return complete;
+    }
     QRPreviewPageAvailable(FQRPrinter.pageCount());
     return complete;
 }
 
 void TQRStandardPreview::QRPreviewPageAvailable(int pageNum)
 {
+    if (showOnFirstPage_ && pageNum >= 1) {
+        showOnFirstPage_ = false;
+        show();
+    }
     CancelButton->setEnabled(generating_);
     UpdateInfo();
     if (pageNum == 1 || currentPage_ > FQRPrinter.pageCount())
@@ -543,8 +569,18 @@ void TQRStandardPreview::copybuttonClick()
     QApplication::clipboard()->setImage(FQRPrinter.image(currentPage_ - 1, kScreenDpi));
 }
 
+bool TQRStandardPreview::hasPages()
+{
+    if (FQRPrinter.pageCount() > 0)
+        return true;
+    ui::showMessage(report::nothingToPrintText());
+    return false;
+}
+
 void TQRStandardPreview::ToolButton1Click()
 {
+    if (!hasPages())
+        return;
     QString file;
     int filterIndex = 1;
     if (!pickSaveFile(QStringLiteral("Ivra Application Save as"), {QStringLiteral("Acrobat Documents (*.pdf)")},
@@ -578,7 +614,7 @@ void TQRStandardPreview::PrintSetupClick()
 
 void TQRStandardPreview::PrintClick()
 {
-    if (raise(spPrint, QStringLiteral("Print")) || generating_)
+    if (raise(spPrint, QStringLiteral("Print")) || generating_ || !hasPages())
         return;
     int first = 0, last = 0;
     if (report_ && !loadedFromFile) {
@@ -640,7 +676,7 @@ void TQRStandardPreview::LoadClick()
 
 void TQRStandardPreview::SaveClick()
 {
-    if (raise(spSave, QStringLiteral("Save")))
+    if (raise(spSave, QStringLiteral("Save")) || !hasPages())
         return;
     const QString defaultExtension = QStringLiteral(".QRP");
     QStringList filters{defaultExtension + QStringLiteral(" (*") + defaultExtension + QStringLiteral(")")};
@@ -764,9 +800,8 @@ void previewReport(report::Printable& report, QWidget* owner)
     QPointer<TQRStandardPreview> window = TQRStandardPreview::CreatePreview(owner, &report);
     QEventLoop loop;
     QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window->show();
     window->generate();
-    if (window)
+    if (window && window->isVisible())
         loop.exec();
 }
 

@@ -35,8 +35,10 @@ public:
     static TQRStandardPreview* CreatePreview(QWidget* AOwner, report::Printable* aReport);
     ~TQRStandardPreview() override;
 
-    // Generates the report's pages into the page store, showing each page as it arrives.
-    // Returns false when the user cancelled.
+    // Generates the report's pages into the page store, showing each page as it arrives; a
+    // window not shown yet appears with the first page. A report without any page is not
+    // previewed: the user is told there is nothing to print and the window closes. Returns
+    // false when the user cancelled.
     bool generate();
 
     report::ReportPages& QRPrinter() { return FQRPrinter; }
@@ -130,6 +132,8 @@ private:
     void scrollDown();
     QSizeF paperMm() const;
     report::PdfInfo pdfInfo() const;
+    // False, after telling the user there is nothing to print, when the store holds no page.
+    bool hasPages();
 
     report::Printable* report_ = nullptr;
     report::ReportPages FQRPrinter;
@@ -141,6 +145,7 @@ private:
     bool generating_ = false;
     bool cancelled_ = false;
     bool selectingThumb_ = false;
+    bool showOnFirstPage_ = false;
 };
 
 // Shows a report in a new preview window, generates it, and returns when the window closes.

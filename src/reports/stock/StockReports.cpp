@@ -103,6 +103,9 @@ void ruleOnTop(report::Band& band, double width)
     band.add(std::move(rule));
 }
 
+// Masses print with three decimals, as the volumes beside them do.
+const QString kMassMask = QStringLiteral("0.000");
+
 // The block listing's columns; the stock-code column only in the detail report.
 QVector<Column> blockColumns(bool withStockCode)
 {
@@ -113,7 +116,7 @@ QVector<Column> blockColumns(bool withStockCode)
         {QStringLiteral("Width"), QStringLiteral("WIDTH"), 45, 13, true},
         {QStringLiteral("Hght"), QStringLiteral("HEIGHT"), 59, 13, true},
         {QStringLiteral("Vol"), QStringLiteral("VOLUME"), 73, 15, true, QStringLiteral("0.#00")},
-        {QStringLiteral("Mass"), QStringLiteral("GROSSMASS"), 89, 15, true},
+        {QStringLiteral("Mass"), QStringLiteral("GROSSMASS"), 89, 15, true, kMassMask},
         {QStringLiteral("Warehouse"), QStringLiteral("WAREHOUSE"), 108, 34},
         {QStringLiteral("Area"), QStringLiteral("AREA"), 143, 24},
     };
@@ -365,7 +368,7 @@ void pieceListing(report::Report& r, report::ReportQuery& q, const QString& numb
         {QStringLiteral("Width"), QStringLiteral("WIDTH"), 37, 13, true},
         {QStringLiteral("Hght"), QStringLiteral("HEIGHT"), 51, 13, true},
         {QStringLiteral("Vol"), QStringLiteral("VOLUME"), 65, 15, true, QStringLiteral("0.#00")},
-        {QStringLiteral("Mass"), QStringLiteral("GROSSMASS"), 81, 15, true},
+        {QStringLiteral("Mass"), QStringLiteral("GROSSMASS"), 81, 15, true, kMassMask},
         {QStringLiteral("Warehouse"), QStringLiteral("WAREHOUSE"), 100, 38},
         {QStringLiteral("Area"), QStringLiteral("AREA"), 139, 28},
         {QStringLiteral("Stockcode"), QStringLiteral("STOCKCODENO"), 168, 22},
