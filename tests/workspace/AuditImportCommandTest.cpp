@@ -27,6 +27,7 @@ TEST_F(MainFixture, ImportRfidAuditTellsTheOutcomeOnce)
         {"a line of 17 fields", "AUDIT-CMD-3" + scan + ",extra\r\n", ui::BoxType::Error,
          QStringLiteral("Line 1 of the audit file: it has 17 fields"), false},
     };
+    core::LogoFilePath = test::sourceDir() + QStringLiteral("/src/app/resources/Orlet.bmp");
     connect();
     TMain& main = open();
     QTemporaryDir dir;
@@ -43,7 +44,10 @@ TEST_F(MainFixture, ImportRfidAuditTellsTheOutcomeOnce)
         main.action(QStringLiteral("acImport"))->trigger();
         audit::setAuditFileChooser(previous);
 
-        ASSERT_EQ(asker.shown().size(), 1) << c.name;
+        QStringList boxes;
+        for (const ui::Box& box : asker.shown())
+            boxes << box.text;
+        ASSERT_EQ(asker.shown().size(), 1) << c.name << ": " << boxes.join(QStringLiteral(" | ")).toStdString();
         EXPECT_EQ(asker.shown()[0].type, c.box) << c.name;
         EXPECT_TRUE(asker.shown()[0].text.startsWith(c.says)) << c.name << ": " << asker.shown()[0].text.toStdString();
         EXPECT_EQ(QFileInfo::exists(dir.filePath(QStringLiteral("audit.pdf"))), c.report) << c.name;
