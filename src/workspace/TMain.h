@@ -34,6 +34,10 @@ class TIB_Edit;
 class TIB_LookupCombo;
 }
 
+namespace quarvo::workspace::audit {
+enum class ImportOutcome;
+}
+
 namespace quarvo::workspace {
 
 // The maker's issue-tracker page that "vornTracker Website" opens.
@@ -182,8 +186,8 @@ public:
     void acExportExecute();
     void IB_ExpBlockLUAfterFetchRow();
     void acImportExecute();
-    // Imports one audit file; true when it was imported whole.
-    bool ImportAuditFile(const QString& fileName);
+    // Imports one audit file and tells the user how it ended.
+    audit::ImportOutcome ImportAuditFile(const QString& fileName);
     void acResetReconExecute();
     void ShowBlockPosition1Click();
     void acnrptAuditImportExecute();

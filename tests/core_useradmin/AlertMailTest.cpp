@@ -60,6 +60,21 @@ TEST_F(AlertMailTest, SendsTheHtmlAlertAndLogsWhereItWent)
     EXPECT_TRUE(mails[0].data.contains("Subject: vorn Kovrin User Alert"));
     EXPECT_TRUE(mails[0].data.contains("Ana Ruiz"));
     EXPECT_TRUE(mails[0].data.contains("Your password is <b>1f3a9c0e</b>"));
+    EXPECT_EQ(server.connections(), 1);  // no separate probe before the send
+
+    // The sender's name goes with each of its addresses.
+    const QByteArray sender = "\"useradmin\" <useradmin@" + kDefaultAlertMailDomain.toLatin1() + ">\r\n";
+    for (const QByteArray& header : {QByteArray("\r\nFrom: "), QByteArray("\r\nSender: "), QByteArray("\r\nReply-To: ")})
+        EXPECT_TRUE(mails[0].data.contains(header + sender)) << header.constData();
+
+    // The plain-text alternative has the banner's words and the body, and nothing in place of the logo.
+    const qsizetype plainStart = mails[0].data.indexOf("Content-Type: text/plain");
+    ASSERT_GE(plainStart, 0);
+    const qsizetype bodyStart = mails[0].data.indexOf("\r\n\r\n", plainStart);
+    const QByteArray plain = mails[0].data.mid(bodyStart, mails[0].data.indexOf("\r\n--", bodyStart) - bodyStart);
+    EXPECT_TRUE(plain.contains("orn Kovrin")) << plain.constData();
+    EXPECT_TRUE(plain.contains("1f3a9c0e")) << plain.constData();
+    EXPECT_FALSE(plain.contains('?') || plain.contains("=3F")) << plain.constData();
 }
 
 TEST_F(AlertMailTest, MissingAddressOrServerIsLoggedNeverThrown)

@@ -29,7 +29,8 @@ TEST(AuditExport, WritesTheThreeLookupFilesByteForByte)
     {
         data::Transaction t(*connection);
         for (const char* sql : {
-                 "INSERT INTO TBLWAREHOUSE(WAREHOUSEIND, WAREHOUSE) VALUES(1, 'North')",
+                 // A comma in a name (set outside the program) must not shift the fields after it.
+                 "INSERT INTO TBLWAREHOUSE(WAREHOUSEIND, WAREHOUSE) VALUES(1, 'North, Gate 2')",
                  "INSERT INTO TBLWAREHOUSE(WAREHOUSEIND, WAREHOUSE) VALUES(2, NULL)",
                  "INSERT INTO TBLAREA(AREAIND, LINKTOWAREHOUSE, SMALLAREAIND) VALUES(11, 1, 4)",
                  "INSERT INTO TBLAREA(AREAIND, LINKTOWAREHOUSE, SMALLAREAIND) VALUES(21, 2, 1)",
@@ -64,8 +65,8 @@ TEST(AuditExport, WritesTheThreeLookupFilesByteForByte)
 
     const QDir out(dir.path());
     EXPECT_EQ(contentOf(out.filePath(QStringLiteral("blocklu.txt"))),
-              QByteArray(",0018,North,1,4,,,,1,2,3,\r\nTAG1,0017,North,1,4,3,4,5,2400,1200.5,1000,123\r\n"));
-    EXPECT_EQ(contentOf(out.filePath(QStringLiteral("loclu.txt"))), QByteArray("1,North\r\n2,\r\n"));
+              QByteArray(",0018,North Gate 2,1,4,,,,1,2,3,\r\nTAG1,0017,North Gate 2,1,4,3,4,5,2400,1200.5,1000,123\r\n"));
+    EXPECT_EQ(contentOf(out.filePath(QStringLiteral("loclu.txt"))), QByteArray("1,North Gate 2\r\n2,\r\n"));
     EXPECT_EQ(contentOf(out.filePath(QStringLiteral("stocklu.txt"))), QByteArray("123,Granite-Grey-Block\r\n"));
     for (const char* name : {"blocklu.sch", "loclu.sch", "stocklu.sch"})
         EXPECT_FALSE(out.exists(QString::fromLatin1(name))) << name;
@@ -79,6 +80,8 @@ TEST(AuditExport, ValuesAsTheScannerReadsThem)
     EXPECT_EQ(lookupFieldText(QVariant(2400.0)), QStringLiteral("2400"));
     EXPECT_EQ(lookupFieldText(QVariant(0.125)), QStringLiteral("0.125"));
     EXPECT_EQ(lookupFieldText(QVariant(true)), QStringLiteral("T"));
+    EXPECT_EQ(lookupFieldText(QVariant(QStringLiteral("Yard, Gate 2,"))), QStringLiteral("Yard Gate 2"));
+    EXPECT_EQ(lookupFieldText(QVariant(QStringLiteral("Two\r\nlines"))), QStringLiteral("Two  lines"));
     EXPECT_EQ(lookupFieldText(QVariant(QDate(2026, 3, 5))), QStringLiteral("05.03.2026"));
     EXPECT_EQ(lookupFieldText(QVariant(QTime(14, 7))), QStringLiteral("2:07 PM"));
 }

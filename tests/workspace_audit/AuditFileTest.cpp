@@ -1,5 +1,8 @@
 #include "core/audit/AuditFile.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace quarvo::core::audit {
@@ -65,11 +68,88 @@ TEST(AuditFile, RefusesABadLineNamingIt)
     }
 }
 
+// Devices and editors end lines with CR LF, LF or CR alone; each reads the same, and a bad line is
+// named by its number whatever the line ends are.
+TEST(AuditFile, EveryKindOfLineEndEndsALine)
+{
+    for (const QByteArray& end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+        const QByteArray good = scan("T1", "2026/03/05 10:00:00") + end + end + scan("T2", "2026/03/05 11:00:00") + end;
+        const AuditFileResult file = parseAuditText(good);
+        ASSERT_TRUE(file.error.isEmpty()) << file.error.toStdString();
+        ASSERT_EQ(file.rows.size(), 2);
+        EXPECT_EQ(file.rows[1].text(AuditRow::rfid), QStringLiteral("T2"));
+        EXPECT_EQ(file.rows[1].line, 3);
+        EXPECT_EQ(file.rows[1].text(AuditRow::scandate), QStringLiteral("2026/03/05 11:00:00"));
+
+        const AuditFileResult bad = parseAuditText(good + "T3,17" + end + "T4,x,y,z");
+        EXPECT_TRUE(bad.error.startsWith(QStringLiteral("Line 4 of the audit file: the scan time"))) << bad.error.toStdString();
+    }
+}
+
+// The lookup file gives sizes out as the database holds them, decimals included; they come back
+// in the audit file and read as numbers. The other number fields stay whole numbers.
+TEST(AuditFile, SizesMayCarryDecimals)
+{
+    const AuditFileResult file = parseAuditText("T,17,North,1,2,3,4,5,2592.5,1436.25,524,123,,,,2026/03/05 10:00:00");
+    ASSERT_TRUE(file.error.isEmpty()) << file.error.toStdString();
+    EXPECT_EQ(file.rows[0].number(AuditRow::blength), 2593);
+    EXPECT_EQ(file.rows[0].number(AuditRow::width), 1436);
+    EXPECT_EQ(file.rows[0].number(AuditRow::row), 3);
+
+    struct Case {
+        QByteArray line;
+        const char* says;
+    };
+    const Case refused[] = {
+        {"T,17,North,1,2,3.5,4,5,2400,1200,1000,123,,,,2026/03/05 10:00:00", "row is not a whole number"},
+        {"T,17,North,1,2,3,4,5,2400,12x0,1000,123,,,,2026/03/05 10:00:00", "width is not a number"},
+        {"T,17,North,1,2,3,4,5,2400,1200,inf,123,,,,2026/03/05 10:00:00", "height is not a number"},
+    };
+    for (const Case& c : refused)
+        EXPECT_TRUE(parseAuditText(c.line).error.contains(QString::fromLatin1(c.says))) << c.says;
+}
+
+// Reading a file keeps the newest scan of each tag as it goes: the same rows as reading every
+// line and then keeping the newest; a bad line still refuses the file.
+TEST(AuditFile, ReadingAFileKeepsTheNewestScanAsItGoes)
+{
+    const QByteArray text = scan("TAG-B", "2026/03/05 10:00:00") + "\r" + scan("TAG-A", "2026/03/05 09:00:00", "1") + "\r" +
+                            scan("TAG-B", "2026/03/05 14:07:09") + "\r" + scan("TAG-A", "2026/03/05 09:00:00", "2") + "\r" +
+                            scan("TAG-B", "2026/03/04 23:59:59") + "\r" + scan("tag-a", "2026/01/01 00:00:00") + "\r";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("audit.txt"));
+    const auto write = [&](const QByteArray& content) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    write(text);
+    const AuditFileResult read = readAuditFile(path);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    const QVector<AuditRow> expected = newestScanPerTag(parseAuditText(text).rows);
+    ASSERT_EQ(read.rows.size(), expected.size());
+    ASSERT_EQ(read.rows.size(), 3);
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(read.rows[i].fields, expected[i].fields) << i;
+        EXPECT_EQ(read.rows[i].line, expected[i].line) << i;
+    }
+    EXPECT_EQ(read.rows[0].text(AuditRow::blockno), QStringLiteral("1"));  // of two equal times, the first stays
+
+    write(text + "T,17,North,1,2,3,4,5,2400,1200,1000,123,,,,,x,y");
+    EXPECT_TRUE(readAuditFile(path).error.startsWith(QStringLiteral("Line 7 of the audit file: it has 18 fields")));
+    EXPECT_TRUE(readAuditFile(path).rows.isEmpty());
+    EXPECT_TRUE(readAuditFile(dir.filePath(QStringLiteral("none.txt"))).error.contains(QStringLiteral("cannot be read")));
+}
+
 TEST(AuditFile, ReadsLatin1FilesAsWellAsUtf8)
 {
     const AuditFileResult latin = parseAuditText("T,1,M\xfcnster,1,2,3,4,5,1,1,1,1,,,,2026/03/05 10:00:00");
     ASSERT_TRUE(latin.error.isEmpty()) << latin.error.toStdString();
     EXPECT_EQ(latin.rows[0].text(AuditRow::warehouse), QString::fromUtf8("M\xc3\xbcnster"));
+    const AuditFileResult marked = parseAuditText("\xef\xbb\xbfT,1,M\xc3\xbcnster,1,2,3,4,5,1,1,1,1,,,,2026/03/05 10:00:00");
+    ASSERT_TRUE(marked.error.isEmpty()) << marked.error.toStdString();
+    EXPECT_EQ(marked.rows[0].text(AuditRow::rfid), QStringLiteral("T"));
+    EXPECT_EQ(marked.rows[0].text(AuditRow::warehouse), QString::fromUtf8("M\xc3\xbcnster"));
 }
 
 }  // namespace

@@ -62,11 +62,16 @@ protected:
         return path;
     }
 
+    // Imports `content`; the import itself shows no box whatever its ending.
     AuditImportResult import(const QByteArray& content)
     {
         configureAuditConnection(audit_, *main_);
-        AuditImportEnv env{audit_, *mainTransaction_, {}};
-        return ImportAuditFile(writeFile(content), env);
+        progress_.clear();
+        AuditImportEnv env{audit_, *mainTransaction_, [this](int percent) { progress_.append(percent); }};
+        ui::ScriptedAsker asker;
+        AuditImportResult result = ImportAuditFile(writeFile(content), env);
+        EXPECT_TRUE(asker.shown().isEmpty()) << asker.shown().first().text.toStdString();
+        return result;
     }
 
     QVariant value(const QString& sql, const QVariantList& params = {})
@@ -98,11 +103,11 @@ protected:
     std::unique_ptr<data::Connection> main_;
     std::unique_ptr<data::Transaction> mainTransaction_;
     data::Connection audit_;
+    QList<int> progress_;
 };
 
 TEST_F(AuditImportTest, UpdatesMatchedBlocksStagesNewTagsAndWritesHistory)
 {
-    ui::ScriptedAsker asker;
     const AuditImportResult result =
         import(line("R-SAME", 1, 1, 123) + line("R-CHG", 1, 1, 999) + line("R-CHG", 1, 1, 123, "2026/03/04 10:00:00") +
                line("R-MOVE", 2, 1, 123) + line("R-NEWAREA", 1, 7, 123) + line("R-INACT", 1, 1, 123) +
@@ -112,10 +117,11 @@ TEST_F(AuditImportTest, UpdatesMatchedBlocksStagesNewTagsAndWritesHistory)
     EXPECT_EQ(result.counts.blocksUpdated, 5);
     EXPECT_EQ(result.counts.newBlocks, 2);
     EXPECT_EQ(result.counts.newAreas, 1);
-    ASSERT_EQ(asker.shown().size(), 2);
-    EXPECT_EQ(asker.shown()[0].text, QStringLiteral("Ignoring duplicate RFID: R-STAGED"));
-    EXPECT_EQ(asker.shown()[1].type, ui::BoxType::Information);
-    EXPECT_EQ(asker.shown()[1].text,
+    EXPECT_EQ(result.notices, QStringList{QStringLiteral("Ignoring duplicate RFID: R-STAGED")});
+    // The skipped tag is the last row; the bar still reaches its end.
+    EXPECT_EQ(progress_.size(), 9);
+    EXPECT_EQ(progress_.last(), 100);
+    EXPECT_EQ(result.message,
               QStringLiteral("The details of 5 block(s) have been updated,\r\n2 new block(s) have been created - see "
                              "\"Add New Stone\" dialog,\r\nand 1 new area(s) have been created for existing warehouse "
                              "locations.\r\nPlease review these changes."));
@@ -150,24 +156,22 @@ TEST_F(AuditImportTest, AnEndingPartWayLeavesTheDatabaseAsItWas)
     struct Case {
         const char* name;
         QByteArray file;
-        QString box;  // how the message box begins
+        ImportOutcome outcome;
+        QString message;  // how the reason begins
     };
     const Case cases[] = {
-        {"duplicate tags among blocks", line("R-SAME", 1, 1, 123) + line("R-DUP", 1, 1, 123),
+        {"duplicate tags among blocks", line("R-SAME", 1, 1, 123) + line("R-DUP", 1, 1, 123), ImportOutcome::Refused,
          QStringLiteral("Error: There appears to be duplicate RFIDs for: \r\nR-DUP\r\nPlease correct")},
-        {"missing warehouse", line("R-CHG", 1, 1, 123) + line("R-NEW9", 9, 1, 123),
+        {"missing warehouse", line("R-CHG", 1, 1, 123) + line("R-NEW9", 9, 1, 123), ImportOutcome::Refused,
          QStringLiteral("Error: There is no warehouse : \r\n9-Yard\r\nPlease ensure that this warehouse,\r\n")},
         {"bad line", line("R-CHG", 1, 1, 123) + "R-X,17,Yard,1,1,3,4,5,2400,1200,1000,123,x,,,yesterday\r\n",
-         QStringLiteral("Line 2 of the audit file:")},
+         ImportOutcome::FileRefused, QStringLiteral("Line 2 of the audit file:")},
     };
     const QString before = snapshot();
     for (const Case& c : cases) {
-        ui::ScriptedAsker asker;
         const AuditImportResult result = import(c.file);
-        EXPECT_EQ(result.outcome, ImportOutcome::Refused) << c.name;
-        ASSERT_EQ(asker.shown().size(), 1) << c.name;
-        EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Error) << c.name;
-        EXPECT_TRUE(asker.shown()[0].text.startsWith(c.box)) << c.name << ": " << asker.shown()[0].text.toStdString();
+        EXPECT_EQ(result.outcome, c.outcome) << c.name;
+        EXPECT_TRUE(result.message.startsWith(c.message)) << c.name << ": " << result.message.toStdString();
         EXPECT_EQ(snapshot(), before) << c.name;
         EXPECT_FALSE(audit_.connected()) << c.name;
     }
@@ -180,10 +184,9 @@ TEST_F(AuditImportTest, ATagAnotherUserIsStagingStopsTheImportWithoutWaiting)
     data::execute(staging, QStringLiteral("INSERT INTO TBLADDPSTONE(RFID) VALUES('R-NEW1')"));
     const QString before = snapshot();
 
-    ui::ScriptedAsker asker;
-    EXPECT_EQ(import(line("R-CHG", 1, 1, 123) + line("R-NEW1", 1, 1, 123)).outcome, ImportOutcome::Refused);
-    ASSERT_EQ(asker.shown().size(), 1);
-    EXPECT_EQ(asker.shown()[0].text,
+    const AuditImportResult result = import(line("R-CHG", 1, 1, 123) + line("R-NEW1", 1, 1, 123));
+    EXPECT_EQ(result.outcome, ImportOutcome::Refused);
+    EXPECT_EQ(result.message,
               QStringLiteral("Duplicate Barcode: R-NEW1; not allowed....\r\nPlease ensure that any new stone residing in "
                              "the \"Add New Stone\" dialog\r\nhas been posted before attempting import again.\r\n"
                              "Processing this audit will now cease"));
@@ -198,17 +201,35 @@ TEST_F(AuditImportTest, ABlockHeldByAnotherUserRollsTheWholeImportBack)
     data::execute(editing, QStringLiteral("UPDATE TBLBLOCK SET COMMENTS = 'busy' WHERE RFID = 'R-MOVE'"));
     const QString before = snapshot();
 
-    ui::ScriptedAsker asker;
     EXPECT_THROW(import(line("R-CHG", 1, 1, 123) + line("R-MOVE", 2, 1, 123) + line("R-NEW1", 1, 1, 123)), data::DbError);
-    EXPECT_TRUE(asker.shown().isEmpty());
     EXPECT_FALSE(audit_.connected());
     editing.rollback();
     EXPECT_EQ(snapshot(), before);
 }
 
+// A size with decimals, given out in the lookup file, comes back unchanged: the block counts as
+// found without a change. A staged stone keeps the decimals it was scanned with.
+TEST_F(AuditImportTest, SizesWithDecimalsReadBack)
+{
+    {
+        auto writer = db_.connect();
+        data::Transaction t(*writer);
+        data::execute(t, QStringLiteral("UPDATE TBLBLOCK SET \"LENGTH\" = 2592.5, WIDTH = 1436.25 WHERE RFID = 'R-SAME'"));
+        t.commit();
+    }
+    const QString kept = QStringLiteral(",17,Yard,1,1,3,4,5,2592.5,1436.25,1000,123,x,%1,%2,2026/03/05 10:00:00\r\n").arg(kLat, kLon);
+    const AuditImportResult result = import("R-SAME" + kept.toUtf8() + "R-NEW1" + kept.toUtf8());
+    ASSERT_EQ(result.outcome, ImportOutcome::Completed) << result.message.toStdString();
+    EXPECT_EQ(result.counts.blocksUpdated, 1);
+    EXPECT_EQ(history("R-SAME"), QString());
+    EXPECT_EQ(value(QStringLiteral("SELECT \"LENGTH\" || '/' || WIDTH || '/' || AUDIT FROM TBLBLOCK WHERE RFID = 'R-SAME'")).toString(),
+              QStringLiteral("2592.500000000000/1436.250000000000/Y"));
+    EXPECT_EQ(value(QStringLiteral("SELECT \"LENGTH\" || '/' || WIDTH FROM TBLADDPSTONE WHERE RFID = 'R-NEW1'")).toString(),
+              QStringLiteral("2592.500000000000/1436.250000000000"));
+}
+
 TEST_F(AuditImportTest, ResetClearsTheFlagAndKeepsTheScanTime)
 {
-    ui::ScriptedAsker asker;
     ASSERT_EQ(import(line("R-SAME", 1, 1, 123)).outcome, ImportOutcome::Completed);
     configureAuditConnection(audit_, *main_);
     resetReconciliation(audit_);

@@ -19,8 +19,11 @@ struct AuditRow {
     int line = 0;        // line number in the file, from 1
 
     const QString& text(Field f) const { return fields.at(f); }
-    // An integer field; an empty field reads 0.
-    int number(Field f) const { return fields.at(f).trimmed().toInt(); }
+    // A number field as a whole number; an empty field reads 0. A size (blength, width, height)
+    // may carry decimals, as the lookup file gives them out: it reads rounded to whole millimetres.
+    int number(Field f) const;
+    // A size field as written, decimals included; an empty field reads 0.
+    double measure(Field f) const { return fields.at(f).trimmed().toDouble(); }
     // The scan time: the first 19 characters of `scandate`.
     QDateTime scanTime() const;
 };
@@ -34,9 +37,14 @@ struct AuditFileResult {
     QString error;  // empty when the file reads; else what is wrong, naming the line
 };
 
-// Reads and checks an audit file. Every line must have at most sixteen fields, whole numbers in
-// the number fields, a readable scan time, texts within their column widths and only characters
-// the database can hold. The first bad line refuses the whole file. Empty lines are skipped.
+// Checks an audit file's lines. Every line must have at most sixteen fields, numbers in the
+// number fields (whole, except the sizes), a readable scan time, texts within their column widths
+// and only characters the database can hold. The first bad line refuses the whole file. A line
+// ends at CR LF, LF or CR alone; empty lines are skipped.
+//
+// readAuditFile reads the file a piece at a time and keeps only the newest scan of each tag as it
+// goes (as newestScanPerTag does), so its memory grows with the number of tags, not with the
+// size of the file. parseAuditText checks a text held in memory and returns every line's row.
 AuditFileResult readAuditFile(const QString& path);
 AuditFileResult parseAuditText(const QByteArray& content);
 

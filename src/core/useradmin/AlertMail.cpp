@@ -60,16 +60,10 @@ void EmailAlertUser(const QString& userEmail, const QString& FirstName, const QS
     mail::SmtpServer server;
     server.host = host;
     server.timeoutSeconds = 20;
-    bool connected = true;
-    try {
-        mail::checkSmtpConnection(server);
-    } catch (const mail::MailError& error) {
-        connected = false;
-        note(QStringLiteral("Error connecting to SMTP server: ") + error.message(), true);
-    }
     mail::MailMessage message;
     message.fromName = AlertSenderName;
     message.fromAddress = AlertSenderName + QLatin1Char('@') + AlertMailDomain;
+    message.sender = message.fromAddress;
     message.replyTo = message.fromAddress;
     const QString recipientName = (FirstName.isEmpty() && LastName.isEmpty()) ? userEmail : FirstName + QLatin1Char(' ') + LastName;
     message.to = {userEmail};
@@ -78,13 +72,18 @@ void EmailAlertUser(const QString& userEmail, const QString& FirstName, const QS
     message.htmlText = alertMailHtml(mBody, SMTPHost, QDateTime::currentDateTime());
     QTextDocument plain;
     plain.setHtml(message.htmlText);
-    message.plainText = plain.toPlainText();
+    // The banner's logo becomes an object mark in the plain text, which no mail character set
+    // holds; the plain alternative simply leaves it out.
+    message.plainText = plain.toPlainText().remove(QChar::ObjectReplacementCharacter);
     message.charset = "iso-8859-1";
+    // One connection per alert: connecting, sending and closing happen in the one call. A
+    // connection that fails is told as such, and then as the sending that could not happen.
     try {
-        if (!connected)
-            throw mail::MailError(QStringLiteral("not connected"));
         mail::sendMail(server, message);
         note(QStringLiteral("Email alert sent to ") + userEmail + QStringLiteral(" via ") + SMTPHost, false);
+    } catch (const mail::MailConnectError& error) {
+        note(QStringLiteral("Error connecting to SMTP server: ") + error.message(), true);
+        note(QStringLiteral("Error sending error email message: not connected"), true);
     } catch (const mail::MailError& error) {
         note(QStringLiteral("Error sending error email message: ") + error.message(), true);
     }

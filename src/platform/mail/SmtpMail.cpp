@@ -113,6 +113,26 @@ Easy openHandle(const SmtpServer& server, char* errorBuffer)
     return h;
 }
 
+// Whether a failure happened before the server took the session: no connection, no greeting,
+// or the login refused.
+bool failedToConnect(CURL* h, CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_LOGIN_DENIED:
+        return true;
+    case CURLE_OPERATION_TIMEDOUT: {
+        curl_off_t connected = 0;
+        return curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK || connected == 0;
+    }
+    default:
+        return false;
+    }
+}
+
 void perform(CURL* h, const char* errorBuffer)
 {
     const CURLcode code = curl_easy_perform(h);
@@ -121,6 +141,8 @@ void perform(CURL* h, const char* errorBuffer)
     QString text = QString::fromUtf8(curl_easy_strerror(code));
     if (errorBuffer[0] != '\0' && text != QString::fromUtf8(errorBuffer))
         text += QStringLiteral(": ") + QString::fromUtf8(errorBuffer);
+    if (failedToConnect(h, code))
+        throw MailConnectError(text);
     throw MailError(text);
 }
 
@@ -206,8 +228,10 @@ void sendMail(const SmtpServer& server, const MailMessage& message)
     List headers;
     append(headers, "Date: " + rfc2822Date());
     append(headers, "From: " + mailbox(message.fromAddress, message.fromName));
+    if (!message.sender.isEmpty())
+        append(headers, "Sender: " + mailbox(message.sender, message.fromName));
     if (!message.replyTo.isEmpty())
-        append(headers, "Reply-To: " + mailbox(message.replyTo, message.replyTo));
+        append(headers, "Reply-To: " + mailbox(message.replyTo, message.fromName));
     QByteArray toLine = "To: ";
     for (qsizetype i = 0; i < message.to.size(); ++i)
         toLine += (i ? ", " : "") + mailbox(message.to[i], message.toNames.value(i));

@@ -30,7 +30,8 @@ struct InlinePicture {
 struct MailMessage {
     QString fromAddress;
     QString fromName;      // empty: the address alone
-    QString replyTo;       // empty: none
+    QString sender;        // Sender address, shown with fromName; empty: no Sender header
+    QString replyTo;       // Reply-To address, shown with fromName; empty: none
     QStringList to;
     QStringList toNames;   // display names of the recipients, in the order of `to` (may be shorter)
     QString subject;
@@ -46,6 +47,12 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// The server could not be reached, did not greet, or refused the login: nothing was sent.
+class MailConnectError : public MailError {
+public:
+    using MailError::MailError;
+};
+
 // The URL libcurl is given for a host text ("mail.example" gives "smtp://mail.example").
 QString smtpUrl(const QString& host);
 
@@ -53,7 +60,8 @@ QString smtpUrl(const QString& host);
 // MailError with the server's or the network's explanation when that fails.
 void checkSmtpConnection(const SmtpServer& server);
 
-// Sends the message. Throws MailError on any failure (nothing is retried).
+// Sends the message over one connection, closed at the end. Throws MailConnectError when the
+// connection or login fails, MailError on any other failure (nothing is retried).
 void sendMail(const SmtpServer& server, const MailMessage& message);
 
 }  // namespace quarvo::mail

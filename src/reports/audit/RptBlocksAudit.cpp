@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <cmath>
+
 namespace quarvo::reports {
 
 using core::audit::AuditRow;
@@ -221,7 +223,8 @@ void TRptBlocksAudit::build()
 bool TRptBlocksAudit::beforeDetail()
 {
     const auto text = [this](int f) { return data->value(fieldColumn(f)).toString(); };
-    const auto number = [&](int f) { return text(f).trimmed().toLongLong(); };
+    // Whole millimetres, as the import compares them: a size may be scanned with decimals.
+    const auto number = [&](int f) { return std::llround(text(f).trimmed().toDouble()); };
     const QVariantMap block = blocks_.value(tagKey(text(AuditRow::rfid)));
     const bool found = !block.isEmpty();
     const auto blockNumber = [&](const char* column) {

@@ -63,8 +63,16 @@ QString lookupFieldText(const QVariant& value)
         const QString date = stamp.date().toString(QStringLiteral("dd.MM.yyyy"));
         return stamp.time() == QTime(0, 0) ? date : date + QLatin1Char(' ') + timeText(stamp.time());
     }
-    default:
-        return value.toString();
+    default: {
+        // The scanner splits a line at every comma and reads no quotes, so a name holding a
+        // comma (a warehouse name set outside the program, a stone description) would shift the
+        // fields after it. Commas are left out, as the warehouse list leaves them out on saving,
+        // and a line break becomes a blank so that each row stays one line.
+        QString text = value.toString();
+        text.remove(QLatin1Char(','));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return text;
+    }
     }
 }
 

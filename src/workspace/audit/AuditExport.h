@@ -12,7 +12,8 @@ class Connection;
 namespace quarvo::workspace::audit {
 
 // One value as the scanner's lookup files write it: no quotes, '.' as the decimal separator,
-// whole numbers without decimals, Booleans T/F, dates dd.MM.yyyy, times h:mm AM/PM; NULL empty.
+// whole numbers without decimals, Booleans T/F, dates dd.MM.yyyy, times h:mm AM/PM; NULL empty;
+// texts without commas or line breaks, so that no value can shift the fields after it.
 QString lookupFieldText(const QVariant& value);
 
 // Reports progress of one file: the file's name, then rows done of rows in all.

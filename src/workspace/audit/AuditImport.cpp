@@ -5,13 +5,13 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
-#include "platform/ui/Asker.h"
 #include "core/audit/AuditFile.h"
 
 #include <QFileInfo>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace quarvo::workspace::audit {
 using namespace core::audit;
@@ -25,11 +25,6 @@ constexpr int kTranStatusChanged = 16;
 constexpr int kTranAuditMovement = 11;
 constexpr intptr_t kUniqueKeyViolation = 335544665;
 constexpr intptr_t kNoDuplicates = 335544349;
-
-void errorBox(const QString& text)
-{
-    ui::ask(ui::BoxType::Error, QString(), text, {ui::StdButton::Ok});
-}
 
 QString padBlockNo(const QString& blockno) { return core::PadWithZeros(blockno, 4); }
 
@@ -118,8 +113,10 @@ struct MatchedBlock {
     QVariant& operator[](Col c) { return values[c]; }
 };
 
-// Why an import ended early after its own message: everything is rolled back.
-struct ImportEnded {};
+// Ends an import part-way with its reason: everything is rolled back.
+struct ImportEnded {
+    QString reason;
+};
 
 class AuditImporter {
 public:
@@ -134,7 +131,8 @@ public:
         int done = 0;
         for (const AuditRow& row : rows) {
             if (env_.progress)
-                env_.progress(100 * done / rowCount);
+                env_.progress(int(100LL * done / rowCount));
+            ++done;  // every row counts towards the bar, a skipped one too
             const QString tag = row.text(Row::rfid);
             QList<QVariantList> blocks;
             sql_.barcode.execute({tag});
@@ -147,39 +145,39 @@ public:
             sql_.barcode.close();
             if (blocks.size() == 1) {
                 ++counts_.blocksUpdated;
-                ++done;
                 updateMatchedBlock(row, MatchedBlock{blocks.first()});
             } else if (blocks.isEmpty()) {
                 if (sql_.stagedWithTag(tag) != 0) {
-                    ui::showMessage(QStringLiteral("Ignoring duplicate RFID: ") + tag);
+                    notices_.append(QStringLiteral("Ignoring duplicate RFID: ") + tag);
                     continue;
                 }
                 ++counts_.newBlocks;
-                ++done;
                 stageStone(row);
             } else {
-                errorBox(QStringLiteral("Error: There appears to be duplicate RFIDs for: ") + kCrLf + tag + kCrLf +
-                         QStringLiteral("Please correct before trying to import the audit file again."));
-                throw ImportEnded{};
+                throw ImportEnded{QStringLiteral("Error: There appears to be duplicate RFIDs for: ") + kCrLf + tag + kCrLf +
+                                  QStringLiteral("Please correct before trying to import the audit file again.")};
             }
         }
+        if (env_.progress)
+            env_.progress(100);
         return counts_;
     }
 
+    const QStringList& notices() const { return notices_; }
+
 private:
-    // The area the row names, created in its warehouse when missing. Throws ImportEnded after
+    // The area the row names, created in its warehouse when missing. Throws ImportEnded with
     // the warehouse message when the warehouse does not exist either.
     qlonglong createArea(const AuditRow& row)
     {
         const int warehouseKey = row.number(Row::linktowarehouse);
         const int areaNo = row.number(Row::linktoarea);
         if (!sql_.warehouseExists(warehouseKey)) {
-            errorBox(QStringLiteral("Error: There is no warehouse : ") + kCrLf + QString::number(warehouseKey) +
-                     QLatin1Char('-') + row.text(Row::warehouse) + kCrLf +
-                     QStringLiteral("Please ensure that this warehouse,") + kCrLf +
-                     QStringLiteral("is installed into Quarvo before") + kCrLf +
-                     QStringLiteral("retrying to import the audit file."));
-            throw ImportEnded{};
+            throw ImportEnded{QStringLiteral("Error: There is no warehouse : ") + kCrLf + QString::number(warehouseKey) +
+                              QLatin1Char('-') + row.text(Row::warehouse) + kCrLf +
+                              QStringLiteral("Please ensure that this warehouse,") + kCrLf +
+                              QStringLiteral("is installed into Quarvo before") + kCrLf +
+                              QStringLiteral("retrying to import the audit file.")};
         }
         ++counts_.newAreas;
         sql_.areaInsert.execute({warehouseKey, areaNo});
@@ -207,9 +205,16 @@ private:
         copyNumber(B::LOCROW, row.number(Row::row));
         copyNumber(B::LOCPOS, row.number(Row::grid));
         copyNumber(B::LOCHT, row.number(Row::posn));
-        copyNumber(B::LENGTH, row.number(Row::blength));
-        copyNumber(B::WIDTH, row.number(Row::width));
-        copyNumber(B::HEIGHT, row.number(Row::height));
+        // Sizes compare as whole millimetres; a changed size is stored as scanned, decimals included.
+        const auto copySize = [&](B::Col col, Row::Field field) {
+            if (wholeNumber(block[col]) != row.number(field)) {
+                block[col] = row.measure(field);
+                changed = true;
+            }
+        };
+        copySize(B::LENGTH, Row::blength);
+        copySize(B::WIDTH, Row::width);
+        copySize(B::HEIGHT, Row::height);
         if (wholeNumber(block[B::STOCKCODENO]) != row.number(Row::stockcode)) {
             block[B::STOCKCODENO] = row.number(Row::stockcode);
             block[B::LINKTOSTOCKCODE] = sql_.stockCodeKey(row.number(Row::stockcode));
@@ -265,8 +270,8 @@ private:
             areaKey = createArea(row);
         const QString tag = row.text(Row::rfid);
         probeTag(tag);
-        sql_.stone.execute({batchKey_, padBlockNo(row.text(Row::blockno)), row.number(Row::blength),
-                            row.number(Row::height), row.number(Row::width), areaKey, row.number(Row::row),
+        sql_.stone.execute({batchKey_, padBlockNo(row.text(Row::blockno)), row.measure(Row::blength),
+                            row.measure(Row::height), row.measure(Row::width), areaKey, row.number(Row::row),
                             row.number(Row::grid), row.number(Row::posn), row.scanTime(),
                             sql_.stockCodeKey(row.number(Row::stockcode)), tag, textOrNull(row.text(Row::latitude)),
                             textOrNull(row.text(Row::longitude)), QStringLiteral("Source:") + shortName_});
@@ -284,11 +289,10 @@ private:
             probe.rollbackNoRefresh();
             if (!error.hasCode(kUniqueKeyViolation) && !error.hasCode(kNoDuplicates) && !error.isConflict())
                 throw;
-            errorBox(QStringLiteral("Duplicate Barcode: ") + tag + QStringLiteral("; not allowed....") + kCrLf +
-                     QStringLiteral("Please ensure that any new stone residing in the \"Add New Stone\" dialog") + kCrLf +
-                     QStringLiteral("has been posted before attempting import again.") + kCrLf +
-                     QStringLiteral("Processing this audit will now cease"));
-            throw ImportEnded{};
+            throw ImportEnded{QStringLiteral("Duplicate Barcode: ") + tag + QStringLiteral("; not allowed....") + kCrLf +
+                              QStringLiteral("Please ensure that any new stone residing in the \"Add New Stone\" dialog") +
+                              kCrLf + QStringLiteral("has been posted before attempting import again.") + kCrLf +
+                              QStringLiteral("Processing this audit will now cease")};
         }
     }
 
@@ -297,6 +301,7 @@ private:
     QString shortName_;
     ImportStatements sql_;
     AuditImportCounts counts_;
+    QStringList notices_;
     QVariant batchKey_;
 };
 
@@ -327,23 +332,26 @@ QString importSummary(const AuditImportCounts& counts)
 AuditImportResult ImportAuditFile(const QString& fileName, AuditImportEnv& env)
 {
     AuditImportResult result;
-    const AuditFileResult file = readAuditFile(fileName);
+    const AuditFileResult file = readAuditFile(fileName);  // the newest scan of each tag
     if (!file.error.isEmpty()) {
-        errorBox(file.error + kCrLf + QStringLiteral("Nothing has been imported."));
+        result.outcome = ImportOutcome::FileRefused;
+        result.message = file.error + kCrLf + QStringLiteral("Nothing has been imported.");
         return result;
     }
-    const QVector<AuditRow> rows = newestScanPerTag(file.rows);
 
     Disconnect disconnect{env.auditConnection};
     if (!env.auditConnection.connected())
         env.auditConnection.connect();
     data::Transaction audit(env.auditConnection, data::Isolation::Concurrency);
+    std::optional<AuditImporter> importer;
     try {
-        AuditImporter importer(fileName, env, audit);
-        result.counts = importer.run(rows);
+        importer.emplace(fileName, env, audit);
+        result.counts = importer->run(file.rows);
         audit.commit();
-    } catch (const ImportEnded&) {
+    } catch (const ImportEnded& ended) {
         audit.rollbackNoRefresh();
+        result.notices = importer->notices();
+        result.message = ended.reason;
         return result;
     } catch (...) {
         try {
@@ -353,7 +361,8 @@ AuditImportResult ImportAuditFile(const QString& fileName, AuditImportEnv& env)
         throw;
     }
     result.outcome = ImportOutcome::Completed;
-    ui::ask(ui::BoxType::Information, QString(), importSummary(result.counts), {ui::StdButton::Ok});
+    result.notices = importer->notices();
+    result.message = importSummary(result.counts);
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,13 +19,17 @@ struct AuditImportCounts {
 };
 
 enum class ImportOutcome {
-    Completed,  // everything written and committed; the summary was shown
-    Refused,    // ended with its message (bad file, duplicate tags, missing warehouse, probe); nothing written
+    Completed,    // everything written and committed; `message` is the summary
+    FileRefused,  // the file does not read (a bad line, unreadable); nothing was touched
+    Refused,      // ended part-way (duplicate tags, missing warehouse, a tag being staged); nothing written
 };
 
+// How an import ended, for the window to tell: the import itself shows nothing.
 struct AuditImportResult {
     ImportOutcome outcome = ImportOutcome::Refused;
     AuditImportCounts counts;
+    QString message;      // the summary when completed, else why the import ended
+    QStringList notices;  // rows skipped on the way ("Ignoring duplicate RFID: ..."), in file order
 };
 
 // What the import works with. The audit connection is a second attachment to the same database
@@ -33,15 +38,16 @@ struct AuditImportResult {
 struct AuditImportEnv {
     data::Connection& auditConnection;
     data::Transaction& mainTransaction;
-    // Percentage of rows done, called before each row.
+    // Percentage of rows done, called before each row and with 100 after the last.
     std::function<void(int percent)> progress;
 };
 
 // Imports one scanner audit file: keeps the newest scan per tag, updates the blocks that carry
 // the tags, creates the areas the scanner reported, stages unknown tags as purchased stone in one
 // batch named after the file and writes the history rows; all of it committed together, or
-// nothing. The messages of the refusals and the summary go through the asker. A database
-// failure rolls everything back and is thrown on (DbError) after the audit connection is closed.
+// nothing. The file is read a piece at a time, keeping only the newest scan of each tag. The
+// summary, a refusal's reason and the skipped rows come back in the result. A database failure
+// rolls everything back and is thrown on (DbError) after the audit connection is closed.
 AuditImportResult ImportAuditFile(const QString& fileName, AuditImportEnv& env);
 
 // Sets up the audit connection as a second attachment of `main`'s user, role and password to the

@@ -101,17 +101,27 @@ void TMain::acImportExecute()
         filters::blockFilterFlag(filter) = false;
     updateBlockFilterChecks();
     store_.SetActiveFilter();
-    ImportAuditFile(fileName);
+    const audit::ImportOutcome outcome = ImportAuditFile(fileName);
     BtnSaveAsClick();
-    reports::PrintAuditReport(fileName, true, store_.IB_TransactionReport, this);
+    // A file that does not read has been told once; the report would only read it and refuse it again.
+    if (outcome != audit::ImportOutcome::FileRefused)
+        reports::PrintAuditReport(fileName, true, store_.IB_TransactionReport, this);
 }
 
-bool TMain::ImportAuditFile(const QString& fileName)
+audit::ImportOutcome TMain::ImportAuditFile(const QString& fileName)
 {
-    ProgressScope progress(MainProgBar, statusBar(), QStringLiteral("Importing Block Audit File"));
-    audit::AuditImportEnv env{IB_ConnAudit, store_.IB_Transaction1,
-                              [&](int percent) { progress.setPercent(percent); }};
-    return audit::ImportAuditFile(fileName, env).outcome == audit::ImportOutcome::Completed;
+    audit::AuditImportResult result;
+    {
+        ProgressScope progress(MainProgBar, statusBar(), QStringLiteral("Importing Block Audit File"));
+        audit::AuditImportEnv env{IB_ConnAudit, store_.IB_Transaction1,
+                                  [&](int percent) { progress.setPercent(percent); }};
+        result = audit::ImportAuditFile(fileName, env);
+    }
+    for (const QString& notice : result.notices)
+        ui::showMessage(notice);
+    const bool completed = result.outcome == audit::ImportOutcome::Completed;
+    ui::ask(completed ? ui::BoxType::Information : ui::BoxType::Error, QString(), result.message, {ui::StdButton::Ok});
+    return result.outcome;
 }
 
 void TMain::acResetReconExecute()
