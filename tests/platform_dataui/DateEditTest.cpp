@@ -137,6 +137,49 @@ TEST_F(DateEditTest, AnImpossibleDateIsRefusedAndTheTimeOfDayKept)
     }
 }
 
+// A details panel's date box checks a typed date as a grid cell does: a day the month does not
+// have is refused with the same message and nothing is stored; a date that exists is stored
+// once the typing is finished.
+TEST_F(DateEditTest, ADateBoxRefusesAnImpossibleDateAsACellDoes)
+{
+    auto* box = new TIB_Date(&window);
+    window.layout()->addWidget(box);
+    box->setDataSource(source.get());
+    box->setDataField(QStringLiteral("DDAY"));
+    struct Case {
+        const char* day;
+        const char* month;
+        const char* year;
+        bool refused;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"31", "02", "2026", true, "2026-01-02"},
+        {"29", "02", "2025", true, "2026-01-02"},
+        {"29", "02", "2024", false, "2024-02-29"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + "." + c.month + "." + c.year);
+        reported.clear();
+        box->setFocus();
+        for (const auto& [section, text] : {std::pair{QDateTimeEdit::DaySection, c.day},
+                                            std::pair{QDateTimeEdit::MonthSection, c.month},
+                                            std::pair{QDateTimeEdit::YearSection, c.year}}) {
+            box->setSelectedSection(section);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::qWait(20);
+        query->postPending();
+        ASSERT_EQ(reported.size(), c.refused ? 1 : 0) << reported.join(QLatin1Char('|')).toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(reported[0].contains(QStringLiteral("is not a date that exists: DDAY was not changed.")))
+                << reported[0].toStdString();
+        }
+        EXPECT_EQ(stored(QStringLiteral("DDAY"), 1).toDate().toString(Qt::ISODate), QString::fromLatin1(c.stored));
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,6 +1,12 @@
 #include "platform/dataui/TIB_Date.h"
 
+#include "platform/data/DbError.h"
+#include "platform/dataui/DateText.h"
 #include "platform/dataui/DisplayFormat.h"
+#include "platform/ui/Application.h"
+
+#include <QPointer>
+#include <QTimer>
 
 namespace quarvo::dataui {
 
@@ -14,6 +20,8 @@ TIB_Date::TIB_Date(QWidget* parent) : QDateEdit(parent), link_(new DataLink(this
     setCalendarPopup(true);
     setMinimumDate(noDate);
     setSpecialValueText(QStringLiteral(" "));
+    // Half-typed dates are not stored: the value is taken once the typing is finished.
+    setKeyboardTracking(false);
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         if (refreshing_)
             return;
@@ -43,6 +51,20 @@ void TIB_Date::setDateFormat(const QString& format)
 void TIB_Date::clearDate()
 {
     setDate(noDate);
+}
+
+void TIB_Date::fixup(QString& input) const
+{
+    const QString typed = input.trimmed();
+    if (typed.isEmpty() || typed == specialValueText().trimmed() || QDate::fromString(typed, displayFormat()).isValid()) {
+        QDateEdit::fixup(input);
+        return;
+    }
+    // Shown once the box has finished with the text, not from inside its own key or focus
+    // handling.
+    const std::exception_ptr refusal = std::make_exception_ptr(dateRefusal(typed, link_->dataField()));
+    QTimer::singleShot(0, const_cast<TIB_Date*>(this), [refusal] { ui::Application::handleException(refusal); });
+    input = textFromDateTime(dateTime());
 }
 
 void TIB_Date::refresh()
