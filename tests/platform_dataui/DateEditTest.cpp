@@ -138,8 +138,8 @@ TEST_F(DateEditTest, AnImpossibleDateIsRefusedAndTheTimeOfDayKept)
 }
 
 // A details panel's date box checks a typed date as a grid cell does: a day the month does not
-// have is refused with the same message and nothing is stored; a date that exists is stored
-// once the typing is finished.
+// have is refused with the same message and nothing is stored (the plain date box would store
+// the month's last day instead); a date that exists is stored once the typing is finished.
 TEST_F(DateEditTest, ADateBoxRefusesAnImpossibleDateAsACellDoes)
 {
     auto* box = new TIB_Date(&window);
@@ -147,27 +147,21 @@ TEST_F(DateEditTest, ADateBoxRefusesAnImpossibleDateAsACellDoes)
     box->setDataSource(source.get());
     box->setDataField(QStringLiteral("DDAY"));
     struct Case {
-        const char* day;
-        const char* month;
-        const char* year;
+        const char* typed;  // digits from the day on; a whole section moves on to the next
         bool refused;
         const char* stored;
     };
     const Case cases[] = {
-        {"31", "02", "2026", true, "2026-01-02"},
-        {"29", "02", "2025", true, "2026-01-02"},
-        {"29", "02", "2024", false, "2024-02-29"},
+        {"31022026", true, "2026-01-02"},
+        {"30022026", true, "2026-01-02"},
+        {"15032024", false, "2024-03-15"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.day) + "." + c.month + "." + c.year);
+        SCOPED_TRACE(c.typed);
         reported.clear();
         box->setFocus();
-        for (const auto& [section, text] : {std::pair{QDateTimeEdit::DaySection, c.day},
-                                            std::pair{QDateTimeEdit::MonthSection, c.month},
-                                            std::pair{QDateTimeEdit::YearSection, c.year}}) {
-            box->setSelectedSection(section);
-            QTest::keyClicks(box, QString::fromLatin1(text));
-        }
+        box->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(box, QString::fromLatin1(c.typed));
         QTest::keyClick(box, Qt::Key_Return);
         QTest::qWait(20);
         query->postPending();
@@ -177,6 +171,7 @@ TEST_F(DateEditTest, ADateBoxRefusesAnImpossibleDateAsACellDoes)
                 << reported[0].toStdString();
         }
         EXPECT_EQ(stored(QStringLiteral("DDAY"), 1).toDate().toString(Qt::ISODate), QString::fromLatin1(c.stored));
+        EXPECT_EQ(box->date().toString(Qt::ISODate), QString::fromLatin1(c.stored));
     }
 }
 

@@ -32,12 +32,19 @@ protected:
     // with a message naming the text and the column, and the box shows the stored date again;
     // it is never corrected to another day.
     void fixup(QString& input) const override;
+    // A whole date typed that does not exist stays as typed until the typing is done, instead
+    // of being moved to the last day of the month as the plain date box does.
+    QValidator::State validate(QString& input, int& pos) const override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();
     DataLink* link_;
     QString dateFormat_;
     bool refreshing_ = false;
+    // The value when the user began to type: a refused date puts it back.
+    QVariant beforeTyping_;
+    bool typing_ = false;
 };
 
 }  // namespace quarvo::dataui
