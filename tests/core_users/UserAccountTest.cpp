@@ -270,12 +270,16 @@ TEST_F(UserAccountTest, HostileNamesAndPasswordsStayData)
         resetProcessValues();
         if (!c.user.isEmpty())
             createUser(c.user, QStringLiteral("first1"));
-        // SYSDBA changes the account: the audit then records the (hostile) name as given.
+        // The user changes his own account (SYSDBA where there is none): the audit then records
+        // the (hostile) name as given.
+        std::unique_ptr<UserSession> me;
+        if (!c.user.isEmpty())
+            me = std::make_unique<UserSession>(*db, c.user, QStringLiteral("first1"));
         data::Transaction userManagement(*sysdba, data::Isolation::Concurrency);
-        data::Cursor audit(userManagement);
+        data::Cursor sysdbaAudit(userManagement);
         ui::ScriptedAsker asker;
-        AlterUser(*sysdba, audit, c.alterName, c.newPassword, QString(), c.firstName, QStringLiteral("m"),
-                  QStringLiteral("L"));
+        AlterUser(me ? *me->connection : *sysdba, me ? *me->audit : sysdbaAudit, c.alterName, c.newPassword, QString(),
+                  c.firstName, QStringLiteral("m"), QStringLiteral("L"));
         ASSERT_EQ(asker.shown().size(), 1);
         if (c.user.isEmpty()) {
             EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Action Failed"));

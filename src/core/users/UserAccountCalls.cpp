@@ -72,9 +72,11 @@ void AlterUser(data::Connection& connection, data::Cursor& userAudit, const QStr
         account.firstName = gFirstName;
         account.middleName = gMiddleName;
         account.lastName = gLastName;
-        account.password = gPassword;
         const bool passwordChanged =
             !gPassword.isEmpty() && gPassword != connection.param(QStringLiteral("PASSWORD"));
+        // The password the login already has is not sent again: the server would record it as
+        // a change.
+        account.password = passwordChanged ? gPassword : QString();
 
         // The server applies the account change when this transaction commits, and records a
         // password change in the same transaction, so the change and its audit row stand or
