@@ -27,3 +27,92 @@ SET TERM ; ^
 
 GRANT USAGE ON SEQUENCE GEN_USERAUDIT_USERAUDITIND TO TRIGGER USERAUDIT_BIU;
 GRANT USAGE ON EXCEPTION E_USERAUDIT_OTHER_USER TO TRIGGER USERAUDIT_BIU;
+
+/* A password change is recorded by the server itself, as the change is made: no login may write
+   USERAUDIT on its own (which would reset the age of a password that never changed). The row
+   is written when a user's own ALTER USER sets a password; the text of the statement tells
+   whether it does: a PASSWORD clause is the word PASSWORD outside literals, quoted names,
+   comments and parentheses (the TAGS list), followed by a string literal. */
+SET TERM ^ ;
+CREATE FUNCTION SETS_PASSWORD (SQL_TEXT VARCHAR(8191) CHARACTER SET NONE) RETURNS BOOLEAN AS
+  DECLARE I INTEGER = 1;
+  DECLARE J INTEGER;
+  DECLARE N INTEGER;
+  DECLARE C CHAR(1) CHARACTER SET NONE;
+  DECLARE Q CHAR(1) CHARACTER SET NONE;
+  DECLARE DEPTH INTEGER = 0;
+  DECLARE AFTER_PASSWORD BOOLEAN = FALSE;
+BEGIN
+  N = COALESCE(CHAR_LENGTH(SQL_TEXT), 0);
+  WHILE (I <= N) DO
+  BEGIN
+    C = SUBSTRING(SQL_TEXT FROM I FOR 1);
+    IF (C = '''' OR C = '"') THEN
+    BEGIN
+      IF (C = '''' AND AFTER_PASSWORD) THEN
+        RETURN TRUE;
+      /* Skip the literal or quoted name; a doubled quote stays inside it. */
+      Q = C;
+      I = I + 1;
+      WHILE (I <= N) DO
+      BEGIN
+        IF (SUBSTRING(SQL_TEXT FROM I FOR 1) = Q) THEN
+        BEGIN
+          IF (SUBSTRING(SQL_TEXT FROM I + 1 FOR 1) <> Q) THEN
+            LEAVE;
+          I = I + 1;
+        END
+        I = I + 1;
+      END
+      AFTER_PASSWORD = FALSE;
+    END
+    ELSE IF (C = '-' AND SUBSTRING(SQL_TEXT FROM I + 1 FOR 1) = '-') THEN
+    BEGIN
+      WHILE (I <= N AND SUBSTRING(SQL_TEXT FROM I FOR 1) <> ASCII_CHAR(10)) DO
+        I = I + 1;
+    END
+    ELSE IF (C = '/' AND SUBSTRING(SQL_TEXT FROM I + 1 FOR 1) = '*') THEN
+    BEGIN
+      I = I + 2;
+      WHILE (I <= N AND SUBSTRING(SQL_TEXT FROM I FOR 2) <> '*/') DO
+        I = I + 1;
+      I = I + 1;
+    END
+    ELSE IF (UPPER(C) BETWEEN 'A' AND 'Z' OR C BETWEEN '0' AND '9' OR C = '_' OR C = '$') THEN
+    BEGIN
+      J = I;
+      WHILE (J <= N AND (UPPER(SUBSTRING(SQL_TEXT FROM J FOR 1)) BETWEEN 'A' AND 'Z'
+                         OR SUBSTRING(SQL_TEXT FROM J FOR 1) BETWEEN '0' AND '9'
+                         OR SUBSTRING(SQL_TEXT FROM J FOR 1) IN ('_', '$'))) DO
+        J = J + 1;
+      AFTER_PASSWORD = DEPTH = 0 AND UPPER(SUBSTRING(SQL_TEXT FROM I FOR J - I)) = 'PASSWORD';
+      I = J - 1;
+    END
+    ELSE IF (C = '(') THEN
+    BEGIN
+      DEPTH = DEPTH + 1;
+      AFTER_PASSWORD = FALSE;
+    END
+    ELSE IF (C = ')') THEN
+    BEGIN
+      DEPTH = DEPTH - 1;
+      AFTER_PASSWORD = FALSE;
+    END
+    ELSE IF (C > ' ') THEN
+      AFTER_PASSWORD = FALSE;
+    I = I + 1;
+  END
+  RETURN FALSE;
+END^
+
+CREATE TRIGGER USERAUDIT_PASSWORD_CHANGE ACTIVE AFTER ALTER USER POSITION 0 AS
+  DECLARE NAME VARCHAR(63);
+BEGIN
+  NAME = RDB$GET_CONTEXT('DDL_TRIGGER', 'OBJECT_NAME');
+  IF (NAME = CURRENT_USER AND SETS_PASSWORD(LEFT(RDB$GET_CONTEXT('DDL_TRIGGER', 'SQL_TEXT'), 8191))) THEN
+    INSERT INTO USERAUDIT (USER_NAME) VALUES (:NAME);
+END^
+SET TERM ; ^
+
+GRANT EXECUTE ON FUNCTION SETS_PASSWORD TO TRIGGER USERAUDIT_PASSWORD_CHANGE;
+GRANT INSERT ON USERAUDIT TO TRIGGER USERAUDIT_PASSWORD_CHANGE;

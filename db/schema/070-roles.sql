@@ -8,7 +8,8 @@
      cost lines it can only delete, and the administration lists (officers, stock codes,
      warehouses, areas) it only reads;
    - DBADMIN writes every table the program writes.
-   Every role may record its own password change in USERAUDIT. The lists maintained outside the
+   USERAUDIT is only read: a password change is recorded by the server (028-useraudit.sql), so
+   no role can write a row that would reset a password's age. The lists maintained outside the
    program (transaction types, stone groups, stone descriptions, stock types, requesters) are
    read only for all roles. */
 
@@ -71,9 +72,6 @@ GRANT EXECUTE ON FUNCTION F_YEAR TO PUBLIC;
 GRANT EXECUTE ON FUNCTION F_CMONTHLONG TO PUBLIC;
 GRANT EXECUTE ON FUNCTION F_LRTRIM TO PUBLIC;
 GRANT EXECUTE ON FUNCTION F_DOLLARVAL TO PUBLIC;
-
-/* Password changes. */
-GRANT INSERT ON USERAUDIT TO DBADMIN, DESKTOPUSER, ENQUIRER, ACCOUNTS;
 
 /* DBADMIN. */
 GRANT INSERT, UPDATE, DELETE ON TBLSTOCKCODE TO DBADMIN;

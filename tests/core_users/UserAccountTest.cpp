@@ -192,9 +192,11 @@ TEST_F(UserAccountTest, AlterUserChangesDetailsAndRecordsOnlyARealPasswordChange
 
 TEST_F(UserAccountTest, AFailedAuditLeavesNeitherPasswordNorRowBehind)
 {
-    // Without a role the login may not insert into USERAUDIT, so the audit fails after the
+    // The database refuses this user's audit row, so recording the change fails after the
     // account change was asked for: both are undone.
-    UserSession me(*db, userName, password, QString());
+    sysdba->executeImmediate(QStringLiteral("ALTER TABLE USERAUDIT ADD CONSTRAINT CK_NO_AUDIT CHECK (USER_NAME <> %1)")
+                                 .arg(data::quoteLiteral(userName)));
+    UserSession me(*db, userName, password);
     ui::ScriptedAsker asker;
     AlterUser(*me.connection, *me.audit, userName, QStringLiteral("Another99"), QString(), QStringLiteral("Zed"),
               QStringLiteral("z@example.org"), QStringLiteral("Zed"));
@@ -208,6 +210,46 @@ TEST_F(UserAccountTest, AFailedAuditLeavesNeitherPasswordNorRowBehind)
     EXPECT_TRUE(canLogin(userName, password));
     EXPECT_FALSE(canLogin(userName, QStringLiteral("Another99")));
     EXPECT_EQ(account(userName).firstName, QStringLiteral("Ann"));
+}
+
+// No role may write an audit row of its own: only the server's record of a real password
+// change (the user's own ALTER USER with a password) adds one, whatever else the statement holds.
+TEST_F(UserAccountTest, OnlyTheServerRecordsAPasswordChange)
+{
+    for (const char* role : {"DBADMIN", "DESKTOPUSER", "ACCOUNTS"})
+        sysdba->executeImmediate(QStringLiteral("GRANT %1 TO %2").arg(QLatin1String(role), data::quoteIdentifier(userName)));
+    for (const char* role : {"DBADMIN", "DESKTOPUSER", "ENQUIRER", "ACCOUNTS"}) {
+        SCOPED_TRACE(role);
+        auto me = db->connect(userName, password, QString::fromLatin1(role));
+        data::Transaction t(*me);
+        EXPECT_THROW(data::execute(t, QStringLiteral("INSERT INTO USERAUDIT (USER_NAME) VALUES (?)"), {userName}),
+                     data::DbError);
+        t.rollback();
+    }
+    const QString name = data::quoteIdentifier(userName);
+    const QString second = QStringLiteral("Second22");
+    const struct {
+        QString sql;
+        int recorded;
+    } cases[] = {
+        {QStringLiteral("ALTER USER %1 FIRSTNAME %2").arg(name, data::quoteLiteral(QStringLiteral("PASSWORD 'x'"))), 0},
+        {QStringLiteral("ALTER USER %1 TAGS (PASSWORD = 'x')").arg(name), 0},
+        {QStringLiteral("ALTER USER %1 /* PASSWORD 'x' */ LASTNAME 'y'").arg(name), 0},
+        {QStringLiteral("ALTER USER %1 PASSWORD %2").arg(name, data::quoteLiteral(second)), 1},
+        {QStringLiteral("ALTER CURRENT USER SET PASSWORD %1").arg(data::quoteLiteral(password)), 1},
+    };
+    int expected = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        // The password is the second one between the two changes.
+        auto me = db->connect(userName, expected == 1 ? second : password, QStringLiteral("ENQUIRER"));
+        data::Transaction t(*me);
+        t.execute(c.sql);
+        t.commit();
+        me->disconnect();
+        expected += c.recorded;
+        EXPECT_EQ(auditRows(userName), expected);
+    }
 }
 
 TEST_F(UserAccountTest, HostileNamesAndPasswordsStayData)
@@ -228,12 +270,16 @@ TEST_F(UserAccountTest, HostileNamesAndPasswordsStayData)
         resetProcessValues();
         if (!c.user.isEmpty())
             createUser(c.user, QStringLiteral("first1"));
-        // SYSDBA changes the account: the audit then records the (hostile) name as given.
+        // The user changes his own account (SYSDBA where there is none): the audit then records
+        // the (hostile) name as given.
+        std::unique_ptr<UserSession> me;
+        if (!c.user.isEmpty())
+            me = std::make_unique<UserSession>(*db, c.user, QStringLiteral("first1"));
         data::Transaction userManagement(*sysdba, data::Isolation::Concurrency);
-        data::Cursor audit(userManagement);
+        data::Cursor sysdbaAudit(userManagement);
         ui::ScriptedAsker asker;
-        AlterUser(*sysdba, audit, c.alterName, c.newPassword, QString(), c.firstName, QStringLiteral("m"),
-                  QStringLiteral("L"));
+        AlterUser(me ? *me->connection : *sysdba, me ? *me->audit : sysdbaAudit, c.alterName, c.newPassword, QString(),
+                  c.firstName, QStringLiteral("m"), QStringLiteral("L"));
         ASSERT_EQ(asker.shown().size(), 1);
         if (c.user.isEmpty()) {
             EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Action Failed"));

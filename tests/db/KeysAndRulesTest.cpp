@@ -123,6 +123,9 @@ TEST(StampsTest, PasswordAuditRowsAreStampedByTheServerAndOnlyForTheCurrentUser)
 {
     test::TempDatabase db;
     db.connect()->executeImmediate(QStringLiteral("GRANT ENQUIRER TO USER \"01ENQ\""));
+    // No role may write the audit (the server's trigger on ALTER USER does); the user is let
+    // in here to show what the table's own trigger makes of any row written.
+    db.connect()->executeImmediate(QStringLiteral("GRANT INSERT ON USERAUDIT TO USER \"01ENQ\""));
     auto enq = db.connect(QStringLiteral("01ENQ"), QStringLiteral("ENQUIRER"));
     data::Transaction t(*enq);
     data::execute(t, QStringLiteral("INSERT INTO USERAUDIT (USER_NAME, RCDCREATE) VALUES (?, ?)"),

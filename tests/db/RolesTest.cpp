@@ -76,8 +76,8 @@ const Case kCases[] = {
     // Lists kept outside the program: nobody writes them.
     {"INSERT INTO TBLTRANSACTIONTYPE (TYPENO, TYPEDESCRIPTION) VALUES (99, 'X')", {N, N, N, N}},
     {"UPDATE TBLREQUESTER SET REQUESTER='X'", {N, N, N, N}},
-    // Every user records his own password change.
-    {"INSERT INTO USERAUDIT(USER_NAME) VALUES (CURRENT_USER)", {Y, Y, Y, Y}},
+    // Password changes are recorded by the server: no role writes the audit itself.
+    {"INSERT INTO USERAUDIT(USER_NAME) VALUES (CURRENT_USER)", {N, N, N, N}},
 };
 
 const char* const kSeed[] = {

@@ -105,6 +105,34 @@ TEST(ConcurrentSaveTest, AStaleRowIsRefusedAndItsEditKeptOnTheServer)
     runConcurrentSaves(true);
 }
 
+// Deleting a row another user saved since it was read is refused as a save of it is, with the
+// row then shown as now stored; once seen, deleting it again deletes it. A row nobody touched
+// is deleted at once.
+TEST(ConcurrentSaveTest, AStaleRowIsNotDeleted)
+{
+    for (const bool changedByOther : {true, false}) {
+        SCOPED_TRACE(changedByOther ? "changed by another user" : "untouched");
+        test::ScratchDatabase db;
+        {
+            auto setup = db.open();
+            setup->executeImmediate(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10), W INTEGER)"));
+            setup->executeImmediate(QStringLiteral("INSERT INTO T VALUES (1, 'start', 4)"));
+        }
+        User a = openUser(db);
+        User b = openUser(db);
+        b.q->setDeleteSql(QStringLiteral("DELETE FROM T WHERE ID = :OLD_ID"));
+        if (changedByOther) {
+            saveEdit(a, "W", 9);
+            EXPECT_THROW(b.q->deleteRow(), RowChangedError);
+            EXPECT_EQ(stored(*a.con), QStringLiteral("start/9"));
+            EXPECT_EQ(b.q->value(QStringLiteral("W")).toInt(), 9);
+        }
+        EXPECT_NO_THROW(b.q->deleteRow());
+        b.t->commit();
+        EXPECT_TRUE(stored(*a.con).isEmpty());
+    }
+}
+
 TEST(ConcurrentSaveTest, ARowReReadAfterTheOtherSaveIsSavedWithBothChanges)
 {
     test::ScratchDatabase db;

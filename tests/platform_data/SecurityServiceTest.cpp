@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+#include <utility>
+
 using namespace quarvo;
 using namespace quarvo::data;
 
@@ -56,6 +62,50 @@ TEST(SecurityServiceTest, AccountsRoundTripAndHostileTextStaysData)
 
     service.remove(a.userName);
     EXPECT_FALSE(service.find(a.userName, read));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether this process holds the server's accounts file open.
+bool accountsFileHeld()
+{
+    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+        if (fd.symLinkTarget().endsWith(QLatin1String("/security3.fdb")))
+            return true;
+    return false;
+}
+
+// On a database file opened by the embedded engine the accounts are not touched: every call is
+// refused with a message, and the server's accounts file is not opened in this process (where
+// the engine would keep it from the server, which then refuses every login).
+TEST(SecurityServiceTest, TheEmbeddedEngineNeverOpensTheServersAccounts)
+{
+    test::ScratchDatabase db;
+    auto con = db.open();
+    SecurityService service(*con);
+    UserAccount a;
+    a.userName = QStringLiteral("01LOCAL");
+    a.password = QStringLiteral("secret12");
+    UserAccount read;
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"list", [&] { service.list(); }},
+        {"find", [&] { service.find(QStringLiteral("SYSDBA"), read); }},
+        {"add", [&] { service.add(a); }},
+        {"modify", [&] { service.modify(a); }},
+        {"remove", [&] { service.remove(a.userName); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        try {
+            call();
+            ADD_FAILURE() << "not refused";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isRefusal()) << e.message().toStdString();
+        }
+        EXPECT_FALSE(accountsFileHeld());
+    }
 }
 
 }  // namespace

@@ -131,6 +131,58 @@ TEST_F(UpdateConflictTest, ARowDeletedByAnotherUserIsReportedAsGone)
     EXPECT_EQ(q->state(), DatasetState::Edit);
 }
 
+// Only a conflict, a lost row or a duplicate key is an update error: a write the server
+// refuses for a reason of its own (here a trigger's exception and a check) reaches the caller
+// as the server's error, naming its reason, without the prompt that would call it a conflict
+// or a row deleted by another user.
+TEST_F(UpdateConflictTest, AWriteTheServerRefusesIsNoConflict)
+{
+    con->executeImmediate(QStringLiteral("CREATE EXCEPTION E_REFUSED 'refused by the rules'"));
+    con->executeImmediate(QStringLiteral(
+        "CREATE TRIGGER T_REFUSE FOR T BEFORE INSERT OR UPDATE AS BEGIN "
+        "IF (NEW.V = 'bad') THEN EXCEPTION E_REFUSED; END"));
+    con->executeImmediate(QStringLiteral("ALTER TABLE T ADD CONSTRAINT T_W_SMALL CHECK (W < 100)"));
+    struct Case {
+        const char* name;
+        bool insert;
+        const char* column;
+        QVariant value;
+        const char* reason;  // in the error's message; empty: the prompt is shown instead
+    } cases[] = {
+        {"trigger on insert", true, "V", QStringLiteral("bad"), "refused by the rules"},
+        {"trigger on update", false, "V", QStringLiteral("bad"), "refused by the rules"},
+        {"check on update", false, "W", 500, "T_W_SMALL"},
+        {"duplicate key on insert", true, "ID", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler.seen.clear();
+        Transaction t(*con);
+        auto q = rowQuery(t);
+        q->setInsertSql(QStringLiteral("INSERT INTO T (ID, V, W) VALUES (:ID, :V, :W)"));
+        q->open();
+        if (c.insert) {
+            q->append();
+            q->setValue(QStringLiteral("ID"), 2);
+        }
+        q->setValue(QString::fromLatin1(c.column), c.value);
+        try {
+            q->post();
+            ADD_FAILURE() << "the write was not refused";
+        } catch (const DbError& e) {
+            if (*c.reason) {
+                EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.message().toStdString();
+                EXPECT_TRUE(handler.seen.isEmpty());
+            } else {
+                EXPECT_EQ(handler.seen.size(), 1);
+            }
+        } catch (const AbortError&) {
+            ADD_FAILURE() << "aborted silently";
+        }
+        t.rollback();
+    }
+}
+
 TEST_F(UpdateConflictTest, EachActionLeavesTheRowAsItPromises)
 {
     struct Case {

@@ -107,6 +107,44 @@ TEST_F(AddStoneFlow, CancelStillSearchesSavesAndRefreshes)
     EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLBLOCK WHERE LINKTOREFDOC=60"), "0");
 }
 
+// A staged number that a block in inventory already has is asked about before the batch's own
+// question; only Yes to both inserts, and the blocks then carry the numbers as staged.
+TEST_F(AddStoneFlow, ANumberAlreadyInInventoryIsAskedAboutFirst)
+{
+    const QString taken = stored("SELECT FIRST 1 TRIM(BLOCKNO) FROM TBLBLOCK WHERE TRIM(BLOCKNO)<>'' ORDER BY BLOCKIND");
+    ASSERT_FALSE(taken.isEmpty());
+    const struct {
+        const char* name;
+        QList<ui::ModalResult> answers;
+        const char* inserted;
+    } cases[] = {
+        {"cancelled at the number question", {ui::mrCancel}, "0"},
+        {"cancelled at the batch question", {ui::mrYes, ui::mrCancel}, "0"},
+        {"both confirmed", {ui::mrYes, ui::mrYes}, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::Transaction t(dm_.IB_Connection1);
+        data::execute(t, QStringLiteral("UPDATE TBLADDPSTONE SET BLOCKNO=? WHERE ID=602"), {QStringLiteral(" %1 ").arg(taken)});
+        t.commit();
+        data_->RefreshStoneItems();
+        ASSERT_TRUE(data_->IB_QAddPSRefDoc.locate({QStringLiteral("REFDOCIND")}, {60}));
+        asker_.clear();
+        for (ui::ModalResult a : c.answers)
+            asker_.answer(a);
+        saves_ = 0;
+        data_->BitBtn1Click();
+        ASSERT_EQ(asker_.shown().size(), c.answers.size());
+        EXPECT_EQ(asker_.shown()[0].text, blocksInInventoryQuestion({taken}));
+        EXPECT_EQ(asker_.shown()[0].buttons, (QList<ui::StdButton>{ui::StdButton::Yes, ui::StdButton::Cancel}));
+        EXPECT_EQ(saves_, 2);
+        EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLBLOCK WHERE LINKTOREFDOC=60"), QString::fromLatin1(c.inserted));
+    }
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLBLOCK WHERE LINKTOREFDOC=60 AND TRIM(BLOCKNO)=(SELECT FIRST 1 "
+                     "TRIM(BLOCKNO) FROM TBLBLOCK WHERE TRIM(BLOCKNO)<>'' ORDER BY BLOCKIND)"),
+              "1");
+}
+
 TEST_F(AddStoneFlow, YesInsertsTheBatchAndPutsTheBlockListOnTheCurrentRowsTag)
 {
     dm_.IB_QBlocks.open();

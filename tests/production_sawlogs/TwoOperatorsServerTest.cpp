@@ -1,5 +1,8 @@
 #include "SawLogFixture.h"
 
+#include "platform/data/DbError.h"
+#include "production/sawlogs/SawLogWizards.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -118,6 +121,57 @@ TEST(TwoOperatorsServerTest, OnlyOneOfTwoSimultaneousSubmissionsLands)
                       QStringList{"2"});
             EXPECT_EQ(list("SELECT COUNT(*) FROM TBLBSLIST WHERE LINKTOSLAB=:K"), QStringList{"0"});
         }
+        read.commit();
+    }
+}
+
+// Two operators on the server open the same saw log, each in the default transaction of a
+// connection of its own: while the first opening is unsaved the second meets the server's
+// lock conflict, and once it is saved the second is refused; either way the second writes
+// nothing, so the block (slab) carries one opening.
+TEST(TwoOperatorsServerTest, OnlyOneOperatorOpensASawLog)
+{
+    QUARVO_REQUIRE_SERVER();
+    test::ServerDatabase db;
+    auto admin = db.connect();
+    runCommitted(*admin, sawLogRows());
+    runCommitted(*admin, {"UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=1", "UPDATE TBLSLAB SET LOGACTIVE=NULL WHERE SLABIND=50"});
+    struct Case {
+        const char* name;
+        bool (*open)(data::Transaction&, const QVariant&);
+        QVariant key;
+        const char* openings;  // the log openings of the key, counted after both tries
+    } cases[] = {
+        {"gang/wire", openGangSawLog, 1,
+         "SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE LINKTOBLOCK=:K AND TRANTYPE=3"},
+        {"bridge/wire", openBridgeSawLog, 50,
+         "SELECT COUNT(*) FROM TBLTRANSACTIONSLAB WHERE LINKTOSLAB=:K AND TRANTYPE=3"},
+    };
+    auto first = db.connect();
+    auto second = db.connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::Transaction a(*first), b(*second);
+        a.start();
+        b.start();
+        ASSERT_TRUE(c.open(a, c.key));
+        try {
+            c.open(b, c.key);
+            ADD_FAILURE() << "the second opening went through beside an unsaved first one";
+        } catch (const data::DbError& e) {
+            EXPECT_TRUE(e.isConflict()) << e.message().toStdString();
+        }
+        a.commit();
+        EXPECT_FALSE(c.open(b, c.key));
+        b.commit();
+
+        data::Transaction read(*admin);
+        data::Cursor count(read);
+        count.setSql(QString::fromLatin1(c.openings));
+        count.setParam(QStringLiteral("K"), c.key);
+        ASSERT_TRUE(count.open());
+        EXPECT_EQ(count.value(0).toInt(), 1);
+        count.close();
         read.commit();
     }
 }

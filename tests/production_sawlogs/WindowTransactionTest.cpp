@@ -1,15 +1,36 @@
+#include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "production/common/WindowTransaction.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <ibase.h>
+
 namespace quarvo::production {
 namespace {
 
+// Takes the application's failure handler for a test and records what reaches it.
+class RecordedFailures {
+public:
+    RecordedFailures()
+        : previous_(ui::Application::setExceptionHandler([this](std::exception_ptr e) { failures << e; }))
+    {
+    }
+    ~RecordedFailures() { ui::Application::setExceptionHandler(std::move(previous_)); }
+    QList<std::exception_ptr> failures;
+
+private:
+    ui::Application::ExceptionHandler previous_;
+};
+
 // A submission writes everything or nothing: whatever step fails, the rows written before it
-// are gone, the conflict message is shown once and the transaction is closed.
+// are gone and the transaction is closed. A conflict (the rows changed under the submission, or
+// another user holds them) is told with the conflict message; any other failure (a lost
+// connection, a statement the server refused, a failure outside the database) goes to the
+// application's failure handler, which tells it as what it is, once.
 TEST(WindowTransactionTest, AFailureAtAnyStepLeavesNothingBehind)
 {
     test::TempDatabase db;
@@ -30,15 +51,26 @@ TEST(WindowTransactionTest, AFailureAtAnyStepLeavesNothingBehind)
     struct Case {
         const char* name;
         std::function<void(WindowTransaction&)> last;
+        bool conflict;
     } cases[] = {
-        {"rejected statement", [](WindowTransaction& w) { w.exec(QStringLiteral("UPDATE NOSUCHTABLE SET X=1")); }},
         {"guarded update finds no row",
-         [](WindowTransaction& w) { w.execOne(QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=99")); }},
-        {"failure outside the database", [](WindowTransaction&) { throw std::runtime_error("print failed"); }},
+         [](WindowTransaction& w) { w.execOne(QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=99")); },
+         true},
+        {"row held by another user",
+         [](WindowTransaction&) { throw data::DbError("lock conflict on no wait transaction", {isc_lock_conflict}, "40001"); },
+         true},
+        {"rejected statement", [](WindowTransaction& w) { w.exec(QStringLiteral("UPDATE NOSUCHTABLE SET X=1")); }, false},
+        {"lost connection",
+         [](WindowTransaction&) {
+             throw data::DbError("Error reading data from the connection", {isc_network_error, isc_net_read_err}, "08006");
+         },
+         false},
+        {"failure outside the database", [](WindowTransaction&) { throw std::runtime_error("print failed"); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui::ScriptedAsker asker;
+        RecordedFailures handler;
         WindowTransaction window(*connection);
         const bool done = window.submit([&](WindowTransaction& w) {
             markBlock(w);
@@ -47,9 +79,15 @@ TEST(WindowTransactionTest, AFailureAtAnyStepLeavesNothingBehind)
         });
         EXPECT_FALSE(done);
         EXPECT_FALSE(window.IB_Transaction1.active());
-        ASSERT_EQ(asker.shown().size(), 1);
-        EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Plain);
-        EXPECT_EQ(asker.shown()[0].text, kConflictMessage);
+        if (c.conflict) {
+            ASSERT_EQ(asker.shown().size(), 1);
+            EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Plain);
+            EXPECT_EQ(asker.shown()[0].text, kConflictMessage);
+            EXPECT_TRUE(handler.failures.isEmpty());
+        } else {
+            EXPECT_TRUE(asker.shown().isEmpty());
+            EXPECT_EQ(handler.failures.size(), 1);
+        }
         data::Transaction read(*connection);
         EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT LOGACTIVE FROM TBLBLOCK WHERE BLOCKIND=1")).toInt(), -1);
         EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK")).toInt(), 0);

@@ -75,6 +75,30 @@ TEST_F(SawLogWizardTest, OkOpensTheLogOnceWhateverHappensToTheSheet)
     }
 }
 
+// A log another user opened (and saved) after the wizard was shown: OK says so, writes nothing
+// and leaves OK disabled with the wizard's own refusal.
+TEST_F(SawLogWizardTest, OkOnALogOpenedMeanwhileByAnotherUserWritesNothing)
+{
+    fresh({"UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=1"});
+    openInventory();
+    SheetHost host;
+    ui::ScriptedAsker asker;
+    TdlgGWSawLogWiz wizard(desk->dm);
+    wizard.applyInventoryState();
+    ASSERT_TRUE(wizard.OKBtn->isEnabled());
+    auto other = db_->connect();
+    runCommitted(*other, {"UPDATE TBLBLOCK SET LOGACTIVE=-1 WHERE BLOCKIND=1"});
+    other->disconnect();
+    wizard.OKBtnClick();
+    EXPECT_NE(wizard.result(), QDialog::Accepted);
+    EXPECT_FALSE(wizard.OKBtn->isEnabled());
+    EXPECT_EQ(wizard.stConversionText->text(), QStringLiteral("Block already selected"));
+    ASSERT_EQ(texts(asker).size(), 1);
+    EXPECT_TRUE(texts(asker).first().startsWith(QStringLiteral("Another user has put this block on a saw log")));
+    EXPECT_TRUE(host.printed.empty());
+    EXPECT_EQ(pending("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK WHERE LINKTOBLOCK=1"), 0);
+}
+
 // "Print" and "Cancel" write nothing; the bridge wizard writes its slab's log opening.
 TEST_F(SawLogWizardTest, PrintAndCancelWriteNothingAndTheBridgeWizardOpensTheSlabLog)
 {

@@ -68,6 +68,28 @@ TEST_F(StartWithoutDatabaseTest, NoWorkingConnectionEndsCleanlyWithAMessage)
     core::preferencesOpener() = previousOpener;
 }
 
+// A login without a role may read nothing: the permission box says the program now ends, and
+// after its OK nothing more is shown (no database error, no second login dialog, no connection
+// message) and no main window is made.
+TEST_F(StartWithoutDatabaseTest, ALoginWithoutARoleEndsRightAfterThePermissionBox)
+{
+    test::TempDatabase db(true);
+    ScriptedLogin login({{QStringLiteral("ADMIN"), QString(), QString()}, {QStringLiteral("ADMIN"), QString(), QString()}});
+    bool windowMade = false;
+    core::ProgramObjects objects = core::startProgram({QStringLiteral("/d=") + db.path()}, [&windowMade] {
+        windowMade = true;
+        return std::make_unique<workspace::TMain>(*core::dmLocalStore);
+    });
+    EXPECT_FALSE(windowMade);
+    EXPECT_EQ(objects.Main, nullptr);
+    ASSERT_TRUE(objects.dmLocalStore);
+    EXPECT_TRUE(objects.dmLocalStore->terminationAsked);
+    EXPECT_EQ(login.seen.size(), 1);
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Permissions Error"));
+    EXPECT_TRUE(asker.shown()[0].text.contains(QStringLiteral("The application will now exit.")));
+}
+
 // The personal folder cannot be made: the failure box is shown; whatever the user answers, the
 // program ends with a message instead of aborting.
 TEST_F(StartWithoutDatabaseTest, PersonalFolderFailureEndsCleanlyOnEitherAnswer)

@@ -122,5 +122,21 @@ TEST(PieSlices, SmallGroupsAreGatheredIntoOther)
         EXPECT_EQ(production::pieSlices(c.totals), c.slices);
 }
 
+TEST(PieSlices, NegativeGroupsLeftOutAreNamedWithTheirSum)
+{
+    using production::GroupTotal;
+    const struct {
+        QList<GroupTotal> totals;
+        const char* note;
+    } cases[] = {
+        {{{"A", 620}, {"D", 0}}, ""},
+        {{{"A", 620}, {"F", -100}}, "Not in the chart (negative totals): F -100.00"},
+        {{{"F", -1000.5}, {"A", 620}, {"G", -0.25}},
+         "Not in the chart (negative totals): F -1,000.50, G -0.25; together -1,000.75"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(production::leftOutNote(c.totals), QString::fromLatin1(c.note));
+}
+
 }  // namespace
 }  // namespace quarvo::workspace

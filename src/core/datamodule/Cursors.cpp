@@ -1,4 +1,5 @@
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/users/UserAccountCalls.h"
 
 namespace quarvo::core {
 
@@ -6,7 +7,7 @@ void TdmLocalStore::setupCursors()
 {
     // IB_Cursor1 and IB_CLogItemNo get their text from their users before each use;
     // IB_CUserUpdate from the user administration.
-    IB_CUserAudit.setSql(QStringLiteral("INSERT INTO USERAUDIT(USER_NAME) VALUES (:USER_NAME);"));
+    IB_CUserAudit.setSql(QString::fromLatin1(UserAuditSql));
 }
 
 QList<data::LiveQuery*> TdmLocalStore::allQueries()

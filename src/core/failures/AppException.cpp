@@ -110,9 +110,13 @@ private:
             showEditConflict();
             return true;
         case FailureClass::ReadPermission:
-            if (ok(FailureBox::PermissionRead))
-                terminate();
-            return false;  // a write refusal in the same message is reported as well
+            // The box says the program now ends: after its OK nothing more is shown. Closed
+            // without OK, the later classes of the same message are reported as well.
+            if (!ok(FailureBox::PermissionRead))
+                return false;
+            restoreCursor();
+            terminate();
+            return true;
         case FailureClass::WritePermission:
             if (!ok(FailureBox::PermissionWrite))
                 return false;

@@ -4,7 +4,10 @@
 #include "core/settings/SettingsStore.h"
 #include "core/startup/Folders.h"
 
+#include "platform/ui/Asker.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 
 #include <optional>
@@ -70,6 +73,52 @@ std::optional<int> readItemDefYear(QSettings& store)
     return std::nullopt;
 }
 
+// The values a setting can sensibly hold (a divisor above zero, a day of the month, a day count
+// of a week); a stored value outside them reads as the setting's default.
+template <typename T>
+struct SensibleRange {
+    T& value;
+    T lowest, highest, byDefault;
+};
+
+// The defaults of the number settings, as declared with them.
+struct NumberDefaults {
+#define QUARVO_DEFAULT_NUMBER(section, name, byDefault) decltype(::quarvo::core::name) name = byDefault;
+    QUARVO_INTEGER_SETTINGS(QUARVO_DEFAULT_NUMBER)
+    QUARVO_FLOAT_SETTINGS(QUARVO_DEFAULT_NUMBER)
+#undef QUARVO_DEFAULT_NUMBER
+};
+
+void keepSensibleValues()
+{
+    const NumberDefaults d;
+    const SensibleRange<int> integers[] = {
+        {MinutesPerDay, 1, 1440, d.MinutesPerDay},
+        {DefaultDurationDays, 1, 3660, d.DefaultDurationDays},
+        {DaysPerWeek, 1, 7, d.DaysPerWeek},
+        {HoursPerYear, 1, 8784, d.HoursPerYear},
+        {DayMonthCutoff, 1, 31, d.DayMonthCutoff},
+        {LogSubmitCutoff, 1, 31, d.LogSubmitCutoff},
+        {LabourFactor, 0, 100, d.LabourFactor},
+        {StoneDensity, 1, 100000, d.StoneDensity},
+        {YTDPeriod, 0, 1, d.YTDPeriod},
+        {YTDYear, 1900, 9999, d.YTDYear},
+        {QuarvoItemDefYear, 1900, 9999, 2001},
+    };
+    for (const auto& r : integers)
+        if (r.value < r.lowest || r.value > r.highest)
+            r.value = r.byDefault;
+    // Hours of a working day: above zero, at most a whole day.
+    if (!(HoursPerDay > 0 && HoursPerDay <= 24))
+        HoursPerDay = d.HoursPerDay;
+}
+
+bool& settingsFailureTold()
+{
+    static bool told = false;
+    return told;
+}
+
 }  // namespace
 
 void LoadSettings()
@@ -108,6 +157,7 @@ void LoadSettings(QSettings& store, const QString& personalFolder)
 
     ProgFStartDate = readConverted(store, "FilePaths", "ProgFStartDate", QDateTime::currentDateTime(), dateTimeFromText);
     QuarvoItemDefYear = readItemDefYear(store).value_or(2001);
+    keepSensibleValues();
 
     // The first title line is always the default or empty, whatever text was stored.
     if (!MainText.isEmpty())
@@ -149,6 +199,17 @@ void SaveSettings(QSettings& store)
     store.setValue(keyOf("FilePaths", "ProgFStartDate"), dateTimeToText(ProgFStartDate));
     store.setValue(keyOf("Performance", "TarvItemDefYear"), integerToText(QuarvoItemDefYear));
     store.sync();
+    // A store that cannot be written (a full disk, a folder without write access) is told once
+    // a run: the values hold until the program ends, and later saves would fail the same way.
+    if (store.status() != QSettings::NoError && !settingsFailureTold()) {
+        settingsFailureTold() = true;
+        ui::ask(ui::BoxType::Warning, QStringLiteral("Settings Not Saved"),
+                QStringLiteral("Your settings could not be saved to %1.\n\r"
+                               "They hold until the program ends and are lost then.\n\r"
+                               "Check that the disk has space and the folder can be written.")
+                    .arg(QDir::toNativeSeparators(store.fileName())),
+                {ui::StdButton::Ok});
+    }
 }
 
 void resetSettingsToDefaults()
@@ -167,6 +228,7 @@ void resetSettingsToDefaults()
 #undef QUARVO_RESET_COLOR
     ProgFStartDate = QDateTime::currentDateTime();
     QuarvoItemDefYear = 2001;
+    settingsFailureTold() = false;
 }
 
 QColor colorFromSetting(int bbggrr)

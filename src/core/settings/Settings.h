@@ -149,17 +149,20 @@ inline QDateTime ProgFStartDate = QDateTime::currentDateTime();
 inline int QuarvoItemDefYear = 2001;
 
 // Loads every setting from the user's store (see SettingsStore.h), preparing the personal
-// folders first. Throws FolderError (core/startup/Folders.h) when the personal folder cannot be created; the settings
+// folders first. A number outside what its setting can mean (no hours in a day, a day of the
+// month below 1) reads as its default. Throws FolderError (core/startup/Folders.h) when the personal folder cannot be created; the settings
 // then keep the values they held.
 void LoadSettings();
 // The same on the given store and personal folder.
 void LoadSettings(QSettings& store, const QString& personalFolder);
 
-// Writes every setting to the user's store, or to the given one.
+// Writes every setting to the user's store, or to the given one. A store that cannot be
+// written is told to the user once a run.
 void SaveSettings();
 void SaveSettings(QSettings& store);
 
-// Puts every setting back to its default (for tests that run several start-ups in one process).
+// Puts every setting back to its default, and forgets that a failed save was told (for tests
+// that run several start-ups in one process).
 void resetSettingsToDefaults();
 
 // A colour setting (0x00BBGGRR) as a colour.

@@ -72,18 +72,26 @@ void AlterUser(data::Connection& connection, data::Cursor& userAudit, const QStr
         account.firstName = gFirstName;
         account.middleName = gMiddleName;
         account.lastName = gLastName;
-        account.password = gPassword;
         const bool passwordChanged =
             !gPassword.isEmpty() && gPassword != connection.param(QStringLiteral("PASSWORD"));
+        // The password the login already has is not sent again: the server would record it as
+        // a change.
+        account.password = passwordChanged ? gPassword : QString();
 
-        // The server applies the account change when this transaction commits, so the change
-        // and its audit row stand or fall together.
-        transaction.execute(data::SecurityService::alterStatement(account));
-        if (passwordChanged) {
+        // The server applies the account change when this transaction commits, and records a
+        // password change in the same transaction, so the change and its audit row stand or
+        // fall together. A database that records nothing fails the change.
+        const auto recorded = [&] {
             userAudit.setSql(QString::fromLatin1(UserAuditSql));
             userAudit.setParam(QStringLiteral("USER_NAME"), gUserName);
-            userAudit.execute();
-        }
+            const int rows = userAudit.open() ? userAudit.value(0).toInt() : 0;
+            userAudit.close();
+            return rows;
+        };
+        const int before = passwordChanged ? recorded() : 0;
+        transaction.execute(data::SecurityService::alterStatement(account));
+        if (passwordChanged && recorded() != before + 1)
+            throw data::DbError::local(QStringLiteral("The database did not record the password change"));
         transaction.commit();
 
         if (passwordChanged) {

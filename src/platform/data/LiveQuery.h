@@ -315,10 +315,11 @@ private:
     QVariant writeParamValue(const QString& name) const;
     // `sql` without the assignments of computed columns (their values are shown, never stored).
     QString withoutComputedWrites(const QString& sql) const;
-    // Locks the row an update will change and compares the columns it writes with the row as
-    // read. When another user saved different values since, the row's image is brought up to
-    // date (the user's changes kept) and RowChangedError is thrown; nothing is written.
-    void refuseChangedRow(const QString& sql);
+    // Locks the row an update (a delete) will change and compares the columns it writes (every
+    // stored column) with the row as read. When another user saved different values since, the
+    // row's image is brought up to date (the user's changes kept) and RowChangedError is
+    // thrown; nothing is written.
+    void refuseChangedRow(const QString& sql, UpdateKind kind);
     // A column of a buffered row as value() gives it (BLOB contents read).
     QVariant storedValue(const char* row, int column) const;
     // Registers this query as a follower of the dataset behind `source`, now and whenever the

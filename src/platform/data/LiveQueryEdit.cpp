@@ -26,6 +26,17 @@ QString keyConditionSql(const QString& select, const QStringList& keys)
         conditions << keys[i] + QStringLiteral(" = :ROW_KEY_%1").arg(i);
     return addConditions(select, conditions);
 }
+
+// Whether a failed write is one the update-error prompt describes: another user holds or has
+// changed the row, the row is gone (this layer's own "not found", which carries no server
+// code), a duplicate key, or the server's dynamic SQL error. Anything else the server refused
+// (a trigger's exception, a check, a reference) is neither a conflict nor a lost row, and
+// goes on as the failure it is, with the server's reason.
+bool isUpdateError(const DbError& e)
+{
+    return e.isConflict() || e.codes().isEmpty() || e.errorCode() == isc_dsql_error ||
+           e.hasCode(isc_unique_key_violation) || e.hasCode(isc_no_dup);
+}
 }  // namespace
 
 QVariantList LiveQuery::rowValues(int row) const
@@ -270,8 +281,8 @@ void LiveQuery::executeWrite(UpdateKind kind, const QString& statementSql)
     QVariantList values;
     for (const QString& name : p.params)
         values << writeParamValue(name);
-    if (kind == UpdateKind::Modify)
-        refuseChangedRow(sql);
+    if (kind == UpdateKind::Modify || kind == UpdateKind::Delete)
+        refuseChangedRow(sql, kind);
     statement->execute(values);
     const qlonglong affected = statement->affectedRows();
     statement->close();
@@ -296,7 +307,7 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
                 throw;
             // Nor is a lost connection: nothing can be read back to compare, and the row was
             // neither changed nor deleted by anyone. It is reported as the network failure it is.
-            if (thrown.isConnectionLost())
+            if (thrown.isConnectionLost() || !isUpdateError(thrown))
                 throw;
             const DbError e = rowHeldByRunningTransaction(thrown) ? thrown.heldByRunningTransaction() : thrown;
             failure = std::make_exception_ptr(e);

@@ -51,9 +51,10 @@ bool LiveQuery::writesColumn(const QString& column, bool inserting) const
     return writtenParameters(sql).contains(dc.name);
 }
 
-void LiveQuery::refuseChangedRow(const QString& sql)
+void LiveQuery::refuseChangedRow(const QString& sql, UpdateKind kind)
 {
-    if (keyColumns_.isEmpty() || current_ < 0 || state_ != DatasetState::Edit)
+    const bool deleting = kind == UpdateKind::Delete;
+    if (keyColumns_.isEmpty() || current_ < 0 || (!deleting && state_ != DatasetState::Edit))
         return;
     const QString lockSql = rowLockStatement(sql);
     transaction_->savepoint(kRowCheck);
@@ -92,12 +93,21 @@ void LiveQuery::refuseChangedRow(const QString& sql)
         release();
         return;  // gone or not readable by key: the update reports it
     }
+    // An update compares the columns it writes; a delete every stored column of the row, since
+    // the user decided on the row as it was read.
+    QList<int> compared;
+    if (deleting) {
+        for (int c = 0; c < d->columns.size(); ++c)
+            if (!d->columns[c].relation.isEmpty() && !decl(d->columns[c].name).computed)
+                compared << c;
+    } else {
+        for (const QString& name : writtenParameters(sql))
+            compared << columnIndex(name);
+    }
     bool changed = false;
-    for (const QString& name : writtenParameters(sql)) {
-        const int c = columnIndex(name);
+    for (int c : compared)
         if (c >= 0 && c < d->columns.size() && !sameValue(d->old.value(c), storedValue(now, c)))
             changed = true;
-    }
     if (!changed) {
         release();
         return;
@@ -120,7 +130,10 @@ void LiveQuery::refuseChangedRow(const QString& sql)
     emit rowChanged(current_);
     const ColumnInfo* info = columnInfo(columnIndex(keyColumns_.value(0)));
     const std::optional<WriteStatement> s = parseWriteStatement(sql);
-    throw RowChangedError(s ? s->table : info ? info->relation : name());
+    QString table = s ? s->table : info ? info->relation : name();
+    if (deleting && info && !info->relation.isEmpty())
+        table = info->relation;
+    throw RowChangedError(table);
 }
 
 }  // namespace quarvo::data

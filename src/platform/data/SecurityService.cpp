@@ -6,6 +6,8 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
+#include <QRegularExpression>
+
 namespace quarvo::data {
 
 namespace {
@@ -39,6 +41,21 @@ void checkName(const QString& name)
     checkUserName(name);
     toLatin1Checked(name);
 }
+
+// The accounts belong to the database server. On a database file opened by the embedded engine
+// (no server named, and no "host:" before the path) every read or change of them would open the
+// server's own accounts file inside this process, and the engine keeps it open for a while
+// afterwards: the server, finding it taken, then refuses every login. Refused instead.
+void requireServer(const Connection& connection)
+{
+    static const QRegularExpression host(QStringLiteral("^[^/\\\\:]{2,}:"));
+    if (!connection.param(QStringLiteral("SERVER")).trimmed().isEmpty() ||
+        host.match(connection.param(QStringLiteral("PATH")).trimmed()).hasMatch())
+        return;
+    throw DbError::refusal(QStringLiteral(
+        "User accounts are kept by the database server. This database is opened as a local file "
+        "without the server: connect to it through the server to see or change user accounts."));
+}
 }  // namespace
 
 QString SecurityService::createStatement(const UserAccount& a)
@@ -67,6 +84,7 @@ QString SecurityService::dropStatement(const QString& userName)
 
 QList<UserAccount> SecurityService::list() const
 {
+    requireServer(connection_);
     Transaction t(connection_, Isolation::ReadCommitted, true);
     Statement s(t);
     s.prepare(kListSql + QStringLiteral(" ORDER BY 1"));
@@ -80,6 +98,7 @@ QList<UserAccount> SecurityService::list() const
 
 bool SecurityService::find(const QString& userName, UserAccount& account) const
 {
+    requireServer(connection_);
     Transaction t(connection_, Isolation::ReadCommitted, true);
     Statement s(t);
     s.prepare(kListSql + QStringLiteral(" WHERE U.SEC$USER_NAME = ?"));
@@ -95,6 +114,7 @@ bool SecurityService::find(const QString& userName, UserAccount& account) const
 namespace {
 void runDdl(Connection& connection, const QString& sql)
 {
+    requireServer(connection);
     Transaction t(connection);
     t.execute(sql);
     t.commitNoRefresh();

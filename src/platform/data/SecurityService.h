@@ -22,7 +22,9 @@ struct UserAccount {
 // connection is attached to, with the rights of the connection's login (an ordinary user may
 // read and change his own account; the administrator every account). Values that must stand in
 // the statement text (names, passwords, details) are quoted and escaped, so no input can
-// change the statement; reads bind their values as parameters.
+// change the statement; reads bind their values as parameters. On a database file opened by
+// the embedded engine every call is refused: the accounts are the server's, and reading them
+// there would keep the server's accounts file from the server.
 class SecurityService {
 public:
     explicit SecurityService(Connection& connection) : connection_(connection) {}

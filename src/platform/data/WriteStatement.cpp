@@ -194,11 +194,33 @@ QStringList writtenParameters(const QString& sql)
 
 QString rowLockStatement(const QString& sql)
 {
-    const auto s = parseWriteStatement(sql);
-    if (!s || !s->update)
-        return {};
-    return QStringLiteral("SELECT 1 FROM ") + s->table + QStringLiteral(" WHERE ") + s->where +
-           QStringLiteral(" WITH LOCK");
+    QString table, where;
+    if (const auto s = parseWriteStatement(sql); s && s->update) {
+        table = s->table;
+        where = s->where;
+    } else {
+        // DELETE FROM <table> WHERE <condition>, with one top-level WHERE.
+        const TopLevel t = scanTopLevel(sql);
+        if (t.words.size() < 4 || t.words[0].upper != QLatin1String("DELETE") || t.words[1].upper != QLatin1String("FROM"))
+            return {};
+        qsizetype at = -1;
+        for (const TopLevel::Word& w : t.words) {
+            if (w.upper != QLatin1String("WHERE"))
+                continue;
+            if (at >= 0)
+                return {};
+            at = w.pos;
+        }
+        if (at < 0)
+            return {};
+        table = sql.mid(t.words[2].pos, at - t.words[2].pos).trimmed();
+        where = sql.mid(at + 5).trimmed();
+        if (where.endsWith(QLatin1Char(';')))
+            where.chop(1);
+        if (table.isEmpty() || where.isEmpty())
+            return {};
+    }
+    return QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + where + QStringLiteral(" WITH LOCK");
 }
 
 }  // namespace quarvo::data

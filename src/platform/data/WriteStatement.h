@@ -32,8 +32,9 @@ QString singleParameter(const QString& value);
 // another form, every parameter that is not :OLD_.
 QStringList writtenParameters(const QString& sql);
 
-// The statement that locks the row an update would change, with the update's own condition:
-// "SELECT 1 FROM <table> WHERE <condition> WITH LOCK". Empty when `sql` is not a plain update.
+// The statement that locks the row an update or delete would change, with its own condition:
+// "SELECT 1 FROM <table> WHERE <condition> WITH LOCK". Empty when `sql` is neither a plain
+// update nor a plain delete.
 QString rowLockStatement(const QString& sql);
 
 }  // namespace quarvo::data

@@ -40,8 +40,12 @@ QVariant parseDateText(const QString& text, bool withTime, const QString& column
         if (day.isValid())
             return day;
     }
-    throw data::DbError::refusal(QStringLiteral("%1 is not a date that exists: %2 was not changed.")
-                                     .arg(typed, column));
+    throw dateRefusal(typed, column);
+}
+
+data::DbError dateRefusal(const QString& typed, const QString& column)
+{
+    return data::DbError::refusal(QStringLiteral("%1 is not a date that exists: %2 was not changed.").arg(typed, column));
 }
 
 }  // namespace quarvo::dataui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/DbError.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -14,5 +16,7 @@ QString dateEditText(const QVariant& value, bool withTime);
 // the time). A date that does not exist (31.02.2026) or half-typed text is refused with a
 // message naming the text and the column; nothing is corrected silently.
 QVariant parseDateText(const QString& text, bool withTime, const QString& column);
+// The refusal of typed text that is no date that exists, naming the text and the column.
+data::DbError dateRefusal(const QString& typed, const QString& column);
 
 }  // namespace quarvo::dataui

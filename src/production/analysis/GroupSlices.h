@@ -23,6 +23,11 @@ constexpr double kOtherShare = 0.03;
 // slice "Other" at the end (none when no group is that small).
 QList<GroupTotal> pieSlices(const QList<GroupTotal>& totals);
 
+// What the pie leaves out, as the chart's title tells it: the groups whose total is below 0
+// (a pie has no negative slice) with their totals, and their sum when there are several.
+// Empty when every group is shown.
+QString leftOutNote(const QList<GroupTotal>& totals);
+
 // Walks a group summary from its first row to its last: the group column and TOTAL of each row
 // (a closed summary is opened first).
 QList<GroupTotal> readGroupTotals(data::LiveQuery& summary, const QString& groupColumn);

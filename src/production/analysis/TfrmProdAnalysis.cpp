@@ -71,7 +71,10 @@ void TfrmProdAnalysis::fillPie(const QString& groupColumn, bool quantityGroups)
     Series3->setVisible(false);
     clearSeries();
     data::LiveQuery& summary = quantityGroups ? store_.IB_QProdItemsQGrp : store_.IB_QProdItemsRGrp;
-    const QList<GroupTotal> slices = pieSlices(readGroupTotals(summary, groupColumn));
+    const QList<GroupTotal> totals = readGroupTotals(summary, groupColumn);
+    const QList<GroupTotal> slices = pieSlices(totals);
+    // The shares are of the groups shown; the title says which groups are not.
+    DBChartPie->chart()->setTitle(leftOutNote(totals));
     double whole = 0;
     for (const GroupTotal& s : slices)
         whole += s.total;

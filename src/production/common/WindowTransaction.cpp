@@ -1,6 +1,8 @@
 #include "production/common/WindowTransaction.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/ui/Application.h"
 #include "production/common/Boxes.h"
 
 #include <QStringList>
@@ -53,7 +55,25 @@ qlonglong WindowTransaction::nextValue(const QString& generator)
     return value(QStringLiteral("SELECT GEN_ID(\"%1\",1) FROM RDB$DATABASE").arg(quoted)).toLongLong();
 }
 
-bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& writes, const QString& conflictText)
+namespace {
+
+bool isConflict(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SubmissionConflict&) {
+        return true;
+    } catch (const data::DbError& e) {
+        return e.isConflict() && !e.isConnectionLost();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& writes, const QString& failureText,
+                               Told told)
 {
     try {
         if (IB_Transaction1.active())
@@ -73,7 +93,11 @@ bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& wr
             // The connection may be gone; the server drops the transaction with it.
             IB_Transaction1.forget();
         }
-        plainMessage(conflictText);
+        const std::exception_ptr error = std::current_exception();
+        if (told == Told::EveryFailure || isConflict(error))
+            plainMessage(failureText);
+        else
+            ui::Application::handleException(error);
         return false;
     }
 }

@@ -48,11 +48,20 @@ public:
     // The next value of a generator (GEN_ID(name, 1)).
     qlonglong nextValue(const QString& generator);
 
+    // Which failures of a submission its own text tells.
+    enum class Told {
+        Conflicts,      // a conflict only; any other failure is told by the application's handler
+        EveryFailure,   // every failure
+    };
+
     // Starts the transaction, runs `writes`, commits. When anything fails the transaction is
-    // rolled back, `conflictText` is shown as a plain message and false is returned; nothing of
-    // the writes remains.
+    // rolled back, false is returned and nothing of the writes remains. A conflict (a guarded
+    // update found the rows changed, or another user holds them) is told with `failureText` as
+    // a plain message; any other failure (a lost connection, a statement the server refused) is
+    // handed to the application's failure handler, which tells it as what it is, unless
+    // `told` says that `failureText` tells every failure.
     bool submit(const std::function<void(WindowTransaction&)>& writes,
-                const QString& conflictText = kConflictMessage);
+                const QString& failureText = kConflictMessage, Told told = Told::Conflicts);
 
 private:
     void bind(const QString& sql, const QVariantMap& params);

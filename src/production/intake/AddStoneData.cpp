@@ -329,7 +329,10 @@ void AddStoneData::BitBtn1Click()
         warn(kBatchIncompleteMessage);
         return;
     }
-    if (confirmYesCancel(batchConfirmation(check.toAdd))) {
+    // A number already in inventory would make two blocks answer to it: asked first, and a
+    // refusal ends the run as a cancelled confirmation does.
+    if ((check.inInventory.isEmpty() || confirmYesCancel(blocksInInventoryQuestion(check.inInventory))) &&
+        confirmYesCancel(batchConfirmation(check.toAdd))) {
         const BatchResult result = insertStoneBatch(IB_Transaction1, batch, reference);
         if (result.outcome == BatchOutcome::AlreadyProcessed)
             warn(kBatchProcessedMessage);

@@ -62,7 +62,23 @@ StagedRowsCheck checkStagedRows(data::Transaction& transaction, qlonglong batch)
             ++check.incomplete;
     }
     rows.close();
+    // Numbers are compared without the blanks around them, as the user reads them.
+    rows.setSql(QStringLiteral(
+        "SELECT DISTINCT TRIM(S.BLOCKNO) FROM TBLADDPSTONE S WHERE S.LINKTOREFDOC=:BATCH AND S.ADDED='N' "
+        "AND TRIM(S.BLOCKNO)<>'' AND EXISTS (SELECT 1 FROM TBLBLOCK B WHERE TRIM(B.BLOCKNO)=TRIM(S.BLOCKNO)) "
+        "ORDER BY 1"));
+    rows.setParam(QStringLiteral("BATCH"), batch);
+    for (bool more = rows.open(); more; more = rows.next())
+        check.inInventory << rows.value(0).toString();
+    rows.close();
     return check;
+}
+
+QString blocksInInventoryQuestion(const QStringList& blockNumbers)
+{
+    return QStringLiteral("These block numbers are already in inventory: ") + blockNumbers.join(QStringLiteral(", ")) +
+           QStringLiteral("\n\rInserting this batch will add further blocks under the same numbers.\n\r"
+                          "Do you wish to continue?");
 }
 
 namespace {
@@ -149,7 +165,7 @@ BatchResult insertStoneBatch(WindowTransaction& window, qlonglong batch, const Q
             step(kMarkAdded);
             w.exec(runnable(kMarkAdded), p);
         },
-        failure);
+        failure, WindowTransaction::Told::EveryFailure);
     if (!committed) {
         result.outcome = BatchOutcome::Failed;
     } else if (processed) {

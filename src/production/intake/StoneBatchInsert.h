@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "production/common/WindowTransaction.h"
@@ -27,7 +28,11 @@ struct StagedRowsCheck {
     int rows = 0;          // every staged row of the batch
     int toAdd = 0;         // the rows not yet added, which the run will insert
     int incomplete = 0;    // rows with a zero dimension or block number, or without stock code or location
+    QStringList inInventory;  // block numbers of rows to add that a block in inventory already has
 };
+
+// The question asked before a batch adds blocks under numbers that inventory already holds.
+QString blocksInInventoryQuestion(const QStringList& blockNumbers);
 
 // Reads the staged rows of `batch` in `transaction` (committed rows: run "Save Edits" first).
 StagedRowsCheck checkStagedRows(data::Transaction& transaction, qlonglong batch);

@@ -4,6 +4,7 @@
 #include "core/settings/FormPlacement.h"
 #include "platform/data/Cursor.h"
 #include "platform/dataui/TIB_CheckBox.h"
+#include "production/common/Boxes.h"
 #include "production/common/DataReadout.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "production/sawlogs/SawLogSheets.h"
@@ -23,20 +24,28 @@ TdlgBRSawLogWiz* dlgBRSawLogWiz = nullptr;
 
 namespace {
 
-void openLog(data::Transaction& transaction, const QString& update, const QString& event, const QVariant& key)
+// Marks the row as on a log, only while it is not on one yet, and records the opening. The
+// guarded update decides between two users opening the same log: the second finds the row
+// already marked (or held by the first one's unsaved opening, which raises the conflict) and
+// writes nothing. False when the row was already on a log.
+bool openLog(data::Transaction& transaction, const QString& update, const QString& event, const QVariant& key)
 {
     const QString point = QStringLiteral("SAWLOGOPEN");
     const bool started = transaction.active();
     if (started)
         transaction.savepoint(point);
+    bool opened = false;
     try {
         data::Cursor log(transaction);
         log.setSql(update);
         log.setParam(QStringLiteral("KEY"), key);
         log.execute();
-        log.setSql(event);
-        log.setParam(QStringLiteral("KEY"), key);
-        log.execute();
+        opened = log.affectedRows() == 1;
+        if (opened) {
+            log.setSql(event);
+            log.setParam(QStringLiteral("KEY"), key);
+            log.execute();
+        }
         log.close();
         if (started)
             transaction.releaseSavepoint(point);
@@ -47,24 +56,27 @@ void openLog(data::Transaction& transaction, const QString& update, const QStrin
             transaction.rollbackNoRefresh();
         throw;
     }
+    return opened;
 }
 
 }  // namespace
 
-void openGangSawLog(data::Transaction& transaction, const QVariant& blockInd)
+bool openGangSawLog(data::Transaction& transaction, const QVariant& blockInd)
 {
-    openLog(transaction, QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=-1 WHERE BLOCKIND=:KEY"),
-            QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, \"DATE\", TRANTYPE, COMMENT) VALUES "
-                           "(NULL, :KEY, 'NOW', 3, 'Gang Wire Saw Request Generated')"),
-            blockInd);
+    return openLog(transaction,
+                   QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=-1 WHERE BLOCKIND=:KEY AND LOGACTIVE IS DISTINCT FROM -1"),
+                   QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, \"DATE\", TRANTYPE, COMMENT) VALUES "
+                                  "(NULL, :KEY, 'NOW', 3, 'Gang Wire Saw Request Generated')"),
+                   blockInd);
 }
 
-void openBridgeSawLog(data::Transaction& transaction, const QVariant& slabInd)
+bool openBridgeSawLog(data::Transaction& transaction, const QVariant& slabInd)
 {
-    openLog(transaction, QStringLiteral("UPDATE TBLSLAB SET LOGACTIVE=-1 WHERE SLABIND=:KEY"),
-            QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOSLAB, \"DATE\", TRANTYPE, COMMENT) VALUES "
-                           "(NULL, :KEY, 'NOW', 3, 'Bridge Saw Request Generated')"),
-            slabInd);
+    return openLog(transaction,
+                   QStringLiteral("UPDATE TBLSLAB SET LOGACTIVE=-1 WHERE SLABIND=:KEY AND LOGACTIVE IS DISTINCT FROM -1"),
+                   QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOSLAB, \"DATE\", TRANTYPE, COMMENT) VALUES "
+                                  "(NULL, :KEY, 'NOW', 3, 'Bridge Saw Request Generated')"),
+                   slabInd);
 }
 
 SawLogWizard::SawLogWizard(core::TdmLocalStore& store, bool bridge, QWidget* owner)
@@ -233,7 +245,14 @@ void SawLogWizard::CompleteWizard()
     if (key.isNull())
         return;
     if (!written_) {
-        writeLog(key);
+        if (!writeLog(key)) {
+            // Another user opened this log since the wizard was shown: nothing was written.
+            const QString item = bridge_ ? QStringLiteral("slab") : QStringLiteral("block");
+            warn(QStringLiteral("Another user has put this %1 on a saw log since this wizard opened.\n\r"
+                                "Nothing has been written.").arg(item));
+            refuse(bridge_ ? QStringLiteral("Slab already selected") : QStringLiteral("Block already selected"));
+            return;
+        }
         written_ = true;
     }
     // The launcher reports a failure of the sheet itself; the log is open either way, and the
@@ -259,9 +278,9 @@ void TdlgGWSawLogWiz::HelpBtnClick()
         printSheet(key, false, this);
 }
 
-void TdlgGWSawLogWiz::writeLog(const QVariant& key)
+bool TdlgGWSawLogWiz::writeLog(const QVariant& key)
 {
-    openGangSawLog(dm.IB_Transaction1, key);
+    return openGangSawLog(dm.IB_Transaction1, key);
 }
 
 void TdlgGWSawLogWiz::printSheet(const QVariant& key, bool optionsDialog, QWidget* owner)
@@ -276,9 +295,9 @@ TdlgBRSawLogWiz::~TdlgBRSawLogWiz()
     dlgBRSawLogWiz = nullptr;
 }
 
-void TdlgBRSawLogWiz::writeLog(const QVariant& key)
+bool TdlgBRSawLogWiz::writeLog(const QVariant& key)
 {
-    openBridgeSawLog(dm.IB_Transaction1, key);
+    return openBridgeSawLog(dm.IB_Transaction1, key);
 }
 
 void TdlgBRSawLogWiz::printSheet(const QVariant& key, bool optionsDialog, QWidget* owner)

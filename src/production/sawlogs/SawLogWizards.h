@@ -26,9 +26,10 @@ class DataReadout;
 
 // Opens a saw log in the default transaction (made permanent by the main window's "Save
 // Edits"): marks the block (slab) as on a log and records a "log opened" transaction. Both
-// writes or neither.
-void openGangSawLog(data::Transaction& defaultTransaction, const QVariant& blockInd);
-void openBridgeSawLog(data::Transaction& defaultTransaction, const QVariant& slabInd);
+// writes or neither. False, with nothing written, when the block (slab) is already on a log;
+// a row another user holds raises the server's lock conflict.
+bool openGangSawLog(data::Transaction& defaultTransaction, const QVariant& blockInd);
+bool openBridgeSawLog(data::Transaction& defaultTransaction, const QVariant& slabInd);
 
 // What the saw-log wizards share: one page with the block (slab) of the inventory and the
 // schedule drop-down; OK opens the log and prints its sheet.
@@ -58,6 +59,7 @@ public:
 
     void OKBtnClick();
     // Writes (once per wizard, whatever happens while printing), then the sheet; closes with OK.
+    // When another user has opened the log meanwhile: says so, disables OK, writes nothing.
     void CompleteWizard();
     virtual void HelpBtnClick() = 0;
 
@@ -67,7 +69,8 @@ public:
 
 protected:
     void done(int result) override;
-    virtual void writeLog(const QVariant& key) = 0;
+    // False when the block (slab) was already on a log: nothing written.
+    virtual bool writeLog(const QVariant& key) = 0;
     // Previews the log sheet; the preview belongs to `owner`.
     virtual void printSheet(const QVariant& key, bool optionsDialog, QWidget* owner) = 0;
 
@@ -86,7 +89,7 @@ public:
     void HelpBtnClick() override;
 
 protected:
-    void writeLog(const QVariant& key) override;
+    bool writeLog(const QVariant& key) override;
     void printSheet(const QVariant& key, bool optionsDialog, QWidget* owner) override;
 };
 
@@ -101,7 +104,7 @@ public:
     static constexpr int kHelpTopic = 1000003600;
 
 protected:
-    void writeLog(const QVariant& key) override;
+    bool writeLog(const QVariant& key) override;
     void printSheet(const QVariant& key, bool optionsDialog, QWidget* owner) override;
 };
 
