@@ -68,6 +68,8 @@ void TdmLocalStore::setupInventoryDatasets()
     IB_QBlocks.declareFlags({QStringLiteral("BLOCKACTIVE"), QStringLiteral("STAGATT"), QStringLiteral("AUDIT")});
     IB_QBlocks.declareFlags({QStringLiteral("PARTIALVOL")}, 2, 1);
     IB_QBlocks.declareFlags({QStringLiteral("LOGACTIVE")}, -1, 0);
+    // The block number is what users see and search by: never saved empty or blank.
+    required(IB_QBlocks, {QStringLiteral("BLOCKNO")});
     grid(IB_QBlocks, {{QStringLiteral("RFID"), QStringLiteral("RFID")},
                       {QStringLiteral("BLOCKNO"), QStringLiteral("No")},
                       {QStringLiteral("LENGTH"), QStringLiteral("Length")},
