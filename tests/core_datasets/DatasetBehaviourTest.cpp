@@ -376,7 +376,10 @@ TEST_F(Datasets, TypedSizesAndCountsKeepWithinWhatTheyMean)
 {
     TdmLocalStore& s = connect();
     sql(QStringLiteral("INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, LOCROW) VALUES (1, 'B1', 3)"));
+    sql(QStringLiteral("INSERT INTO TBLBYPRODSALES (BPSALESIND, BPSALESNAME, BPLOCKSTATE) VALUES (1, 'Yard sale', 'N')"));
     s.SetActiveFilter();
+    s.IB_QBPSales.open();  // items are added only to an open, unlocked sale
+    ASSERT_GE(s.IB_QBPSales.rowCount(), 1);
     struct Case {
         data::LiveQuery& list;
         const char* column;
