@@ -168,3 +168,28 @@ TEST(ControlCaption, PlainCaptionDropsTheAcceleratorAndColon)
     for (const auto& [caption, plain] : cases)
         EXPECT_EQ(data::plainCaption(QString::fromUtf8(caption)), QString::fromUtf8(plain)) << caption;
 }
+
+// The multi-line box follows the same rule: a text its column cannot hold stays as typed and is
+// refused, naming the box, when the user leaves it.
+TEST_F(TypedValueTest, MemoKeepsARefusedTextAndRefusesItOnLeaving)
+{
+    auto* memo = new TIB_Memo(&window);
+    setControlCaption(memo, QStringLiteral("Notes:"));
+    memo->setDataSource(source.get());
+    memo->setDataField(QStringLiteral("NAME"));
+    window.layout()->addWidget(memo);
+    memo->show();
+    memo->setFocus();
+    memo->selectAll();
+    const QString typed(41, QLatin1Char('m'));
+    for (const QChar ch : typed) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(memo, &press);
+    }
+    EXPECT_TRUE(reported.isEmpty());
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QLatin1String("The text for Notes is longer than 40 characters"))) << reported[0].toStdString();
+    EXPECT_EQ(memo->toPlainText(), typed);
+}
