@@ -370,5 +370,74 @@ TEST_F(Datasets, InventoryAreaReturnsToTheBlockAndStoneDescription)
     EXPECT_EQ(s.IB_QBlocks.value(QStringLiteral("BLOCKNO")).toString(), QStringLiteral("B3"));
 }
 
+// Every list a user types numbers into holds them to what they mean: sizes above 0 and at most
+// the largest size, counts and yard places not negative. Refusals name the grid title.
+TEST_F(Datasets, TypedSizesAndCountsKeepWithinWhatTheyMean)
+{
+    TdmLocalStore& s = connect();
+    sql(QStringLiteral("INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, LOCROW) VALUES (1, 'B1', 3)"));
+    sql(QStringLiteral("INSERT INTO TBLBYPRODSALES (BPSALESIND, BPSALESNAME, BPLOCKSTATE) VALUES (1, 'Yard sale', 'N')"));
+    s.SetActiveFilter();
+    s.IB_QBPSales.open();  // items are added only to an open, unlocked sale
+    ASSERT_GE(s.IB_QBPSales.rowCount(), 1);
+    struct Case {
+        data::LiveQuery& list;
+        const char* column;
+        const char* typed;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {s.IB_QGSList, "GLEN", "99999999999", "'99999999999' is out of range for Length: it must be more than 0 and at most 99999"},
+        {s.IB_QGSList, "GWID", "-500", "'-500' is out of range for Width"},
+        {s.IB_QGSList, "GHT", "0", "'0' is out of range for Height"},
+        {s.IB_QGSList, "GLEN", "2000", nullptr},
+        {s.IB_QBSList, "BLEN", "100000", "'100000' is out of range for Length"},
+        {s.IB_QBSList, "BHT", "99999", nullptr},
+        {s.IB_QJScheduleItems, "NOOFITEMS", "-1", "'-1' is out of range for"},
+        {s.IB_QJScheduleItems, "LENGTH", "-1", "'-1' is out of range for"},
+        {s.IB_QEstimateItems, "WIDTH", "1e9", "'1e9' is out of range for"},
+        {s.IB_QGSRequestItems, "THICKNESS", "-20", "'-20' is out of range for"},
+        {s.IB_QGSRequestItems, "NOOFSLABS", "-2", "'-2' is out of range for"},
+        {s.IB_QBPSalesItems, "BPITEMHEIGHT", "0", nullptr},
+        {s.IB_QBPSalesItems, "BPITEMLENGTH", "-3", "'-3' is out of range for"},
+        {s.IB_QBlocks, "LOCROW", "-5", "'-5' is out of range for"},
+        {s.IB_QBlocks, "LENGTH", "99999999999", "'99999999999' is out of range for Length"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list.objectName().toStdString() + "." + c.column + " <- " + c.typed);
+        if (!c.list.isOpen())
+            c.list.open();
+        if (&c.list == &s.IB_QBlocks)
+            c.list.edit();
+        else
+            c.list.append();
+        const QString said = refusal([&] { c.list.setTypedValue(QLatin1String(c.column), QLatin1String(c.typed)); });
+        if (c.refusal)
+            EXPECT_TRUE(said.contains(QLatin1String(c.refusal))) << said.toStdString();
+        else
+            EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+        EXPECT_FALSE(said.contains(QLatin1String(c.column))) << said.toStdString();
+        c.list.cancel();
+    }
+}
+
+// A block number of nothing or of blanks only is refused on save, naming the grid's title.
+TEST_F(Datasets, ABlankBlockNumberIsRefusedOnSave)
+{
+    TdmLocalStore& s = connect();
+    sql(QStringLiteral("INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO) VALUES (1, 'B1')"));
+    s.SetActiveFilter();
+    s.IB_QBlocks.open();
+    ASSERT_EQ(s.IB_QBlocks.rowCount(), 1);
+    for (const QVariant& blank : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("   "))}) {
+        s.IB_QBlocks.setTypedValue(QStringLiteral("BLOCKNO"), blank);
+        EXPECT_EQ(refusal([&] { s.IB_QBlocks.post(); }), QStringLiteral("\"No\" is a required field"));
+        s.IB_QBlocks.cancel();
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT BLOCKNO FROM TBLBLOCK WHERE BLOCKIND = 1")).toString(), QStringLiteral("B1"));
+    s.IB_QBlocks.setTypedValue(QStringLiteral("BLOCKNO"), QStringLiteral(" B2 "));
+    EXPECT_EQ(refusal([&] { s.IB_QBlocks.post(); }), QString());
+}
+
 }  // namespace
 }  // namespace quarvo::core

@@ -540,3 +540,154 @@ TEST_F(LiveQueryTest, AReReadThatFailsLeavesTheQueryClosed)
 }
 
 }  // namespace
+
+namespace {
+
+// One row of numbers of each kind, with a size and a count declared as the data module declares them.
+class TypedNumberTest : public LiveQueryTest {
+protected:
+    void SetUp() override
+    {
+        LiveQueryTest::SetUp();
+        con->executeImmediate(QStringLiteral("CREATE TABLE N (NID INTEGER NOT NULL PRIMARY KEY, SZ DOUBLE PRECISION, "
+                                             "CNT INTEGER, SM SMALLINT, AMT NUMERIC(9,2))"));
+        Transaction t(*con);
+        execute(t, QStringLiteral("INSERT INTO N (NID) VALUES (1)"));
+        t.commit();
+        q = std::make_unique<LiveQuery>(*tra);
+        q->setSql(QStringLiteral("SELECT NID, SZ, CNT, SM, AMT FROM N"));
+        q->setKeyColumns({QStringLiteral("NID")});
+        q->setEditSql(QStringLiteral("UPDATE N SET SZ = :SZ, CNT = :CNT, SM = :SM, AMT = :AMT WHERE NID = :OLD_NID"));
+        ColumnDecl size = q->decl(QStringLiteral("SZ"));
+        size.title = QStringLiteral("Length");
+        size.minimum = 0;
+        size.aboveMinimum = true;
+        size.maximum = 99999;
+        q->declare(size);
+        ColumnDecl count = q->decl(QStringLiteral("CNT"));
+        count.editLabel = QStringLiteral("&Qty:");
+        count.minimum = 0;
+        q->declare(count);
+        q->open();
+    }
+
+    std::unique_ptr<LiveQuery> q;
+};
+
+}  // namespace
+
+// What the user types must fit the column's type and keep within its declared bounds; a refusal
+// says what is allowed and names the column as the user sees it.
+TEST_F(TypedNumberTest, TypedNumbersKeepWithinTheirTypeAndDeclaredBounds)
+{
+    struct Case {
+        const char* column;
+        const char* typed;
+        const char* refusal;  // nullptr: taken
+    };
+    const Case cases[] = {
+        {"SZ", "2000", nullptr},
+        {"SZ", "0.5", nullptr},
+        {"SZ", "99999999999", "'99999999999' is out of range for Length: it must be more than 0 and at most 99999"},
+        {"SZ", "-500", "'-500' is out of range for Length: it must be more than 0 and at most 99999"},
+        {"SZ", "0", "'0' is out of range for Length"},
+        {"SZ", "inf", "'inf' is not a valid floating point value for Length"},
+        {"SZ", "99999", nullptr},
+        {"CNT", "-5", "'-5' is out of range for Qty: it must be at least 0 and at most 2147483647"},
+        {"CNT", "99999999999", "'99999999999' is out of range for Qty: it must be at least 0 and at most 2147483647"},
+        {"CNT", "99999999999999999999", "'99999999999999999999' is out of range for Qty"},
+        {"CNT", "0", nullptr},
+        {"SM", "32768", "'32768' is out of range for SM: it must be at least -32768 and at most 32767"},
+        {"SM", "-32768", nullptr},
+        {"AMT", "99999999", "'99999999' is out of range for AMT: it must be at least -21474836.48 and at most 21474836.47"},
+        {"AMT", "9999999.99", nullptr},
+    };
+    for (const Case& c : cases) {
+        const QString column = QLatin1String(c.column);
+        const QVariant before = q->value(column);
+        if (!c.refusal) {
+            EXPECT_NO_THROW(q->setTypedValue(column, QLatin1String(c.typed))) << c.column << " " << c.typed;
+            continue;
+        }
+        try {
+            q->setTypedValue(column, QLatin1String(c.typed));
+            ADD_FAILURE() << c.column << " took " << c.typed;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.isRefusal());
+            EXPECT_TRUE(e.text().startsWith(QLatin1String(c.refusal))) << e.text().toStdString();
+        }
+        EXPECT_EQ(q->value(column), before) << c.column << " " << c.typed;
+    }
+    q->post();
+    tra->commit();
+    const QVariantList row = {stored(QStringLiteral("SELECT SZ FROM N")), stored(QStringLiteral("SELECT CNT FROM N")),
+                              stored(QStringLiteral("SELECT SM FROM N")), stored(QStringLiteral("SELECT AMT FROM N"))};
+    EXPECT_DOUBLE_EQ(row[0].toDouble(), 99999);
+    EXPECT_EQ(row[1].toInt(), 0);
+    EXPECT_EQ(row[2].toInt(), -32768);
+    EXPECT_DOUBLE_EQ(row[3].toDouble(), 9999999.99);
+}
+
+// The program's own values (a new row's zero sizes, copies of stored rows) keep only the bounds of
+// the column's type; the caption of the control typed into wins over the declaration.
+TEST_F(TypedNumberTest, ProgramValuesKeepOnlyTheTypesBoundsAndControlsNameThemselves)
+{
+    EXPECT_NO_THROW(q->setValue(QStringLiteral("SZ"), 0));
+    EXPECT_NO_THROW(q->setValue(QStringLiteral("CNT"), -1));
+    EXPECT_THROW(q->setValue(QStringLiteral("SM"), 40000), DbError);
+    EXPECT_THROW(q->setValue(QStringLiteral("CNT"), QStringLiteral("99999999999")), DbError);
+    try {
+        q->setTypedValue(QStringLiteral("SZ"), QStringLiteral("-1"), QStringLiteral("&Width:"));
+        ADD_FAILURE() << "a negative width was taken";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QLatin1String("for Width:"))) << e.text().toStdString();
+    }
+}
+
+// A detail list whose re-read fails (here a volume its column cannot hold, from one mistyped
+// length) is closed, and opens again with the next master row instead of staying empty for the
+// rest of the run; a list closed on purpose stays closed.
+TEST_F(LiveQueryTest, ADetailWhoseReReadFailedFollowsTheMasterAgain)
+{
+    con->executeImmediate(QStringLiteral("CREATE TABLE S (SID INTEGER NOT NULL PRIMARY KEY, LINKTOM INTEGER, "
+                                         "SLEN DOUBLE PRECISION)"));
+    {
+        Transaction t(*con);
+        for (const QVariantList& row : {QVariantList{1, 1, 2000.0}, QVariantList{2, 2, 99999999999.0},
+                                        QVariantList{3, 3, 1500.0}})
+            execute(t, QStringLiteral("INSERT INTO S VALUES (?, ?, ?)"), row);
+        t.commit();
+    }
+    LiveQuery master(*tra);
+    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
+    master.setKeyColumns({QStringLiteral("MID")});
+    DataSource dsMaster(QStringLiteral("dsM"), &master);
+    LiveQuery detail(*tra);
+    detail.setSql(QStringLiteral("SELECT SID, LINKTOM, CAST(SLEN/1000*3000/1000*1000/1000 AS DECIMAL(9,3)) VOLUME FROM S"));
+    detail.setKeyColumns({QStringLiteral("SID")});
+    detail.setMasterLink(&dsMaster, {QStringLiteral("S.LINKTOM=M.MID")});
+    master.open();
+    detail.open();
+    ASSERT_EQ(detail.rowCount(), 1);
+    const auto moveMaster = [&](int row) {
+        try {
+            master.moveTo(row);
+        } catch (const DbError&) {
+            return false;
+        }
+        return true;
+    };
+    EXPECT_FALSE(moveMaster(1));
+    EXPECT_FALSE(detail.isOpen());
+    EXPECT_EQ(detail.rowCount(), 0);
+    for (int m : {2, 0}) {
+        EXPECT_TRUE(moveMaster(m));
+        ASSERT_TRUE(detail.isOpen()) << "master row " << m;
+        ASSERT_EQ(detail.rowCount(), 1);
+        EXPECT_EQ(detail.value(QStringLiteral("SID")).toInt(), m + 1);
+    }
+    EXPECT_FALSE(moveMaster(1));
+    detail.close();
+    EXPECT_TRUE(moveMaster(2));
+    EXPECT_FALSE(detail.isOpen());
+}

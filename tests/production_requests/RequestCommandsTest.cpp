@@ -1,5 +1,6 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
+#include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/ui/Asker.h"
 #include "production/requests/SawRequestCommands.h"
@@ -94,6 +95,33 @@ TEST_F(RequestCommands, WizardRequestTakesTheSchedulesLinksTitleAndSaw)
         EXPECT_EQ(row[5].toString(), "N");
         EXPECT_EQ(row[6].toString(), "Y");
     }
+}
+
+// A title the request cannot hold is refused naming the wizard's box, and the refused attempt
+// leaves nothing behind: the corrected one stores exactly one request, with the title in full.
+TEST_F(RequestCommands, ARefusedTitleNamesTheBoxAndLeavesNoRequestBehind)
+{
+    dm_.IB_QJSchedule.open();
+    ASSERT_TRUE(dm_.IB_QJSchedule.locate({QStringLiteral("JOBIND")}, {2}));
+    const int before = stored("SELECT COUNT(*) FROM TBLGSREQUEST").toInt();
+    const std::pair<QString, const char*> refused[] = {
+        {QString(81, QLatin1Char('t')), "The text for Title is longer than 80 characters"},
+        {QStringLiteral("\u017B\u00F3\u0142\u0107 \u77F3"), "in Title"}};
+    for (const auto& [title, says] : refused) {
+        try {
+            insertRequestForSchedule(dm_.IB_QGSRequest, dm_.IB_QJSchedule, title, 0);
+            ADD_FAILURE() << "took " << title.toStdString();
+        } catch (const data::DbError& e) {
+            EXPECT_TRUE(e.text().contains(QLatin1String(says))) << e.text().toStdString();
+            EXPECT_FALSE(e.text().contains(QLatin1String("JOBNAME"))) << e.text().toStdString();
+        }
+    }
+    const QString full(80, QLatin1Char('t'));
+    insertRequestForSchedule(dm_.IB_QGSRequest, dm_.IB_QJSchedule, full, 0);
+    dm_.IB_Transaction1.commit();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLGSREQUEST").toInt(), before + 1);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLGSREQUEST WHERE JOBNAME IS NULL").toInt(), 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM TBLGSREQUEST WHERE JOBNAME='%1'").arg(full)).toInt(), 1);
 }
 
 TEST_F(RequestCommands, CopyDownFillsOnlyAnEmptyNextLine)

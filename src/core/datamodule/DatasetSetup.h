@@ -50,7 +50,21 @@ void grid(data::LiveQuery& q, const QVector<Col>& columns, const QStringList& sh
 // Title orders of the named columns, each ordered by its own name, in both directions.
 QVector<data::OrderItem> titleOrders(const QStringList& columns);
 
-// The update, insert and delete statements of the pattern.
+// The largest size in millimetres a user may give a block, slab, item or line. It keeps the
+// volume of one piece at the largest size (in cubic metres, three decimals) within the lists'
+// nine-digit volume columns: 99.999 m cubed is 999 970 m3.
+inline constexpr double kMaxSizeMm = 99999;
+
+// Sizes in millimetres: more than 0 and at most kMaxSizeMm.
+void sizes(data::LiveQuery& q, const QStringList& columns);
+// Counts and places (number of items, row in the yard): not negative.
+void counts(data::LiveQuery& q, const QStringList& columns);
+// The bounds above for each of `columns` whose name says what it holds (LENGTH, GLEN,
+// NOOFITEMS, LOCROW, ...); other columns keep only the bounds of their type.
+void numberBounds(data::LiveQuery& q, const QStringList& columns);
+
+// The update, insert and delete statements of the pattern; the numbers they write get their
+// bounds (numberBounds).
 void setWrites(data::LiveQuery& q, const TableWrite& t, const Constants& insertConstants = {},
                const QStringList& insertLeavesOut = {}, const Constants& updateConstants = {});
 

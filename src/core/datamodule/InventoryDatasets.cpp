@@ -40,6 +40,15 @@ void setupEventTypeLookup(data::LiveQuery& lookup, const QString& name, const QS
     setup::grid(lookup, {{QStringLiteral("LUTRANSTYPE"), QStringLiteral("Type")}});
 }
 
+// The yard place boxes of the details panel ("Row/Pos/Ht:"), so that a refused place is named
+// as the panel names it wherever it is typed.
+void yardPlaceLabels(data::LiveQuery& q)
+{
+    const std::pair<const char*, const char*> labels[] = {{"LOCROW", "Row"}, {"LOCPOS", "Pos"}, {"LOCHT", "Ht"}};
+    for (const auto& [column, label] : labels)
+        setup::declare(q, {QLatin1String(column)}, [label](data::ColumnDecl& d) { d.editLabel = QLatin1String(label); });
+}
+
 }  // namespace
 
 void TdmLocalStore::setupInventoryDatasets()
@@ -68,6 +77,9 @@ void TdmLocalStore::setupInventoryDatasets()
     IB_QBlocks.declareFlags({QStringLiteral("BLOCKACTIVE"), QStringLiteral("STAGATT"), QStringLiteral("AUDIT")});
     IB_QBlocks.declareFlags({QStringLiteral("PARTIALVOL")}, 2, 1);
     IB_QBlocks.declareFlags({QStringLiteral("LOGACTIVE")}, -1, 0);
+    // The block number is what users see and search by: never saved empty or blank.
+    required(IB_QBlocks, {QStringLiteral("BLOCKNO")});
+    yardPlaceLabels(IB_QBlocks);
     grid(IB_QBlocks, {{QStringLiteral("RFID"), QStringLiteral("RFID")},
                       {QStringLiteral("BLOCKNO"), QStringLiteral("No")},
                       {QStringLiteral("LENGTH"), QStringLiteral("Length")},
@@ -110,6 +122,7 @@ void TdmLocalStore::setupInventoryDatasets()
     computed(IB_QSlabs, {QStringLiteral("GROSSMASS")});
     IB_QSlabs.declareFlags({QStringLiteral("STAGATT"), QStringLiteral("STOCKSLAB"), QStringLiteral("SLABACTIVE")});
     IB_QSlabs.declareFlags({QStringLiteral("LOGACTIVE")}, -1, 0);
+    yardPlaceLabels(IB_QSlabs);
     grid(IB_QSlabs, {{QStringLiteral("SLABNO"), QStringLiteral("Slab No")},
                      {QStringLiteral("LENGTH"), QStringLiteral("Length")},
                      {QStringLiteral("WIDTH"), QStringLiteral("Width")},

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace quarvo::data {
 
 // How a column of a live query is presented and written. Declared by name; a column without a
@@ -25,8 +27,17 @@ struct ColumnDecl {
     QString title;                // grid title (empty: the column name)
     QString editLabel;            // label of its edit control, when it has one
     int displayWidth = 0;         // grid width in characters, 0: default
+    // Bounds of a number the user may set, inside those of the column's type: a value below
+    // `minimum` (or equal to it, when `aboveMinimum`) or above `maximum` is refused.
+    std::optional<double> minimum;
+    bool aboveMinimum = false;
+    std::optional<double> maximum;
     Qt::Alignment alignment = {}; // 0: default for the type
 };
+
+// A control's caption as a refusal names it, without its accelerator mark and closing colon
+// ("&Length:" -> "Length").
+QString plainCaption(const QString& caption);
 
 // A column shown by a grid bound to the query, in order.
 struct GridColumn {

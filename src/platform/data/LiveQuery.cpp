@@ -13,10 +13,13 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <ibase.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace quarvo::data {
@@ -143,7 +146,7 @@ void LiveQuery::setMasterLink(DataSource* master, const QStringList& links)
     if (master_) {
         d->masterLinkGuard = std::make_unique<QObject>();
         followSource(d->masterLinkGuard.get(), master_, [this] {
-            if (isOpen() && !(master_ && master_->dataset() && master_->dataset()->controlsDisabled()))
+            if ((isOpen() || d->readFailed) && !(master_ && master_->dataset() && master_->dataset()->controlsDisabled()))
                 refresh();
         });
         followDataset(master_, d->masterLinkGuard.get());
@@ -215,7 +218,7 @@ void LiveQuery::setParamLink(DataSource* master, const QString& param, const QSt
 {
     d->paramLinks.append({master, param.toUpper(), masterColumn.toUpper()});
     d->linkConnections += followSource(this, master, [this, master] {
-        if (isOpen() && !(master->dataset() && master->dataset()->controlsDisabled()))
+        if ((isOpen() || d->readFailed) && !(master->dataset() && master->dataset()->controlsDisabled()))
             refresh();
     });
     followDataset(master, this);
@@ -378,6 +381,31 @@ void LiveQuery::open()
 {
     if (isOpen())
         return;
+    try {
+        openRows();
+    } catch (...) {
+        // Closed, and says so, rather than left with no rows, a broken cursor and a stale row.
+        releaseCursor();
+        d->rows.clear();
+        d->readFailed = true;
+        becomeClosed();
+        throw;
+    }
+    d->readFailed = false;
+    current_ = rowCount() > 0 ? 0 : -1;
+    bof_ = true;
+    eof_ = current_ < 0;
+    if (afterOpen)
+        afterOpen(*this);
+    if (!controlsDisabled()) {
+        emit currentRowChanged(current_);
+        if (afterScroll)
+            afterScroll(*this);
+    }
+}
+
+void LiveQuery::openRows()
+{
     if (!prepared_ || !d->select || !d->select->prepared()) {
         // The handler runs first, so that a master link it changes is the one joined in; the
         // master link's conditions still come first.
@@ -422,16 +450,6 @@ void LiveQuery::open()
     emit opened();
     emit rowsReset();
     emit stateChanged(state_);
-    current_ = rowCount() > 0 ? 0 : -1;
-    bof_ = true;
-    eof_ = current_ < 0;
-    if (afterOpen)
-        afterOpen(*this);
-    if (!controlsDisabled()) {
-        emit currentRowChanged(current_);
-        if (afterScroll)
-            afterScroll(*this);
-    }
 }
 
 QVariant LiveQuery::selectParamValue(const QString& name) const
@@ -459,12 +477,15 @@ void LiveQuery::releaseCursor()
 
 void LiveQuery::close()
 {
-    if (!isOpen())
+    if (!isOpen()) {
+        d->readFailed = false;  // closed on purpose: no longer follows its master
         return;
+    }
     if (beforeClose)
         beforeClose(*this);
     cancelPending();
     releaseCursor();
+    d->readFailed = false;
     d->rows.clear();
     d->rows.shrink_to_fit();
     d->store.clear();
@@ -503,14 +524,9 @@ void LiveQuery::refresh()
     const int disabled = controlsDisabled_;
     controlsDisabled_ = 1;  // one scroll notification, after positioning
     try {
-        open();
+        open();  // a failure leaves the query closed
     } catch (...) {
-        // The re-read failed: the query is closed, and says so, rather than left with no
-        // rows and a stale current row.
         controlsDisabled_ = disabled;
-        releaseCursor();
-        d->rows.clear();
-        becomeClosed();
         throw;
     }
     if (!mark.isEmpty())
@@ -895,6 +911,16 @@ void LiveQuery::setCalculated(const QString& column, const QVariant& value)
         (*d->calcTarget)[c] = value;
 }
 
+QString plainCaption(const QString& caption)
+{
+    QString s = caption;
+    s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    s = s.trimmed();
+    while (s.endsWith(QLatin1Char(':')))
+        s.chop(1);
+    return s.trimmed();
+}
+
 namespace {
 // The text in the database's encoding; a character it cannot hold is refused naming the column.
 QByteArray latin1For(const QString& text, const QString& columnName)
@@ -906,8 +932,65 @@ QByteArray latin1For(const QString& text, const QString& columnName)
     }
 }
 
-// Brings a value to the column's type, refusing what cannot be converted or encoded.
-QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnName)
+QString boundText(double x)
+{
+    return QString::number(x, 'g', 15);
+}
+
+// The range a number of the column may take: its type's, narrowed by its declaration.
+struct NumberRange {
+    double low = -std::numeric_limits<double>::infinity();
+    double high = std::numeric_limits<double>::infinity();
+    bool aboveLow = false;
+};
+
+NumberRange allowedRange(const ColumnInfo& c, const ColumnDecl& dc)
+{
+    NumberRange r;
+    const double unit = std::pow(10.0, -c.scale);  // stored integer per unit of the value
+    switch (c.type) {
+    case SQL_SHORT:
+        r = {std::numeric_limits<qint16>::min() / unit, std::numeric_limits<qint16>::max() / unit};
+        break;
+    case SQL_LONG:
+        r = {std::numeric_limits<qint32>::min() / unit, std::numeric_limits<qint32>::max() / unit};
+        break;
+    case SQL_INT64:
+        r = {double(std::numeric_limits<qint64>::min()) / unit, double(std::numeric_limits<qint64>::max()) / unit};
+        break;
+    case SQL_FLOAT:
+        r = {-double(std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())};
+        break;
+    default:
+        break;
+    }
+    if (dc.minimum && *dc.minimum >= r.low) {
+        r.low = *dc.minimum;
+        r.aboveLow = dc.aboveMinimum;
+    }
+    if (dc.maximum && *dc.maximum < r.high)
+        r.high = *dc.maximum;
+    return r;
+}
+
+// Refuses a number outside the column's range, saying what the range is.
+void checkRange(double x, const QString& typed, const NumberRange& r, const QString& name)
+{
+    const bool tooLow = r.aboveLow ? x <= r.low : x < r.low;
+    if (!tooLow && x <= r.high)
+        return;
+    QStringList limits;
+    if (std::isfinite(r.low))
+        limits << (r.aboveLow ? QStringLiteral("more than %1") : QStringLiteral("at least %1")).arg(boundText(r.low));
+    if (std::isfinite(r.high))
+        limits << QStringLiteral("at most %1").arg(boundText(r.high));
+    throw DbError::refusal(
+        QStringLiteral("'%1' is out of range for %2: it must be %3").arg(typed, name, limits.join(QStringLiteral(" and "))));
+}
+
+// Brings a value to the column's type, refusing what cannot be converted or encoded and a
+// number outside what the column's type and the bounds of `dc` allow.
+QVariant coerce(const ColumnInfo& c, const ColumnDecl& dc, const QVariant& v, const QString& name)
 {
     if (v.isNull() || !v.isValid())
         return QVariant();
@@ -920,14 +1003,14 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnNam
     case SQL_TEXT:
     case SQL_VARYING: {
         const QString s = v.toString();
-        const QByteArray bytes = latin1For(s, columnName);
+        const QByteArray bytes = latin1For(s, name);
         if (bytes.size() > static_cast<qsizetype>(c.length))
-            throw DbError::refusal(QStringLiteral("The text for %1 is longer than %2 characters").arg(columnName).arg(c.length));
+            throw DbError::refusal(QStringLiteral("The text for %1 is longer than %2 characters").arg(name).arg(c.length));
         return s;
     }
     case SQL_BLOB:
         if (c.subType == 1) {
-            latin1For(v.toString(), columnName);
+            latin1For(v.toString(), name);
             return v.toString();
         }
         return v.toByteArray();
@@ -936,8 +1019,14 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnNam
     case SQL_INT64:
         if (c.scale == 0) {
             const qlonglong n = fromText ? text.trimmed().toLongLong(&ok) : v.toLongLong(&ok);
-            if (!ok)
-                throw DbError::refusal(QStringLiteral("'%1' is not a valid integer value for %2").arg(v.toString(), columnName));
+            if (!ok) {
+                // Digits only, but more than 64 bits hold: a number out of range, not a typing slip.
+                static const QRegularExpression digits(QStringLiteral("^[+-]?\\d+$"));
+                if (fromText && digits.match(text.trimmed()).hasMatch())
+                    checkRange(text.trimmed().toDouble(), v.toString(), allowedRange(c, dc), name);
+                throw DbError::refusal(QStringLiteral("'%1' is not a valid integer value for %2").arg(v.toString(), name));
+            }
+            checkRange(double(n), v.toString(), allowedRange(c, dc), name);
             return n;
         }
         [[fallthrough]];
@@ -945,9 +1034,9 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnNam
     case SQL_DOUBLE:
     case SQL_D_FLOAT: {
         const double x = fromText ? text.trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (!ok)
-            throw DbError::refusal(
-                QStringLiteral("'%1' is not a valid floating point value for %2").arg(v.toString(), columnName));
+        if (!ok || !std::isfinite(x))
+            throw DbError::refusal(QStringLiteral("'%1' is not a valid floating point value for %2").arg(v.toString(), name));
+        checkRange(x, v.toString(), allowedRange(c, dc), name);
         return x;
     }
     case SQL_TYPE_DATE:
@@ -978,7 +1067,17 @@ QVariant coerce(const ColumnInfo& c, const QVariant& v, const QString& columnNam
 }
 }  // namespace
 
-void LiveQuery::setValue(const QString& column, const QVariant& v)
+void LiveQuery::setValue(const QString& column, const QVariant& v, const QString& shownAs)
+{
+    assign(column, v, shownAs, false);
+}
+
+void LiveQuery::setTypedValue(const QString& column, const QVariant& v, const QString& shownAs)
+{
+    assign(column, v, shownAs, true);
+}
+
+void LiveQuery::assign(const QString& column, const QVariant& v, const QString& shownAs, bool typed)
 {
     const int c = columnIndex(column);
     if (c < 0)
@@ -1003,7 +1102,11 @@ void LiveQuery::setValue(const QString& column, const QVariant& v)
             s = s.trimmed();
         value = s;
     }
-    value = coerce(d->columns[c], value, columnName(c));
+    // Named as the user sees it: the control's caption, else the declared title or label.
+    QString name = plainCaption(shownAs);
+    if (name.isEmpty())
+        name = plainCaption(!dc.title.isEmpty() ? dc.title : dc.editLabel);
+    value = coerce(d->columns[c], typed ? dc : ColumnDecl{}, value, name.isEmpty() ? columnName(c) : name);
     if (sameValue(d->pending[c], value) && d->pending[c].isNull() == value.isNull())
         return;
     d->pending[c] = value;

@@ -226,8 +226,15 @@ public:
     QVariant oldValue(const QString& column) const;
     bool isNull(const QString& column) const { return value(column).isNull(); }
     // Sets a value of the current row; starts an edit in Browse. Applies upper case and
-    // trimming, and refuses read-only and computed columns.
-    void setValue(const QString& column, const QVariant& value);
+    // trimming, and refuses read-only and computed columns and a value the column's type cannot
+    // hold (a number out of its range, text too long or outside ISO8859_1). A refusal names the
+    // column as the user sees it: `shownAs`, else the declared title or edit label, else the
+    // column's name.
+    void setValue(const QString& column, const QVariant& value, const QString& shownAs = QString());
+    // The same for a value the user typed or chose in a control captioned `shownAs`: it must
+    // also keep within the column's declared bounds (a size above 0, a count not negative). The
+    // program's own values (a new row's zero defaults, copies of stored rows) are not held to them.
+    void setTypedValue(const QString& column, const QVariant& value, const QString& shownAs = QString());
     // Flags: whether the current row holds the checked value; setting stores the pair's value.
     bool flag(const QString& column) const;
     void setFlag(const QString& column, bool checked);
@@ -298,6 +305,8 @@ private:
     friend class Transaction;
     // Closes the server cursor, keeping the buffered rows (the transaction is ending).
     void releaseCursor();
+    void openRows();  // open's statement work: prepare, execute, first fetch
+    void assign(const QString& column, const QVariant& value, const QString& shownAs, bool typed);
     // Marks the query closed with no current row and tells its users so.
     void becomeClosed();
     // A new pending row before the current one, or after the last.

@@ -172,9 +172,17 @@ void LiveQuery::post()
     const QString& sql = inserting ? insertSql_ : editSql_;
     if (readOnly_ || sql.trimmed().isEmpty())
         throw DbError::local(inserting ? kCannotInsert : kCannotEdit);
-    for (int c = 0; c < d->columns.size(); ++c)
-        if (decl(d->columns[c].name).required && d->pending[c].isNull())
-            throw DbError::refusal(QStringLiteral("%1 is a required field").arg(d->columns[c].name));
+    // A required value that is missing, or text of blanks only, is refused naming the column as
+    // the user sees it.
+    for (int c = 0; c < d->columns.size(); ++c) {
+        const ColumnDecl dc = decl(d->columns[c].name);
+        const QVariant& v = d->pending[c];
+        const bool blank = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+        if (dc.required && blank) {
+            const QString shown = plainCaption(!dc.title.isEmpty() ? dc.title : dc.editLabel);
+            throw DbError::refusal(QStringLiteral("\"%1\" is a required field").arg(shown.isEmpty() ? d->columns[c].name : shown));
+        }
+    }
     const bool changed = inserting || d->modified.contains(true);
     if (changed) {
         d->writeIgnored = false;

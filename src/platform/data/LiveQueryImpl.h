@@ -34,6 +34,9 @@ struct LiveQuery::Impl {
     RowStore store;
     std::vector<const char*> rows;     // nullptr: the row being inserted
     bool cursorOpen = false;
+    // The last open or re-read failed and closed the query: it still follows its master, so
+    // that the next master row (or the same one, mended) opens it again.
+    bool readFailed = false;
 
     // The row being edited or inserted.
     QVariantList pending;

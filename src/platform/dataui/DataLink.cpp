@@ -7,9 +7,86 @@
 #include "platform/dataui/FollowDataSource.h"
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QWidget>
 
 namespace quarvo::dataui {
+
+namespace {
+
+const char* const kCaptionProperty = "dataCaption";
+
+QString labelText(const QLayoutItem* item)
+{
+    const auto* label = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QString();
+}
+
+// The part of a row's caption that belongs to one of its boxes: "Row/Pos/Ht:" names the second
+// box "Pos" (boxes after the named ones, and boxes under an undivided caption, take it whole).
+QString partOf(const QString& caption, int index)
+{
+    const QStringList parts = data::plainCaption(caption).split(QLatin1Char('/'));
+    return parts.size() > 1 && index < parts.size() ? parts[index].trimmed() : caption;
+}
+
+// Where `control` sits in a form's row of boxes: its place among the row's controls, or -1.
+int placeInRow(const QLayout* line, const QWidget* control)
+{
+    int count = 0;
+    for (int i = 0; i < line->count(); ++i)
+        if (QWidget* w = line->itemAt(i)->widget()) {
+            if (w == control)
+                return count;
+            ++count;
+        }
+    return -1;
+}
+
+}  // namespace
+
+void setControlCaption(QWidget* control, const QString& caption)
+{
+    control->setProperty(kCaptionProperty, caption);
+}
+
+QString controlCaption(const QWidget* control)
+{
+    const QVariant set = control->property(kCaptionProperty);
+    if (set.isValid())
+        return set.toString();
+    const QWidget* parent = control->parentWidget();
+    if (!parent)
+        return {};
+    for (const QLabel* label : parent->findChildren<QLabel*>())
+        if (label->buddy() == control)
+            return label->text();
+    for (const QFormLayout* form : parent->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            if (!field)
+                continue;
+            if (field->widget() == control)
+                return labelText(form->itemAt(row, QFormLayout::LabelRole));
+            const int place = field->layout() ? placeInRow(field->layout(), control) : -1;
+            if (place >= 0)
+                return partOf(labelText(form->itemAt(row, QFormLayout::LabelRole)), place);
+        }
+    }
+    // A label just left of the box in a grid of labels and boxes.
+    for (const QGridLayout* grid : parent->findChildren<QGridLayout*>()) {
+        const int index = grid->indexOf(control);
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        if (column > 0)
+            return labelText(grid->itemAtPosition(row, column - 1));
+    }
+    return {};
+}
 
 DataLink::DataLink(QWidget* control, std::function<void()> refresh)
     : QObject(control), control_(control), refresh_(std::move(refresh))
@@ -101,7 +178,7 @@ bool DataLink::write(const QVariant& value)
         return false;
     writing_ = true;
     try {
-        query_->setValue(column_, value);
+        query_->setTypedValue(column_, value, controlCaption(control_));
     } catch (...) {
         writing_ = false;
         changed();

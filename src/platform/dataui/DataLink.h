@@ -62,4 +62,10 @@ private:
     bool switchedOff_ = false;
 };
 
+// The caption a refusal names a data control by: one set for it, else the label whose buddy it
+// is, else its label in a form row (its part of "Row/Pos/Ht:" when the row holds several
+// boxes), else the label to its left in a grid layout; empty when none is found.
+void setControlCaption(QWidget* control, const QString& caption);
+QString controlCaption(const QWidget* control);
+
 }  // namespace quarvo::dataui

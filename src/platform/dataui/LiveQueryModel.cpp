@@ -300,8 +300,10 @@ bool LiveQueryModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role == Qt::CheckStateRole && decl.flag)
         query_->setFlag(columnName(index.column()), value.toInt() == Qt::Checked);
     else if (role == Qt::EditRole)
-        query_->setValue(columnName(index.column()), storedValue(decl, query_->columnInfo(queryColumn(index.column())), value,
-                                                                 query_->value(columnName(index.column()))));
+        query_->setTypedValue(columnName(index.column()),
+                         storedValue(decl, query_->columnInfo(queryColumn(index.column())), value,
+                                     query_->value(columnName(index.column()))),
+                         headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
     else
         return false;
     emit dataChanged(index, index);

@@ -18,12 +18,6 @@ TIB_Edit::TIB_Edit(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this
     refresh();
 }
 
-bool TIB_Edit::checkedOnLeave() const
-{
-    const data::ColumnInfo* info = link_->columnInfo();
-    return info && info->type != SQL_TEXT && info->type != SQL_VARYING && info->type != SQL_BLOB;
-}
-
 void TIB_Edit::typed(const QString& text)
 {
     const bool upper = link_->decl().upperCase;
@@ -33,16 +27,9 @@ void TIB_Edit::typed(const QString& text)
         setCursorPosition(pos);
     }
     const QVariant value = text.isEmpty() ? QVariant() : QVariant(upper ? text.toUpper() : text);
+    // "-", "1e", "12x", a letter the database cannot hold or a character too many: kept as typed,
+    // and judged when the user leaves, so that nothing typed is changed or dropped unseen.
     // Failures are reported from here: they must not pass through the signal's own frames.
-    if (!checkedOnLeave()) {
-        try {
-            link_->write(value);
-        } catch (...) {
-            ui::Application::handleException(std::current_exception());
-        }
-        return;
-    }
-    // "-", "1e" or "12x" on the way to a number: kept as typed, and judged when the user leaves.
     typing_ = true;
     try {
         link_->write(value);
@@ -90,10 +77,8 @@ void TIB_Edit::refresh()
                              : formatValue(v, link_->decl().displayFormat);
     if (text != this->text())
         setText(text);
-    // A text column takes no more characters than it holds.
-    const data::ColumnInfo* info = link_->columnInfo();
-    const bool sized = info && (info->type == SQL_VARYING || info->type == SQL_TEXT) && info->length > 0;
-    setMaxLength(sized ? static_cast<int>(info->length) : 32767);
+    // No length limit on the box itself: a limit would cut pasted text without a word. A text
+    // longer than its column is refused with a message when the user leaves the box.
     setReadOnly(!link_->canModify());
     setEnabled(link_->active());
 }
@@ -103,14 +88,52 @@ TIB_Memo::TIB_Memo(QWidget* parent) : QPlainTextEdit(parent), link_(new DataLink
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (refreshing_)
             return;
-        const QString text = toPlainText();
-        link_->write(text.isEmpty() ? QVariant() : QVariant(text));
+        // As in the one-line box: what is refused stays as typed and is judged on leaving.
+        try {
+            write();
+        } catch (const data::DbError& e) {
+            if (!e.isRefusal())
+                ui::Application::handleException(std::current_exception());
+        } catch (...) {
+            ui::Application::handleException(std::current_exception());
+        }
     });
     refresh();
 }
 
+void TIB_Memo::write()
+{
+    const QString text = toPlainText();
+    typing_ = true;
+    try {
+        link_->write(text.isEmpty() ? QVariant() : QVariant(text));
+    } catch (...) {
+        typing_ = false;
+        unchecked_ = true;
+        throw;
+    }
+    typing_ = false;
+    unchecked_ = false;
+}
+
+void TIB_Memo::focusOutEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    if (!unchecked_)
+        return;
+    try {
+        write();
+    } catch (...) {
+        ui::Application::handleException(std::current_exception());
+        setFocus();
+    }
+}
+
 void TIB_Memo::refresh()
 {
+    if (typing_)
+        return;
+    unchecked_ = false;
     const QString text = link_->value().toString();
     refreshing_ = true;
     if (text != toPlainText())

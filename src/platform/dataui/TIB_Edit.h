@@ -21,8 +21,6 @@ private:
     void refresh();
     void typed(const QString& text);
     void finished();
-    // A number or date is written while it reads as one; the rest is checked on leaving.
-    bool checkedOnLeave() const;
     DataLink* link_;
     bool typing_ = false;     // the typed text stays as it is while it is written
     bool unchecked_ = false;  // the typed text has not been taken yet
@@ -37,10 +35,16 @@ public:
     void setDataField(const QString& column) { link_->setDataField(column); }
     DataLink& link() { return *link_; }
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     void refresh();
+    void write();  // the text into the row; a refusal leaves it unchecked and is thrown
     DataLink* link_;
     bool refreshing_ = false;
+    bool typing_ = false;
+    bool unchecked_ = false;
 };
 
 }  // namespace quarvo::dataui

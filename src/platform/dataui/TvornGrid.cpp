@@ -148,7 +148,8 @@ public:
             if (editor->property(kDateEditor).toBool())
                 model->setData(index,
                                parseDateText(static_cast<QLineEdit*>(editor)->text(), isDateTime(index),
-                                             grid_->model_->columnName(index.column())),
+                                             grid_->model_->headerData(index.column(), Qt::Horizontal,
+                                                                       Qt::DisplayRole).toString()),
                                Qt::EditRole);
             else if (const QByteArray property = editor->metaObject()->userProperty().name(); !property.isEmpty())
                 // What the standard delegate does, done here so that no failure passes through

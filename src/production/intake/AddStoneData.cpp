@@ -1,5 +1,6 @@
 #include "production/intake/AddStoneData.h"
 
+#include "core/datamodule/DatasetSetup.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "platform/data/DbError.h"
@@ -128,6 +129,10 @@ void AddStoneData::setup()
     rows.setInsertSql(kStoneInsert);
     rows.setEditSql(kStoneEdit);
     rows.setDeleteSql(QStringLiteral("DELETE FROM TBLADDPSTONE WHERE ID = :OLD_ID"));
+    core::setup::numberBounds(rows, {QStringLiteral("LENGTH"), QStringLiteral("WIDTH"), QStringLiteral("HEIGHT"),
+                                     QStringLiteral("OLENGTH"), QStringLiteral("OWIDTH"), QStringLiteral("OHEIGHT"),
+                                     QStringLiteral("LIFT"), QStringLiteral("LOCROW"), QStringLiteral("LOCPOS"),
+                                     QStringLiteral("LOCHT")});
     for (const char* computed : {"DISPLAYFIELD", "VOLUME", "GROSSMASS", "LUAREA", "OVOLUME", "OGROSSMASS", "RFID"}) {
         data::ColumnDecl d = rows.decl(QLatin1String(computed));
         d.computed = true;

@@ -28,12 +28,18 @@ void insertRequestForSchedule(data::LiveQuery& requests, const data::LiveQuery& 
     if (!requests.isOpen())
         requests.open();
     requests.append();
-    requests.setValue(QStringLiteral("LINKTOPROJ"), schedule.value(QStringLiteral("LINKTOPROJ")));
-    requests.setValue(QStringLiteral("LINKTOWO"), schedule.value(QStringLiteral("LINKTOBSAWWO")));
-    requests.setValue(QStringLiteral("LINKTOJS"), schedule.value(QStringLiteral("JOBIND")));
-    requests.setValue(QStringLiteral("JOBNAME"), title);
-    requests.setValue(QStringLiteral("GSWS"), sawIndex + 1);
-    requests.post();
+    try {
+        requests.setValue(QStringLiteral("LINKTOPROJ"), schedule.value(QStringLiteral("LINKTOPROJ")));
+        requests.setValue(QStringLiteral("LINKTOWO"), schedule.value(QStringLiteral("LINKTOBSAWWO")));
+        requests.setValue(QStringLiteral("LINKTOJS"), schedule.value(QStringLiteral("JOBIND")));
+        requests.setValue(QStringLiteral("JOBNAME"), title, QStringLiteral("Title"));  // the wizard's box
+        requests.setValue(QStringLiteral("GSWS"), sawIndex + 1);
+        requests.post();
+    } catch (...) {
+        // A refused title leaves no half-made request behind for the next attempt to post.
+        requests.cancel();
+        throw;
+    }
 }
 
 const QStringList& requestCopyColumns()

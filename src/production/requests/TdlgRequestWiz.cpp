@@ -61,7 +61,6 @@ TdlgRequestWiz::TdlgRequestWiz(core::TdmLocalStore& store, QWidget* parent)
     IB_LookupCombo1->setDisplayField(QStringLiteral("JSTITLE"));
     fields->addRow(QStringLiteral("Schedule:"), IB_LookupCombo1);
     RequestTitleEdit = new QLineEdit(ProjSettings);
-    RequestTitleEdit->setMaxLength(80);
     fields->addRow(QStringLiteral("Title:"), RequestTitleEdit);
     page->addLayout(fields);
 

@@ -7,6 +7,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/CopyDown.h"
 #include "platform/dataui/TvornGrid.h"
+#include "platform/ui/Application.h"
 #include "production/common/Boxes.h"
 
 #include <QAction>
@@ -199,12 +200,19 @@ void SawLogItemsWindow::FormCreate()
 
 bool SawLogItemsWindow::openLists()
 {
+    // A list that cannot be read (a stored value its volume column cannot hold) is reported and
+    // left closed; the window still opens, and the list reads again when another row is chosen.
     bool opened = false;
-    for (data::LiveQuery* q : setup_.openOrder)
-        if (!q->isOpen()) {
+    for (data::LiveQuery* q : setup_.openOrder) {
+        if (q->isOpen())
+            continue;
+        try {
             q->open();
             opened = true;
+        } catch (...) {
+            ui::Application::handleException(std::current_exception());
         }
+    }
     // The list opened before its lines: let the data module count the lines of the current row.
     data::LiveQuery& list = *setup_.listSource->dataset();
     if (opened && list.afterScroll)
