@@ -96,6 +96,23 @@ TEST_F(RequestCommands, WizardRequestTakesTheSchedulesLinksTitleAndSaw)
     }
 }
 
+// A title the database cannot hold is refused; corrected and given again, it makes one
+// request, not a second blank one left over from the refused attempt.
+TEST_F(RequestCommands, RefusedWizardTitleCorrectedMakesOneRequest)
+{
+    dm_.IB_QJSchedule.open();
+    ASSERT_TRUE(dm_.IB_QJSchedule.locate({QStringLiteral("JOBIND")}, {2}));
+    const int before = stored("SELECT COUNT(*) FROM TBLGSREQUEST").toInt();
+    const int blankBefore = stored("SELECT COUNT(*) FROM TBLGSREQUEST WHERE JOBNAME IS NULL").toInt();
+    EXPECT_ANY_THROW(insertRequestForSchedule(dm_.IB_QGSRequest, dm_.IB_QJSchedule,
+                                              QString::fromUtf8("\xc5\xbb\xc3\xb3\xc5\x82\xc4\x87 steps"), 1));
+    EXPECT_EQ(dm_.IB_QGSRequest.state(), data::DatasetState::Browse);
+    insertRequestForSchedule(dm_.IB_QGSRequest, dm_.IB_QJSchedule, QStringLiteral("Caf\u00e9 steps"), 1);
+    dm_.IB_Transaction1.commit();
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLGSREQUEST").toInt(), before + 1);
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM TBLGSREQUEST WHERE JOBNAME IS NULL").toInt(), blankBefore);
+}
+
 TEST_F(RequestCommands, CopyDownFillsOnlyAnEmptyNextLine)
 {
     goToRequest(1);

@@ -28,12 +28,20 @@ void insertRequestForSchedule(data::LiveQuery& requests, const data::LiveQuery& 
     if (!requests.isOpen())
         requests.open();
     requests.append();
-    requests.setValue(QStringLiteral("LINKTOPROJ"), schedule.value(QStringLiteral("LINKTOPROJ")));
-    requests.setValue(QStringLiteral("LINKTOWO"), schedule.value(QStringLiteral("LINKTOBSAWWO")));
-    requests.setValue(QStringLiteral("LINKTOJS"), schedule.value(QStringLiteral("JOBIND")));
-    requests.setValue(QStringLiteral("JOBNAME"), title);
-    requests.setValue(QStringLiteral("GSWS"), sawIndex + 1);
-    requests.post();
+    try {
+        requests.setValue(QStringLiteral("LINKTOPROJ"), schedule.value(QStringLiteral("LINKTOPROJ")));
+        requests.setValue(QStringLiteral("LINKTOWO"), schedule.value(QStringLiteral("LINKTOBSAWWO")));
+        requests.setValue(QStringLiteral("LINKTOJS"), schedule.value(QStringLiteral("JOBIND")));
+        requests.setValue(QStringLiteral("JOBNAME"), title);
+        requests.setValue(QStringLiteral("GSWS"), sawIndex + 1);
+        requests.post();
+    } catch (...) {
+        // The row this made is taken back: the title stays in the wizard to be corrected, and
+        // the next attempt makes the one request afresh (left pending, it would be stored too).
+        if (requests.state() == data::DatasetState::Insert)
+            requests.cancel();
+        throw;
+    }
 }
 
 const QStringList& requestCopyColumns()
