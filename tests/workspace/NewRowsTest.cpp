@@ -1,5 +1,6 @@
 #include "MainFixture.h"
 
+#include "core/dbhandler/ApplicationHandler.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/editing/RecordCommands.h"
 
@@ -67,6 +68,11 @@ TEST_F(NewRowsTest, NewEstimateAndNewProductAddAMasterAndOneDetailRow)
 // command's own warning is the only box (no update-conflict box of the data layer before it).
 TEST_F(NewRowsTest, SecondNewProductShowsOnlyItsOwnWarning)
 {
+    // The program's own handler of refused writes, which would show the update-conflict box.
+    dbhandler::InitializeApplicationHandler();
+    struct Finalize {
+        ~Finalize() { dbhandler::FinalizeApplicationHandler(); }
+    } finalize;
     shown(2);
     QAction* action = window_->popupItem(QStringLiteral("NewProduct1"));
     ASSERT_NE(action, nullptr);
