@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,6 +49,46 @@ protected:
     core::TdmLocalStore dm_;
     ui::ScriptedAsker asker_;
 };
+
+// A number keyed into a request line reaches the database however the cell is left: Enter,
+// Down, closing the window with the cell still open, or "Save Edits" with the cell open.
+TEST_F(ToolWindowFocus, RequestLineValuesAreStoredHoweverTheCellIsLeft)
+{
+    enum class Leave { Enter, Down, CloseWindow, SaveEditsOpenCell };
+    const std::pair<Leave, const char*> leaves[] = {{Leave::Enter, "Enter"},
+                                                   {Leave::Down, "Down"},
+                                                   {Leave::CloseWindow, "window closed"},
+                                                   {Leave::SaveEditsOpenCell, "Save Edits"}};
+    int typed = 20;
+    for (const auto& [leave, name] : leaves) {
+        SCOPED_TRACE(name);
+        TfrmSawRequest& window = show(frmSawRequest);
+        ASSERT_TRUE(dm_.IB_QGSRequest.locate({QStringLiteral("GSREQIND")}, {1}));
+        data::LiveQuery& lines = dm_.IB_QGSRequestItems;
+        ASSERT_GT(lines.rowCount(), 0);
+        const QVariant key = lines.value(0, lines.columnIndex(lines.keyColumns().value(0)));
+        dataui::TvornGrid& grid = *window.vornGrid2;
+        grid.setFocus();
+        grid.setCurrentIndex(grid.liveModel()->index(0, grid.liveModel()->modelColumn(QStringLiteral("NOOFSLABS"))));
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QString::number(++typed));
+        switch (leave) {
+        case Leave::Enter: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+        case Leave::Down: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); break;
+        case Leave::CloseWindow: EXPECT_TRUE(window.close()); break;
+        case Leave::SaveEditsOpenCell: break;  // the commit below is the save
+        }
+        dm_.IB_Transaction1.commit();
+        data::Transaction read(dm_.IB_Connection1);
+        EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT NOOFSLABS FROM TBLGSREQITEM WHERE GSRITEMIND = ?"), {key})
+                      .toInt(),
+                  typed);
+        read.commit();
+        delete frmSawRequest;
+    }
+    EXPECT_TRUE(asker_.shown().isEmpty());
+}
 
 // The lists keep the focus when entered, so their toggles act; from the detail grid they do
 // nothing, as before. Entering a detail grid starts at its second column.
