@@ -100,6 +100,11 @@ void TMain::openArea(int area)
 {
     if (area < 0 || area >= kAreaCount)
         return;
+    // A value still in a cell of the area being left is written into its row first; a refused
+    // one stays in its cell, and the area stays in view.
+    if (QWidget* leaving = areaPanels_.value(shownArea_))
+        for (dataui::TvornGrid* grid : leaving->findChildren<dataui::TvornGrid*>())
+            grid->settleEditor(data::LiveQuery::EditorAction::Write);
     SetColors();
     // The datasets open first: when one fails, the area shown before stays in view.
     openAreaDatasets(store_, area);

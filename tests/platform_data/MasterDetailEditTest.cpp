@@ -149,4 +149,55 @@ TEST_F(MasterDetailEditTest, ADetailRowUnderANewMasterNeverOutlivesIt)
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D")), QStringLiteral("3"));
 }
 
+// A re-read, a close or a commit of the master stores what is pending in the master and its
+// details (details first); a refused row stops it with every edit still in place; only an
+// explicit cancel or a rollback drops them.
+TEST_F(MasterDetailEditTest, ReReadsAndClosesStorePendingEditsAndARefusalStopsThem)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        bool stores;
+    };
+    const Case cases[] = {
+        {"master re-read", [this] { master->refresh(); }, true},
+        {"detail re-read", [this] { detail->refresh(); }, true},
+        {"master closed", [this] { master->close(); }, true},
+        {"commit", [this] { tra->commit(); }, true},
+        {"cancel", [this] {
+             grand->cancelPending();
+             detail->cancelPending();
+             master->cancelPending();
+         }, false},
+        {"rollback", [this] { tra->rollback(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (LiveQuery* q : {master.get(), detail.get(), grand.get()})
+            if (!q->isOpen())
+                q->open();
+        master->moveTo(0);
+        master->setValue(QStringLiteral("MNAME"), QStringLiteral("M typed"));
+        detail->setValue(QStringLiteral("TXT"), QVariant());  // required: refused
+        grand->setValue(QStringLiteral("NOTE"), QStringLiteral("G typed"));
+        if (c.stores) {
+            EXPECT_THROW(c.action(), DbError);
+            EXPECT_EQ(master->state(), DatasetState::Edit);
+            EXPECT_EQ(detail->state(), DatasetState::Edit);
+            EXPECT_EQ(master->value(QStringLiteral("MNAME")).toString(), QStringLiteral("M typed"));
+            detail->setValue(QStringLiteral("TXT"), QStringLiteral("D typed"));
+        }
+        c.action();
+        tra->commit();
+        const QString expected = c.stores ? QStringLiteral("M typed|D typed|G typed") : QStringLiteral("M1|line 1|note 1");
+        EXPECT_EQ(stored(QStringLiteral("SELECT MNAME || '|' || TXT || '|' || NOTE FROM M JOIN D ON D.LINKTOM = M.MID "
+                                        "JOIN G ON G.LINKTOD = D.DID WHERE M.MID = 1")),
+                  expected);
+        execute(*tra, QStringLiteral("UPDATE M SET MNAME = 'M1' WHERE MID = 1"));
+        execute(*tra, QStringLiteral("UPDATE D SET TXT = 'line 1' WHERE DID = 1"));
+        execute(*tra, QStringLiteral("UPDATE G SET NOTE = 'note 1' WHERE GID = 1"));
+        tra->commit();
+    }
+}
+
 }  // namespace

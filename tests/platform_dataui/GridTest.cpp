@@ -3,6 +3,11 @@
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/dataui/TvornGrid.h"
+#include "platform/data/DbError.h"
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <functional>
 
 #include <QDateTimeEdit>
 #include <QHeaderView>
@@ -39,7 +44,12 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void TearDown() override { query->close(); }
+    // What a case left half-typed is dropped, not stored.
+    void TearDown() override
+    {
+        query->cancelPending();
+        query->close();
+    }
 
     QPoint rowPos(int row, int column = 1) const
     {
@@ -395,4 +405,59 @@ TEST_F(GridTest, InCellDateEditorTakesFourDigitYears)
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), query->value(2, query->columnIndex(QStringLiteral("DDAY"))).toDate().toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+// A value still in an open cell is written into its row before the query posts, re-reads or
+// closes, and only a cancel drops it. A value the row refuses stops the action with the cell
+// still open, holding what was typed.
+TEST_F(GridTest, AnOpenCellIsWrittenBeforeTheQueryPostsOrReReads)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> action;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"re-read", [this] { query->refresh(); }, "typed"},
+        {"post pending", [this] { query->postPending(); }, "typed"},
+        {"close", [this] { query->close(); }, "typed"},
+        {"commit", [this] { tra->commit(); }, "typed"},
+        {"cancel", [this] { query->cancelPending(); }, "row 3"},
+        {"rollback", [this] { tra->rollback(); }, "row 3"},
+    };
+    const int name = grid->liveModel()->modelColumn(QStringLiteral("NAME"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!query->isOpen())
+            query->open();
+        const QModelIndex cell = grid->liveModel()->index(2, name);
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QStringLiteral("typed"));
+        c.action();
+        EXPECT_EQ(grid->indexWidget(cell), nullptr) << "the cell is closed";
+        tra->commit();
+        EXPECT_EQ(stored(QStringLiteral("NAME"), 3).toString(), QString::fromLatin1(c.stored));
+        data::execute(*tra, QStringLiteral("UPDATE GT SET NAME = 'row 3' WHERE ID = 3"));
+        tra->commit();
+    }
+
+    // A date that does not exist: reported, the re-read stops, the text stays in its cell.
+    ui::Application::ExceptionHandler previous =
+        ui::Application::setExceptionHandler([](std::exception_ptr) {});
+    const QModelIndex date = grid->liveModel()->index(2, grid->liveModel()->modelColumn(QStringLiteral("DDAY")));
+    grid->setCurrentIndex(date);
+    grid->edit(date);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("31.02.2026"));
+    EXPECT_THROW(query->refresh(), data::AbortError);
+    QCoreApplication::processEvents();
+    auto* reopened = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->text(), QStringLiteral("31.02.2026"));
+    ui::Application::setExceptionHandler(std::move(previous));
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -48,6 +49,72 @@ protected:
     core::TdmLocalStore dm_;
     ui::ScriptedAsker asker_;
 };
+
+// A value keyed into a request line or a slip title reaches the database however the cell is
+// left: Enter, Down, closing the window with the cell still open, or "Save Edits" with it open.
+TEST_F(ToolWindowFocus, KeyedValuesAreStoredHoweverTheCellIsLeft)
+{
+    enum class Leave { Enter, Down, CloseWindow, SaveEditsOpenCell };
+    struct Case {
+        const char* name;
+        bool slips;
+        const char* column;
+        Leave leave;
+    };
+    const Case cases[] = {
+        {"request line, Enter", false, "NOOFSLABS", Leave::Enter},
+        {"request line, Down", false, "NOOFSLABS", Leave::Down},
+        {"request line, window closed", false, "NOOFSLABS", Leave::CloseWindow},
+        {"request line, Save Edits", false, "NOOFSLABS", Leave::SaveEditsOpenCell},
+        {"slip title, Enter", true, "BPSRHEADDESC", Leave::Enter},
+        {"slip title, window closed", true, "BPSRHEADDESC", Leave::CloseWindow},
+        {"slip title, Save Edits", true, "BPSRHEADDESC", Leave::SaveEditsOpenCell},
+    };
+    int n = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolWindow* window = nullptr;
+        dataui::TvornGrid* grid = nullptr;
+        if (c.slips) {
+            window = &show(frmGMBlockLogItems);
+            grid = frmGMBlockLogItems->vornGrid1;
+        } else {
+            window = &show(frmSawRequest);
+            ASSERT_TRUE(dm_.IB_QGSRequest.locate({QStringLiteral("GSREQIND")}, {1}));
+            grid = frmSawRequest->vornGrid2;
+        }
+        data::LiveQuery& q = *grid->query();
+        ASSERT_GT(q.rowCount(), 0);
+        q.moveTo(0);
+        const QVariant key = q.value(q.keyColumns().value(0));
+        const QString typed = c.slips ? QStringLiteral("Slip %1").arg(++n) : QString::number(++n);
+        grid->setFocus();
+        grid->setCurrentIndex(grid->liveModel()->index(0, grid->liveModel()->modelColumn(QString::fromLatin1(c.column))));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        switch (c.leave) {
+        case Leave::Enter: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
+        case Leave::Down: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); break;
+        case Leave::CloseWindow: EXPECT_TRUE(window->close()); break;
+        case Leave::SaveEditsOpenCell: break;  // the commit below is the save
+        }
+        dm_.IB_Transaction1.commit();
+        const data::ColumnInfo* info = q.columnInfo(q.columnIndex(QString::fromLatin1(c.column)));
+        const data::ColumnInfo* keyInfo = q.columnInfo(q.columnIndex(q.keyColumns().value(0)));
+        ASSERT_TRUE(info && keyInfo);
+        data::Transaction read(dm_.IB_Connection1);
+        EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(info->field, info->relation, keyInfo->field),
+                                    {key})
+                      .toString()
+                      .trimmed(),
+                  typed);
+        read.commit();
+        delete frmSawRequest;
+        delete frmGMBlockLogItems;
+    }
+    EXPECT_TRUE(asker_.shown().isEmpty());
+}
 
 // The lists keep the focus when entered, so their toggles act; from the detail grid they do
 // nothing, as before. Entering a detail grid starts at its second column.

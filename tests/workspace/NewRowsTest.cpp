@@ -1,6 +1,8 @@
 #include "MainFixture.h"
 
+#include "core/dbhandler/ApplicationHandler.h"
 #include "platform/dataui/TvornGrid.h"
+#include "workspace/editing/RecordCommands.h"
 
 #include <QAction>
 
@@ -60,6 +62,32 @@ TEST_F(NewRowsTest, NewEstimateAndNewProductAddAMasterAndOneDetailRow)
                                .arg(QLatin1String(c.masterTable), master.keyColumns().first()), {key}).toInt(), 1);
         EXPECT_EQ(detail.rowCount(), 1);
     }
+}
+
+// A second "New Product" while the product 'XXX' is there: the server refuses the row, and the
+// command's own warning is the only box (no update-conflict box of the data layer before it).
+TEST_F(NewRowsTest, SecondNewProductShowsOnlyItsOwnWarning)
+{
+    // The program's own handler of refused writes, which would show the update-conflict box.
+    dbhandler::InitializeApplicationHandler();
+    struct Finalize {
+        ~Finalize() { dbhandler::FinalizeApplicationHandler(); }
+    } finalize;
+    shown(2);
+    QAction* action = window_->popupItem(QStringLiteral("NewProduct1"));
+    ASSERT_NE(action, nullptr);
+    action->setEnabled(true);
+    action->trigger();
+    QTest::qWait(20);
+    const int products = committed(QStringLiteral("SELECT COUNT(*) FROM TBLPRODUCTS")).toInt();
+    ui::ScriptedAsker asker;
+    action->trigger();
+    QTest::qWait(20);
+    ASSERT_EQ(asker.shown().size(), 1) << asker.shown().value(0).text.toStdString();
+    EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Warning);
+    EXPECT_EQ(asker.shown()[0].text, editing::kProductXXXText);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TBLPRODUCTS")).toInt(), products);
+    EXPECT_EQ(store_->IB_QProducts.state(), data::DatasetState::Browse);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "production/sketches/TfrmSketch1.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -91,6 +95,45 @@ TEST_F(WindowsTest, SketchWindowsKeepTheirOwnPictureOfTheCurrentItem)
     EXPECT_EQ(production::frmSketch1, nullptr);
     EXPECT_EQ(production::frmSketch2, two);
     two->close();
+}
+
+// A file that is not a picture, or a picture too large for the image reader, is refused with a
+// box naming the file; the sketch shown and the row stay as they were.
+TEST_F(WindowsTest, SketchImportRefusesWhatCannotBeReadAndSaysWhich)
+{
+    shown(5);
+    data::LiveQuery& items = store_->IB_QJScheduleItems;
+    ASSERT_GT(items.rowCount(), 0);
+    trigger("Sketch11");
+    production::TfrmSketch1* one = production::frmSketch1;
+    ASSERT_NE(one, nullptr);
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("notimage.png"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("just some words, no picture");
+    }
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    QImage big(1200, 1000, QImage::Format_RGB32);
+    big.fill(Qt::green);
+    ASSERT_TRUE(big.save(large));
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(2);  // megabytes: the 1200 x 1000 picture needs more
+    const QString cases[] = {text, large};
+    for (const QString& file : cases) {
+        SCOPED_TRACE(file.toStdString());
+        ui::ScriptedAsker asker;
+        EXPECT_FALSE(one->importSketch(file));
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Warning);
+        EXPECT_TRUE(asker.shown()[0].text.contains(QDir::toNativeSeparators(file))) << asker.shown()[0].text.toStdString();
+        EXPECT_TRUE(one->IB_Image1->picture().isNull());
+        EXPECT_EQ(items.state(), data::DatasetState::Browse);
+    }
+    QImageReader::setAllocationLimit(limit);
+    one->close();
+    QTest::qWait(20);
 }
 
 TEST_F(WindowsTest, ProjectListTogglesOnlyFromItsGridAndNewProjectSavesOneWorkOrder)

@@ -209,9 +209,55 @@ void LiveQuery::postFollowers()
     for (const QPointer<LiveQuery>& f : followers) {
         if (!f || !f->follows(this) || !f->isOpen())
             continue;
-        f->postFollowers();
-        f->postPending();
+        f->postPending();  // its own followers first
     }
+}
+
+namespace {
+std::vector<LiveQuery::EditorHook>& editorHooks()
+{
+    static std::vector<LiveQuery::EditorHook> hooks;
+    return hooks;
+}
+}  // namespace
+
+void LiveQuery::addEditorHook(EditorHook hook)
+{
+    editorHooks().push_back(std::move(hook));
+}
+
+void LiveQuery::runEditorHooks(EditorAction action)
+{
+    // An editor writing its value may start an edit, which must not ask the editors again.
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    try {
+        for (const EditorHook& hook : editorHooks())
+            hook(*this, action);
+    } catch (...) {
+        running = false;
+        throw;
+    }
+    running = false;
+}
+
+void LiveQuery::postPending()
+{
+    if (!isOpen())
+        return;
+    writeEditors();
+    postFollowers();
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+        post();
+}
+
+void LiveQuery::cancelPending()
+{
+    runEditorHooks(EditorAction::Discard);
+    if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
+        cancel();
 }
 
 void LiveQuery::setParamLink(DataSource* master, const QString& param, const QString& masterColumn)
@@ -481,9 +527,10 @@ void LiveQuery::close()
         d->readFailed = false;  // closed on purpose: no longer follows its master
         return;
     }
+    // What was typed is stored before the rows go; a refusal leaves the query open.
+    postPending();
     if (beforeClose)
         beforeClose(*this);
-    cancelPending();
     releaseCursor();
     d->readFailed = false;
     d->rows.clear();
@@ -512,7 +559,8 @@ void LiveQuery::refresh()
         open();
         return;
     }
-    cancelPending();
+    // A re-read never drops an edit: it is stored first, and a refusal stops the re-read.
+    postPending();
     const QString mark = keepPosition_ ? bookmark() : QString();
     // Re-read without the close events: the query stays open for its users.
     releaseCursor();

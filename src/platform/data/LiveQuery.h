@@ -26,6 +26,21 @@ class Transaction;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
+// While one exists, a write the server refuses is thrown to the caller as it stands, without
+// the update-error box: the command that made it expects the failure and says itself what it
+// means.
+class ExpectedWriteFailures {
+public:
+    ExpectedWriteFailures() { ++depth_; }
+    ~ExpectedWriteFailures() { --depth_; }
+    ExpectedWriteFailures(const ExpectedWriteFailures&) = delete;
+    ExpectedWriteFailures& operator=(const ExpectedWriteFailures&) = delete;
+    static bool active() { return depth_ > 0; }
+
+private:
+    static inline int depth_ = 0;
+};
+
 // A live query: a select statement whose rows are fetched on demand into compact buffers, with
 // a current row, editing through its update/insert/delete statements, master and parameter
 // links, lookups, orders, client-side filter and calculated columns.
@@ -256,9 +271,24 @@ public:
     void cancel();
     // Deletes the current row (runs the delete statement at once).
     void deleteRow();
-    // Posts a pending edit or insert, if any.
-    void postPending() { if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) post(); }
-    void cancelPending() { if (state_ == DatasetState::Edit || state_ == DatasetState::Insert) cancel(); }
+    // Stores everything typed for this query: an open in-place editor writes its value, then
+    // the pending rows of the queries that follow this one (details) are posted, then this
+    // query's own. A refusal throws and leaves the edits pending. Every re-read, close and
+    // commit goes through here, so that nothing typed is dropped on the way.
+    void postPending();
+    // Drops this query's pending edit or insert and whatever an open editor holds for it. Only
+    // an explicit discard (Cancel Updates, a Cancel button, a rollback) calls this.
+    void cancelPending();
+
+    // What an in-place editor over a query does with a value typed but not yet written.
+    enum class EditorAction { Write, Discard };
+    // A hook over the controls that edit queries in place (a grid's open cell): asked to write
+    // the typed value into the query before the query posts, re-reads or closes, and to drop it
+    // when the query's edit is discarded. A hook that cannot write throws (AbortError once the
+    // control has said why), which stops the action with the typed value kept.
+    using EditorHook = std::function<void(LiveQuery&, EditorAction)>;
+    static void addEditorHook(EditorHook hook);
+    void writeEditors() { runEditorHooks(EditorAction::Write); }
 
     // --- bookmarks -----------------------------------------------------------------------------
     // Text naming the current row by its key (empty when there is none); at most 255 characters.
@@ -338,6 +368,7 @@ private:
     bool follows(const LiveQuery* dataset) const;
     // Posts the pending edits of every query that re-reads when this one moves (and of theirs).
     void postFollowers();
+    void runEditorHooks(EditorAction action);
     // The master's current values of the master link's columns.
     QVariantList currentMasterLinkValues() const;
     // Reads the row with the given key: in this query's transaction, or (current image) in a

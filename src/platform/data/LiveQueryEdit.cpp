@@ -317,6 +317,8 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
             // neither changed nor deleted by anyone. It is reported as the network failure it is.
             if (thrown.isConnectionLost() || !isUpdateError(thrown))
                 throw;
+            if (ExpectedWriteFailures::active())
+                throw;
             const DbError e = rowHeldByRunningTransaction(thrown) ? thrown.heldByRunningTransaction() : thrown;
             failure = std::make_exception_ptr(e);
             conflict.error = &e;

@@ -141,6 +141,8 @@ void Transaction::abandon()
 {
     for (LiveQuery* q : QList<LiveQuery*>(datasets_)) {
         try {
+            // The transaction is gone: nothing pending can be stored into it any more.
+            q->cancelPending();
             q->close();
         } catch (...) {
             q->releaseCursor();

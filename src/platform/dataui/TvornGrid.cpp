@@ -1,6 +1,7 @@
 #include "platform/dataui/TvornGrid.h"
 
 #include "platform/data/DataSource.h"
+#include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/ControlColors.h"
 #include "platform/dataui/DateText.h"
@@ -9,6 +10,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/ui/Application.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QHeaderView>
@@ -34,6 +36,27 @@ namespace quarvo::dataui {
 namespace {
 // Marks the text box in which a date cell is typed.
 const char* const kDateEditor = "quarvoDateEditor";
+
+// Every grid in existence, so that a query about to post, re-read or discard can reach the
+// open cell editors over it.
+QList<TvornGrid*>& liveGrids()
+{
+    static QList<TvornGrid*> grids;
+    return grids;
+}
+
+void hookEditors()
+{
+    static const bool hooked = [] {
+        data::LiveQuery::addEditorHook([](data::LiveQuery& query, data::LiveQuery::EditorAction action) {
+            for (TvornGrid* grid : QList<TvornGrid*>(liveGrids()))
+                if (grid->query() == &query)
+                    grid->settleEditor(action);
+        });
+        return true;
+    }();
+    (void)hooked;
+}
 }  // namespace
 
 class TvornGrid::Delegate : public QStyledItemDelegate {
@@ -201,6 +224,21 @@ protected:
                 // Otherwise the editor leaves the key alone and it reaches the grid.
                 return commitFailed_;
             }
+            // Up and Down in a number cell move to the row above or below, as in every other
+            // cell, rather than step the typed number: the value is written, the cell closes and
+            // the grid takes the key.
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) && qobject_cast<QAbstractSpinBox*>(editor)
+                && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
+                && grid_->indexWidget(grid_->currentIndex()) == editor) {
+                commitFailed_ = false;
+                emit commitData(editor);
+                if (commitFailed_)
+                    return true;
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                QKeyEvent moved(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(grid_, &moved);
+                return true;
+            }
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -211,6 +249,7 @@ private:
         QStyledItemDelegate::initStyleOption(option, index);
     }
 
+public:
     TvornGrid* grid_;
     mutable bool commitFailed_ = false;  // the last value written from a cell was refused
 };
@@ -267,6 +306,8 @@ TvornGrid::TvornGrid(QWidget* parent)
     : QTableView(parent), model_(new LiveQueryModel(this)), delegate_(new Delegate(this)),
       header_(new Header(Qt::Horizontal, this))
 {
+    hookEditors();
+    liveGrids().append(this);
     setHorizontalHeader(header_);
     setVerticalHeader(new Header(Qt::Vertical, this));
     header_->setSectionsClickable(true);
@@ -319,7 +360,28 @@ TvornGrid::TvornGrid(QWidget* parent)
     });
 }
 
-TvornGrid::~TvornGrid() = default;
+TvornGrid::~TvornGrid()
+{
+    liveGrids().removeAll(this);
+}
+
+void TvornGrid::settleEditor(data::LiveQuery::EditorAction action)
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return;
+    if (action == data::LiveQuery::EditorAction::Discard) {
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return;
+    }
+    delegate_->commitFailed_ = false;
+    commitData(editor);
+    if (delegate_->commitFailed_)
+        throw data::AbortError();  // reported by the delegate; the value waits in its cell
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
 
 int TvornGrid::gridColumnOf(int modelColumn) const
 {
@@ -714,6 +776,14 @@ void TvornGrid::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Down:
+        // Down on the last row being edited stores it, as a move to another row would (there
+        // is none below): the next Down starts a new row.
+        if (q && q->isOpen() && q->currentRow() == q->rowCount() - 1 && !q->canFetchMore()
+            && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert)
+            && event->modifiers() == Qt::NoModifier) {
+            q->postPending();
+            return;
+        }
         // Down on the last row starts a new row, only where new rows can be stored at all.
         if (q && q->isOpen() && !noInsert_ && q->canInsert() && !q->readOnly()
             && !q->insertSql().trimmed().isEmpty() && !q->canFetchMore()

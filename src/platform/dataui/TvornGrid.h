@@ -9,10 +9,7 @@
 
 class QPainter;
 
-namespace quarvo::data {
-class DataSource;
-class LiveQuery;
-}
+#include "platform/data/LiveQuery.h"
 
 namespace quarvo::dataui {
 
@@ -114,6 +111,11 @@ public:
     // that column is hidden; and the model column shown as a grid column (-1 when none).
     int gridColumnOf(int modelColumn) const;
     int modelColumnOf(int gridColumn) const;
+
+    // An open cell editor of this grid: writes its value into the row (Write) or drops it
+    // (Discard) and closes. A value the row refuses has been reported and stays in a cell to be
+    // corrected; that throws AbortError, so that the action that asked stops.
+    void settleEditor(data::LiveQuery::EditorAction action);
 
     // --- rows -----------------------------------------------------------------------------------
     // The dataset's value of `column` in a painted row.

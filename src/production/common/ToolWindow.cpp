@@ -2,6 +2,9 @@
 
 #include "core/mainwindow/IMainWindow.h"
 #include "core/settings/FormPlacement.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/dataui/TvornGrid.h"
+#include "platform/ui/Application.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -66,8 +69,27 @@ void ToolWindow::keepPanelWidth(QSplitter* splitter, QWidget* panel, int& settin
     }
 }
 
+bool ToolWindow::postEdits()
+{
+    // Every query the window edits stores what was typed (an open cell's value too, details
+    // before their master); a refusal is shown and the window stays open with the edit in it.
+    try {
+        for (dataui::TvornGrid* grid : findChildren<dataui::TvornGrid*>())
+            if (data::LiveQuery* query = grid->query())
+                query->postPending();
+        return true;
+    } catch (...) {
+        ui::Application::handleException(std::current_exception());
+        return false;
+    }
+}
+
 void ToolWindow::closeEvent(QCloseEvent* event)
 {
+    if (!postEdits()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     if (panel_ && panelSetting_)
         *panelSetting_ = panel_->width();

@@ -43,6 +43,9 @@ protected:
     void keepPanelWidth(QSplitter* splitter, QWidget* panel, int& setting, int minimum);
     // Run when the window closes, before the placement and panel width are stored.
     virtual void FormClose() {}
+    // Posts the pending edits of the queries the window's grids show; false (reported) when
+    // one was refused.
+    bool postEdits();
 
     void closeEvent(QCloseEvent* event) override;
 

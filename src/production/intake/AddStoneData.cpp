@@ -69,7 +69,16 @@ AddStoneData::AddStoneData(core::TdmLocalStore& store)
 
 AddStoneData::~AddStoneData()
 {
-    close();
+    // Closing the window has stored the rows already; what is still pending here cannot be
+    // stored or shown any more, and a destructor must not throw.
+    try {
+        close();
+    } catch (...) {
+        for (data::LiveQuery* q : {&IB_QAddPSRefDoc, &IB_QAddPStone, &IB_QSCLookup, &IB_QAreaLookup}) {
+            q->cancelPending();
+            q->close();
+        }
+    }
 }
 
 const QStringList& AddStoneData::copyColumns()

@@ -36,8 +36,10 @@ void insertRequestForSchedule(data::LiveQuery& requests, const data::LiveQuery& 
         requests.setValue(QStringLiteral("GSWS"), sawIndex + 1);
         requests.post();
     } catch (...) {
-        // A refused title leaves no half-made request behind for the next attempt to post.
-        requests.cancel();
+        // The row this made is taken back: the title stays in the wizard to be corrected, and
+        // the next attempt makes the one request afresh (left pending, it would be stored too).
+        if (requests.state() == data::DatasetState::Insert)
+            requests.cancel();
         throw;
     }
 }

@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QDir>
 #include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
@@ -100,8 +101,23 @@ bool TfrmSketch1::pasteFromClipboard(const QMimeData* clipboard)
 
 bool TfrmSketch1::importSketch(const QString& file)
 {
-    const QImage picture(file);
-    return !picture.isNull() && store(picture);
+    QImageReader reader(file);
+    const QSize size = reader.size();
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    QString why;
+    QImage picture;
+    // A picture too large for the reader is refused before it is read, with its size.
+    if (limit > 0 && size.isValid() && qint64(size.width()) * size.height() * 4 > limit)
+        why = QStringLiteral("the picture is too large (%1 x %2 pixels)").arg(size.width()).arg(size.height());
+    else if (!reader.read(&picture) || picture.isNull())
+        why = QStringLiteral("the file is not a picture that can be read (%1)").arg(reader.errorString());
+    if (!why.isEmpty()) {
+        ui::ask(ui::BoxType::Warning, QString(),
+                QStringLiteral("Cannot import \"%1\": %2.").arg(QDir::toNativeSeparators(file), why),
+                {ui::StdButton::Ok});
+        return false;
+    }
+    return store(picture);
 }
 
 void TfrmSketch1::importSketchFromFile()

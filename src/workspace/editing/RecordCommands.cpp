@@ -321,6 +321,9 @@ bool newProduct(core::TdmLocalStore& store, const Action& saveEdits, const Actio
     if (saveEdits)
         saveEdits();
     try {
+        // A product 'XXX' already there is refused by the server; the warning below is the
+        // only box the user sees for it.
+        const data::ExpectedWriteFailures expected;
         store.IB_QProducts.append();
         store.IB_QProducts.setValue(QStringLiteral("SHORTID"), QStringLiteral("XXX"));
         store.IB_QProducts.post();

@@ -1,0 +1,149 @@
+// Sizes keyed into a new line of either saw-log grid reach the database however the line is
+// left: Enter, Down, closing the window with the last size still in its cell, or "Save Edits"
+// with the cell open. A schedule and billet picked from the drop-downs by keys stay with them.
+#include "SawLogFixture.h"
+
+#include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TIB_Edit.h"
+#include "platform/dataui/TvornGrid.h"
+#include "production/sawlogs/TfrmBSawLogItems.h"
+#include "production/sawlogs/TfrmSawLogItems.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace quarvo::production {
+namespace {
+
+enum class Leave { Enter, Down, CloseWindow, SaveEditsOpenCell };
+
+void press(int key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+}
+
+void type(const char* text)
+{
+    for (const char* c = text; *c; ++c) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, *c);
+    }
+}
+
+// Opens the drop-down of the current cell with F2 and Alt+Down, moves to its next entry and
+// picks it with Return, all by keys and without waiting, as a fast typist does.
+void pickNextByKeys()
+{
+    press(Qt::Key_F2);
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+}
+
+TEST_F(SawLogTest, KeyedLinesAreStoredHoweverTheyAreLeft)
+{
+    struct Case {
+        const char* name;
+        bool bridge;
+        bool pickScheduleAndBillet;
+        Leave leave;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"gang, Enter", false, false, Leave::Enter, "2100|1000|250"},
+        {"gang, Down", false, false, Leave::Down, "2100|1000|250"},
+        {"gang, window closed", false, false, Leave::CloseWindow, "2100|1000|250"},
+        {"gang, Save Edits", false, false, Leave::SaveEditsOpenCell, "2100|1000|250"},
+        {"bridge, Enter", true, false, Leave::Enter, "||2100|1000|250"},
+        {"bridge, window closed", true, false, Leave::CloseWindow, "||2100|1000|250"},
+        {"bridge, Save Edits", true, false, Leave::SaveEditsOpenCell, "||2100|1000|250"},
+        {"bridge, picks by keys, Enter", true, true, Leave::Enter, "1|11|2100|1000|250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        std::unique_ptr<SawLogItemsWindow> window;
+        if (c.bridge)
+            window = std::make_unique<TfrmBSawLogItems>(desk->dm);
+        else
+            window = std::make_unique<TfrmSawLogItems>(desk->dm);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1000, 620);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        dataui::TvornGrid& grid = *window->vornGrid2;
+        data::LiveQuery& lines = *grid.query();
+        const char* first = c.pickScheduleAndBillet ? "LUJOBSCHEDULE" : (c.bridge ? "BLEN" : "GLEN");
+        const int column = grid.liveModel()->modelColumn(QString::fromLatin1(first));
+        ASSERT_GE(column, 0);
+        const int last = lines.rowCount() - 1;
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(last, column)).center());
+        ASSERT_TRUE(grid.hasFocus());
+        press(Qt::Key_Down);
+        ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+        if (c.pickScheduleAndBillet) {
+            pickNextByKeys();
+            press(Qt::Key_Tab);
+            pickNextByKeys();
+            press(Qt::Key_Tab);
+        }
+        type("2100");
+        press(Qt::Key_Tab);
+        type("1000");
+        press(Qt::Key_Tab);
+        type("250");
+        switch (c.leave) {
+        case Leave::Enter: press(Qt::Key_Return); break;
+        case Leave::Down: press(Qt::Key_Down); break;
+        case Leave::CloseWindow: EXPECT_TRUE(window->close()); break;
+        case Leave::SaveEditsOpenCell: break;  // the commit below is the save
+        }
+        desk->dm.IB_Transaction1.commit();
+        EXPECT_EQ(rows(c.bridge ? "SELECT LINKTOJOBSCHED, LINKTOITEMNO, BLEN, BWID, BHT FROM TBLBSLIST WHERE BSREQIND >= 1000"
+                                : "SELECT GLEN, GWID, GHT FROM TBLGSLIST WHERE GSREQIND >= 1000"),
+                  QStringList{QString::fromLatin1(c.stored)});
+    }
+}
+
+// The residual sizes of a part block are typed into the block row itself: typing them keeps the
+// "Part Block Remains" choice, and "Submit" stores them (its reload of the list posts the row
+// first instead of dropping it).
+TEST_F(SawLogTest, ResidualSizesTypedBeforeSubmitAreStored)
+{
+    TfrmSawLogItems window(desk->dm);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.hooks = desk->context().main;
+    window.today = [] { return QDate(2026, 12, 1); };
+    window.resize(1000, 620);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.rgSawType->button(1)->click();
+    window.rgBlockResidual->button(1)->click();
+    const std::pair<dataui::TIB_Edit*, const char*> sizes[] = {
+        {window.IB_EditRlength, "1000"}, {window.IB_EditRWidth, "2000"}, {window.IB_EditRHeight, "1500"}};
+    for (const auto& [box, text] : sizes) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        type(text);
+        press(Qt::Key_Tab);
+        EXPECT_EQ(window.rgBlockResidual->checkedId(), 1) << "after " << text;
+    }
+    ui::ScriptedAsker asker({ui::mrYes, ui::mrYes});
+    window.BitBtn1->click();
+    EXPECT_EQ(window.lastOutcome, SubmitOutcome::Submitted) << texts(asker).join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(rows("SELECT RLENGTH, RWIDTH, RHEIGHT, PARTIALVOL FROM TBLBLOCK WHERE BLOCKIND=1"),
+              QStringList{"1000|2000|1500|2"});
+}
+
+}  // namespace
+}  // namespace quarvo::production
