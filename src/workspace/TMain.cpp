@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/UserMessages.h"
 #include "core/settings/Settings.h"
@@ -128,8 +129,8 @@ void TMain::FormActivate()
 {
     rebuildBars();
     applyRoleGating(store_.IB_Connection1.param(QStringLiteral("USER NAME")), store_.roleName());
-    action(QStringLiteral("acFilter"))->setChecked(core::FilterActive);
-    action(QStringLiteral("acFilterWarehouse"))->setChecked(core::FilterWarehouse);
+    action(cmd::acFilter)->setChecked(core::FilterActive);
+    action(cmd::acFilterWarehouse)->setChecked(core::FilterWarehouse);
     for (const auto& [item, flag] : {std::pair{"FilteronProject1", core::FilterProject},
                                      std::pair{"FilteronStatus1", core::FilterStatus},
                                      std::pair{"FilteronPartial1", core::FilterPartialBlock}})

@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "production/common/ToolWindow.h"
@@ -19,11 +20,11 @@ namespace quarvo::workspace {
 void TMain::connectSawLogOpeners()
 {
     const std::pair<const char*, void (TMain::*)()> commands[] = {
-        {"acGangWireSawLog", &TMain::acGangWireSawLogExecute},
-        {"acGangWireSawItems", &TMain::acGangWireSawItemsExecute},
-        {"acBridgeWireSawLog", &TMain::acBridgeWireSawLogExecute},
-        {"acBridgeWireSawItems", &TMain::acBridgeWireSawItemsExecute},
-        {"acnrptBlankBSLog", &TMain::acnrptBlankBSLogExecute},
+        {cmd::acGangWireSawLog, &TMain::acGangWireSawLogExecute},
+        {cmd::acGangWireSawItems, &TMain::acGangWireSawItemsExecute},
+        {cmd::acBridgeWireSawLog, &TMain::acBridgeWireSawLogExecute},
+        {cmd::acBridgeWireSawItems, &TMain::acBridgeWireSawItemsExecute},
+        {cmd::acnrptBlankBSLog, &TMain::acnrptBlankBSLogExecute},
     };
     for (const auto& [name, run] : commands)
         if (QAction* command = action(QLatin1String(name)))

@@ -1,5 +1,6 @@
 #include "production/intake/TfrmAddNewStone.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/mainwindow/IMainWindow.h"
@@ -150,7 +151,7 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmAddNewStone::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, [] {
         if (core::Main)
-            if (QAction* report = core::Main->commandAction(QStringLiteral("acnrptAddStoneBatch")))
+            if (QAction* report = core::Main->commandAction(cmd::acnrptAddStoneBatch))
                 report->trigger();
     });
     connect(HideBatches, &QPushButton::clicked, this, &TfrmAddNewStone::HideDocumentList1Click);
@@ -188,9 +189,9 @@ void TfrmAddNewStone::buildMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(QStringLiteral("Toggle Log Active"), this, &TfrmAddNewStone::ToggleActive2Click);
     PopupMenu1->addAction(QStringLiteral("Hide Document List"), this, &TfrmAddNewStone::HideDocumentList1Click);
-    addMainCommand(PopupMenu1, QStringLiteral("acOpenPreferences"));
-    addMainCommand(PopupMenu1, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(PopupMenu1, QStringLiteral("acSave"));
+    addMainCommand(PopupMenu1, cmd::acOpenPreferences);
+    addMainCommand(PopupMenu1, cmd::acCustomizeActionBars);
+    addMainCommand(PopupMenu1, cmd::acSave);
     PopupMenu1->addAction(QStringLiteral("Close"), this, &TfrmAddNewStone::Exit1Click);
 
     PopupMenu2 = new QMenu(this);
@@ -198,10 +199,10 @@ void TfrmAddNewStone::buildMenus()
     copyDown->setShortcut(Qt::Key_F4);
     copyDown->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vornGrid2->addAction(copyDown);
-    addMainCommand(PopupMenu2, QStringLiteral("acOpenPreferences"));
+    addMainCommand(PopupMenu2, cmd::acOpenPreferences);
     PopupMenu2->addAction(QStringLiteral("Show Document List"), this, &TfrmAddNewStone::ShowDocumentList1Click);
-    addMainCommand(PopupMenu2, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(PopupMenu2, QStringLiteral("acSave"));
+    addMainCommand(PopupMenu2, cmd::acCustomizeActionBars);
+    addMainCommand(PopupMenu2, cmd::acSave);
     PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmAddNewStone::Exit1Click);
 
     attachPopup(vornGrid1, PopupMenu1);

@@ -1,5 +1,6 @@
 #include "production/movement/TfrmGMBlockLogItems.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/UserMessages.h"
@@ -203,22 +204,22 @@ void TfrmGMBlockLogItems::buildMenus()
     PopupMenu1->addAction(QStringLiteral("Toggle PS Active"), this, &TfrmGMBlockLogItems::ToggleActive2Click);
     PopupMenu1->addAction(QStringLiteral("New Picking Slip"), this, &TfrmGMBlockLogItems::NewPickingSlip1Click);
     PopupMenu1->addAction(QStringLiteral("Refresh"), this, &TfrmGMBlockLogItems::Refresh2Click);
-    addMainCommand(PopupMenu1, QStringLiteral("acOpenPreferences"));
+    addMainCommand(PopupMenu1, cmd::acOpenPreferences);
     Filteronactive1 = PopupMenu1->addAction(QStringLiteral("Filter on active"));
     Filteronactive1->setCheckable(true);
     connect(Filteronactive1, &QAction::triggered, this, &TfrmGMBlockLogItems::Filteronactive1Click);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(QStringLiteral("Print Picking Slip"), this, &TfrmGMBlockLogItems::PrintPickingSlip1Click);
-    addMainCommand(PopupMenu1, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(PopupMenu1, QStringLiteral("acSave"));
+    addMainCommand(PopupMenu1, cmd::acCustomizeActionBars);
+    addMainCommand(PopupMenu1, cmd::acSave);
     PopupMenu1->addAction(QStringLiteral("Close"), this, &TfrmGMBlockLogItems::Exit1Click);
 
     PopupMenu2 = new QMenu(this);
-    addMainCommand(PopupMenu2, QStringLiteral("acOpenPreferences"));
+    addMainCommand(PopupMenu2, cmd::acOpenPreferences);
     PopupMenu2->addAction(QStringLiteral("Refresh"), this, &TfrmGMBlockLogItems::Refresh2Click);
     PopupMenu2->addSeparator();
-    addMainCommand(PopupMenu2, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(PopupMenu2, QStringLiteral("acSave"));
+    addMainCommand(PopupMenu2, cmd::acCustomizeActionBars);
+    addMainCommand(PopupMenu2, cmd::acSave);
     PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmGMBlockLogItems::Exit1Click);
 
     attachPopup(vornGrid1, PopupMenu1);

@@ -1,5 +1,6 @@
 #include "production/requests/TfrmSawRequest.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
@@ -155,12 +156,12 @@ TfrmSawRequest::~TfrmSawRequest() = default;
 void TfrmSawRequest::buildMenus()
 {
     const auto common = [this](QMenu* menu) {
-        addMainCommand(menu, QStringLiteral("acOpenPreferences"));
+        addMainCommand(menu, cmd::acOpenPreferences);
         menu->addAction(QStringLiteral("Print Request Form"), this, &TfrmSawRequest::Print1Click);
         menu->addAction(QStringLiteral("New Request"), this, &TfrmSawRequest::NewRequest1Click);
         menu->addSeparator();
-        addMainCommand(menu, QStringLiteral("acCustomizeActionBars"));
-        addMainCommand(menu, QStringLiteral("acSave"));
+        addMainCommand(menu, cmd::acCustomizeActionBars);
+        addMainCommand(menu, cmd::acSave);
         menu->addAction(QStringLiteral("Close"), this, &TfrmSawRequest::Exit1Click);
     };
     PopupMenu1 = new QMenu(this);

@@ -1,5 +1,6 @@
 #include "reports/launch/ReportCommands.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/dialogs/MessageDialog.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Cursor.h"
@@ -26,47 +27,47 @@ using Command = std::function<void(data::Transaction&, QWidget*)>;
 const std::map<QString, Command>& commands()
 {
     static const std::map<QString, Command> table{
-        {QStringLiteral("acrptStockCode"),
+        {cmd::acrptStockCode,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptStockCodes>(QStringLiteral("TRptStockCodes"), t, o,
                                          [](TRptStockCodes& r) { r.IBOQuery2.open(); });
          }},
-        {QStringLiteral("acnrtpBlocksInStock"),
+        {cmd::acnrtpBlocksInStock,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocks>(QStringLiteral("TRptBlocks"), t, o, [](TRptBlocks& r) { r.IBOQEstimate.open(); });
          }},
-        {QStringLiteral("acnrptOrphanSlabs"),
+        {cmd::acnrptOrphanSlabs,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptOrphSlabs>(QStringLiteral("TRptOrphSlabs"), t, o,
                                         [](TRptOrphSlabs& r) { r.IBOQEstimate.open(); });
          }},
-        {QStringLiteral("acnrptOffcuts"),
+        {cmd::acnrptOffcuts,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptOffcuts>(QStringLiteral("TRptOffcuts"), t, o, [](TRptOffcuts& r) { r.IBOQEstimate.open(); });
          }},
-        {QStringLiteral("acnrptStockCodeInventory"),
+        {cmd::acnrptStockCodeInventory,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocksStockCode>(QStringLiteral("TRptBlocksStockCode"), t, o, setUpStockCodeInventory);
          }},
-        {QStringLiteral("acnrptStockCodeAuditSummary"),
+        {cmd::acnrptStockCodeAuditSummary,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocksStockCode>(QStringLiteral("TRptBlocksStockCode"), t, o, setUpStockCodeAuditSummary);
          }},
-        {QStringLiteral("acnrptAuditedAnomolies"),
+        {cmd::acnrptAuditedAnomolies,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocksAuditStockCode>(QStringLiteral("TRptBlocksAuditStockCode"), t, o,
                                                    [](TRptBlocksAuditStockCode& r) {
                                                        setUpAuditAnomalies(r, core::FilterWarehouse, core::LinktoWarehouse);
                                                    });
          }},
-        {QStringLiteral("acnrptAuditOutstanding"),
+        {cmd::acnrptAuditOutstanding,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocksAuditStockCode>(QStringLiteral("TRptBlocksAuditStockCode"), t, o,
                                                    [](TRptBlocksAuditStockCode& r) {
                                                        setUpAuditOutstanding(r, core::FilterWarehouse, core::LinktoWarehouse);
                                                    });
          }},
-        {QStringLiteral("acnrptAddStoneBatch"),
+        {cmd::acnrptAddStoneBatch,
          [](data::Transaction& t, QWidget* o) { addStoneBatchReport(t, o); }},
     };
     return table;
