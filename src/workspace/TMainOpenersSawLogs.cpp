@@ -4,7 +4,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "production/common/ToolWindow.h"
-#include "production/sawlogs/SawLogSheets.h"
+#include "reports/sheets/SawLogSheets.h"
 #include "production/sawlogs/SawLogWizards.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"
 #include "production/sawlogs/TfrmSawLogItems.h"
@@ -94,7 +94,7 @@ void TMain::acnrptBlankBSLogExecute()
     data::LiveQuery& schedules = store_.IB_QJSchedule;
     const QVariant job = schedules.isOpen() && schedules.currentRow() >= 0 ? schedules.value(QStringLiteral("JOBIND"))
                                                                            : QVariant();
-    production::printBlankBridgeSawLog(store_.IB_TransactionReport, job, this);
+    reports::printBlankBridgeSawLog(store_.IB_TransactionReport, job, this);
 }
 
 }  // namespace quarvo::workspace

@@ -13,7 +13,7 @@
 #include "production/common/MainHooks.h"
 #include "production/movement/PickingSlipSubmission.h"
 #include "production/panels/PanelControls.h"
-#include "production/sheets/MovementSheets.h"
+#include "core/sheets/SheetPrinter.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -308,7 +308,8 @@ void TfrmGMBlockLogItems::PrintPickingSlip1Click()
 {
     if (store_.IB_QBlockPSRHead.currentRow() < 0)
         return;
-    printPickingSlip(store_.IB_Transaction1, store_.IB_QBlockPSRHead.value(QStringLiteral("BPSRHEADIND")), this);
+    core::sheetPrinter().printPickingSlip(store_.IB_Transaction1,
+                                          store_.IB_QBlockPSRHead.value(QStringLiteral("BPSRHEADIND")), this);
 }
 
 void TfrmGMBlockLogItems::BitBtn1Click()

@@ -11,7 +11,7 @@
 #include "production/panels/PanelControls.h"
 #include "production/requests/SawRequestCommands.h"
 #include "production/requests/TdlgRequestWiz.h"
-#include "production/sheets/MovementSheets.h"
+#include "core/sheets/SheetPrinter.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -241,7 +241,8 @@ void TfrmSawRequest::Print1Click()
 {
     if (store_.IB_QGSRequest.currentRow() < 0)
         return;
-    printSawRequestForm(store_.IB_Transaction1, store_.IB_QGSRequest.value(QStringLiteral("GSREQIND")), this);
+    core::sheetPrinter().printSawRequestForm(store_.IB_Transaction1,
+                                             store_.IB_QGSRequest.value(QStringLiteral("GSREQIND")), this);
 }
 
 void TfrmSawRequest::vornGrid2Enter(dataui::TvornGrid& grid)

@@ -6,7 +6,7 @@
 #include "platform/dataui/TIB_CheckBox.h"
 #include "production/common/DataReadout.h"
 #include "platform/dataui/TIB_LookupCombo.h"
-#include "production/sawlogs/SawLogSheets.h"
+#include "core/sheets/SheetPrinter.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -263,7 +263,7 @@ void TdlgGWSawLogWiz::writeLog(const QVariant& key)
 
 void TdlgGWSawLogWiz::printSheet(const QVariant& key, bool optionsDialog)
 {
-    printGangSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, parentWidget());
+    core::sheetPrinter().printGangSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, parentWidget());
 }
 
 TdlgBRSawLogWiz::TdlgBRSawLogWiz(core::TdmLocalStore& store, QWidget* owner) : SawLogWizard(store, true, owner) {}
@@ -280,7 +280,7 @@ void TdlgBRSawLogWiz::writeLog(const QVariant& key)
 
 void TdlgBRSawLogWiz::printSheet(const QVariant& key, bool optionsDialog)
 {
-    printBridgeSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, parentWidget());
+    core::sheetPrinter().printBridgeSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, parentWidget());
 }
 
 }  // namespace quarvo::production
