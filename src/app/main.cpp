@@ -3,7 +3,6 @@
 #include "core/preferences/TPreferences.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/ui/Application.h"
-#include "reports/sheets/SheetPrinting.h"
 #include "workspace/TMain.h"
 
 #include <QScreen>
@@ -20,8 +19,6 @@ int main(int argc, char** argv)
     // "Application Preferences" opens the preferences dialog (also at start when the
     // connection failed).
     quarvo::core::installPreferencesOpener();
-    // The production windows print their shop-floor sheets through the reports subsystem.
-    quarvo::reports::installSheetPrinter();
     return quarvo::core::runProgram([] {
         auto window = std::make_unique<quarvo::workspace::TMain>(*quarvo::core::dmLocalStore);
         // Without a window manager (a bare X server) maximising does nothing: size it ourselves too.

@@ -7,6 +7,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/data/ServerCall.h"
 #include "platform/dataui/TvornGrid.h"
+#include "reports/sheets/SheetPrinting.h"
 #include "workspace/CommandGating.h"
 #include "workspace/CommandTable.h"
 #include "workspace/SaveEdits.h"
@@ -69,6 +70,8 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     editing::connectEditingCommands(*this, store_);
     connectTotalsMessages();
     core::Main = this;
+    // The production windows print their shop-floor sheets through the reports subsystem.
+    reports::installSheetPrinter();
     followReconnects();
     FormCreate();
 }
