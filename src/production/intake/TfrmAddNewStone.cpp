@@ -3,6 +3,7 @@
 #include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/globals/CurrentStoneBatch.h"
 #include "core/mainwindow/IMainWindow.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TIB_Date.h"
@@ -10,7 +11,6 @@
 #include "platform/dataui/TvornGrid.h"
 #include "production/common/Boxes.h"
 #include "production/panels/PanelControls.h"
-#include "reports/launch/ReportCommands.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -158,7 +158,7 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     connect(ShowBatches, &QPushButton::clicked, this, &TfrmAddNewStone::ShowDocumentList1Click);
     data.onTotals = [this] { showTotals(); };
     // The "Add Stone Batch" report reads the batch that is current here.
-    reports::currentStoneBatch() = [this] {
+    core::currentStoneBatch() = [this] {
         return data.IB_QAddPSRefDoc.currentRow() >= 0 ? data.IB_QAddPSRefDoc.value(QStringLiteral("REFDOCIND"))
                                                       : QVariant();
     };
@@ -179,7 +179,7 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
 
 TfrmAddNewStone::~TfrmAddNewStone()
 {
-    reports::currentStoneBatch() = nullptr;
+    core::currentStoneBatch() = nullptr;
     // The controls go before the datasets they show.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }

@@ -2,6 +2,7 @@
 
 #include "core/mainwindow/CommandIds.h"
 #include "core/dialogs/MessageDialog.h"
+#include "core/globals/CurrentStoneBatch.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Cursor.h"
 #include "platform/ui/Asker.h"
@@ -94,19 +95,13 @@ bool runReportCommand(const QString& action, data::Transaction& reportTransactio
     return true;
 }
 
-std::function<QVariant()>& currentStoneBatch()
-{
-    static std::function<QVariant()> batch;
-    return batch;
-}
-
 LaunchResult addStoneBatchReport(data::Transaction& reportTransaction, QWidget* owner)
 {
-    if (!currentStoneBatch()) {
+    if (!core::currentStoneBatch()) {
         ui::showMessage(QStringLiteral("This report can only be viewed from the Add Purchased Stone Dialog"));
         return LaunchResult::Cancelled;
     }
-    const QVariant batch = currentStoneBatch()();
+    const QVariant batch = core::currentStoneBatch()();
     return launchReport(
         QStringLiteral("TRptBlocksAddSStockCode"),
         [&reportTransaction] { return std::make_unique<TRptBlocksAddSStockCode>(&reportTransaction); },
