@@ -24,7 +24,8 @@ void TMain::connectReportCommands()
         const char* longHint;
     } hints[] = {
         {cmd::acnrptStockCodeAuditSummary, "Audit Result", "Summary volumes per stockcode for audited blocks"},
-        {cmd::acnrptAuditedAnomolies, "Anomolies", "Blocks scanned but recorded as complete/tag returned or written-off"},
+        {cmd::acnrptAuditedAnomolies, "Anomolies",
+         "Blocks scanned but recorded as complete/tag returned or written-off"},
         {cmd::acnrptAuditOutstanding, "Outsanding Inventory", "Blocks not scanned in last audit"},
     };
     for (const auto& h : hints)
