@@ -1,5 +1,7 @@
 #include "workspace/CommandGating.h"
 
+#include "core/mainwindow/CommandIds.h"
+
 #include <QHash>
 
 namespace quarvo::workspace {
@@ -24,13 +26,13 @@ struct Gate {
 };
 
 const Gate kGates[] = {
-    {"acUsersList", Rule::SysdbaUser},
-    {"acSQLMonitor", Rule::SysdbaUser},
-    {"acServerStatus", Rule::SysdbaUser},
-    {"acImport", Rule::DbAdmin},
-    {"acExport", Rule::DbAdmin},
-    {"acResetRecon", Rule::DbAdmin},
-    {"acAdministration", Rule::DbAdmin},
+    {cmd::acUsersList, Rule::SysdbaUser},
+    {cmd::acSQLMonitor, Rule::SysdbaUser},
+    {cmd::acServerStatus, Rule::SysdbaUser},
+    {cmd::acImport, Rule::DbAdmin},
+    {cmd::acExport, Rule::DbAdmin},
+    {cmd::acResetRecon, Rule::DbAdmin},
+    {cmd::acAdministration, Rule::DbAdmin},
     {"DeleteSchedule1", Rule::DbAdmin},
     {"MenuItem41", Rule::DbAdmin},
     {"vornGrid19Delete", Rule::DbAdmin},
@@ -38,14 +40,14 @@ const Gate kGates[] = {
     {"IB_Text26", Rule::NotDbAdmin},
     {"IB_LookupCombo8", Rule::Never},
     {"IB_Text29", Rule::Always},
-    {"acBlockMovement", Rule::Editor},
-    {"acNewBPSale", Rule::Editor},
-    {"acGangWireRequest", Rule::Editor},
-    {"acGangWireSawLog", Rule::Editor},
-    {"acGangWireSawItems", Rule::Editor},
-    {"acBridgeWireSawLog", Rule::Editor},
-    {"acBridgeWireSawItems", Rule::Editor},
-    {"acScheduleWizard", Rule::Editor},
+    {cmd::acBlockMovement, Rule::Editor},
+    {cmd::acNewBPSale, Rule::Editor},
+    {cmd::acGangWireRequest, Rule::Editor},
+    {cmd::acGangWireSawLog, Rule::Editor},
+    {cmd::acGangWireSawItems, Rule::Editor},
+    {cmd::acBridgeWireSawLog, Rule::Editor},
+    {cmd::acBridgeWireSawItems, Rule::Editor},
+    {cmd::acScheduleWizard, Rule::Editor},
     {"MenuItem7", Rule::Editor},
     {"MenuItem24", Rule::Editor},
     {"ToggleActiveInactive1", Rule::Editor},
@@ -62,7 +64,7 @@ const Gate kGates[] = {
     {"MarkGoodsOutward1", Rule::Editor},
     {"CopyEstItemDown", Rule::Editor},
     {"TogglePaidStatus1", Rule::Accounts},
-    {"acInventory", Rule::NotAccounts},
+    {cmd::acInventory, Rule::NotAccounts},
     {"MarkTagReceived1", Rule::Admin},
 };
 

@@ -1,11 +1,13 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/UserMessages.h"
 #include "core/settings/Settings.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/ServerCall.h"
 #include "platform/dataui/TvornGrid.h"
+#include "reports/sheets/SheetPrinting.h"
 #include "workspace/CommandGating.h"
 #include "workspace/CommandTable.h"
 #include "workspace/SaveEdits.h"
@@ -68,6 +70,8 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     editing::connectEditingCommands(*this, store_);
     connectTotalsMessages();
     core::Main = this;
+    // The production windows print their shop-floor sheets through the reports subsystem.
+    reports::installSheetPrinter();
     followReconnects();
     FormCreate();
 }
@@ -128,8 +132,8 @@ void TMain::FormActivate()
 {
     rebuildBars();
     applyRoleGating(store_.IB_Connection1.param(QStringLiteral("USER NAME")), store_.roleName());
-    action(QStringLiteral("acFilter"))->setChecked(core::FilterActive);
-    action(QStringLiteral("acFilterWarehouse"))->setChecked(core::FilterWarehouse);
+    action(cmd::acFilter)->setChecked(core::FilterActive);
+    action(cmd::acFilterWarehouse)->setChecked(core::FilterWarehouse);
     for (const auto& [item, flag] : {std::pair{"FilteronProject1", core::FilterProject},
                                      std::pair{"FilteronStatus1", core::FilterStatus},
                                      std::pair{"FilteronPartial1", core::FilterPartialBlock}})

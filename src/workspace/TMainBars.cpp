@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/CommandTable.h"
@@ -51,18 +52,18 @@ void TMain::connectCommands()
     const auto on = [this](const char* name, auto handler) {
         connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
     };
-    on("acSave", [this] { BtnSaveAsClick(); });
-    on("acCancelUpdates", [this] { acCancelUpdatesExecute(); });
-    on("acFileExit", [this] { acFileExitExecute(); });
-    on("acOpenPreferences", [this] { Preferences1Execute(); });
-    on("acCustomizeActionBars", [this] { customizeBars(); });
-    on("acInventory", [this] { acInventoryExecute(); });
-    on("acAdministration", [this] { acAdministrationExecute(); });
-    on("acProducts", [this] { acProductsExecute(); });
-    on("acEstimates", [this] { acEstimatesExecute(); });
-    on("acSales", [this] { acSalesExecute(); });
-    on("acViewSchedule", [this] { acViewScheduleExecute(); });
-    on("WhatsThis", [] { QWhatsThis::enterWhatsThisMode(); });
+    on(cmd::acSave, [this] { BtnSaveAsClick(); });
+    on(cmd::acCancelUpdates, [this] { acCancelUpdatesExecute(); });
+    on(cmd::acFileExit, [this] { acFileExitExecute(); });
+    on(cmd::acOpenPreferences, [this] { Preferences1Execute(); });
+    on(cmd::acCustomizeActionBars, [this] { customizeBars(); });
+    on(cmd::acInventory, [this] { acInventoryExecute(); });
+    on(cmd::acAdministration, [this] { acAdministrationExecute(); });
+    on(cmd::acProducts, [this] { acProductsExecute(); });
+    on(cmd::acEstimates, [this] { acEstimatesExecute(); });
+    on(cmd::acSales, [this] { acSalesExecute(); });
+    on(cmd::acViewSchedule, [this] { acViewScheduleExecute(); });
+    on(cmd::WhatsThis, [] { QWhatsThis::enterWhatsThisMode(); });
     connectOpenerCommands();
 }
 
@@ -248,8 +249,8 @@ QMenu* TMain::makePopup(const QString& name, const QStringList& entries)
             menu->addAction(ownItem(entry, this));
         }
     }
-    menu->addAction(action(QStringLiteral("acCustomizeActionBars")));
-    menu->addAction(action(QStringLiteral("acSave")));
+    menu->addAction(action(cmd::acCustomizeActionBars));
+    menu->addAction(action(cmd::acSave));
     return menu;
 }
 
@@ -265,64 +266,64 @@ void TMain::buildPopupMenus()
 {
     const QString sep = QStringLiteral("-");
     QMenu* blocks = makePopup(QStringLiteral("PopupBlocks"), {
-        QStringLiteral("MenuItem7|Toggle Active/Inactive"), sep, QStringLiteral("acGangWireSawLog"),
-        QStringLiteral("acGangWireSawItems"), sep, QStringLiteral("FilteronPartial1|Filter on Partial"),
+        QStringLiteral("MenuItem7|Toggle Active/Inactive"), sep, cmd::acGangWireSawLog,
+        cmd::acGangWireSawItems, sep, QStringLiteral("FilteronPartial1|Filter on Partial"),
         QStringLiteral("FilteronAudit1|Filter on Audit"),
         QStringLiteral("FilteronOutstanding1|Filter on Outstanding|Filter on outstanding audit blocks"),
         QStringLiteral("FilterFinalNoTag1|Filter Final/No Tag"), QStringLiteral("ShowBlockPosition1|Show Block Position"),
-        QStringLiteral("acOpenPreferences"), QStringLiteral("acItemAudit"),
+        cmd::acOpenPreferences, cmd::acItemAudit,
         QStringLiteral("MarkTagReceived1|Mark Tag Retrieved"), sep,
         QStringLiteral("ToggleBlockLogActive1|Toggle Block Log Active")});
     attachPopup(vornGrid18, blocks);
     attachPopup(vornGrid17, makePopup(QStringLiteral("PopupSlabs"), {
-        QStringLiteral("MenuItem24|Toggle Active/Inactive"), sep, QStringLiteral("acBridgeWireSawLog"),
-        QStringLiteral("acBridgeWireSawItems"), QStringLiteral("acItemAudit"), sep, QStringLiteral("acOpenPreferences"),
+        QStringLiteral("MenuItem24|Toggle Active/Inactive"), sep, cmd::acBridgeWireSawLog,
+        cmd::acBridgeWireSawItems, cmd::acItemAudit, sep, cmd::acOpenPreferences,
         sep, QStringLiteral("MenuItem41|Delete Slab"), QStringLiteral("MakeOrphan1|Make Orphan"),
         QStringLiteral("MenuItem42|Toggle Slab Log Active")}));
     attachPopup(vornGrid15, makePopup(QStringLiteral("PopupItems"), {
-        QStringLiteral("acOpenPreferences"), sep, QStringLiteral("acItemAudit")}));
+        cmd::acOpenPreferences, sep, cmd::acItemAudit}));
     QMenu* admin = makePopup(QStringLiteral("PopupAdministration"), {
         QStringLiteral("ToggleActive2|Toggle Active/Inactive"), QStringLiteral("Refresh1|Refresh"),
-        QStringLiteral("acOpenPreferences"), sep});
+        cmd::acOpenPreferences, sep});
     for (dataui::TvornGrid* grid : {vornGrid1, vornGrid5, vornGrid3})
         attachPopup(grid, admin);
     attachPopup(vornGrid7, makePopup(QStringLiteral("PopupProducts"), {
-        QStringLiteral("NewProduct1|New Product"), QStringLiteral("acOpenPreferences"), sep}));
+        QStringLiteral("NewProduct1|New Product"), cmd::acOpenPreferences, sep}));
     attachPopup(vornGrid20, makePopup(QStringLiteral("PopupProductItems"), {
         QStringLiteral("ToggleBasis1|Toggle Basis"), QStringLiteral("SummariseQGrp1|Summarise QGrp"),
         QStringLiteral("SummariseRGrp1|Summarise RGrp"), QStringLiteral("ShowAll1|Show All"),
         QStringLiteral("RGrpChart1|RGrp Chart"), QStringLiteral("QGrpChart1|QGrp Chart"),
-        QStringLiteral("acOpenPreferences"), sep}));
+        cmd::acOpenPreferences, sep}));
     attachPopup(vornGrid8, makePopup(QStringLiteral("PopupEstimates"), {
         QStringLiteral("MenuItem13|Toggle Active/Inactive"), QStringLiteral("NewEstimate1|New Estimate"),
-        QStringLiteral("acScheduleWizard"), QStringLiteral("acOpenPreferences"), QStringLiteral("acrptEstimateDetails"),
+        cmd::acScheduleWizard, cmd::acOpenPreferences, cmd::acrptEstimateDetails,
         QStringLiteral("DeleteEstimate1|Delete Estimate"), sep}));
     attachPopup(vornGrid9, makePopup(QStringLiteral("PopupEstimateItems"), {
         QStringLiteral("ViewComments1|View Comments"), QStringLiteral("ViewCosting1|View Costing"),
         QStringLiteral("Clearthisitem1|Clear this item|Return the item to a non-production item"),
-        QStringLiteral("acItemAudit"), QStringLiteral("acrptEstimateDetails"), QStringLiteral("CopyEstItemDown|Copy Down"),
+        cmd::acItemAudit, cmd::acrptEstimateDetails, QStringLiteral("CopyEstItemDown|Copy Down"),
         sep}));
     attachPopup(vornGrid10, makePopup(QStringLiteral("PopupSales"), {
-        QStringLiteral("acItemAudit"), QStringLiteral("acnrptTaxInvoice"), QStringLiteral("Recalc1|Recalculate"),
-        QStringLiteral("RecalcAll1|Recalc All"), QStringLiteral("acNewBPSale"), sep,
+        cmd::acItemAudit, cmd::acnrptTaxInvoice, QStringLiteral("Recalc1|Recalculate"),
+        QStringLiteral("RecalcAll1|Recalc All"), cmd::acNewBPSale, sep,
         QStringLiteral("TogglePaidStatus1|Toggle Paid Status"), QStringLiteral("DeletethisSale1|Delete this Sale"), sep}));
     attachPopup(vornGrid11, makePopup(QStringLiteral("PopupSaleItems"), {
-        QStringLiteral("acItemAudit"), QStringLiteral("acnrptTaxInvoice"), QStringLiteral("Recalc2|Recalculate"),
-        QStringLiteral("acNewBPSale"), QStringLiteral("Togglem2Item1|Toggle m2 Item"), QStringLiteral("CopyDown1|Copy Down"),
+        cmd::acItemAudit, cmd::acnrptTaxInvoice, QStringLiteral("Recalc2|Recalculate"),
+        cmd::acNewBPSale, QStringLiteral("Togglem2Item1|Toggle m2 Item"), QStringLiteral("CopyDown1|Copy Down"),
         sep}));
     attachPopup(vornGrid12, makePopup(QStringLiteral("PopupSchedules"), {
-        QStringLiteral("ToggleActiveInactive1|Toggle Active/Inactive"), QStringLiteral("acGangWireRequest"),
+        QStringLiteral("ToggleActiveInactive1|Toggle Active/Inactive"), cmd::acGangWireRequest,
         QStringLiteral("FilteronProject1|Filter on Project"), QStringLiteral("FilteronStatus1|Filter on Status"),
-        QStringLiteral("acOpenPreferences"), QStringLiteral("AllGoodsOutward1|All Goods Outward"),
+        cmd::acOpenPreferences, QStringLiteral("AllGoodsOutward1|All Goods Outward"),
         QStringLiteral("CompleteSchedule1|Complete Schedule"), QStringLiteral("DeleteSchedule1|Delete Schedule"),
         QStringLiteral("IncrementVersion1|Issue revision"), sep}));
     attachPopup(vornGrid13, makePopup(QStringLiteral("PopupScheduleItems"), {
         QStringLiteral("ViewSchedComments|View Comments"), QStringLiteral("ViewSchedCosting|View Costing"),
         QStringLiteral("ViewGoodsOutward1|View Goods Outward"), QStringLiteral("CopyDown2|Copy Down"),
         QStringLiteral("SelectAll1|Select All"), QStringLiteral("CompleteSchedItem1|Mark Complete"),
-        QStringLiteral("MarkGoodsOutward1|Mark Goods Outward"), QStringLiteral("acItemAudit"),
+        QStringLiteral("MarkGoodsOutward1|Mark Goods Outward"), cmd::acItemAudit,
         QStringLiteral("ClearStatus1|Clear Status>ClearComplete1|Clear Complete;ClearOutward1|Clear Outward"), sep,
-        QStringLiteral("acGangWireRequest"), sep, QStringLiteral("Sketch11|Sketch 1"), QStringLiteral("Sketch21|Sketch 2")}));
+        cmd::acGangWireRequest, sep, QStringLiteral("Sketch11|Sketch 1"), QStringLiteral("Sketch21|Sketch 2")}));
     // A spare menu kept for its toggle.
     makePopup(QStringLiteral("PopupSpare"), {QStringLiteral("MenuItem1|Toggle Active/Inactive")});
 

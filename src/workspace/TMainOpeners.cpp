@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/about/About.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/dialogs/MessageDialog.h"
@@ -13,9 +14,9 @@ namespace quarvo::workspace {
 
 void TMain::connectOpenerCommands()
 {
-    connect(action(QStringLiteral("acUsersList")), &QAction::triggered, this, [this] { acUsersListExecute(); });
-    connect(action(QStringLiteral("acChangePWord")), &QAction::triggered, this, [this] { acnEditLoginExecute(); });
-    connect(action(QStringLiteral("About")), &QAction::triggered, this, [this] { AboutClick(); });
+    connect(action(cmd::acUsersList), &QAction::triggered, this, [this] { acUsersListExecute(); });
+    connect(action(cmd::acChangePWord), &QAction::triggered, this, [this] { acnEditLoginExecute(); });
+    connect(action(cmd::About), &QAction::triggered, this, [this] { AboutClick(); });
     connectReportCommands();
     connectChartOpeners();
     connectSawLogOpeners();

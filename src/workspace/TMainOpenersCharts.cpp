@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/events/UserMessages.h"
 #include "production/audit/AuditWindows.h"
 #include "production/charts/TfrmSchedGantt.h"
@@ -11,9 +12,9 @@ namespace quarvo::workspace {
 
 void TMain::connectChartOpeners()
 {
-    connect(action(QStringLiteral("acGntTransactions")), &QAction::triggered, this, [this] { acGntTransactionsExecute(); });
-    connect(action(QStringLiteral("acGntSchedules")), &QAction::triggered, this, [this] { acGntSchedulesExecute(); });
-    connect(action(QStringLiteral("acItemAudit")), &QAction::triggered, this, [this] { acItemAuditExecute(); });
+    connect(action(cmd::acGntTransactions), &QAction::triggered, this, [this] { acGntTransactionsExecute(); });
+    connect(action(cmd::acGntSchedules), &QAction::triggered, this, [this] { acGntSchedulesExecute(); });
+    connect(action(cmd::acItemAudit), &QAction::triggered, this, [this] { acItemAuditExecute(); });
     connect(&core::userMessages(), &core::UserMessageBus::toMainWindow, this,
             [this](core::UserMessage message) {
                 if (message == core::UM_UPDATEGRAPH)

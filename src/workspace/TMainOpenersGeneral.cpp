@@ -2,6 +2,7 @@
 // the maker's issue tracker.
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/util/WebAddress.h"
 #include "platform/dataui/TvornGrid.h"
@@ -17,9 +18,9 @@ QString trackerAddress() { return QStringLiteral(QUARVO_TRACKER_BASE_URL) + QStr
 
 void TMain::connectGeneralCommands()
 {
-    connect(action(QStringLiteral("acNewBPSale")), &QAction::triggered, this, [this] { acNewBPSaleExecute(); });
-    connect(action(QStringLiteral("acFilePrintSetup")), &QAction::triggered, this, [this] { acFilePrintSetupExecute(); });
-    connect(action(QStringLiteral("acnTracker")), &QAction::triggered, this, [] { core::OpenWebAddress(trackerAddress()); });
+    connect(action(cmd::acNewBPSale), &QAction::triggered, this, [this] { acNewBPSaleExecute(); });
+    connect(action(cmd::acFilePrintSetup), &QAction::triggered, this, [this] { acFilePrintSetupExecute(); });
+    connect(action(cmd::acnTracker), &QAction::triggered, this, [] { core::OpenWebAddress(trackerAddress()); });
 }
 
 void TMain::acNewBPSaleExecute()

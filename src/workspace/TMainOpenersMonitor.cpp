@@ -1,6 +1,7 @@
 // The main window's commands that open the SQL monitor and the server status window.
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/monitor/TSQLMonitor.h"
 #include "core/monitor/TfrmStatus.h"
@@ -11,8 +12,8 @@ namespace quarvo::workspace {
 
 void TMain::connectMonitorCommands()
 {
-    connect(action(QStringLiteral("acSQLMonitor")), &QAction::triggered, this, [this] { acSQLMonitorExecute(); });
-    connect(action(QStringLiteral("acServerStatus")), &QAction::triggered, this, [this] { acServerStatusExecute(); });
+    connect(action(cmd::acSQLMonitor), &QAction::triggered, this, [this] { acSQLMonitorExecute(); });
+    connect(action(cmd::acServerStatus), &QAction::triggered, this, [this] { acServerStatusExecute(); });
 }
 
 void TMain::acSQLMonitorExecute()

@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "production/intake/TfrmAddNewStone.h"
 #include "production/movement/TfrmGMBlockLogItems.h"
 #include "production/requests/TfrmSawRequest.h"
@@ -15,11 +16,11 @@ constexpr int kSchedulesArea = 5;
 
 void TMain::connectMovementOpeners()
 {
-    connect(action(QStringLiteral("acGangWireRequest")), &QAction::triggered, this,
+    connect(action(cmd::acGangWireRequest), &QAction::triggered, this,
             [this] { acGangWireRequestExecute(); });
-    connect(action(QStringLiteral("acBlockMovement")), &QAction::triggered, this,
+    connect(action(cmd::acBlockMovement), &QAction::triggered, this,
             [this] { acBlockMovementExecute(); });
-    connect(action(QStringLiteral("acAddPStone")), &QAction::triggered, this, [this] { acAddPStoneExecute(); });
+    connect(action(cmd::acAddPStone), &QAction::triggered, this, [this] { acAddPStoneExecute(); });
 }
 
 void TMain::acGangWireRequestExecute()

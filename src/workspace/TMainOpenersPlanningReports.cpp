@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "reports/planning/PlanningCommands.h"
@@ -42,7 +43,7 @@ void TMain::connectPlanningReportCommands()
         if (!command)
             continue;
         const bool billetSheet =
-            name == QLatin1String("acnrptStoneSchedule") || name == QLatin1String("acnrptStoneScheduleP");
+            name == QLatin1String(cmd::acnrptStoneSchedule) || name == QLatin1String(cmd::acnrptStoneScheduleP);
         connect(command, &QAction::triggered, this, [this, name, billetSheet] {
             // The billet sheets print for the schedule in view: the Schedules area comes first.
             if (billetSheet && core::LastPanel != kSchedulesArea)
@@ -51,12 +52,12 @@ void TMain::connectPlanningReportCommands()
                                        this);
         });
     }
-    if (QAction* estimate = action(QStringLiteral("acrptEstimateDetails")))
+    if (QAction* estimate = action(cmd::acrptEstimateDetails))
         connect(estimate, &QAction::triggered, this, [this] {
             reports::estimateDetailsReport(store_.IB_TransactionReport, store_.IB_Cursor1,
                                            keyOf(store_, reports::CurrentRow::Estimate), this);
         });
-    if (QAction* full = action(QStringLiteral("acnrptFullSchedule"))) {
+    if (QAction* full = action(cmd::acnrptFullSchedule)) {
         full->setVisible(false);
         connect(full, &QAction::triggered, this, [this] {
             BtnSaveAsClick();

@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/useradmin/TUserList2.h"
 #include "reports/launch/ReportCommands.h"
@@ -22,9 +23,10 @@ void TMain::connectReportCommands()
         const char* shortHint;
         const char* longHint;
     } hints[] = {
-        {"acnrptStockCodeAuditSummary", "Audit Result", "Summary volumes per stockcode for audited blocks"},
-        {"acnrptAuditedAnomolies", "Anomolies", "Blocks scanned but recorded as complete/tag returned or written-off"},
-        {"acnrptAuditOutstanding", "Outsanding Inventory", "Blocks not scanned in last audit"},
+        {cmd::acnrptStockCodeAuditSummary, "Audit Result", "Summary volumes per stockcode for audited blocks"},
+        {cmd::acnrptAuditedAnomolies, "Anomolies",
+         "Blocks scanned but recorded as complete/tag returned or written-off"},
+        {cmd::acnrptAuditOutstanding, "Outsanding Inventory", "Blocks not scanned in last audit"},
     };
     for (const auto& h : hints)
         if (QAction* command = action(QString::fromLatin1(h.name))) {

@@ -1,9 +1,10 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "production/common/ToolWindow.h"
-#include "production/sawlogs/SawLogSheets.h"
+#include "reports/sheets/SawLogSheets.h"
 #include "production/sawlogs/SawLogWizards.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"
 #include "production/sawlogs/TfrmSawLogItems.h"
@@ -19,11 +20,11 @@ namespace quarvo::workspace {
 void TMain::connectSawLogOpeners()
 {
     const std::pair<const char*, void (TMain::*)()> commands[] = {
-        {"acGangWireSawLog", &TMain::acGangWireSawLogExecute},
-        {"acGangWireSawItems", &TMain::acGangWireSawItemsExecute},
-        {"acBridgeWireSawLog", &TMain::acBridgeWireSawLogExecute},
-        {"acBridgeWireSawItems", &TMain::acBridgeWireSawItemsExecute},
-        {"acnrptBlankBSLog", &TMain::acnrptBlankBSLogExecute},
+        {cmd::acGangWireSawLog, &TMain::acGangWireSawLogExecute},
+        {cmd::acGangWireSawItems, &TMain::acGangWireSawItemsExecute},
+        {cmd::acBridgeWireSawLog, &TMain::acBridgeWireSawLogExecute},
+        {cmd::acBridgeWireSawItems, &TMain::acBridgeWireSawItemsExecute},
+        {cmd::acnrptBlankBSLog, &TMain::acnrptBlankBSLogExecute},
     };
     for (const auto& [name, run] : commands)
         if (QAction* command = action(QLatin1String(name)))
@@ -93,7 +94,7 @@ void TMain::acnrptBlankBSLogExecute()
     data::LiveQuery& schedules = store_.IB_QJSchedule;
     const QVariant job = schedules.isOpen() && schedules.currentRow() >= 0 ? schedules.value(QStringLiteral("JOBIND"))
                                                                            : QVariant();
-    production::printBlankBridgeSawLog(store_.IB_TransactionReport, job, this);
+    reports::printBlankBridgeSawLog(store_.IB_TransactionReport, job, this);
 }
 
 }  // namespace quarvo::workspace

@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "production/projects/TfrmProjectList.h"
 #include "production/schedules/TdlgSchedWiz.h"
@@ -10,8 +11,8 @@ namespace quarvo::workspace {
 
 void TMain::connectScheduleOpeners()
 {
-    connect(action(QStringLiteral("acScheduleWizard")), &QAction::triggered, this, [this] { acScheduleWizardExecute(); });
-    connect(action(QStringLiteral("acnViewProjectList")), &QAction::triggered, this,
+    connect(action(cmd::acScheduleWizard), &QAction::triggered, this, [this] { acScheduleWizardExecute(); });
+    connect(action(cmd::acnViewProjectList), &QAction::triggered, this,
             [this] { acnViewProjectListExecute(); });
 }
 

@@ -1,5 +1,6 @@
 #include "workspace/WorkAreas.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 
@@ -8,12 +9,12 @@ namespace quarvo::workspace {
 namespace {
 
 const AreaInfo kAreas[kAreaCount] = {
-    {"acInventory", "Inventory", "PnlViewInventory", "Inventory", "Inventory", 1000004064},
-    {"acAdministration", "Administration", "PnlViewAdmin", "Administration", "Administration", 1000004192},
-    {"acProducts", "Products", "PnlViewProducts", "Product Details", "Products", 1000004288},
-    {"acEstimates", "Estimates", "PnlViewEstimates", "Estimates", "Estimates", 1000003104},
-    {"acSales", "By-product Sales", "PnlViewSales", "By-product Sales", "ByProduct", 1000003824},
-    {"acViewSchedule", "Schedules", "PnlViewSchedules", "Production Schedules", "Schedules", 1000003328},
+    {cmd::acInventory, "Inventory", "PnlViewInventory", "Inventory", "Inventory", 1000004064},
+    {cmd::acAdministration, "Administration", "PnlViewAdmin", "Administration", "Administration", 1000004192},
+    {cmd::acProducts, "Products", "PnlViewProducts", "Product Details", "Products", 1000004288},
+    {cmd::acEstimates, "Estimates", "PnlViewEstimates", "Estimates", "Estimates", 1000003104},
+    {cmd::acSales, "By-product Sales", "PnlViewSales", "By-product Sales", "ByProduct", 1000003824},
+    {cmd::acViewSchedule, "Schedules", "PnlViewSchedules", "Production Schedules", "Schedules", 1000003328},
 };
 
 // Opens the query when it is closed; records it when it was opened here.

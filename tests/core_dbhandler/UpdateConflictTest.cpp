@@ -5,6 +5,7 @@
 #include "platform/ui/Asker.h"
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using namespace quarvo;
 using namespace quarvo::dbhandler;
@@ -113,14 +114,14 @@ TEST(ConflictPrompt, CauseDecidesOpeningAndButtons)
         QList<StdButton> buttons;
     };
     const Case cases[] = {
-        {"lock", {iscDeadlock, 335544451}, false, UpdateKind::Delete,
+        {"lock", {isc_deadlock, 335544451}, false, UpdateKind::Delete,
          "A lock violation occurred while deleting record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
          {StdButton::Ok, StdButton::Retry}},
         {"abort", {}, true, UpdateKind::Modify, "Operation was aborted while updating record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
          {StdButton::Ok}},
-        {"dsql", {iscDsqlError}, false, UpdateKind::Lock,
+        {"dsql", {isc_dsql_error}, false, UpdateKind::Lock,
          "A DSQL error occurred while locking record:\r\n\r\nTBLBLOCK.BLOCKIND: 7", {StdButton::Ok}},
-        {"key", {iscUniqueKeyViolation}, false, UpdateKind::Insert,
+        {"key", {isc_unique_key_violation}, false, UpdateKind::Insert,
          "A key violation occurred while inserting record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
          {StdButton::Ok, StdButton::Ignore}},
         {"select row", {335544451}, false, UpdateKind::SelectRow,
@@ -133,7 +134,7 @@ TEST(ConflictPrompt, CauseDecidesOpeningAndButtons)
         // A changed column: only key violations and plain conflicts describe it.
         c.columns = {column(QStringLiteral("TBLBLOCK.BLOCKNO"), 1, 2, 1)};
         const ConflictPrompt p = buildConflictPrompt(conflictCause(c), c);
-        const bool describes = k.codes.value(0) == iscUniqueKeyViolation;
+        const bool describes = k.codes.value(0) == isc_unique_key_violation;
         EXPECT_EQ(p.text.startsWith(QString::fromLatin1(k.text)), true) << p.text.toStdString();
         EXPECT_EQ(p.text.contains(QStringLiteral("BLOCKNO")), describes);
         EXPECT_EQ(p.buttons, k.buttons);
@@ -145,7 +146,7 @@ TEST(ConflictPrompt, CauseDecidesOpeningAndButtons)
 TEST(ConflictPrompt, CauseFromTheException)
 {
     EXPECT_EQ(conflictCause(std::make_exception_ptr(data::AbortError())), ConflictCause::Aborted);
-    EXPECT_EQ(conflictCause(std::make_exception_ptr(data::DbError(QStringLiteral("x"), {iscDeadlock}, {}))),
+    EXPECT_EQ(conflictCause(std::make_exception_ptr(data::DbError(QStringLiteral("x"), {isc_deadlock}, {}))),
               ConflictCause::LockViolation);
     EXPECT_EQ(conflictCause(std::make_exception_ptr(data::DbError(QStringLiteral("x"), {335544451}, {}))),
               ConflictCause::Conflict);
@@ -154,7 +155,7 @@ TEST(ConflictPrompt, CauseFromTheException)
 
 TEST(ConflictPrompt, CachedUpdatesAskToSkip)
 {
-    data::UpdateConflict c = blockConflict(UpdateKind::Modify, {iscDeadlock});
+    data::UpdateConflict c = blockConflict(UpdateKind::Modify, {isc_deadlock});
     c.cachedUpdates = true;
     c.showLiveData = false;
     const ConflictPrompt p = buildConflictPrompt(conflictCause(c), c);
@@ -181,7 +182,7 @@ TEST(ConflictPrompt, HandlerAsksThroughTheAsker)
 {
     TIB_ApplicationHandler_VCL handler;
     ui::ScriptedAsker asker({ui::mrRetry, ui::mrCancel});
-    data::UpdateConflict c = blockConflict(UpdateKind::Modify, {iscDeadlock});
+    data::UpdateConflict c = blockConflict(UpdateKind::Modify, {isc_deadlock});
     EXPECT_EQ(handler.handleUpdateError(c, UpdateAction::Fail), UpdateAction::Retry);
     // Closing the box leaves the action as proposed.
     EXPECT_EQ(handler.handleUpdateError(c, UpdateAction::Fail), UpdateAction::Fail);

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportPages.h"
 #include "reports/launch/ReportLauncher.h"
+#include "reports/sheets/SheetPrinting.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ public:
         logo = dir_.filePath(QStringLiteral("logo.png"));
         picture.save(logo);
         reports::setLaunchHost(this);
+        reports::installSheetPrinter();
     }
     ~SheetHost() override { reports::setLaunchHost(nullptr); }
 

@@ -2,7 +2,7 @@
 #include "SheetHost.h"
 
 #include "production/common/DataReadout.h"
-#include "production/sawlogs/SawLogSheets.h"
+#include "reports/sheets/SawLogSheets.h"
 #include "production/sawlogs/SawLogWizards.h"
 
 #include "platform/report/ReportOutput.h"
@@ -15,6 +15,10 @@
 
 namespace quarvo::production {
 namespace {
+
+using reports::blankBridgeSawLogSheet;
+using reports::bridgeSawLogSheet;
+using reports::gangSawLogSheet;
 
 class SawLogWizardTest : public SawLogTest {
 protected:

@@ -3,7 +3,7 @@
 #include "production/intake/TfrmAddNewStone.h"
 #include "production/movement/TfrmGMBlockLogItems.h"
 #include "production/requests/TfrmSawRequest.h"
-#include "reports/launch/ReportCommands.h"
+#include "core/globals/CurrentStoneBatch.h"
 
 #include <QAction>
 
@@ -53,12 +53,12 @@ TEST_F(MovementOpenersTest, OpenOnceOnTheirAreaAndForgetTheWindowWhenItCloses)
         main.action(QLatin1String(c.command))->trigger();
         EXPECT_EQ(c.window(), window);
         // The batch report follows the purchased-stone window while it exists.
-        EXPECT_EQ(bool(reports::currentStoneBatch()), QLatin1String(c.command) == QLatin1String("acAddPStone"));
+        EXPECT_EQ(bool(core::currentStoneBatch()), QLatin1String(c.command) == QLatin1String("acAddPStone"));
         window->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(c.window(), nullptr);
-        EXPECT_FALSE(reports::currentStoneBatch());
+        EXPECT_FALSE(core::currentStoneBatch());
         TearDown();
         SetUp();
     }

@@ -3,6 +3,8 @@
 #include "core/dbhandler/Colors.h"
 #include "platform/data/DbError.h"
 
+#include <ibase.h>
+
 namespace quarvo::dbhandler {
 
 namespace {
@@ -50,9 +52,9 @@ QString kindWord(data::UpdateKind kind)
 ConflictCause causeOfCode(intptr_t code)
 {
     switch (code) {
-    case iscDeadlock: return ConflictCause::LockViolation;
-    case iscDsqlError: return ConflictCause::DsqlError;
-    case iscUniqueKeyViolation: return ConflictCause::KeyViolation;
+    case isc_deadlock: return ConflictCause::LockViolation;
+    case isc_dsql_error: return ConflictCause::DsqlError;
+    case isc_unique_key_violation: return ConflictCause::KeyViolation;
     default: return ConflictCause::Conflict;
     }
 }

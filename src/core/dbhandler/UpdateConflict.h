@@ -14,10 +14,6 @@ namespace quarvo::dbhandler {
 // Why the update failed.
 enum class ConflictCause { Aborted, DsqlError, LockViolation, KeyViolation, Conflict };
 
-constexpr long iscDeadlock = 335544336;
-constexpr long iscDsqlError = 335544569;
-constexpr long iscUniqueKeyViolation = 335544665;
-
 // The cause of a failed update: a silent abort, one of three server errors, or a plain conflict.
 ConflictCause conflictCause(std::exception_ptr error);
 ConflictCause conflictCause(const data::UpdateConflict& conflict);

@@ -13,6 +13,8 @@
 
 #include <QGuiApplication>
 
+#include <ibase.h>
+
 namespace quarvo::core {
 
 namespace {
@@ -167,8 +169,8 @@ private:
     void showEditConflict()
     {
         const QString t = trimmedFailureText(failure_.message);
-        const bool locked = failure_.codes.contains(isc::lockConflict) ||
-                            t.contains(QStringLiteral("ISC ERROR CODE:%1").arg(isc::lockConflict));
+        const bool locked = failure_.codes.contains(isc_lock_conflict) ||
+                            t.contains(QStringLiteral("ISC ERROR CODE:%1").arg(isc_lock_conflict));
         ok(locked ? FailureBox::EditConflict : FailureBox::VersionSuperseded);
     }
 

@@ -1,5 +1,7 @@
 #include "core/failures/FailureClass.h"
 
+#include <ibase.h>
+
 namespace quarvo::core {
 
 namespace {
@@ -55,17 +57,17 @@ QList<FailureClass> matchingFailureClasses(const QString& message, const QList<i
             found.append(c);
     };
     test(t.contains(QLatin1String("Login failed")), FailureClass::LoginFailed);
-    test(hasCode(t, codes, isc::lockConflict) || hasCode(t, codes, isc::deadlock), FailureClass::EditConflict);
-    const bool permission = hasCode(t, codes, isc::noPermission);
+    test(hasCode(t, codes, isc_lock_conflict) || hasCode(t, codes, isc_deadlock), FailureClass::EditConflict);
+    const bool permission = hasCode(t, codes, isc_no_priv);
     test(permission && refusesReading(t), FailureClass::ReadPermission);
     test(permission && refusesWriting(t), FailureClass::WritePermission);
     // Firebird 3 reports a numeric overflow as "numeric value is out of range".
     test(containsAny(t, {"Value out of range", "numeric value is out of range"}), FailureClass::ValueOutOfRange);
     test(t.contains(QLatin1String("is not a valid date and time")), FailureClass::InvalidDate);
     test(t.contains(QLatin1String("Use escape key to abandon changes")), FailureClass::EscapeToAbandon);
-    test(hasCode(t, codes, isc::networkError), FailureClass::ServerUnavailable);
-    test(hasCode(t, codes, isc::loginRefused), FailureClass::LoginRefused);
-    test(hasCode(t, codes, isc::dynamicSqlError), FailureClass::DynamicSql);
+    test(hasCode(t, codes, isc_network_error), FailureClass::ServerUnavailable);
+    test(hasCode(t, codes, isc_login), FailureClass::LoginRefused);
+    test(hasCode(t, codes, isc_dsql_error), FailureClass::DynamicSql);
     test(containsAny(t, {"Cannot Edit current Row", "Cannot Insert a new Row", "Cannot Delete current Row"}), FailureClass::DatasetRefusal);
     test(t.contains(QLatin1String("dataset is busy fetching data")), FailureClass::BusyFetching);
     if (t.contains(codeMark) || !codes.isEmpty())

@@ -25,16 +25,6 @@ enum class FailureClass {
     UnknownError,      // anything else
 };
 
-// Server error codes the classification looks for.
-namespace isc {
-inline constexpr intptr_t lockConflict = 335544345;
-inline constexpr intptr_t deadlock = 335544336;
-inline constexpr intptr_t noPermission = 335544352;
-inline constexpr intptr_t networkError = 335544721;
-inline constexpr intptr_t loginRefused = 335544472;
-inline constexpr intptr_t dynamicSqlError = 335544569;
-}  // namespace isc
-
 // The message with leading and trailing blanks and control characters removed.
 QString trimmedFailureText(const QString& message);
 

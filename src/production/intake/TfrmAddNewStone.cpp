@@ -1,7 +1,9 @@
 #include "production/intake/TfrmAddNewStone.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/globals/CurrentStoneBatch.h"
 #include "core/mainwindow/IMainWindow.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TIB_Date.h"
@@ -9,7 +11,6 @@
 #include "platform/dataui/TvornGrid.h"
 #include "production/common/Boxes.h"
 #include "production/panels/PanelControls.h"
-#include "reports/launch/ReportCommands.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -150,14 +151,14 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmAddNewStone::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, [] {
         if (core::Main)
-            if (QAction* report = core::Main->commandAction(QStringLiteral("acnrptAddStoneBatch")))
+            if (QAction* report = core::Main->commandAction(cmd::acnrptAddStoneBatch))
                 report->trigger();
     });
     connect(HideBatches, &QPushButton::clicked, this, &TfrmAddNewStone::HideDocumentList1Click);
     connect(ShowBatches, &QPushButton::clicked, this, &TfrmAddNewStone::ShowDocumentList1Click);
     data.onTotals = [this] { showTotals(); };
     // The "Add Stone Batch" report reads the batch that is current here.
-    reports::currentStoneBatch() = [this] {
+    core::currentStoneBatch() = [this] {
         return data.IB_QAddPSRefDoc.currentRow() >= 0 ? data.IB_QAddPSRefDoc.value(QStringLiteral("REFDOCIND"))
                                                       : QVariant();
     };
@@ -178,7 +179,7 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
 
 TfrmAddNewStone::~TfrmAddNewStone()
 {
-    reports::currentStoneBatch() = nullptr;
+    core::currentStoneBatch() = nullptr;
     // The controls go before the datasets they show.
     qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
@@ -188,9 +189,9 @@ void TfrmAddNewStone::buildMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addAction(QStringLiteral("Toggle Log Active"), this, &TfrmAddNewStone::ToggleActive2Click);
     PopupMenu1->addAction(QStringLiteral("Hide Document List"), this, &TfrmAddNewStone::HideDocumentList1Click);
-    addMainCommand(PopupMenu1, QStringLiteral("acOpenPreferences"));
-    addMainCommand(PopupMenu1, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(PopupMenu1, QStringLiteral("acSave"));
+    addMainCommand(PopupMenu1, cmd::acOpenPreferences);
+    addMainCommand(PopupMenu1, cmd::acCustomizeActionBars);
+    addMainCommand(PopupMenu1, cmd::acSave);
     PopupMenu1->addAction(QStringLiteral("Close"), this, &TfrmAddNewStone::Exit1Click);
 
     PopupMenu2 = new QMenu(this);
@@ -198,10 +199,10 @@ void TfrmAddNewStone::buildMenus()
     copyDown->setShortcut(Qt::Key_F4);
     copyDown->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vornGrid2->addAction(copyDown);
-    addMainCommand(PopupMenu2, QStringLiteral("acOpenPreferences"));
+    addMainCommand(PopupMenu2, cmd::acOpenPreferences);
     PopupMenu2->addAction(QStringLiteral("Show Document List"), this, &TfrmAddNewStone::ShowDocumentList1Click);
-    addMainCommand(PopupMenu2, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(PopupMenu2, QStringLiteral("acSave"));
+    addMainCommand(PopupMenu2, cmd::acCustomizeActionBars);
+    addMainCommand(PopupMenu2, cmd::acSave);
     PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmAddNewStone::Exit1Click);
 
     attachPopup(vornGrid1, PopupMenu1);

@@ -1,5 +1,6 @@
 #include "production/movement/TfrmGMBlockLogItems.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/UserMessages.h"
@@ -12,7 +13,7 @@
 #include "production/common/MainHooks.h"
 #include "production/movement/PickingSlipSubmission.h"
 #include "production/panels/PanelControls.h"
-#include "production/sheets/MovementSheets.h"
+#include "core/sheets/SheetPrinter.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -203,22 +204,22 @@ void TfrmGMBlockLogItems::buildMenus()
     PopupMenu1->addAction(QStringLiteral("Toggle PS Active"), this, &TfrmGMBlockLogItems::ToggleActive2Click);
     PopupMenu1->addAction(QStringLiteral("New Picking Slip"), this, &TfrmGMBlockLogItems::NewPickingSlip1Click);
     PopupMenu1->addAction(QStringLiteral("Refresh"), this, &TfrmGMBlockLogItems::Refresh2Click);
-    addMainCommand(PopupMenu1, QStringLiteral("acOpenPreferences"));
+    addMainCommand(PopupMenu1, cmd::acOpenPreferences);
     Filteronactive1 = PopupMenu1->addAction(QStringLiteral("Filter on active"));
     Filteronactive1->setCheckable(true);
     connect(Filteronactive1, &QAction::triggered, this, &TfrmGMBlockLogItems::Filteronactive1Click);
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(QStringLiteral("Print Picking Slip"), this, &TfrmGMBlockLogItems::PrintPickingSlip1Click);
-    addMainCommand(PopupMenu1, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(PopupMenu1, QStringLiteral("acSave"));
+    addMainCommand(PopupMenu1, cmd::acCustomizeActionBars);
+    addMainCommand(PopupMenu1, cmd::acSave);
     PopupMenu1->addAction(QStringLiteral("Close"), this, &TfrmGMBlockLogItems::Exit1Click);
 
     PopupMenu2 = new QMenu(this);
-    addMainCommand(PopupMenu2, QStringLiteral("acOpenPreferences"));
+    addMainCommand(PopupMenu2, cmd::acOpenPreferences);
     PopupMenu2->addAction(QStringLiteral("Refresh"), this, &TfrmGMBlockLogItems::Refresh2Click);
     PopupMenu2->addSeparator();
-    addMainCommand(PopupMenu2, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(PopupMenu2, QStringLiteral("acSave"));
+    addMainCommand(PopupMenu2, cmd::acCustomizeActionBars);
+    addMainCommand(PopupMenu2, cmd::acSave);
     PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmGMBlockLogItems::Exit1Click);
 
     attachPopup(vornGrid1, PopupMenu1);
@@ -307,7 +308,8 @@ void TfrmGMBlockLogItems::PrintPickingSlip1Click()
 {
     if (store_.IB_QBlockPSRHead.currentRow() < 0)
         return;
-    printPickingSlip(store_.IB_Transaction1, store_.IB_QBlockPSRHead.value(QStringLiteral("BPSRHEADIND")), this);
+    core::sheetPrinter().printPickingSlip(store_.IB_Transaction1,
+                                          store_.IB_QBlockPSRHead.value(QStringLiteral("BPSRHEADIND")), this);
 }
 
 void TfrmGMBlockLogItems::BitBtn1Click()

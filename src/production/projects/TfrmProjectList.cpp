@@ -1,5 +1,6 @@
 #include "production/projects/TfrmProjectList.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/mainwindow/IMainWindow.h"
@@ -159,7 +160,7 @@ TfrmProjectList::TfrmProjectList(core::TdmLocalStore& store, QWidget* owner)
     popup->addAction(QStringLiteral("New Project"), this, [this] { NewProject1Click(); })
         ->setEnabled(store.IB_QProject.canInsert() && !store.IB_QProject.insertSql().trimmed().isEmpty());
     if (core::Main)
-        for (const char* name : {"acOpenPreferences", "acCustomizeActionBars", "acSave"})
+        for (const char* name : {cmd::acOpenPreferences, cmd::acCustomizeActionBars, cmd::acSave})
             if (auto* shared = core::Main->mainWidget()->findChild<QAction*>(QString::fromLatin1(name)))
                 popup->addAction(shared);
     popup->addAction(QStringLiteral("Close"), this, &QWidget::close);

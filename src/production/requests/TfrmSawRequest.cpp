@@ -1,5 +1,6 @@
 #include "production/requests/TfrmSawRequest.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
@@ -10,7 +11,7 @@
 #include "production/panels/PanelControls.h"
 #include "production/requests/SawRequestCommands.h"
 #include "production/requests/TdlgRequestWiz.h"
-#include "production/sheets/MovementSheets.h"
+#include "core/sheets/SheetPrinter.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -155,12 +156,12 @@ TfrmSawRequest::~TfrmSawRequest() = default;
 void TfrmSawRequest::buildMenus()
 {
     const auto common = [this](QMenu* menu) {
-        addMainCommand(menu, QStringLiteral("acOpenPreferences"));
+        addMainCommand(menu, cmd::acOpenPreferences);
         menu->addAction(QStringLiteral("Print Request Form"), this, &TfrmSawRequest::Print1Click);
         menu->addAction(QStringLiteral("New Request"), this, &TfrmSawRequest::NewRequest1Click);
         menu->addSeparator();
-        addMainCommand(menu, QStringLiteral("acCustomizeActionBars"));
-        addMainCommand(menu, QStringLiteral("acSave"));
+        addMainCommand(menu, cmd::acCustomizeActionBars);
+        addMainCommand(menu, cmd::acSave);
         menu->addAction(QStringLiteral("Close"), this, &TfrmSawRequest::Exit1Click);
     };
     PopupMenu1 = new QMenu(this);
@@ -240,7 +241,8 @@ void TfrmSawRequest::Print1Click()
 {
     if (store_.IB_QGSRequest.currentRow() < 0)
         return;
-    printSawRequestForm(store_.IB_Transaction1, store_.IB_QGSRequest.value(QStringLiteral("GSREQIND")), this);
+    core::sheetPrinter().printSawRequestForm(store_.IB_Transaction1,
+                                             store_.IB_QGSRequest.value(QStringLiteral("GSREQIND")), this);
 }
 
 void TfrmSawRequest::vornGrid2Enter(dataui::TvornGrid& grid)

@@ -1,5 +1,6 @@
 #include "production/sawlogs/SawLogItemsWindow.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
@@ -127,20 +128,20 @@ SawLogItemsWindow::SawLogItemsWindow(core::TdmLocalStore& store, SawLogWindowSet
     // Pop-up menus: the list and the upper panel; the log lines.
     listMenu = new QMenu(this);
     listMenu->addAction(QStringLiteral("Toggle Log Active"), this, [this] { ToggleActive2Click(); });
-    addMainCommand(listMenu, QStringLiteral("acOpenPreferences"));
-    addMainCommand(listMenu, QStringLiteral("acCustomizeActionBars"));
+    addMainCommand(listMenu, cmd::acOpenPreferences);
+    addMainCommand(listMenu, cmd::acCustomizeActionBars);
     listMenu->addSeparator();
-    addMainCommand(listMenu, QStringLiteral("acSave"));
+    addMainCommand(listMenu, cmd::acSave);
     listMenu->addAction(QStringLiteral("Close"), this, [this] { Exit1Click(); });
     linesMenu = new QMenu(this);
     QAction* copyDown = linesMenu->addAction(QStringLiteral("Copy Down"), this, [this] { CopyDown1Click(); });
     copyDown->setShortcut(QKeySequence(Qt::Key_F4));
     copyDown->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vornGrid2->addAction(copyDown);
-    addMainCommand(linesMenu, QStringLiteral("acOpenPreferences"));
+    addMainCommand(linesMenu, cmd::acOpenPreferences);
     linesMenu->addSeparator();
-    addMainCommand(linesMenu, QStringLiteral("acCustomizeActionBars"));
-    addMainCommand(linesMenu, QStringLiteral("acSave"));
+    addMainCommand(linesMenu, cmd::acCustomizeActionBars);
+    addMainCommand(linesMenu, cmd::acSave);
     linesMenu->addAction(QStringLiteral("Close"), this, [this] { Exit1Click(); });
     for (QWidget* w : {static_cast<QWidget*>(vornGrid1), static_cast<QWidget*>(upperPanel)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -7,7 +7,7 @@
 #include "production/common/Boxes.h"
 #include "production/common/DataReadout.h"
 #include "platform/dataui/TIB_LookupCombo.h"
-#include "production/sawlogs/SawLogSheets.h"
+#include "core/sheets/SheetPrinter.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -258,7 +258,7 @@ void SawLogWizard::CompleteWizard()
     // The launcher reports a failure of the sheet itself; the log is open either way, and the
     // wizard closes with OK so that the main window saves it. A sheet previewed earlier (by
     // "Print") is closed first: the sheet printed now shows the schedule chosen now.
-    reports::registry::closePreview(bridge_ ? kBridgeSawLogClass : kGangSawLogClass);
+    core::sheetPrinter().closeSawLogSheet(bridge_);
     printSheet(key, true, parentWidget());
     accept();
 }
@@ -285,7 +285,7 @@ bool TdlgGWSawLogWiz::writeLog(const QVariant& key)
 
 void TdlgGWSawLogWiz::printSheet(const QVariant& key, bool optionsDialog, QWidget* owner)
 {
-    printGangSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, owner);
+    core::sheetPrinter().printGangSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, owner);
 }
 
 TdlgBRSawLogWiz::TdlgBRSawLogWiz(core::TdmLocalStore& store, QWidget* owner) : SawLogWizard(store, true, owner) {}
@@ -302,7 +302,7 @@ bool TdlgBRSawLogWiz::writeLog(const QVariant& key)
 
 void TdlgBRSawLogWiz::printSheet(const QVariant& key, bool optionsDialog, QWidget* owner)
 {
-    printBridgeSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, owner);
+    core::sheetPrinter().printBridgeSawLog(dm.IB_Transaction1, key, currentSchedule(), optionsDialog, owner);
 }
 
 }  // namespace quarvo::production

@@ -1,6 +1,8 @@
 #include "reports/launch/ReportCommands.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/dialogs/MessageDialog.h"
+#include "core/globals/CurrentStoneBatch.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Cursor.h"
 #include "platform/ui/Asker.h"
@@ -26,47 +28,47 @@ using Command = std::function<void(data::Transaction&, QWidget*)>;
 const std::map<QString, Command>& commands()
 {
     static const std::map<QString, Command> table{
-        {QStringLiteral("acrptStockCode"),
+        {cmd::acrptStockCode,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptStockCodes>(QStringLiteral("TRptStockCodes"), t, o,
                                          [](TRptStockCodes& r) { r.IBOQuery2.open(); });
          }},
-        {QStringLiteral("acnrtpBlocksInStock"),
+        {cmd::acnrtpBlocksInStock,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocks>(QStringLiteral("TRptBlocks"), t, o, [](TRptBlocks& r) { r.IBOQEstimate.open(); });
          }},
-        {QStringLiteral("acnrptOrphanSlabs"),
+        {cmd::acnrptOrphanSlabs,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptOrphSlabs>(QStringLiteral("TRptOrphSlabs"), t, o,
                                         [](TRptOrphSlabs& r) { r.IBOQEstimate.open(); });
          }},
-        {QStringLiteral("acnrptOffcuts"),
+        {cmd::acnrptOffcuts,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptOffcuts>(QStringLiteral("TRptOffcuts"), t, o, [](TRptOffcuts& r) { r.IBOQEstimate.open(); });
          }},
-        {QStringLiteral("acnrptStockCodeInventory"),
+        {cmd::acnrptStockCodeInventory,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocksStockCode>(QStringLiteral("TRptBlocksStockCode"), t, o, setUpStockCodeInventory);
          }},
-        {QStringLiteral("acnrptStockCodeAuditSummary"),
+        {cmd::acnrptStockCodeAuditSummary,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocksStockCode>(QStringLiteral("TRptBlocksStockCode"), t, o, setUpStockCodeAuditSummary);
          }},
-        {QStringLiteral("acnrptAuditedAnomolies"),
+        {cmd::acnrptAuditedAnomolies,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocksAuditStockCode>(QStringLiteral("TRptBlocksAuditStockCode"), t, o,
                                                    [](TRptBlocksAuditStockCode& r) {
                                                        setUpAuditAnomalies(r, core::FilterWarehouse, core::LinktoWarehouse);
                                                    });
          }},
-        {QStringLiteral("acnrptAuditOutstanding"),
+        {cmd::acnrptAuditOutstanding,
          [](data::Transaction& t, QWidget* o) {
              launchStock<TRptBlocksAuditStockCode>(QStringLiteral("TRptBlocksAuditStockCode"), t, o,
                                                    [](TRptBlocksAuditStockCode& r) {
                                                        setUpAuditOutstanding(r, core::FilterWarehouse, core::LinktoWarehouse);
                                                    });
          }},
-        {QStringLiteral("acnrptAddStoneBatch"),
+        {cmd::acnrptAddStoneBatch,
          [](data::Transaction& t, QWidget* o) { addStoneBatchReport(t, o); }},
     };
     return table;
@@ -93,19 +95,13 @@ bool runReportCommand(const QString& action, data::Transaction& reportTransactio
     return true;
 }
 
-std::function<QVariant()>& currentStoneBatch()
-{
-    static std::function<QVariant()> batch;
-    return batch;
-}
-
 LaunchResult addStoneBatchReport(data::Transaction& reportTransaction, QWidget* owner)
 {
-    if (!currentStoneBatch()) {
+    if (!core::currentStoneBatch()) {
         ui::showMessage(QStringLiteral("This report can only be viewed from the Add Purchased Stone Dialog"));
         return LaunchResult::Cancelled;
     }
-    const QVariant batch = currentStoneBatch()();
+    const QVariant batch = core::currentStoneBatch()();
     return launchReport(
         QStringLiteral("TRptBlocksAddSStockCode"),
         [&reportTransaction] { return std::make_unique<TRptBlocksAddSStockCode>(&reportTransaction); },

@@ -23,9 +23,6 @@ QStringList builtReportCommands();
 // Runs a built command; false when the name is not one of them.
 bool runReportCommand(const QString& action, data::Transaction& reportTransaction, QWidget* owner);
 
-// The purchased-stone window, while it exists, tells which batch is current: the function
-// gives that batch's REFDOCIND. Empty while the window does not exist.
-std::function<QVariant()>& currentStoneBatch();
 // "Add Stone Batch": refused with a plain message when the purchased-stone window does not
 // exist; otherwise the batch report of its current batch.
 LaunchResult addStoneBatchReport(data::Transaction& reportTransaction, QWidget* owner);

@@ -1,4 +1,5 @@
 #include "reports/launch/ReportLauncher.h"
+#include "core/mainwindow/CommandIds.h"
 #include "reports/periodic/PeriodicReports.h"
 
 #include <map>
@@ -31,29 +32,29 @@ using Command = void (*)(data::Transaction&, QWidget*);
 const std::map<QString, Command>& commands()
 {
     static const std::map<QString, Command> table{
-        {QStringLiteral("acrptVizoUseage"),
+        {cmd::acrptVizoUseage,
          [](data::Transaction& t, QWidget* o) { launchPeriod<TRptVizoUse>(QStringLiteral("TRptVizoUse"), t, o, setUpUsageMonthly); }},
-        {QStringLiteral("acnrptVizoUseageYTD"),
+        {cmd::acnrptVizoUseageYTD,
          [](data::Transaction& t, QWidget* o) { launchPeriod<TRptVizoUse>(QStringLiteral("TRptVizoUse"), t, o, setUpUsageYtd); }},
-        {QStringLiteral("acnrptVizoSales"),
+        {cmd::acnrptVizoSales,
          [](data::Transaction& t, QWidget* o) { launchPeriod<TRptVizoSales>(QStringLiteral("TRptVizoSales"), t, o, setUpSalesMonthly); }},
-        {QStringLiteral("acnrptVizoSalesYTD"),
+        {cmd::acnrptVizoSalesYTD,
          [](data::Transaction& t, QWidget* o) { launchPeriod<TRptVizoSales>(QStringLiteral("TRptVizoSales"), t, o, setUpSalesYtd); }},
-        {QStringLiteral("acrptBlockYield"),
+        {cmd::acrptBlockYield,
          [](data::Transaction& t, QWidget* o) { launchYield<TRptBlckYield>(QStringLiteral("TRptBlckYield"), t, o); }},
-        {QStringLiteral("acnrptBlockYieldYTD"),
+        {cmd::acnrptBlockYieldYTD,
          [](data::Transaction& t, QWidget* o) { launchYield<TRptBlckYieldYTD>(QStringLiteral("TRptBlckYieldYTD"), t, o); }},
-        {QStringLiteral("acrptSlabYield"),
+        {cmd::acrptSlabYield,
          [](data::Transaction& t, QWidget* o) { launchYield<TRptSlbYield>(QStringLiteral("TRptSlbYield"), t, o); }},
-        {QStringLiteral("acnrptSlabYieldYTD"),
+        {cmd::acnrptSlabYieldYTD,
          [](data::Transaction& t, QWidget* o) { launchYield<TRptSlbYieldYTD>(QStringLiteral("TRptSlbYieldYTD"), t, o); }},
-        {QStringLiteral("acrptProductionSummary"),
+        {cmd::acrptProductionSummary,
          [](data::Transaction& t, QWidget* o) { launchPeriod<TRptProductn>(QStringLiteral("TRptProductn"), t, o, setUpProductionSummary); }},
-        {QStringLiteral("acrptProductionDetail"),
+        {cmd::acrptProductionDetail,
          [](data::Transaction& t, QWidget* o) { launchPeriod<TRptProductn>(QStringLiteral("TRptProductn"), t, o, setUpProductionDetail); }},
-        {QStringLiteral("acrptActiveProjects"),
+        {cmd::acrptActiveProjects,
          [](data::Transaction& t, QWidget* o) { launchPeriod<TRptProductnYTD>(QStringLiteral("TRptProductnYTD"), t, o, setUpWorkInHand); }},
-        {QStringLiteral("acnrptProductionYTD"),
+        {cmd::acnrptProductionYTD,
          [](data::Transaction& t, QWidget* o) { launchPeriod<TRptProductnFinYTD>(QStringLiteral("TRptProductnFinYTD"), t, o, setUpProductionYtd); }},
     };
     return table;

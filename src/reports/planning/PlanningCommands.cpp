@@ -1,5 +1,6 @@
 #include "reports/planning/PlanningCommands.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "platform/data/Cursor.h"
 #include "reports/launch/ReportCommands.h"
 #include "reports/planning/SheetReports.h"
@@ -53,30 +54,30 @@ void openCoverSheet(report::Printable& p, const QVariant& key)
 const std::map<QString, Command>& commands()
 {
     static const std::map<QString, Command> table{
-        {QStringLiteral("acnrptProductItems"),
+        {cmd::acnrptProductItems,
          {QStringLiteral("TRptProductItems"), CurrentRow::Product, make<TRptProductItems>, openWithKey<TRptProductItems>}},
-        {QStringLiteral("acnrptProjectSheet"),
+        {cmd::acnrptProjectSheet,
          {QStringLiteral("TRptProjSheet"), CurrentRow::Project, make<TRptProjSheet>, openCoverSheet}},
-        {QStringLiteral("acnrptTaxInvoice"),
+        {cmd::acnrptTaxInvoice,
          {QStringLiteral("TRptInvoice"), CurrentRow::Sale, make<TRptInvoice>, openWithKey<TRptInvoice>}},
-        {QStringLiteral("acnrptScheduleDetails"),
+        {cmd::acnrptScheduleDetails,
          {QStringLiteral("TRptScheduleItems"), CurrentRow::Schedule, make<TRptScheduleItems>,
           openWithKey<TRptScheduleItems>}},
-        {QStringLiteral("acrptScheduleDetailsPriced"),
+        {cmd::acrptScheduleDetailsPriced,
          {QStringLiteral("TRptScheduleItemsPriced"), CurrentRow::Schedule, make<TRptScheduleItemsPriced>,
           openWithKey<TRptScheduleItemsPriced>}},
-        {QStringLiteral("acnrptStoneSchedule"),
+        {cmd::acnrptStoneSchedule,
          {QStringLiteral("TRptBProc"), CurrentRow::Schedule, make<TRptBProc>, openWithKey<TRptBProc>}},
-        {QStringLiteral("acnrptStoneScheduleP"),
+        {cmd::acnrptStoneScheduleP,
          {QStringLiteral("TRptBProcP"), CurrentRow::Schedule, make<TRptBProcP>, openWithKey<TRptBProcP>}},
-        {QStringLiteral("acrptProjectProgress"),
+        {cmd::acrptProjectProgress,
          {QStringLiteral("TRptProjProg"), CurrentRow::Project, make<TRptProjProg>, openProgress}},
-        {QStringLiteral("acnrptScheduleRevn"),
+        {cmd::acnrptScheduleRevn,
          {QStringLiteral("TRptScheduleRevs"), CurrentRow::None, make<TRptScheduleRevs>, openRevisions}},
-        {QStringLiteral("acnrptGoodsOutward"),
+        {cmd::acnrptGoodsOutward,
          {QStringLiteral("TRptScheduleItemsOutward"), CurrentRow::Schedule, make<TRptScheduleItemsOutward>,
           openWithKey<TRptScheduleItemsOutward>}},
-        {QStringLiteral("acnrptGoodsOutwardPriced"),
+        {cmd::acnrptGoodsOutwardPriced,
          {QStringLiteral("TRptScheduleItemsOutwardPriced"), CurrentRow::Schedule, make<TRptScheduleItemsOutwardPriced>,
           openWithKey<TRptScheduleItemsOutwardPriced>}},
     };
@@ -95,9 +96,9 @@ QStringList planningReportCommands()
 
 CurrentRow planningCommandRow(const QString& action)
 {
-    if (action == QLatin1String("acrptEstimateDetails"))
+    if (action == QLatin1String(cmd::acrptEstimateDetails))
         return CurrentRow::Estimate;
-    if (action == QLatin1String("acnrptFullSchedule"))
+    if (action == QLatin1String(cmd::acnrptFullSchedule))
         return CurrentRow::Schedule;
     const auto it = commands().find(action);
     return it == commands().end() ? CurrentRow::None : it->second.row;
@@ -105,9 +106,9 @@ CurrentRow planningCommandRow(const QString& action)
 
 QString planningReportClass(const QString& action)
 {
-    if (action == QLatin1String("acrptEstimateDetails"))
+    if (action == QLatin1String(cmd::acrptEstimateDetails))
         return QStringLiteral("TRptEstimateItems");
-    if (action == QLatin1String("acnrptFullSchedule"))
+    if (action == QLatin1String(cmd::acnrptFullSchedule))
         return QStringLiteral("TRptFullStoneSchedule");
     const auto it = commands().find(action);
     return it == commands().end() ? QString() : it->second.reportClass;

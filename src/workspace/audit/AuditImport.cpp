@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <ibase.h>
+
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -23,8 +25,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 constexpr int kTranStatusChanged = 16;
 constexpr int kTranAuditMovement = 11;
-constexpr intptr_t kUniqueKeyViolation = 335544665;
-constexpr intptr_t kNoDuplicates = 335544349;
 
 QString padBlockNo(const QString& blockno) { return core::PadWithZeros(blockno, 4); }
 
@@ -287,7 +287,7 @@ private:
             probe.rollback();
         } catch (const data::DbError& error) {
             probe.rollbackNoRefresh();
-            if (!error.hasCode(kUniqueKeyViolation) && !error.hasCode(kNoDuplicates) && !error.isConflict())
+            if (!error.hasCode(isc_unique_key_violation) && !error.hasCode(isc_no_dup) && !error.isConflict())
                 throw;
             throw ImportEnded{QStringLiteral("Duplicate Barcode: ") + tag + QStringLiteral("; not allowed....") + kCrLf +
                               QStringLiteral("Please ensure that any new stone residing in the \"Add New Stone\" dialog") +

@@ -2,6 +2,7 @@
 // of an audit file, reset of the reconciliation flag, and the block's position on a web map.
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "platform/ui/Asker.h"
 #include "reports/audit/RptBlocksAudit.h"
@@ -59,10 +60,10 @@ private:
 
 void TMain::connectAuditCommands()
 {
-    connect(action(QStringLiteral("acExport")), &QAction::triggered, this, [this] { acExportExecute(); });
-    connect(action(QStringLiteral("acImport")), &QAction::triggered, this, [this] { acImportExecute(); });
-    connect(action(QStringLiteral("acResetRecon")), &QAction::triggered, this, [this] { acResetReconExecute(); });
-    connect(action(QStringLiteral("acnrptAuditImport")), &QAction::triggered, this, [this] { acnrptAuditImportExecute(); });
+    connect(action(cmd::acExport), &QAction::triggered, this, [this] { acExportExecute(); });
+    connect(action(cmd::acImport), &QAction::triggered, this, [this] { acImportExecute(); });
+    connect(action(cmd::acResetRecon), &QAction::triggered, this, [this] { acResetReconExecute(); });
+    connect(action(cmd::acnrptAuditImport), &QAction::triggered, this, [this] { acnrptAuditImportExecute(); });
     if (QAction* item = popupItem(QStringLiteral("ShowBlockPosition1")))
         connect(item, &QAction::triggered, this, [this] { ShowBlockPosition1Click(); });
 }

@@ -1,5 +1,6 @@
 #include "workspace/TMain.h"
 
+#include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/globals/ProcessValues.h"
 #include "core/settings/Settings.h"
@@ -38,8 +39,8 @@ void TMain::connectFilterCommands()
         if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name)))
             connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
     };
-    onAction("acFilter", &TMain::acFilterExecute);
-    onAction("acFilterWarehouse", &TMain::acFilterWarehouseExecute);
+    onAction(cmd::acFilter, &TMain::acFilterExecute);
+    onAction(cmd::acFilterWarehouse, &TMain::acFilterWarehouseExecute);
     onItem("FilteronProject1", &TMain::FilteronProject1Click);
     onItem("FilteronStatus1", &TMain::FilteronStatus1Click);
     onItem("FilteronPartial1", &TMain::FilteronPartial1Click);
@@ -65,13 +66,13 @@ void TMain::connectFilterCommands()
 
 void TMain::acFilterExecute()
 {
-    flip(core::FilterActive, action(QStringLiteral("acFilter")));
+    flip(core::FilterActive, action(cmd::acFilter));
     store_.SetActiveFilter();
 }
 
 void TMain::acFilterWarehouseExecute()
 {
-    flip(core::FilterWarehouse, action(QStringLiteral("acFilterWarehouse")));
+    flip(core::FilterWarehouse, action(cmd::acFilterWarehouse));
     store_.SetActiveFilter();
 }
 

@@ -14,7 +14,7 @@ namespace quarvo::data {
 class Transaction;
 }
 
-namespace quarvo::production {
+namespace quarvo::reports {
 
 // A saw-log sheet for the shop floor: the block (slab) and schedule in the head, then 18
 // numbered empty rows for the sawn slabs (billets), totals and sign-off boxes.
@@ -59,4 +59,4 @@ reports::LaunchResult printBridgeSawLog(data::Transaction& transaction, const QV
 reports::LaunchResult printBlankBridgeSawLog(data::Transaction& reportTransaction, const QVariant& jobInd,
                                              QWidget* owner = nullptr);
 
-}  // namespace quarvo::production
+}  // namespace quarvo::reports

@@ -1,8 +1,8 @@
-#include "production/sawlogs/SawLogSheets.h"
+#include "reports/sheets/SawLogSheets.h"
 
 #include "reports/frame/ReportFrame.h"
 
-namespace quarvo::production {
+namespace quarvo::reports {
 
 namespace {
 
@@ -292,4 +292,4 @@ reports::LaunchResult printBlankBridgeSawLog(data::Transaction& reportTransactio
         kBridgeSawLogClass, [&] { return blankBridgeSawLogSheet(reportTransaction, jobInd); }, {}, {}, owner);
 }
 
-}  // namespace quarvo::production
+}  // namespace quarvo::reports

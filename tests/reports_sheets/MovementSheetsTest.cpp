@@ -2,7 +2,7 @@
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
-#include "production/sheets/MovementSheets.h"
+#include "reports/sheets/MovementSheets.h"
 #include "support/ReportChecks.h"
 #include "support/TestDatabase.h"
 
@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QImage>
 
-namespace quarvo::production {
+namespace quarvo::reports {
 namespace {
 
 // The demo database: request 1 (gang saw, two lines), request 2 (wire saw, one line),
@@ -126,4 +126,4 @@ TEST_F(MovementSheets, PickingSlipListsBlocksInNumberOrderWithSums)
 }
 
 }  // namespace
-}  // namespace quarvo::production
+}  // namespace quarvo::reports

@@ -1,8 +1,8 @@
-#include "production/sheets/MovementSheets.h"
+#include "reports/sheets/MovementSheets.h"
 
 #include "reports/frame/ReportFrame.h"
 
-namespace quarvo::production {
+namespace quarvo::reports {
 
 namespace {
 
@@ -351,4 +351,4 @@ reports::LaunchResult printPickingSlip(data::Transaction& transaction, const QVa
         kPickSlipClass, [&] { return pickSlipSheet(transaction, slip); }, {}, sheetOptions(), owner);
 }
 
-}  // namespace quarvo::production
+}  // namespace quarvo::reports

@@ -12,7 +12,7 @@ class QWidget;
 
 namespace quarvo::data { class Transaction; }
 
-namespace quarvo::production {
+namespace quarvo::reports {
 
 // "Gang/Wire Saw Request Form": one row per line of a request, the request in the head and
 // empty tables for the blocks the shop used.
@@ -44,4 +44,4 @@ reports::LaunchResult printSawRequestForm(data::Transaction& transaction, const 
                                           QWidget* owner = nullptr);
 reports::LaunchResult printPickingSlip(data::Transaction& transaction, const QVariant& slip, QWidget* owner = nullptr);
 
-}  // namespace quarvo::production
+}  // namespace quarvo::reports

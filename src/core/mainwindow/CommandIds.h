@@ -1,0 +1,95 @@
+#pragma once
+
+// The names of the main window's commands. Windows look commands up by these names, and the
+// bar layouts and pop-up menus saved in the settings store them, so the texts never change.
+namespace quarvo::cmd {
+
+inline constexpr char acSave[] = "acSave";
+inline constexpr char acCancelUpdates[] = "acCancelUpdates";
+inline constexpr char acFileExit[] = "acFileExit";
+inline constexpr char acOpenPreferences[] = "acOpenPreferences";
+inline constexpr char acCustomizeActionBars[] = "acCustomizeActionBars";
+inline constexpr char acSQLMonitor[] = "acSQLMonitor";
+inline constexpr char acUsersList[] = "acUsersList";
+inline constexpr char acChangePWord[] = "acChangePWord";
+inline constexpr char acServerStatus[] = "acServerStatus";
+inline constexpr char acImport[] = "acImport";
+inline constexpr char acExport[] = "acExport";
+inline constexpr char acResetRecon[] = "acResetRecon";
+inline constexpr char acFilePrintSetup[] = "acFilePrintSetup";
+inline constexpr char acOpen[] = "acOpen";
+inline constexpr char acComplete[] = "acComplete";
+inline constexpr char acReconcile[] = "acReconcile";
+inline constexpr char acBlockMovement[] = "acBlockMovement";
+inline constexpr char acNewBPSale[] = "acNewBPSale";
+inline constexpr char acAddPStone[] = "acAddPStone";
+inline constexpr char acInventory[] = "acInventory";
+inline constexpr char acAdministration[] = "acAdministration";
+inline constexpr char acProducts[] = "acProducts";
+inline constexpr char acEstimates[] = "acEstimates";
+inline constexpr char acSales[] = "acSales";
+inline constexpr char acViewSchedule[] = "acViewSchedule";
+inline constexpr char acFilter[] = "acFilter";
+inline constexpr char acFilterWarehouse[] = "acFilterWarehouse";
+inline constexpr char acGntTransactions[] = "acGntTransactions";
+inline constexpr char acGntSchedules[] = "acGntSchedules";
+inline constexpr char acItemAudit[] = "acItemAudit";
+inline constexpr char acnViewProjectList[] = "acnViewProjectList";
+inline constexpr char acScheduleWizard[] = "acScheduleWizard";
+inline constexpr char acGangWireRequest[] = "acGangWireRequest";
+inline constexpr char acGangWireSawLog[] = "acGangWireSawLog";
+inline constexpr char acGangWireSawItems[] = "acGangWireSawItems";
+inline constexpr char acBridgeWireSawLog[] = "acBridgeWireSawLog";
+inline constexpr char acBridgeWireSawItems[] = "acBridgeWireSawItems";
+inline constexpr char HelpContents1[] = "HelpContents1";
+inline constexpr char SearchForHelp[] = "SearchForHelp";
+inline constexpr char HowToUseHelp[] = "HowToUseHelp";
+inline constexpr char WhatsThis[] = "WhatsThis";
+inline constexpr char acnTracker[] = "acnTracker";
+inline constexpr char About[] = "About";
+inline constexpr char WindowClose1[] = "WindowClose1";
+inline constexpr char WindowCascade1[] = "WindowCascade1";
+inline constexpr char WindowTileHorizontal1[] = "WindowTileHorizontal1";
+inline constexpr char WindowTileVertical1[] = "WindowTileVertical1";
+inline constexpr char WindowMinimizeAll1[] = "WindowMinimizeAll1";
+inline constexpr char WindowArrange1[] = "WindowArrange1";
+inline constexpr char NextWindow[] = "NextWindow";
+inline constexpr char PreviousWindow[] = "PreviousWindow";
+inline constexpr char acrptStockCode[] = "acrptStockCode";
+inline constexpr char acrptEstimateDetails[] = "acrptEstimateDetails";
+inline constexpr char acnrptProductItems[] = "acnrptProductItems";
+inline constexpr char acnrtpBlocksInStock[] = "acnrtpBlocksInStock";
+inline constexpr char acnrptOrphanSlabs[] = "acnrptOrphanSlabs";
+inline constexpr char acnrptProjectSheet[] = "acnrptProjectSheet";
+inline constexpr char acnrptStockCodeInventory[] = "acnrptStockCodeInventory";
+inline constexpr char acnrptStockCodeAuditSummary[] = "acnrptStockCodeAuditSummary";
+inline constexpr char acnrptTaxInvoice[] = "acnrptTaxInvoice";
+inline constexpr char acnrptScheduleDetails[] = "acnrptScheduleDetails";
+inline constexpr char acrptScheduleDetailsPriced[] = "acrptScheduleDetailsPriced";
+inline constexpr char acrptVizoUseage[] = "acrptVizoUseage";
+inline constexpr char acnrptVizoUseageYTD[] = "acnrptVizoUseageYTD";
+inline constexpr char acnrptVizoSales[] = "acnrptVizoSales";
+inline constexpr char acnrptVizoSalesYTD[] = "acnrptVizoSalesYTD";
+inline constexpr char acnrptStoneSchedule[] = "acnrptStoneSchedule";
+inline constexpr char acnrptStoneScheduleP[] = "acnrptStoneScheduleP";
+inline constexpr char acrptProjectProgress[] = "acrptProjectProgress";
+inline constexpr char acrptBlockYield[] = "acrptBlockYield";
+inline constexpr char acnrptBlockYieldYTD[] = "acnrptBlockYieldYTD";
+inline constexpr char acrptSlabYield[] = "acrptSlabYield";
+inline constexpr char acnrptSlabYieldYTD[] = "acnrptSlabYieldYTD";
+inline constexpr char acrptProductionSummary[] = "acrptProductionSummary";
+inline constexpr char acrptProductionDetail[] = "acrptProductionDetail";
+inline constexpr char acrptActiveProjects[] = "acrptActiveProjects";
+inline constexpr char acnrptProductionYTD[] = "acnrptProductionYTD";
+inline constexpr char acnrptFullSchedule[] = "acnrptFullSchedule";
+inline constexpr char acnrptScheduleRevn[] = "acnrptScheduleRevn";
+inline constexpr char acnrptGoodsOutward[] = "acnrptGoodsOutward";
+inline constexpr char acnrptGoodsOutwardPriced[] = "acnrptGoodsOutwardPriced";
+inline constexpr char acnrptOffcuts[] = "acnrptOffcuts";
+inline constexpr char acnrptBlankBSLog[] = "acnrptBlankBSLog";
+inline constexpr char acnrptAddStoneBatch[] = "acnrptAddStoneBatch";
+inline constexpr char acnrptAuditedAnomolies[] = "acnrptAuditedAnomolies";
+inline constexpr char acnrptAuditOutstanding[] = "acnrptAuditOutstanding";
+inline constexpr char acnrptAuditImport[] = "acnrptAuditImport";
+
+}  // namespace quarvo::cmd
