@@ -3,6 +3,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/FbHandle.h"
 #include "platform/data/Firebird.h"
 #include "platform/data/LiveQuery.h"
 
@@ -49,7 +50,7 @@ void Transaction::start()
         throw DbError::local(QStringLiteral("Connection is not active"));
     TraceScope trace(TraceKind::Start);
     Status st;
-    IXpbBuilder* tpb = fb().util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    FbDisposable<IXpbBuilder> tpb(fb().util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
     st.check();
     if (isolation_ == Isolation::ReadCommitted) {
         tpb->insertTag(&st, isc_tpb_read_committed);
@@ -62,10 +63,9 @@ void Transaction::start()
     st.check();
     const unsigned len = tpb->getBufferLength(&st);
     const unsigned char* buf = tpb->getBuffer(&st);
-    ITransaction* t = connection_.attachment()->startTransaction(&st, len, buf);
-    tpb->dispose();
+    FbRef<ITransaction> started(connection_.attachment()->startTransaction(&st, len, buf));
     st.check();
-    handle_ = t;
+    handle_ = std::move(started);
 }
 
 void Transaction::commit()
@@ -85,7 +85,8 @@ void Transaction::commitNoRefresh()
     Status st;
     handle_->commit(&st);
     st.check();
-    handle_ = nullptr;
+    // A successful commit ends the interface object itself.
+    handle_.take();
 }
 
 void Transaction::rollback()
@@ -106,12 +107,11 @@ void Transaction::rollbackNoRefresh()
     handle_->rollback(&st);
     if ((&st)->getState() & IStatus::STATE_ERRORS) {
         // The transaction is unusable either way; do not keep a dead handle.
-        ITransaction* dead = handle_;
-        handle_ = nullptr;
-        dead->release();
+        handle_.reset();
         st.check();
     }
-    handle_ = nullptr;
+    // A successful rollback ends the interface object itself.
+    handle_.take();
 }
 
 void Transaction::abandon()
@@ -196,15 +196,12 @@ void Transaction::execute(const QString& sql)
 ITransaction* Transaction::handle()
 {
     start();
-    return handle_;
+    return handle_.get();
 }
 
 void Transaction::forget()
 {
-    if (handle_) {
-        handle_->release();
-        handle_ = nullptr;
-    }
+    handle_.reset();
 }
 
 }  // namespace quarvo::data

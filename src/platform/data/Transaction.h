@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/FbHandle.h"
+
 #include <QList>
 #include <QString>
 
@@ -33,7 +35,7 @@ public:
     bool recordVersion() const { return recordVersion_; }
     void setRecordVersion(bool on) { recordVersion_ = on; }
 
-    bool active() const { return handle_ != nullptr; }
+    bool active() const { return static_cast<bool>(handle_); }
     void start();
     // Commit and rollback end the transaction; the open live queries that use it read their
     // rows again at once (those that keep position stay on their row). A commit posts their
@@ -77,7 +79,7 @@ private:
     bool readOnly_;
     bool wait_;
     bool recordVersion_ = true;
-    Firebird::ITransaction* handle_ = nullptr;
+    FbRef<Firebird::ITransaction> handle_;
     QList<LiveQuery*> datasets_;
 
     void refreshDatasets();

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <utility>
+
+namespace quarvo::data {
+
+// Owns one reference to a Firebird interface object and gives it back when it goes out of scope,
+// on every path, errors included. Reference-counted objects (attachments, transactions,
+// statements, result sets, metadata) are given back with release(); builders and other
+// disposable objects with dispose().
+template <typename T, void (*Free)(T*)>
+class FbOwned {
+public:
+    FbOwned() = default;
+    explicit FbOwned(T* object) : object_(object) {}
+    ~FbOwned() { reset(); }
+    FbOwned(const FbOwned&) = delete;
+    FbOwned& operator=(const FbOwned&) = delete;
+    FbOwned(FbOwned&& other) noexcept : object_(other.take()) {}
+    FbOwned& operator=(FbOwned&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.take());
+        return *this;
+    }
+
+    T* get() const { return object_; }
+    T* operator->() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
+
+    // Gives back the object held (if any) and holds the new one.
+    void reset(T* object = nullptr)
+    {
+        T* old = std::exchange(object_, object);
+        if (old)
+            Free(old);
+    }
+    // Hands the object over without giving it back (its owner has ended it, e.g. by commit()).
+    T* take() { return std::exchange(object_, nullptr); }
+
+private:
+    T* object_ = nullptr;
+};
+
+template <typename T>
+void fbRelease(T* object)
+{
+    object->release();
+}
+
+template <typename T>
+void fbDispose(T* object)
+{
+    object->dispose();
+}
+
+template <typename T>
+using FbRef = FbOwned<T, &fbRelease<T>>;
+template <typename T>
+using FbDisposable = FbOwned<T, &fbDispose<T>>;
+
+}  // namespace quarvo::data
