@@ -8,7 +8,7 @@ namespace quarvo::data {
 // on every path, errors included. Reference-counted objects (attachments, transactions,
 // statements, result sets, metadata) are given back with release(); builders and other
 // disposable objects with dispose().
-template <typename T, void (*Free)(T*)>
+template <typename T, typename Free>
 class FbOwned {
 public:
     FbOwned() = default;
@@ -33,7 +33,7 @@ public:
     {
         T* old = std::exchange(object_, object);
         if (old)
-            Free(old);
+            Free{}(old);
     }
     // Hands the object over without giving it back (its owner has ended it, e.g. by commit()).
     T* take() { return std::exchange(object_, nullptr); }
@@ -42,21 +42,26 @@ private:
     T* object_ = nullptr;
 };
 
-template <typename T>
-void fbRelease(T* object)
-{
-    object->release();
-}
+// How an object is given back; called only where the interface's full type is known.
+struct FbRelease {
+    template <typename T>
+    void operator()(T* object) const
+    {
+        object->release();
+    }
+};
+
+struct FbDispose {
+    template <typename T>
+    void operator()(T* object) const
+    {
+        object->dispose();
+    }
+};
 
 template <typename T>
-void fbDispose(T* object)
-{
-    object->dispose();
-}
-
+using FbRef = FbOwned<T, FbRelease>;
 template <typename T>
-using FbRef = FbOwned<T, &fbRelease<T>>;
-template <typename T>
-using FbDisposable = FbOwned<T, &fbDispose<T>>;
+using FbDisposable = FbOwned<T, FbDispose>;
 
 }  // namespace quarvo::data
