@@ -91,18 +91,15 @@ QString rebuildIndexes(data::Connection& con, const RebuildReport& report)
 bool mayRebuildIndexes(data::Connection& con)
 {
     con.connect();
+    // The probe's trial change is never kept: the transaction rolls back when it goes out of scope.
     data::Transaction probe(con);
     const QString first = data::selectValue(probe, kIndexesSql).toString().trimmed();
-    if (first.isEmpty()) {
-        probe.rollback();
+    if (first.isEmpty())
         return true;
-    }
     try {
         probe.execute(QStringLiteral("alter index %1 inactive").arg(quoted(first)));
-        probe.rollback();
         return true;
     } catch (const data::DbError& e) {
-        probe.rollback();
         if (e.hasCode(isc_no_priv))
             return false;
         throw;

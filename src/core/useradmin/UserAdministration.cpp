@@ -12,6 +12,7 @@
 #include "platform/data/SqlText.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionScope.h"
 #include "platform/ui/Asker.h"
 
 #include <QDir>
@@ -130,14 +131,9 @@ bool roleGranted(data::Transaction& transaction, const QString& role, const QStr
 template <typename Work>
 void inRoleTransaction(const UserAdminSite& site, Work work)
 {
-    try {
-        work();
-        site.transaction.commit();
-    } catch (...) {
-        if (site.transaction.active())
-            site.transaction.rollback();
-        throw;
-    }
+    data::TransactionScope scope(site.transaction, data::TransactionScope::OnRollback::Refresh);
+    work();
+    scope.commit();
 }
 
 }  // namespace
@@ -248,7 +244,7 @@ AddOutcome AddUser(const UserAdminSite& site, const UserEntries& entries)
     if (ui::ask(ui::BoxType::Confirmation, QStringLiteral("Confirm"), question, {ui::StdButton::Ok}) != ui::mrOk)
         return AddOutcome::Abandoned;
 
-    data::Transaction& grantTransaction = site.userUpdate.transaction();
+    data::TransactionScope grantScope(site.userUpdate.transaction(), data::TransactionScope::OnRollback::Refresh);
     try {
         data::UserAccount account;
         account.userName = name;
@@ -266,10 +262,8 @@ AddOutcome AddUser(const UserAdminSite& site, const UserEntries& entries)
         site.userUpdate.setSql(QStringLiteral("GRANT %1 TO %2")
                                    .arg(quoteIdentifier(QString::fromLatin1(MinimumRole)), quoteIdentifier(name)));
         site.userUpdate.execute();
-        grantTransaction.commit();
+        grantScope.commit();
     } catch (const data::DbError& e) {
-        if (grantTransaction.active())
-            grantTransaction.rollback();
         if (e.isRefusal())
             throw data::DbError::refusal(QStringLiteral("User admininstration error! ") + e.text());
         throw data::DbError(QStringLiteral("User admininstration error! ") + e.text(), e.codes(), e.sqlState());

@@ -3,6 +3,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/FbHandle.h"
 #include "platform/data/Firebird.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/ServerCall.h"
@@ -50,7 +51,7 @@ void Transaction::start()
         throw DbError::local(QStringLiteral("Connection is not active"));
     TraceScope trace(TraceKind::Start);
     Status st;
-    IXpbBuilder* tpb = fb().util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+    FbDisposable<IXpbBuilder> tpb(fb().util()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0));
     st.check();
     if (isolation_ == Isolation::ReadCommitted) {
         tpb->insertTag(&st, isc_tpb_read_committed);
@@ -63,19 +64,13 @@ void Transaction::start()
     st.check();
     const unsigned len = tpb->getBufferLength(&st);
     const unsigned char* buf = tpb->getBuffer(&st);
-    ITransaction* t = nullptr;
-    try {
-        serverCall(connection_, [&] {
-            Status callStatus;
-            t = connection_.attachment()->startTransaction(&callStatus, len, buf);
-            callStatus.check();
-        });
-    } catch (...) {
-        tpb->dispose();
-        throw;
-    }
-    tpb->dispose();
-    handle_ = t;
+    FbRef<ITransaction> started;
+    serverCall(connection_, [&] {
+        Status callStatus;
+        started.reset(connection_.attachment()->startTransaction(&callStatus, len, buf));
+        callStatus.check();
+    });
+    handle_ = std::move(started);
 }
 
 void Transaction::commit()
@@ -97,7 +92,8 @@ void Transaction::commitNoRefresh()
         handle_->commit(&st);
         st.check();
     });
-    handle_ = nullptr;
+    // A successful commit ends the interface object itself.
+    handle_.take();
     written_ = false;
 }
 
@@ -127,13 +123,12 @@ void Transaction::rollbackNoRefresh()
     }
     if (failure) {
         // The transaction is unusable either way; do not keep a dead handle.
-        ITransaction* dead = handle_;
-        handle_ = nullptr;
-        dead->release();
+        handle_.reset();
         written_ = false;
         std::rethrow_exception(failure);
     }
-    handle_ = nullptr;
+    // A successful rollback ends the interface object itself.
+    handle_.take();
     written_ = false;
 }
 
@@ -227,7 +222,7 @@ void Transaction::execute(const QString& sql)
 ITransaction* Transaction::handle()
 {
     start();
-    return handle_;
+    return handle_.get();
 }
 
 bool Transaction::hasUnsavedWork() const
@@ -243,10 +238,7 @@ bool Transaction::hasUnsavedWork() const
 void Transaction::forget()
 {
     written_ = false;
-    if (handle_) {
-        handle_->release();
-        handle_ = nullptr;
-    }
+    handle_.reset();
 }
 
 }  // namespace quarvo::data

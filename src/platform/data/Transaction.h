@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/FbHandle.h"
+
 #include <QList>
 #include <QString>
 
@@ -33,7 +35,7 @@ public:
     bool recordVersion() const { return recordVersion_; }
     void setRecordVersion(bool on) { recordVersion_ = on; }
 
-    bool active() const { return handle_ != nullptr; }
+    bool active() const { return static_cast<bool>(handle_); }
     void start();
     // Commit and rollback end the transaction; the open live queries that use it read their
     // rows again at once (those that keep position stay on their row). A commit posts their
@@ -74,7 +76,7 @@ public:
     // with an edit or insert not yet posted, or a change written since the last commit.
     bool hasUnsavedWork() const;
     // Called by the statements that change data.
-    void noteWrite() { written_ = handle_ != nullptr; }
+    void noteWrite() { written_ = static_cast<bool>(handle_); }
 
 private:
     Connection& connection_;
@@ -82,7 +84,7 @@ private:
     bool readOnly_;
     bool wait_;
     bool recordVersion_ = true;
-    Firebird::ITransaction* handle_ = nullptr;
+    FbRef<Firebird::ITransaction> handle_;
     bool written_ = false;
     QList<LiveQuery*> datasets_;
 

@@ -1,6 +1,7 @@
 #include "production/movement/PickingSlipSubmission.h"
 
 #include "platform/data/LiveQuery.h"
+#include "platform/data/TransactionScope.h"
 #include "production/common/Boxes.h"
 
 namespace quarvo::production {
@@ -90,12 +91,11 @@ SlipOutcome submitSlipStage(WindowTransaction& window, qlonglong slip, SlipStage
         // Refused before anything is written: without a destination there is nowhere to move to.
         bool noDestination = false;
         try {
+            // Only a look: the read's transaction ends with this block.
+            data::TransactionScope look(window.IB_Transaction1);
             noDestination = window.value(kDestinationSql, {{QStringLiteral("P"), slip}}).isNull();
-            window.IB_Transaction1.rollbackNoRefresh();
         } catch (const std::exception&) {
             // The submission itself reports what is wrong with the database.
-            if (window.IB_Transaction1.active())
-                window.IB_Transaction1.rollbackNoRefresh();
         }
         if (noDestination) {
             warn(kSlipNoDestinationMessage);

@@ -6,6 +6,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionScope.h"
 #include "platform/ui/Asker.h"
 
 namespace quarvo::workspace::status {
@@ -53,6 +54,7 @@ void applyStep(core::TdmLocalStore& store, const ItemStep& step)
     const bool hasBillets = items.value(QStringLiteral("BCOUNT")).toInt() >= 1;
     data::Transaction transaction(store.IB_Connection1, data::Isolation::Concurrency);
     try {
+        data::TransactionScope scope(transaction, data::TransactionScope::OnRollback::Refresh);
         transaction.start();
         data::execute(transaction, step.update, {key});
         if (hasBillets)
@@ -62,10 +64,8 @@ void applyStep(core::TdmLocalStore& store, const ItemStep& step)
                                          "CAST(? AS VARCHAR(255)), CAST('NOW' AS TIMESTAMP), ITEMIND FROM TBLITEM "
                                          "WHERE TEMPLINK=?"),
                           {step.tranType, step.comment, key});
-        transaction.commit();
+        scope.commit();
     } catch (const data::DbError& e) {
-        if (transaction.active())
-            transaction.rollback();
         // A login that may not write is no conflict: the application's handler explains it.
         const core::FailureClass failure = core::classifyFailure(e.message(), e.codes());
         if (failure == core::FailureClass::WritePermission || failure == core::FailureClass::ReadPermission)
@@ -210,6 +210,7 @@ void toggleTagRetrieved(core::TdmLocalStore& store, const std::function<void()>&
     saveEdits();
     data::Transaction transaction(store.IB_Connection1, data::Isolation::Concurrency);
     try {
+        data::TransactionScope scope(transaction, data::TransactionScope::OnRollback::Refresh);
         transaction.start();
         data::execute(transaction,
                       QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\", COMMENT) "
@@ -222,10 +223,8 @@ void toggleTagRetrieved(core::TdmLocalStore& store, const std::function<void()>&
                        (mark ? QStringLiteral("Tag Retrieved by ") : QStringLiteral("Tag returned to block by ")) +
                            user,
                        key});
-        transaction.commit();
+        scope.commit();
     } catch (const data::DbError&) {
-        if (transaction.active())
-            transaction.rollback();
         ui::showMessage(kConflict);
         return;
     }

@@ -1,0 +1,75 @@
+#include "platform/data/TransactionScope.h"
+
+#include "platform/data/Transaction.h"
+
+#include <utility>
+
+namespace quarvo::data {
+
+TransactionScope::TransactionScope(Transaction& transaction, OnRollback onRollback)
+    : transaction_(transaction), onRollback_(onRollback)
+{
+}
+
+TransactionScope::~TransactionScope()
+{
+    if (done_ || !transaction_.active())
+        return;
+    try {
+        if (onRollback_ == OnRollback::Refresh)
+            transaction_.rollback();
+        else
+            transaction_.rollbackNoRefresh();
+    } catch (...) {
+        // Most likely the connection is gone; the server drops the transaction with it.
+        transaction_.forget();
+    }
+}
+
+void TransactionScope::commit()
+{
+    transaction_.commit();
+    done_ = true;
+}
+
+void TransactionScope::commitNoRefresh()
+{
+    transaction_.commitNoRefresh();
+    done_ = true;
+}
+
+void TransactionScope::rollback()
+{
+    done_ = true;
+    if (!transaction_.active())
+        return;
+    if (onRollback_ == OnRollback::Refresh)
+        transaction_.rollback();
+    else
+        transaction_.rollbackNoRefresh();
+}
+
+SavepointScope::SavepointScope(Transaction& transaction, QString name)
+    : transaction_(transaction), name_(std::move(name))
+{
+    transaction_.savepoint(name_);
+}
+
+SavepointScope::~SavepointScope()
+{
+    if (done_ || !transaction_.active())
+        return;
+    try {
+        transaction_.rollbackToSavepoint(name_);
+    } catch (...) {
+        // The transaction itself is rolled back by its owner when it cannot go on.
+    }
+}
+
+void SavepointScope::release()
+{
+    transaction_.releaseSavepoint(name_);
+    done_ = true;
+}
+
+}  // namespace quarvo::data
