@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace quarvo::core {
 namespace {
 
@@ -62,7 +64,8 @@ QStringList schemaOf(const TempDatabase& db)
         QStringLiteral("SELECT 'function', RDB$FUNCTION_NAME, RDB$FUNCTION_SOURCE, '', '', '' FROM RDB$FUNCTIONS "
                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
         QStringLiteral("SELECT 'privilege', RDB$USER, RDB$PRIVILEGE, RDB$RELATION_NAME, "
-                       "COALESCE(RDB$FIELD_NAME, ''), RDB$USER_TYPE FROM RDB$USER_PRIVILEGES"),
+                       "COALESCE(RDB$FIELD_NAME, ''), RDB$USER_TYPE FROM RDB$USER_PRIVILEGES "
+                       "WHERE RDB$RELATION_NAME NOT STARTING 'RDB$'"),  // not the generated domains
     };
     for (const QString& sql : queries) {
         data::Statement s(t);
@@ -77,6 +80,19 @@ QStringList schemaOf(const TempDatabase& db)
     }
     rows.sort();
     return rows;
+}
+
+// The rows of one schema that the other lacks, for a readable failure.
+std::string difference(const QStringList& actual, const QStringList& expected)
+{
+    QStringList lines;
+    for (const QString& row : actual)
+        if (!expected.contains(row))
+            lines << QStringLiteral("+ ") + row;
+    for (const QString& row : expected)
+        if (!actual.contains(row))
+            lines << QStringLiteral("- ") + row;
+    return lines.join(QLatin1Char('\n')).toStdString();
 }
 
 // Each row takes away what databases made before have lacked, or what a site's own database may
@@ -137,7 +153,7 @@ TEST(SchemaCheckTest, NothingIsShownWithoutAConnection)
 // second run changes nothing.
 TEST(SchemaUpgradeTest, AnOlderDatabaseEndsAsANewOneAndTheProgramsStatementsPrepare)
 {
-    const TempDatabase fresh;
+    const TempDatabase fresh(true);
     const QStringList today = schemaOf(fresh);
 
     TempDatabase db(true);
@@ -156,10 +172,12 @@ TEST(SchemaUpgradeTest, AnOlderDatabaseEndsAsANewOneAndTheProgramsStatementsPrep
             });
     ASSERT_NE(schemaOf(db), today);
 
-    ASSERT_EQ(upgrade(db.path()), QString());
-    EXPECT_EQ(schemaOf(db), today);
-    ASSERT_EQ(upgrade(db.path()), QString());
-    EXPECT_EQ(schemaOf(db), today);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(upgrade(db.path()), QString());
+        const QStringList upgraded = schemaOf(db);
+        EXPECT_TRUE(upgraded == today) << difference(upgraded, today);
+    }
 
     // The data module's statements prepare and its lists open on the upgraded data, and the
     // start-up check finds nothing missing.
@@ -196,7 +214,8 @@ TEST(SchemaUpgradeTest, AFailedUpgradeChangesNothing)
             });
     const QStringList before = schemaOf(db);
     EXPECT_NE(upgrade(db.path()), QString());
-    EXPECT_EQ(schemaOf(db), before);
+    const QStringList after = schemaOf(db);
+    EXPECT_TRUE(after == before) << difference(after, before);
 }
 
 }  // namespace
