@@ -137,8 +137,8 @@ TEST_F(StatementTexts, RoleRulesAtPreparationAfterTheGate)
                 } else {
                     const UpdateParts full = partsOf(mine), restricted = partsOf(actual[i]);
                     ASSERT_FALSE(restricted.table.isEmpty()) << actual[i].toStdString();
-                    EXPECT_EQ(restricted.table, full.table);
-                    EXPECT_EQ(restricted.condition, full.condition);
+                    EXPECT_EQ(restricted.table.toStdString(), full.table.toStdString());
+                    EXPECT_EQ(restricted.condition.toStdString(), full.condition.toStdString());
                     EXPECT_LT(restricted.columns.size(), full.columns.size());
                     for (const QString& column : restricted.columns)
                         EXPECT_TRUE(full.columns.contains(column)) << column.toStdString();
