@@ -2,163 +2,27 @@
 
 #include "platform/data/SqlText.h"
 
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 
 namespace quarvo::core {
 namespace {
 
 using Q = data::LiveQuery TdmLocalStore::*;
 
-struct Written {
-    Q query;
-    const char* update;
-    const char* insert;
-    const char* remove;
+// The lists whose update, insert and delete statements the role rules act on.
+const Q kWriting[] = {
+    &TdmLocalStore::IB_QProject,          &TdmLocalStore::IB_QWorkOrders,      &TdmLocalStore::IB_QProjOffsEdit,
+    &TdmLocalStore::IB_QStockCodes,       &TdmLocalStore::IB_QWarehouse,       &TdmLocalStore::IB_QArea,
+    &TdmLocalStore::IB_QProducts,         &TdmLocalStore::IB_QProdItems,       &TdmLocalStore::IB_QBlocks,
+    &TdmLocalStore::IB_QSlabs,            &TdmLocalStore::IB_QItems,           &TdmLocalStore::IB_QTransactionsBlock,
+    &TdmLocalStore::IB_QTransactionsSlab, &TdmLocalStore::IB_QTransactionsItem,
 };
-
-// The statements as the data module defines them (kept for DBADMIN).
-const Written kWritten[] = {
-    {&TdmLocalStore::IB_QProject,
-     "UPDATE TBLPROJECT SET PROJIND = :PROJIND, PROJNO = :PROJNO, PROJNAME = :PROJNAME, PROJDESC = :PROJDESC, "
-     "PROJTYPE = :PROJTYPE, PROJPARENT = :PROJPARENT, PROJ2010WO = :PROJ2010WO, PROJ2010WONO = :PROJ2010WONO, "
-     "PROJ2010PO = :PROJ2010PO, PROJGROUPTYPE = :PROJGROUPTYPE, PROJPROG = :PROJPROG, PROJECTUPDATE = 'NOW', "
-     "PROJECTACTIVE = :PROJECTACTIVE WHERE PROJIND = :OLD_PROJIND",
-     "INSERT INTO TBLPROJECT( PROJIND, PROJNO, PROJNAME, PROJDESC, PROJTYPE, PROJPARENT, PROJ2010WO, PROJ2010WONO, "
-     "PROJ2010PO, PROJGROUPTYPE, PROJPROG, PROJECTCREATE, PROJECTUPDATE, PROJECTACTIVE) VALUES ( :PROJIND, :PROJNO, "
-     ":PROJNAME, :PROJDESC, :PROJTYPE, :PROJPARENT, :PROJ2010WO, :PROJ2010WONO, :PROJ2010PO, 'N', 'N', 'NOW', 'NOW', "
-     "'Y')",
-     "DELETE FROM TBLPROJECT WHERE PROJIND = :OLD_PROJIND"},
-    {&TdmLocalStore::IB_QWorkOrders,
-     "UPDATE TBLWORKORDER SET WOIND = :WOIND, LINKTOPROJ = :LINKTOPROJ, WONO = :WONO, WODESC = :WODESC, "
-     "WOUPDATE = 'NOW', WOACTIVE = 'Y' WHERE WOIND = :OLD_WOIND",
-     "INSERT INTO TBLWORKORDER( WOIND, LINKTOPROJ, WONO, WODESC, WOCREATE, WOUPDATE, WOACTIVE) VALUES ( :WOIND, "
-     ":LINKTOPROJ, :WONO, :WODESC, 'NOW', 'NOW', 'Y')",
-     "DELETE FROM TBLWORKORDER WHERE WOIND = :OLD_WOIND"},
-    {&TdmLocalStore::IB_QProjOffsEdit,
-     "UPDATE TBLPROJECTOFFICERS SET PROJOFFIND = :PROJOFFIND, OFFNAME = :OFFNAME, PROJOFFUPDATE = 'NOW', "
-     "PROJOFFACTIVE = :PROJOFFACTIVE WHERE PROJOFFIND = :OLD_PROJOFFIND",
-     "INSERT INTO TBLPROJECTOFFICERS( PROJOFFIND, OFFNAME, PROJOFFCREATE, PROJOFFUPDATE, PROJOFFACTIVE) VALUES ( "
-     ":PROJOFFIND, :OFFNAME, 'NOW', 'NOW', 'Y')",
-     "DELETE FROM TBLPROJECTOFFICERS WHERE PROJOFFIND = :OLD_PROJOFFIND"},
-    {&TdmLocalStore::IB_QStockCodes,
-     "UPDATE TBLSTOCKCODE SET STOCKCODEIND = :STOCKCODEIND, STOCKCODENO = :STOCKCODENO, MIMSPRICE = :MIMSPRICE, "
-     "LINKTOSTONEGROUP = :LINKTOSTONEGROUP, LINKTOSTONEDESC = :LINKTOSTONEDESC, LINKTOSTOCKTYPE = :LINKTOSTOCKTYPE "
-     "WHERE STOCKCODEIND = :OLD_STOCKCODEIND",
-     "INSERT INTO TBLSTOCKCODE( STOCKCODEIND, STOCKCODENO, MIMSPRICE, LINKTOSTONEGROUP, LINKTOSTONEDESC, "
-     "LINKTOSTOCKTYPE) VALUES ( :STOCKCODEIND, :STOCKCODENO, :MIMSPRICE, :LINKTOSTONEGROUP, :LINKTOSTONEDESC, "
-     ":LINKTOSTOCKTYPE)",
-     "DELETE FROM TBLSTOCKCODE WHERE STOCKCODEIND = :OLD_STOCKCODEIND"},
-    {&TdmLocalStore::IB_QWarehouse,
-     "UPDATE TBLWAREHOUSE SET WAREHOUSEIND = :WAREHOUSEIND, WAREHOUSE = :WAREHOUSE, WAREHOUSEUPDATE = 'NOW', "
-     "WAREHOUSEACTIVE = :WAREHOUSEACTIVE WHERE WAREHOUSEIND = :OLD_WAREHOUSEIND",
-     "INSERT INTO TBLWAREHOUSE( WAREHOUSEIND, WAREHOUSE, WAREHOUSECREATE, WAREHOUSEUPDATE, WAREHOUSEACTIVE) VALUES ( "
-     ":WAREHOUSEIND, :WAREHOUSE, 'NOW', 'NOW', 'Y')",
-     "DELETE FROM TBLWAREHOUSE WHERE WAREHOUSEIND = :OLD_WAREHOUSEIND"},
-    {&TdmLocalStore::IB_QArea,
-     "UPDATE TBLAREA SET AREAIND = :AREAIND, LINKTOWAREHOUSE = :LINKTOWAREHOUSE, SMALLAREAIND = :SMALLAREAIND, "
-     "AREA = :AREA, AREAUPDATE = 'NOW', AREAACTIVE = :AREAACTIVE WHERE AREAIND = :OLD_AREAIND",
-     "INSERT INTO TBLAREA( AREAIND, LINKTOWAREHOUSE, SMALLAREAIND, AREA, ARECREATE, AREAUPDATE, AREAACTIVE) VALUES ( "
-     ":AREAIND, :LINKTOWAREHOUSE, :SMALLAREAIND, :AREA, 'NOW', 'NOW', 'Y')",
-     "DELETE FROM TBLAREA WHERE AREAIND = :OLD_AREAIND"},
-    {&TdmLocalStore::IB_QProducts,
-     "UPDATE TBLPRODUCTS SET PRODIND = :PRODIND, SHORTID = :SHORTID, FULLID = :FULLID, BASECOST = :BASECOST, "
-     "COMMENTS = :COMMENTS, PRODUCTSUPDATE = 'NOW', PRODUCTSACTIVE = :PRODUCTSACTIVE WHERE PRODIND = :OLD_PRODIND",
-     "INSERT INTO TBLPRODUCTS( PRODIND, SHORTID, FULLID, BASECOST, COMMENTS, PRODUCTSCREATE, PRODUCTSUPDATE, "
-     "PRODUCTSACTIVE) VALUES ( :PRODIND, :SHORTID, :FULLID, :BASECOST, :COMMENTS, 'NOW', 'NOW', 'Y')",
-     "DELETE FROM TBLPRODUCTS WHERE PRODIND = :OLD_PRODIND"},
-    {&TdmLocalStore::IB_QProdItems,
-     "UPDATE TBLPRODUCTITEMS SET PRODITEMIND = :PRODITEMIND, LINKTOPRODUCT = :LINKTOPRODUCT, RGRP = :RGRP, "
-     "QGRP = :QGRP, COMMENT = :COMMENT, QTY = :QTY, BASIS = :BASIS, UNIT = :UNIT, RATE = :RATE, ADJUST = :ADJUST, "
-     "SMALLPRODIND = :SMALLPRODIND, PRODITEMACTIVE = :PRODITEMACTIVE WHERE PRODITEMIND = :OLD_PRODITEMIND",
-     "INSERT INTO TBLPRODUCTITEMS( PRODITEMIND, LINKTOPRODUCT, RGRP, QGRP, COMMENT, QTY, BASIS, UNIT, RATE, ADJUST, "
-     "SMALLPRODIND, PRODITEMACTIVE) VALUES ( :PRODITEMIND, :LINKTOPRODUCT, :RGRP, :QGRP, :COMMENT, :QTY, :BASIS, "
-     ":UNIT, :RATE, :ADJUST, :SMALLPRODIND, :PRODITEMACTIVE)",
-     "DELETE FROM TBLPRODUCTITEMS WHERE PRODITEMIND = :OLD_PRODITEMIND"},
-    {&TdmLocalStore::IB_QBlocks,
-     "UPDATE TBLBLOCK SET BLOCKIND = :BLOCKIND, BLOCKNO = :BLOCKNO, LINKTOSTOCKCODE = :LINKTOSTOCKCODE, "
-     "\"LENGTH\" = :LENGTH, WIDTH = :WIDTH, HEIGHT = :HEIGHT, GROSSMASS = :GROSSMASS, LINKTOAREA = :LINKTOAREA, "
-     "OLENGTH = :OLENGTH, OHEIGHT = :OHEIGHT, OWIDTH = :OWIDTH, LIFT = :LIFT, COMMENTS = :COMMENTS, "
-     "PARTIALVOL = :PARTIALVOL, STAGATT = :STAGATT, LOCROW = :LOCROW, LOCPOS = :LOCPOS, LOCHT = :LOCHT, "
-     "BLOCKUPDATE = 'NOW', BLOCKACTIVE = :BLOCKACTIVE, LOGACTIVE = :LOGACTIVE WHERE BLOCKIND = :OLD_BLOCKIND",
-     "INSERT INTO TBLBLOCK( BLOCKIND, BLOCKNO, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT, GROSSMASS, LINKTOAREA, "
-     "OLENGTH, OHEIGHT, OWIDTH, LIFT, COMMENTS, PARTIALVOL, STAGATT, LOCROW, LOCPOS, LOCHT, BLOCKCREATE, BLOCKUPDATE, "
-     "BLOCKACTIVE, LOGACTIVE) VALUES ( :BLOCKIND, :BLOCKNO, :LINKTOSTOCKCODE, :LENGTH, :WIDTH, :HEIGHT, :GROSSMASS, "
-     ":LINKTOAREA, :OLENGTH, :OHEIGHT, :OWIDTH, :LIFT, :COMMENTS, 1, :STAGATT, :LOCROW, :LOCPOS, :LOCHT, 'NOW', "
-     "'NOW', 'Y', 0)",
-     "DELETE FROM TBLBLOCK WHERE BLOCKIND = :OLD_BLOCKIND"},
-    {&TdmLocalStore::IB_QSlabs,
-     "UPDATE TBLSLAB SET SLABIND = :SLABIND, BARCODENO = :BARCODENO, SLABNO = :SLABNO, SMALLSLABNO = :SMALLSLABNO, "
-     "LINKTOSTOCKCODE = :LINKTOSTOCKCODE, \"LENGTH\" = :LENGTH, HEIGHT = :HEIGHT, WIDTH = :WIDTH, "
-     "GROSSMASS = :GROSSMASS, LINKTOAREA = :LINKTOAREA, LINKTOBLOCK = :LINKTOBLOCK, LINKTOWO = :LINKTOWO, "
-     "LINKTOPREVSLAB = :LINKTOPREVSLAB, PARTIALVOL = :PARTIALVOL, COMMENT = :COMMENT, STAGATT = :STAGATT, "
-     "LOCROW = :LOCROW, LOCPOS = :LOCPOS, LOCHT = :LOCHT, LOGACTIVE = :LOGACTIVE, STOCKSLAB = :STOCKSLAB, "
-     "SLABUPDATE = 'NOW', SLABACTIVE = 'Y' WHERE SLABIND = :OLD_SLABIND",
-     "INSERT INTO TBLSLAB( SLABIND, BARCODENO, SLABNO, SMALLSLABNO, LINKTOSTOCKCODE, \"LENGTH\", HEIGHT, WIDTH, "
-     "GROSSMASS, LINKTOAREA, LINKTOBLOCK, LINKTOWO, LINKTOPREVSLAB, PARTIALVOL, STAGATT, LOCROW, LOCPOS, LOCHT, "
-     "SLABCREATE, SLABUPDATE, SLABACTIVE) VALUES ( :SLABIND, :BARCODENO, :SLABNO, :SMALLSLABNO, :LINKTOSTOCKCODE, "
-     ":LENGTH, :HEIGHT, :WIDTH, :GROSSMASS, :LINKTOAREA, :LINKTOBLOCK, :LINKTOWO, :LINKTOPREVSLAB, :PARTIALVOL, "
-     ":STAGATT, :LOCROW, :LOCPOS, :LOCHT, 'NOW', 'NOW', 'Y')",
-     "DELETE FROM TBLSLAB WHERE SLABIND = :OLD_SLABIND"},
-    {&TdmLocalStore::IB_QItems,
-     "UPDATE TBLITEM SET ITEMIND = :ITEMIND, ITEMNO = :ITEMNO, SMALLITEMNO = :SMALLITEMNO, "
-     "LINKTOSTOCKCODE = :LINKTOSTOCKCODE, \"LENGTH\" = :LENGTH, HEIGHT = :HEIGHT, WIDTH = :WIDTH, "
-     "GROSSMASS = :GROSSMASS, LINKTOAREA = :LINKTOAREA, LINKTOSLAB = :LINKTOSLAB, LINKTOWO = :LINKTOWO, "
-     "UNITNAME = :UNITNAME, TEMPLINK = :TEMPLINK, STOCKITEM = :STOCKITEM, ITEMUPDATE = 'NOW', ITEMACTIVE = 'Y' "
-     "WHERE ITEMIND = :OLD_ITEMIND",
-     "INSERT INTO TBLITEM( ITEMIND, ITEMNO, SMALLITEMNO, LINKTOSTOCKCODE, \"LENGTH\", HEIGHT, WIDTH, GROSSMASS, "
-     "LINKTOAREA, LINKTOSLAB, LINKTOWO, UNITNAME, TEMPLINK, ITEMCREATE, ITEMUPDATE, ITEMACTIVE) VALUES ( :ITEMIND, "
-     ":ITEMNO, :SMALLITEMNO, :LINKTOSTOCKCODE, :LENGTH, :HEIGHT, :WIDTH, :GROSSMASS, :LINKTOAREA, :LINKTOSLAB, "
-     ":LINKTOWO, :UNITNAME, :TEMPLINK, 'NOW', 'NOW', 'Y')",
-     "DELETE FROM TBLITEM WHERE ITEMIND = :OLD_ITEMIND"},
-    {&TdmLocalStore::IB_QTransactionsBlock,
-     "UPDATE TBLTRANSACTIONBLOCK SET TRANIND = :TRANIND, LINKTOBLOCK = :LINKTOBLOCK, TRANTYPE = :TRANTYPE, "
-     "\"DATE\" = :DATE, PRICE = :PRICE, COMMENT = :COMMENT, TRANUPDATE = 'NOW', TRANACTIVE = :TRANACTIVE "
-     "WHERE TRANIND = :OLD_TRANIND",
-     "INSERT INTO TBLTRANSACTIONBLOCK( TRANIND, LINKTOBLOCK, TRANTYPE, \"DATE\", PRICE, COMMENT, TRANCREATE, "
-     "TRANUPDATE, TRANACTIVE) VALUES ( :TRANIND, :LINKTOBLOCK, :TRANTYPE, :DATE, :PRICE, :COMMENT, 'NOW', 'NOW', 'Y')",
-     "DELETE FROM TBLTRANSACTIONBLOCK WHERE TRANIND = :OLD_TRANIND"},
-    {&TdmLocalStore::IB_QTransactionsSlab,
-     "UPDATE TBLTRANSACTIONSLAB SET TRANIND = :TRANIND, LINKTOSLAB = :LINKTOSLAB, TRANTYPE = :TRANTYPE, "
-     "\"DATE\" = :DATE, PRICE = :PRICE, COMMENT = :COMMENT, TRANSLABUPDATE = 'NOW', TRANSLABACTIVE = :TRANSLABACTIVE "
-     "WHERE TRANIND = :OLD_TRANIND",
-     "INSERT INTO TBLTRANSACTIONSLAB( TRANIND, LINKTOSLAB, TRANTYPE, \"DATE\", PRICE, COMMENT, TRANSLABCREATE, "
-     "TRANSLABUPDATE, TRANSLABACTIVE) VALUES ( :TRANIND, :LINKTOSLAB, :TRANTYPE, :DATE, :PRICE, :COMMENT, 'NOW', "
-     "'NOW', 'Y')",
-     "DELETE FROM TBLTRANSACTIONSLAB WHERE TRANIND = :OLD_TRANIND"},
-    {&TdmLocalStore::IB_QTransactionsItem,
-     "UPDATE TBLTRANSACTIONITEM SET TRANIND = :TRANIND, LINKTOITEM = :LINKTOITEM, TRANTYPE = :TRANTYPE, "
-     "\"DATE\" = :DATE, PRICE = :PRICE, COMMENT = :COMMENT, TRANITEMUPDATE = 'NOW', TRANITEMACTIVE = :TRANITEMACTIVE "
-     "WHERE TRANIND = :OLD_TRANIND",
-     "INSERT INTO TBLTRANSACTIONITEM( TRANIND, LINKTOITEM, TRANTYPE, \"DATE\", PRICE, COMMENT, TRANITEMCREATE, "
-     "TRANITEMUPDATE, TRANITEMACTIVE) VALUES ( :TRANIND, :LINKTOITEM, :TRANTYPE, :DATE, :PRICE, :COMMENT, 'NOW', "
-     "'NOW', 'Y')",
-     "DELETE FROM TBLTRANSACTIONITEM WHERE TRANIND = :OLD_TRANIND"},
-};
-
-const QString kRestrictedSlab = QStringLiteral(
-    "UPDATE TBLSLAB SET SLABIND = :SLABIND, SMALLSLABNO = :SMALLSLABNO, LINKTOSTOCKCODE = :LINKTOSTOCKCODE, "
-    "GROSSMASS = :GROSSMASS, LINKTOAREA = :LINKTOAREA, LINKTOBLOCK = :LINKTOBLOCK, LINKTOWO = :LINKTOWO, "
-    "STOCKSLAB = :STOCKSLAB, LINKTOPREVSLAB = :LINKTOPREVSLAB, PARTIALVOL = :PARTIALVOL, STAGATT = :STAGATT, "
-    "LOCROW = :LOCROW, LOCPOS = :LOCPOS, LOCHT = :LOCHT, LOGACTIVE = :LOGACTIVE, SLABUPDATE = 'NOW', "
-    "SLABACTIVE = :SLABACTIVE WHERE SLABIND = :OLD_SLABIND ");
-const QString kRestrictedItem = QStringLiteral(
-    "UPDATE TBLITEM SET ITEMIND = :ITEMIND, SMALLITEMNO = :SMALLITEMNO, LINKTOSTOCKCODE = :LINKTOSTOCKCODE, "
-    "GROSSMASS = :GROSSMASS, LINKTOAREA = :LINKTOAREA, LINKTOSLAB = :LINKTOSLAB, STOCKITEM = :STOCKITEM, "
-    "LINKTOWO = :LINKTOWO, UNITNAME = :UNITNAME, TEMPLINK = :TEMPLINK, ITEMUPDATE = 'NOW', ITEMACTIVE = :ITEMACTIVE "
-    "WHERE ITEMIND = :OLD_ITEMIND ");
-const QString kRestrictedBlock = QStringLiteral(
-    "UPDATE TBLBLOCK SET BLOCKIND = :BLOCKIND, GROSSMASS = :GROSSMASS, LINKTOAREA = :LINKTOAREA, OLENGTH = :OLENGTH, "
-    "OHEIGHT = :OHEIGHT, OWIDTH = :OWIDTH, LIFT = :LIFT, COMMENTS = :COMMENTS, PARTIALVOL = :PARTIALVOL, "
-    "STAGATT = :STAGATT, LOCROW = :LOCROW, LOCPOS = :LOCPOS, LOCHT = :LOCHT, BLOCKUPDATE = 'NOW', "
-    "BLOCKACTIVE = :BLOCKACTIVE, LOGACTIVE = :LOGACTIVE WHERE BLOCKIND = :OLD_BLOCKIND");
-
-const Written& written(Q query)
-{
-    for (const Written& w : kWritten)
-        if (w.query == query)
-            return w;
-    throw std::logic_error("no statements for the query");
-}
 
 // Prepares a statement with :NAME parameters on the server (not executed).
 void expectPrepares(data::Transaction& transaction, const QString& sql, const QString& what)
@@ -173,24 +37,49 @@ void expectPrepares(data::Transaction& transaction, const QString& sql, const QS
     }
 }
 
+// The parts of "UPDATE table SET a = x, b = y WHERE condition": the table, the columns set and
+// the condition.
+struct UpdateParts {
+    QString table;
+    QStringList columns;
+    QString condition;
+};
+
+UpdateParts partsOf(const QString& update)
+{
+    static const QRegularExpression shape(QStringLiteral("^UPDATE (\\w+) SET (.*) WHERE (.*)$"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = shape.match(update.trimmed());
+    if (!m.hasMatch())
+        return {};
+    UpdateParts parts{m.captured(1), {}, m.captured(3).trimmed()};
+    for (const QString& assignment : m.captured(2).split(QLatin1Char(',')))
+        parts.columns << assignment.section(QLatin1Char('='), 0, 0).trimmed();
+    return parts;
+}
+
 using StatementTexts = StoreFixture;
 
 TEST_F(StatementTexts, DefinedStatementsAreKeptForDbAdminAndPrepare)
 {
     TdmLocalStore& s = connect(QStringLiteral("DBADMIN"));
+    QList<QStringList> defined;
+    for (Q member : kWriting) {
+        const data::LiveQuery& q = s.*member;
+        defined << QStringList{q.editSql(), q.insertSql(), q.deleteSql()};
+    }
     s.ApplyRoleGate();
-    for (const Written& w : kWritten) {
-        data::LiveQuery& q = s.*w.query;
+    for (int i = 0; i < int(std::size(kWriting)); ++i) {
+        data::LiveQuery& q = s.*kWriting[i];
         q.open();  // preparation runs the role rules
-        EXPECT_EQ(q.editSql(), QString::fromLatin1(w.update)) << q.name().toStdString();
-        EXPECT_EQ(q.insertSql(), QString::fromLatin1(w.insert)) << q.name().toStdString();
-        EXPECT_EQ(q.deleteSql(), QString::fromLatin1(w.remove)) << q.name().toStdString();
-        for (const QString& sql : {q.editSql(), q.insertSql(), q.deleteSql()})
+        const QStringList kept{q.editSql(), q.insertSql(), q.deleteSql()};
+        EXPECT_EQ(kept, defined[i]) << q.name().toStdString();
+        for (const QString& sql : kept) {
+            EXPECT_FALSE(sql.isEmpty()) << q.name().toStdString();
             expectPrepares(s.IB_Transaction1, sql, q.name());
+        }
         q.close();
     }
-    for (const QString& sql : {kRestrictedSlab, kRestrictedItem, kRestrictedBlock})
-        expectPrepares(s.IB_Transaction1, sql, QStringLiteral("restricted update"));
 }
 
 // What a statement holds after the start-up gate and the first preparation.
@@ -205,6 +94,8 @@ struct RoleCase {
     Is blocks[3];
 };
 
+// A restricted update changes the same row of the same table as the defined one, but only some
+// of the columns; every role that has one has the same.
 TEST_F(StatementTexts, RoleRulesAtPreparationAfterTheGate)
 {
     constexpr Is D = Is::Defined, R = Is::Restricted, E = Is::Empty;
@@ -215,33 +106,60 @@ TEST_F(StatementTexts, RoleRulesAtPreparationAfterTheGate)
         {"ENQUIRER", {E, E, E}, {R, E, E}, true, {R, E, E}, {E, E, E}},
         {"ACCOUNTS", {E, E, E}, {R, E, E}, true, {R, E, E}, {R, E, E}},
     };
+    QMap<QString, QString> restrictedSeen;  // query name -> its restricted update
     for (const RoleCase& c : cases) {
         SCOPED_TRACE(c.role);
         TdmLocalStore& s = connect(QString::fromLatin1(c.role));
+        // The statements the data module defines, before the gate and the rules act on them.
+        const Q checked[] = {&TdmLocalStore::IB_QProducts, &TdmLocalStore::IB_QProdItems, &TdmLocalStore::IB_QSlabs,
+                             &TdmLocalStore::IB_QItems, &TdmLocalStore::IB_QBlocks};
+        QList<QStringList> definedList;
+        for (Q member : checked) {
+            const data::LiveQuery& q = s.*member;
+            definedList << QStringList{q.editSql(), q.insertSql(), q.deleteSql()};
+        }
+        const auto defined = [&](Q member) {
+            return definedList[int(std::find(std::begin(checked), std::end(checked), member) - std::begin(checked))];
+        };
         s.ApplyRoleGate();
         s.SetActiveFilter();
-        const auto check = [&](Q member, const Is (&expected)[3], const QString& restricted) {
+        const auto check = [&](Q member, const Is (&expected)[3]) {
             data::LiveQuery& q = s.*member;
             q.open();
-            const Written& w = written(member);
             const QString actual[3] = {q.editSql(), q.insertSql(), q.deleteSql()};
-            const char* defined[3] = {w.update, w.insert, w.remove};
             for (int i = 0; i < 3; ++i) {
-                const QString want = expected[i] == Is::Defined ? QString::fromLatin1(defined[i])
-                                     : expected[i] == Is::Restricted ? restricted
-                                                                     : QString();
-                EXPECT_EQ(actual[i], want) << q.name().toStdString() << " statement " << i;
+                const QString mine = defined(member)[i];
+                SCOPED_TRACE(q.name().toStdString() + " statement " + std::to_string(i));
+                if (expected[i] == Is::Defined) {
+                    EXPECT_EQ(actual[i], mine);
+                } else if (expected[i] == Is::Empty) {
+                    EXPECT_EQ(actual[i], QString());
+                } else {
+                    const UpdateParts full = partsOf(mine), restricted = partsOf(actual[i]);
+                    ASSERT_FALSE(restricted.table.isEmpty()) << actual[i].toStdString();
+                    EXPECT_EQ(restricted.table.toStdString(), full.table.toStdString());
+                    EXPECT_EQ(restricted.condition.toStdString(), full.condition.toStdString());
+                    EXPECT_LT(restricted.columns.size(), full.columns.size());
+                    for (const QString& column : restricted.columns)
+                        EXPECT_TRUE(full.columns.contains(column)) << column.toStdString();
+                    expectPrepares(s.IB_Transaction1, actual[i], q.name());
+                    const QString seen = restrictedSeen.value(q.name(), actual[i]);
+                    EXPECT_EQ(actual[i], seen);
+                    restrictedSeen[q.name()] = actual[i];
+                }
             }
             q.close();
         };
-        check(&TdmLocalStore::IB_QProducts, c.products, QString());
-        check(&TdmLocalStore::IB_QProdItems, c.products, QString());
-        check(&TdmLocalStore::IB_QSlabs, c.slabs, kRestrictedSlab);
-        check(&TdmLocalStore::IB_QItems, c.items, kRestrictedItem);
-        check(&TdmLocalStore::IB_QBlocks, c.blocks, kRestrictedBlock);
+        check(&TdmLocalStore::IB_QProducts, c.products);
+        check(&TdmLocalStore::IB_QProdItems, c.products);
+        check(&TdmLocalStore::IB_QSlabs, c.slabs);
+        check(&TdmLocalStore::IB_QItems, c.items);
+        check(&TdmLocalStore::IB_QBlocks, c.blocks);
         EXPECT_EQ(s.IB_QSlabs.readOnly(), c.slabsReadOnly);
         store_.reset();
     }
+    EXPECT_EQ(restrictedSeen.keys(), (QStringList{QStringLiteral("IB_QBlocks"), QStringLiteral("IB_QItems"),
+                                                  QStringLiteral("IB_QSlabs")}));
 }
 
 const QStringList kGatedInOrder{

@@ -1,5 +1,6 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/startup/ConnectionSetup.h"
+#include "core/datamodule/startup/SchemaCheck.h"
 #include "core/datamodule/startup/StartupTexts.h"
 #include "core/dialogs/MessageDialog.h"
 #include "core/globals/ProcessValues.h"
@@ -151,6 +152,7 @@ void TdmLocalStore::DataModuleCreate(const QStringList& arguments)
     SaveSettings();
 
     secondConnection(*this);
+    startup::warnOfMissingSchemaObjects(IB_Connection1);
 
     ApplyRoleGate();
     SetActiveFilter();
