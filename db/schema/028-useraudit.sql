@@ -32,7 +32,9 @@ GRANT USAGE ON EXCEPTION E_USERAUDIT_OTHER_USER TO TRIGGER USERAUDIT_BIU;
    USERAUDIT on its own (which would reset the age of a password that never changed). The row
    is written when a user's own ALTER USER sets a password; the text of the statement tells
    whether it does: a PASSWORD clause is the word PASSWORD outside literals, quoted names,
-   comments and parentheses (the TAGS list), followed by a string literal. */
+   comments and parentheses (the TAGS list), followed by a string literal. A literal or quoted
+   name is skipped whole; a doubled quote stays inside it. (No comments inside the body: the
+   upgrade script drops comments, and the stored source must read the same either way.) */
 SET TERM ^ ;
 CREATE FUNCTION SETS_PASSWORD (SQL_TEXT VARCHAR(8191) CHARACTER SET NONE) RETURNS BOOLEAN AS
   DECLARE I INTEGER = 1;
@@ -51,7 +53,6 @@ BEGIN
     BEGIN
       IF (C = '''' AND AFTER_PASSWORD) THEN
         RETURN TRUE;
-      /* Skip the literal or quoted name; a doubled quote stays inside it. */
       Q = C;
       I = I + 1;
       WHILE (I <= N) DO

@@ -115,7 +115,8 @@ TEST(SchemaCheckTest, NamesEachMissingObjectTheProgramNeeds)
          {QStringLiteral("view SLABPROCESSING"), QStringLiteral("view SLABPROCSUMMARY"),
           QStringLiteral("view SLABPROCESSING, column SMALLSLABNO")}},
         {"a table and the procedure",
-         {QStringLiteral("DROP TABLE USERAUDIT"), QStringLiteral("DROP PROCEDURE SELECTTRANSACTIONS")},
+         {QStringLiteral("DROP TRIGGER USERAUDIT_PASSWORD_CHANGE"), QStringLiteral("DROP TABLE USERAUDIT"),
+          QStringLiteral("DROP PROCEDURE SELECTTRANSACTIONS")},
          {QStringLiteral("table USERAUDIT"), QStringLiteral("procedure SELECTTRANSACTIONS")}},
     };
     for (const MissingCase& c : cases) {

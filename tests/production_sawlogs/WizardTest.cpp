@@ -19,6 +19,7 @@ namespace {
 using reports::blankBridgeSawLogSheet;
 using reports::bridgeSawLogSheet;
 using reports::gangSawLogSheet;
+using reports::kGangSawLogClass;
 
 class SawLogWizardTest : public SawLogTest {
 protected:

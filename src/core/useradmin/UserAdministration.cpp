@@ -396,13 +396,12 @@ void GrantRoleToUser(const UserAdminSite& site, const QString& role, const QStri
     data::Transaction& t = site.transaction;
     if (countOf(t, QStringLiteral("SELECT COUNT(*) ROLEEXISTS FROM RDB$ROLES WHERE RDB$ROLE_NAME=?"), {role}) == 0) {
         try {
-            t.savepoint(QStringLiteral("CREATE_ROLE"));
+            data::SavepointScope step(t, QStringLiteral("CREATE_ROLE"));
             t.execute(QStringLiteral("CREATE ROLE ") + quoteIdentifier(role));
-            t.releaseSavepoint(QStringLiteral("CREATE_ROLE"));
+            step.release();
             site.note(QStringLiteral("Role: ") + role + QStringLiteral(", Created on server/database ") +
                       site.database());
         } catch (const data::DbError&) {
-            t.rollbackToSavepoint(QStringLiteral("CREATE_ROLE"));
             site.note(QStringLiteral("Failed to create Role: ") + role + QStringLiteral(", on server/database ") +
                       site.database());
         }

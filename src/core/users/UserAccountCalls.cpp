@@ -8,6 +8,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/SecurityService.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionScope.h"
 
 #include <QDebug>
 
@@ -65,6 +66,7 @@ void AlterUser(data::Connection& connection, data::Cursor& userAudit, const QStr
 {
     data::Transaction& transaction = userAudit.transaction();
     try {
+        data::TransactionScope scope(transaction, data::TransactionScope::OnRollback::Refresh);
         data::UserAccount account;
         if (!data::SecurityService(connection).find(gUserName, account))
             throw data::DbError::local(QStringLiteral("User %1 not found").arg(gUserName));
@@ -92,7 +94,7 @@ void AlterUser(data::Connection& connection, data::Cursor& userAudit, const QStr
         transaction.execute(data::SecurityService::alterStatement(account));
         if (passwordChanged && recorded() != before + 1)
             throw data::DbError::local(QStringLiteral("The database did not record the password change"));
-        transaction.commit();
+        scope.commit();
 
         if (passwordChanged) {
             bPasswordChanged = true;
@@ -108,11 +110,6 @@ void AlterUser(data::Connection& connection, data::Cursor& userAudit, const QStr
         }
     } catch (...) {
         const QString reason = failureText(std::current_exception());
-        try {
-            if (transaction.active())
-                transaction.rollback();
-        } catch (...) {
-        }
         qWarning().noquote() << "Changing the account" << gUserName << "failed:" << reason;
         // The failure goes to the log only: the box does not claim that a report was sent.
         showOutcome(QStringLiteral("Action Failed"),

@@ -25,6 +25,8 @@ public:
     void commitNoRefresh();
     // Rolls back now, as leaving the scope would, but lets a failure reach the caller.
     void rollback();
+    // Leaves the work pending in the transaction, for its owner to commit or roll back later.
+    void dismiss() { done_ = true; }
 
 private:
     Transaction& transaction_;

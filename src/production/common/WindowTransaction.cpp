@@ -2,6 +2,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/TransactionScope.h"
 #include "platform/ui/Application.h"
 #include "production/common/Boxes.h"
 
@@ -78,21 +79,16 @@ bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& wr
     try {
         if (IB_Transaction1.active())
             IB_Transaction1.rollbackNoRefresh();
+        data::TransactionScope scope(IB_Transaction1);
         IB_Transaction1.start();
         writes(*this);
         IB_CTransact.close();
-        IB_Transaction1.commitNoRefresh();
+        scope.commitNoRefresh();
         return true;
     } catch (const std::exception& failure) {
+        // The scope has rolled the submission back (or dropped it with a lost connection).
         qWarning("Submission rolled back: %s", failure.what());
         IB_CTransact.close();
-        try {
-            if (IB_Transaction1.active())
-                IB_Transaction1.rollbackNoRefresh();
-        } catch (const std::exception&) {
-            // The connection may be gone; the server drops the transaction with it.
-            IB_Transaction1.forget();
-        }
         const std::exception_ptr error = std::current_exception();
         if (told == Told::EveryFailure || isConflict(error))
             plainMessage(failureText);

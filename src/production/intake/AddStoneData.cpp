@@ -4,6 +4,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "platform/data/DbError.h"
+#include "platform/data/TransactionScope.h"
 #include "platform/ui/Asker.h"
 #include "production/common/Boxes.h"
 #include "production/intake/StoneBatchInsert.h"
@@ -304,13 +305,13 @@ void AddStoneData::beforeStagedPost(data::LiveQuery& rows)
         return;
     bool taken = false;
     try {
+        // Only a look: the read's transaction ends with this block.
+        data::TransactionScope look(IB_Transaction1.IB_Transaction1);
         taken = barcodeTaken(IB_Transaction1.IB_Transaction1, rows.value(QStringLiteral("BARCODENO")).toString(),
                              rows.value(QStringLiteral("ID")));
     } catch (const data::DbError&) {
         taken = true;
     }
-    if (IB_Transaction1.IB_Transaction1.active())
-        IB_Transaction1.IB_Transaction1.rollbackNoRefresh();
     if (taken) {
         ui::ask(ui::BoxType::Error, QString(), kDuplicateBarcodeMessage, {ui::StdButton::Ok});
         throw data::AbortError();

@@ -3,6 +3,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/FormPlacement.h"
 #include "platform/data/Cursor.h"
+#include "platform/data/TransactionScope.h"
 #include "platform/dataui/TIB_CheckBox.h"
 #include "production/common/Boxes.h"
 #include "production/common/DataReadout.h"
@@ -17,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace quarvo::production {
 
 TdlgGWSawLogWiz* dlgGWSawLogWiz = nullptr;
@@ -30,12 +33,16 @@ namespace {
 // writes nothing. False when the row was already on a log.
 bool openLog(data::Transaction& transaction, const QString& update, const QString& event, const QVariant& key)
 {
-    const QString point = QStringLiteral("SAWLOGOPEN");
-    const bool started = transaction.active();
-    if (started)
-        transaction.savepoint(point);
+    // Within a transaction that holds other work only this opening is undone on a failure;
+    // a transaction of its own is rolled back whole.
+    std::optional<data::SavepointScope> step;
+    std::optional<data::TransactionScope> whole;
+    if (transaction.active())
+        step.emplace(transaction, QStringLiteral("SAWLOGOPEN"));
+    else
+        whole.emplace(transaction);
     bool opened = false;
-    try {
+    {
         data::Cursor log(transaction);
         log.setSql(update);
         log.setParam(QStringLiteral("KEY"), key);
@@ -47,15 +54,11 @@ bool openLog(data::Transaction& transaction, const QString& update, const QStrin
             log.execute();
         }
         log.close();
-        if (started)
-            transaction.releaseSavepoint(point);
-    } catch (...) {
-        if (started)
-            transaction.rollbackToSavepoint(point);
-        else
-            transaction.rollbackNoRefresh();
-        throw;
     }
+    if (step)
+        step->release();
+    else
+        whole->dismiss();
     return opened;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TransactionScope.h"
 #include "core/audit/AuditFile.h"
 
 #include <QFileInfo>
@@ -283,10 +284,10 @@ private:
     {
         data::Transaction probe(audit_.connection(), data::Isolation::Concurrency, /*readOnly=*/false, /*wait=*/false);
         try {
+            // Only a trial: the insert is never kept.
+            data::TransactionScope trial(probe);
             data::execute(probe, QStringLiteral("INSERT INTO TBLADDPSTONE (RFID) VALUES(?)"), {tag});
-            probe.rollback();
         } catch (const data::DbError& error) {
-            probe.rollbackNoRefresh();
             if (!error.hasCode(isc_unique_key_violation) && !error.hasCode(isc_no_dup) && !error.isConflict())
                 throw;
             throw ImportEnded{QStringLiteral("Duplicate Barcode: ") + tag + QStringLiteral("; not allowed....") + kCrLf +
@@ -345,20 +346,14 @@ AuditImportResult ImportAuditFile(const QString& fileName, AuditImportEnv& env)
     data::Transaction audit(env.auditConnection, data::Isolation::Concurrency);
     std::optional<AuditImporter> importer;
     try {
+        data::TransactionScope scope(audit);
         importer.emplace(fileName, env, audit);
         result.counts = importer->run(file.rows);
-        audit.commit();
+        scope.commit();
     } catch (const ImportEnded& ended) {
-        audit.rollbackNoRefresh();
         result.notices = importer->notices();
         result.message = ended.reason;
         return result;
-    } catch (...) {
-        try {
-            audit.rollbackNoRefresh();
-        } catch (...) {
-        }
-        throw;
     }
     result.outcome = ImportOutcome::Completed;
     result.notices = importer->notices();
@@ -382,16 +377,9 @@ void resetReconciliation(data::Connection& audit)
     if (!audit.connected())
         audit.connect();
     data::Transaction transaction(audit, data::Isolation::Concurrency);
-    try {
-        data::execute(transaction, QStringLiteral("UPDATE TBLBLOCK SET AUDIT='N'"));
-        transaction.commit();
-    } catch (...) {
-        try {
-            transaction.rollbackNoRefresh();
-        } catch (...) {
-        }
-        throw;
-    }
+    data::TransactionScope scope(transaction);
+    data::execute(transaction, QStringLiteral("UPDATE TBLBLOCK SET AUDIT='N'"));
+    scope.commit();
 }
 
 }  // namespace quarvo::workspace::audit
