@@ -375,6 +375,8 @@ void Statement::execute(const QVariantList& params)
             throw e.heldByRunningTransaction();
         throw;
     }
+    if (!resultSet_)
+        transaction_->noteWrite();  // anything but a select may have changed rows
 }
 
 bool Statement::fetch()

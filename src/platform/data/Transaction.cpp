@@ -75,6 +75,34 @@ void Transaction::commit()
     refreshDatasets();
 }
 
+void Transaction::commitKeepingRows()
+{
+    postPending();
+    const bool wroteOutside = wroteOutsideDatasets();
+    commitNoRefresh();
+    updateDatasetsKeepingRows(true, wroteOutside);
+}
+
+void Transaction::rollbackKeepingRows()
+{
+    cancelPending();
+    const bool wroteOutside = wroteOutsideDatasets();
+    rollbackNoRefresh();
+    updateDatasetsKeepingRows(false, wroteOutside);
+}
+
+void Transaction::updateDatasetsKeepingRows(bool committed, bool wroteOutside)
+{
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_)) {
+        if (!q->isOpen())
+            continue;
+        if (wroteOutside)
+            q->refresh();
+        else
+            q->refreshKeepingRows(committed);
+    }
+}
+
 void Transaction::commitNoRefresh()
 {
     if (!handle_)
@@ -86,6 +114,7 @@ void Transaction::commitNoRefresh()
     handle_->commit(&st);
     st.check();
     handle_ = nullptr;
+    writes_ = datasetWrites_ = 0;
 }
 
 void Transaction::rollback()
@@ -109,9 +138,11 @@ void Transaction::rollbackNoRefresh()
         ITransaction* dead = handle_;
         handle_ = nullptr;
         dead->release();
+        writes_ = datasetWrites_ = 0;
         st.check();
     }
     handle_ = nullptr;
+    writes_ = datasetWrites_ = 0;
 }
 
 void Transaction::abandon()
@@ -171,20 +202,27 @@ void Transaction::commitRetaining()
 
 void Transaction::savepoint(const QString& name)
 {
-    execute(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
+    runControl(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
 }
 
 void Transaction::rollbackToSavepoint(const QString& name)
 {
-    execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + quoteIdentifier(name));
+    runControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + quoteIdentifier(name));
 }
 
 void Transaction::releaseSavepoint(const QString& name)
 {
-    execute(QStringLiteral("RELEASE SAVEPOINT ") + quoteIdentifier(name));
+    runControl(QStringLiteral("RELEASE SAVEPOINT ") + quoteIdentifier(name));
 }
 
 void Transaction::execute(const QString& sql)
+{
+    runControl(sql);
+    noteWrite();
+}
+
+// Runs a statement without counting it as a write (savepoints change no rows).
+void Transaction::runControl(const QString& sql)
 {
     ITransaction* t = handle();
     const QByteArray text = toLatin1Checked(sql);
