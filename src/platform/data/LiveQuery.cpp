@@ -500,6 +500,7 @@ void LiveQuery::refreshKeepingRows(bool committed)
         reread.push_back(current_);
     std::sort(reread.begin(), reread.end(), std::greater<int>());
     const int before = current_;
+    bool currentGone = false;
     for (const int r : reread) {
         const char* old = d->rows[static_cast<size_t>(r)];
         QVariantList key;
@@ -519,6 +520,7 @@ void LiveQuery::refreshKeepingRows(bool committed)
         } else {
             // Gone since it was read (deleted by another user, or an insert rolled back).
             d->rows.erase(d->rows.begin() + r);
+            currentGone = currentGone || r == current_;
             if (current_ > r || current_ >= rowCount())
                 --current_;
             emit rowRemoved(r);
@@ -542,7 +544,7 @@ void LiveQuery::refreshKeepingRows(bool committed)
         followLookupKey();
     if (current_ < 0)
         bof_ = eof_ = true;
-    if (current_ != before && !controlsDisabled()) {
+    if ((current_ != before || currentGone) && !controlsDisabled()) {
         emit currentRowChanged(current_);
         if (afterScroll)
             afterScroll(*this);
