@@ -2,7 +2,6 @@
 
 #include "platform/data/SqlText.h"
 
-
 namespace quarvo::core {
 namespace {
 

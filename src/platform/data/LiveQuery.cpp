@@ -400,6 +400,7 @@ void LiveQuery::open()
         for (ColumnInfo& c : d->columns)
             c.name = c.name.toUpper();
         d->rowReader.reset();
+        d->resumeSelect.reset();
         prepared_ = true;
     }
     QVariantList values;
