@@ -197,14 +197,14 @@ int runReportMemory(const QString& target)
     const double before = statusMb("VmRSS:");
     reports::runReportCommand(QStringLiteral("acnrptVizoUseageYTD"), store->IB_TransactionReport, nullptr);
     QApplication::processEvents();
-    QWidget* preview = reports::window(cls);
+    QWidget* preview = reports::registry::window(cls);
     if (!preview) {
         std::fprintf(stderr, "the usage year-to-date preview did not open (%d boxes)\n", int(asker.shown().size()));
         return 1;
     }
     const double open = statusMb("VmRSS:");
     preview->close();
-    for (int i = 0; i < 5 && reports::isOpen(cls); ++i) {
+    for (int i = 0; i < 5 && reports::registry::isOpen(cls); ++i) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
