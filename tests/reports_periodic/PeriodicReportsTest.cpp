@@ -279,7 +279,7 @@ const char* const kOneBlockPrevious =
     "FROM TBLSLAB JOIN TBLTRANSACTIONSLAB ON TBLTRANSACTIONSLAB.LINKTOSLAB=TBLSLAB.SLABIND "
     "WHERE TBLTRANSACTIONSLAB.TRANTYPE=2 AND TBLTRANSACTIONSLAB.\"DATE\"<:MSTART AND TBLSLAB.LINKTOBLOCK=:BLOCKIND";
 
-// The states the usage report reads at once for the blocks it prints are those of the one-block
+// The states the usage report reads for every block at once are those of the one-block
 // statements, for each block and for months before, in and after the fixture's events, with
 // Slabs of one block sawn at the same moment print in the order of their small numbers, not of
 // their keys or their numbers as text (slab 9 before slab 10).
@@ -323,29 +323,14 @@ TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
             t.execute(QString::fromLatin1(sql));
         t.commit();
     }
-    int compared = 0;
-    int unread = 0;
-    for (const bool ytd : {false, true})
     for (int month : {4, 5, 6, 7, 8}) {
         PeriodInputs in = june2024();
         in.today = QDate(2024, month, 20);
         in.reportMonth = month;
         TRptVizoUse r(reportTransaction.get());
-        ytd ? setUpUsageYtd(r, in) : setUpUsageMonthly(r, in);
-        QSet<qlonglong> printed;
-        for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next())
-            printed.insert(r.IBOQEstimate.value("BLOCKIND").toLongLong());
+        setUpUsageMonthly(r, in);
         for (int block = 1; block <= 4; ++block) {
-            SCOPED_TRACE(QString("%1 %2 block %3").arg(ytd ? "year" : "month", r.monthKey).arg(block).toStdString());
-            const UsageBlockState none = r.blockState(block);
-            if (!printed.contains(block)) {
-                // Only the blocks the report prints are read.
-                EXPECT_EQ(QString("%1|%2|%3").arg(none.bpproc).arg(none.bfproc).arg(none.bppproc), "0|0|0");
-                EXPECT_TRUE(none.previousVolume.isNull());
-                ++unread;
-                continue;
-            }
-            ++compared;
+            SCOPED_TRACE(QString("%1 block %2").arg(r.monthKey).arg(block).toStdString());
             const QStringList state = rowsOf(
                 kOneBlockState, {{"MKEY", r.monthKey}, {"MSTART", monthStart(r.monthKey)}, {"BLOCKIND", block}});
             ASSERT_EQ(state.size(), 1);
@@ -358,8 +343,6 @@ TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
             EXPECT_DOUBLE_EQ(s.previousVolume.toDouble(), previous[0].toDouble());
         }
     }
-    EXPECT_GT(compared, 0);
-    EXPECT_GT(unread, 0);
 }
 
 // The year form selects the financial year by date: the same rows as the month-key comparison

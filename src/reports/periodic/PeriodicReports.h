@@ -68,11 +68,11 @@ class TRptVizoUse : public report::Report {
 public:
     explicit TRptVizoUse(data::Transaction* transaction);
     report::ReportQuery IBOQEstimate;    // slabs processed in the period
-    report::ReportQuery IBOQBlockState;  // the period's blocks' processing counts in and before the month
-    report::ReportQuery IBOQPrevious;    // the period's blocks' volume of slabs created before the month
+    report::ReportQuery IBOQBlockState;  // every block's processing counts in and before the month
+    report::ReportQuery IBOQPrevious;    // every block's volume of slabs created before the month
     report::ReportQuery IBOQuery1;       // the stock-code line
-    // Reads the state of the blocks of the report's period for the month the set-up chose (both
-    // statements once) and keeps it by block key.
+    // Reads the state of every block for the month the set-up chose (both statements once) and
+    // keeps it by block key.
     void readBlockStates();
     // The state of a block read by readBlockStates(); a block it did not meet has none.
     UsageBlockState blockState(const QVariant& blockInd) const;

@@ -55,38 +55,26 @@ const QString kUsageSelect = QStringLiteral(
 // Each block is one group: its slabs follow one another whatever their dates.
 const QString kUsageOrder = QStringLiteral("ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3");
 
-// The blocks the report prints: those with a slab created (type 2) in the report's period, a
-// date range [:PBEGIN, :PEND) (the month, or the year to date). The two statements below read
-// only these blocks' events, not every block's; the report looks states up for its own blocks
-// alone, so the states it finds are the same.
-const QString kUsagePeriodBlocks = QStringLiteral(
-    "(SELECT DISTINCT PS.LINKTOBLOCK AS BLOCKIND\n"
-    "   FROM TBLTRANSACTIONSLAB PT JOIN TBLSLAB PS ON PS.SLABIND=PT.LINKTOSLAB\n"
-    "  WHERE PT.TRANTYPE=2 AND PT.\"DATE\">=:PBEGIN AND PT.\"DATE\"<:PEND) P\n");
-
-// The processing state of each of those blocks in the report's month, one row for each block
-// with part (type 4) or full (type 5) processing up to the month's end: the counts of part and
-// full processing in the month and of part processing before the month's first day
-// ("previous"). A block without such events has no row and counts 0 everywhere. The month is a
-// date range, the same events as comparing the month key of the event's date.
+// The processing state of every block in the report's month, one row for each block with part
+// (type 4) or full (type 5) processing up to the month's end: the counts of part and full
+// processing in the month and of part processing before the month's first day ("previous").
+// A block without such events has no row and counts 0 everywhere. The month is a date range,
+// the same events as comparing the month key of the event's date.
 const QString kUsageBlockState = QStringLiteral(
     "SELECT TB.LINKTOBLOCK AS BLOCKIND\n"
     "     , SUM(IIF(TB.TRANTYPE=4 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BPPROC\n"
     "     , SUM(IIF(TB.TRANTYPE=5 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BFPROC\n"
     "     , SUM(IIF(TB.TRANTYPE=4 AND TB.\"DATE\"<:MSTART, 1, 0)) AS BPPPROC\n"
-    "FROM ") + kUsagePeriodBlocks + QStringLiteral(
-    "JOIN TBLTRANSACTIONBLOCK TB ON TB.LINKTOBLOCK=P.BLOCKIND\n"
+    "FROM TBLTRANSACTIONBLOCK TB\n"
     "WHERE TB.TRANTYPE IN (4, 5) AND TB.\"DATE\"<:MEND\n"
     "GROUP BY TB.LINKTOBLOCK");
 
-// The volume of each of those blocks' slabs created (type 2) before the month's first day, a
-// slab counted once for each such event; a block without one has no row (its volume is null).
+// The volume of each block's slabs created (type 2) before the month's first day, a slab counted
+// once for each such event; a block without one has no row (its volume is null).
 const QString kUsagePrevious = QStringLiteral(
     "SELECT S.LINKTOBLOCK AS BLOCKIND\n"
     "     , SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) AS TSVOL\n"
-    "FROM ") + kUsagePeriodBlocks + QStringLiteral(
-    "JOIN TBLSLAB S ON S.LINKTOBLOCK=P.BLOCKIND\n"
-    "JOIN TBLTRANSACTIONSLAB TS ON TS.LINKTOSLAB=S.SLABIND\n"
+    "FROM TBLTRANSACTIONSLAB TS JOIN TBLSLAB S ON S.SLABIND=TS.LINKTOSLAB\n"
     "WHERE TS.TRANTYPE=2 AND TS.\"DATE\"<:MSTART\n"
     "GROUP BY S.LINKTOBLOCK");
 
@@ -348,20 +336,14 @@ UsageBlockState TRptVizoUse::blockState(const QVariant& blockInd) const
 
 namespace {
 
-// `period` is the date range of the report's slab events, which gives the blocks it prints.
-void startUsage(TRptVizoUse& r, const PeriodInputs& in, const DateRange* period)
+void startUsage(TRptVizoUse& r, const PeriodInputs& in)
 {
     r.TBVOL = r.TMIMS = r.TSCBVOL = r.TSCVOL = r.TBVOLM = r.TMIMSM = 0;
     r.monthKey = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.ytdYear);
     const QDate start = monthStart(r.monthKey);
-    const QDate begin = period ? period->begin : start;
-    const QDate end = period ? period->end : start.addMonths(1);
-    for (report::ReportQuery* q : {&r.IBOQBlockState, &r.IBOQPrevious}) {
-        q->setParam(QStringLiteral("PBEGIN"), begin);
-        q->setParam(QStringLiteral("PEND"), end);
-        q->setParam(QStringLiteral("MSTART"), start);
-    }
+    r.IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
     r.IBOQBlockState.setParam(QStringLiteral("MEND"), start.addMonths(1));
+    r.IBOQPrevious.setParam(QStringLiteral("MSTART"), start);
     r.readBlockStates();
 }
 
@@ -369,7 +351,7 @@ void startUsage(TRptVizoUse& r, const PeriodInputs& in, const DateRange* period)
 
 void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in)
 {
-    startUsage(r, in, nullptr);
+    startUsage(r, in);
     r.item(QStringLiteral("QRLabel10"))->text = monthlyHeader(QStringLiteral("Monthly Usage - "), r.monthKey);
     r.IBOQEstimate.setParam(QStringLiteral("IMDATE"), r.monthKey);
     r.IBOQEstimate.open();
@@ -377,12 +359,12 @@ void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in)
 
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in)
 {
+    startUsage(r, in);
+    r.item(QStringLiteral("QRLabel10"))->text = ytdHeader(QStringLiteral("Usage"), in.ytdPeriod, in.ytdYear);
+    r.item(QStringLiteral("QRLabel21"))->text = ytdSummaryLabel(in.ytdYear);
     // The year's months as a date range on the processing date: the same rows as comparing
     // the month key's year and month, and the date index can serve it.
     const DateRange range = yearRange(in.ytdPeriod, in.ytdYear);
-    startUsage(r, in, &range);
-    r.item(QStringLiteral("QRLabel10"))->text = ytdHeader(QStringLiteral("Usage"), in.ytdPeriod, in.ytdYear);
-    r.item(QStringLiteral("QRLabel21"))->text = ytdSummaryLabel(in.ytdYear);
     r.IBOQEstimate.setSql(kUsageSelect + QStringLiteral("TDATE>=:BDATE AND TDATE<:EDATE\n") + kUsageOrder);
     r.IBOQEstimate.setParam(QStringLiteral("BDATE"), range.begin);
     r.IBOQEstimate.setParam(QStringLiteral("EDATE"), range.end);
