@@ -138,6 +138,9 @@ int runList(const QString& large, const QString& small, int run)
     auto store = connectStore(large);
     data::LiveQuery& blocks = store->IB_QBlocks;
     blocks.open();
+    // Once untimed, so that both timed saves find their statements prepared.
+    editComment(blocks, run + 1);
+    workspace::saveEdits(store->IB_Transaction1, {});
     editComment(blocks, run);
     QElapsedTimer t;
     t.start();
@@ -190,6 +193,8 @@ int runReportMemory(const QString& target)
     // The usage year to date of the bench data's busiest financial year.
     core::YTDYear = 2023;
     core::YTDPeriod = 0;
+    // The logo the program ships beside itself.
+    core::LogoFilePath = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/Orlet.bmp");
     ui::ScriptedAsker asker;
     auto store = connectStore(target);
     const QString cls = QStringLiteral("TRptVizoUse");
@@ -199,7 +204,9 @@ int runReportMemory(const QString& target)
     QApplication::processEvents();
     QWidget* preview = reports::registry::window(cls);
     if (!preview) {
-        std::fprintf(stderr, "the usage year-to-date preview did not open (%d boxes)\n", int(asker.shown().size()));
+        std::fprintf(stderr, "the usage year-to-date preview did not open\n");
+        for (const ui::Box& box : asker.shown())
+            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
         return 1;
     }
     const double open = statusMb("VmRSS:");
