@@ -493,10 +493,19 @@ void LiveQuery::refreshKeepingRows(bool committed)
     cancelPending();
     // The rows to read again, from the last so that dropping one leaves the others' places.
     std::vector<int> reread;
-    if (!d->written.empty())
+    if (d->written.size() <= 16) {
+        // A few rows written: a search by address for each costs far less than a hash lookup
+        // for every row held.
+        for (const char* row : d->written) {
+            const auto it = std::find(d->rows.begin(), d->rows.end(), row);
+            if (it != d->rows.end())
+                reread.push_back(static_cast<int>(it - d->rows.begin()));
+        }
+    } else {
         for (int r = 0; r < rowCount(); ++r)
             if (d->rows[static_cast<size_t>(r)] && d->written.count(d->rows[static_cast<size_t>(r)]))
                 reread.push_back(r);
+    }
     if (current_ >= 0 && std::find(reread.begin(), reread.end(), current_) == reread.end())
         reread.push_back(current_);
     std::sort(reread.begin(), reread.end(), std::greater<int>());
