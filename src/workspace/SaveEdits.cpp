@@ -67,7 +67,7 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status)
     try {
         transaction.postPending();
         const auto rows = currentRows(transaction);
-        transaction.commit();
+        transaction.commitKeepingRows();
         returnToRows(rows);
         return true;
     } catch (const data::AbortError&) {
@@ -91,7 +91,7 @@ void cancelUpdates(data::Transaction& transaction)
 {
     BusyState busy{StatusText{}, QString()};
     const auto rows = currentRows(transaction);
-    transaction.rollback();
+    transaction.rollbackKeepingRows();
     returnToRows(rows);
 }
 

@@ -3,11 +3,14 @@
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
+#include "platform/data/Trace.h"
 #include "platform/data/Transaction.h"
 #include "ScratchDatabase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using namespace quarvo;
@@ -181,6 +184,122 @@ TEST_F(LiveQueryTest, CommitRereadsAndKeepsPositionWhenAsked)
         EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), keep ? 7 : 1) << keep;
         EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 7")).toString(), QStringLiteral("changed"));
     }
+}
+
+// Runs of the query's own select (not the one-row reads by key) while `f` runs.
+int selectRuns(const LiveQuery& q, const std::function<void()>& f)
+{
+    int runs = 0;
+    const QString select = q.preparedSql();
+    setTraceListener([&](const TraceEntry& e) { runs += e.kind == TraceKind::Execute && e.sql == select; });
+    f();
+    setTraceListener({});
+    return runs;
+}
+
+QList<int> keysOf(LiveQuery& q)
+{
+    q.fetchAll();
+    QList<int> keys;
+    for (int r = 0; r < q.rowCount(); ++r)
+        keys << q.value(r, 0).toInt();
+    return keys;
+}
+
+// Save Edits' commit and Cancel Updates' rollback keep the fetched rows: the select does not run
+// again; the rows written are read back with their committed values, the current row with
+// another user's committed change, and the rows not fetched yet still come, each once.
+TEST_F(LiveQueryTest, CommitAndRollbackKeepingRowsReadOnlyWrittenAndCurrentRows)
+{
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        auto q = detailQuery();
+        q->setKeepPosition(true);
+        q->setFetchBlock(4);
+        q->open();
+        q->moveTo(2);
+        q->setValue(QStringLiteral("TXT"), QStringLiteral("mine"));
+        q->post();
+        q->moveTo(1);
+        {
+            Transaction other(*con);
+            execute(other, QStringLiteral("UPDATE D SET TXT = 'theirs' WHERE DID = 2"));
+            other.commit();
+        }
+        EXPECT_EQ(selectRuns(*q, [&] { commit ? tra->commitKeepingRows() : tra->rollbackKeepingRows(); }), 0);
+        EXPECT_EQ(q->rowCount(), 4);
+        EXPECT_EQ(q->currentRow(), 1);
+        EXPECT_EQ(q->value(QStringLiteral("TXT")).toString(), QStringLiteral("theirs"));
+        EXPECT_EQ(q->value(2, 2).toString(), commit ? QStringLiteral("mine") : QStringLiteral("row 3"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 3")).toString(),
+                  commit ? QStringLiteral("mine") : QStringLiteral("row 3"));
+        EXPECT_EQ(keysOf(*q), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        Transaction reset(*con);
+        execute(reset, QStringLiteral("UPDATE D SET TXT = 'row ' || DID"));
+        reset.commit();
+    }
+}
+
+// Rows added or removed before the rows not fetched yet: after the commit every row of the
+// table comes once, in order; the current row is kept, or its neighbour when another user
+// deleted it. A rollback that must bring back a deleted row reads the list again.
+TEST_F(LiveQueryTest, KeptRowsStayCompleteAfterInsertsAndDeletes)
+{
+    struct Case {
+        const char* name;
+        bool commit;
+        bool otherDeletesCurrent;
+        QList<int> keys;
+        int currentKey;
+    };
+    const Case cases[] = {
+        {"commit", true, false, {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}, 4},
+        {"commit, current row deleted meanwhile", true, true, {0, 1, 3, 5, 6, 7, 8, 9, 10}, 5},
+        {"rollback", false, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto q = detailQuery();
+        q->setKeepPosition(true);
+        q->setFetchBlock(5);
+        q->open();
+        q->moveTo(1);
+        q->deleteRow();  // DID 2
+        q->insert();
+        q->setValue(QStringLiteral("DID"), 0);
+        q->post();
+        ASSERT_TRUE(q->locate({QStringLiteral("DID")}, {4}));
+        if (c.otherDeletesCurrent) {
+            Transaction other(*con);
+            execute(other, QStringLiteral("DELETE FROM D WHERE DID = 4"));
+            other.commit();
+        }
+        const int runs = selectRuns(*q, [&] { c.commit ? tra->commitKeepingRows() : tra->rollbackKeepingRows(); });
+        EXPECT_EQ(runs, c.commit ? 0 : 1);
+        EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.currentKey);
+        QList<int> keys = keysOf(*q);
+        std::sort(keys.begin(), keys.end());
+        EXPECT_EQ(keys, c.keys);
+        // Back to the fixture's rows for the next case.
+        Transaction reset(*con);
+        execute(reset, QStringLiteral("DELETE FROM D WHERE DID = 0"));
+        execute(reset, QStringLiteral("UPDATE OR INSERT INTO D (DID, LINKTOM, TXT, ACTIVE, PVOL, LOGA) "
+                                      "VALUES (2, 2, 'row 2', 'Y', 1, 0) MATCHING (DID)"));
+        execute(reset, QStringLiteral("UPDATE OR INSERT INTO D (DID, LINKTOM, TXT, ACTIVE, PVOL, LOGA) "
+                                      "VALUES (4, 1, 'row 4', 'Y', 1, 0) MATCHING (DID)"));
+        reset.commit();
+    }
+}
+
+// A statement that wrote in the transaction beside the lists' own rows (as a command's submission
+// does) may have changed any row: the lists read all their rows again, and show its new row.
+TEST_F(LiveQueryTest, CommitKeepingRowsReadsAllAfterOtherWrites)
+{
+    auto q = detailQuery();
+    q->open();
+    execute(*tra, QStringLiteral("INSERT INTO D (DID, LINKTOM, TXT) VALUES (11, 1, 'by statement')"));
+    EXPECT_EQ(selectRuns(*q, [&] { tra->commitKeepingRows(); }), 1);
+    EXPECT_EQ(keysOf(*q).size(), 11);
 }
 
 TEST_F(LiveQueryTest, BookmarksRoundTripThroughText)

@@ -474,6 +474,7 @@ void LiveQuery::openRows()
         for (ColumnInfo& c : d->columns)
             c.name = c.name.toUpper();
         d->rowReader.reset();
+        d->resumeSelect.reset();
         prepared_ = true;
     }
     QVariantList values;
@@ -485,7 +486,15 @@ void LiveQuery::openRows()
     d->calcCache.clear();
     d->blobValues.clear();
     d->select->execute(values);
+    d->fetching = d->select.get();
     d->cursorOpen = true;
+    d->serverRows = 0;
+    d->cursorCut = false;
+    d->resumeFrom = -1;
+    d->resumeSkip.clear();
+    d->written.clear();
+    d->addedOrRemoved = false;
+    d->insertedSinceOpen = d->deletedSinceOpen = 0;
     abortFetch_ = false;
     state_ = DatasetState::Browse;
     current_ = -1;
@@ -516,9 +525,138 @@ QVariant LiveQuery::selectParamValue(const QString& name) const
 
 void LiveQuery::releaseCursor()
 {
+    if (d->cursorOpen)
+        d->cursorCut = true;
     if (d->select)
         d->select->close();
+    if (d->resumeSelect)
+        d->resumeSelect->close();
     d->cursorOpen = false;
+    d->resumeFrom = -1;
+}
+
+QString LiveQuery::rowKeyText(const char* row) const
+{
+    QString text;
+    for (const QString& k : keyColumns_) {
+        const int c = columnIndex(k);
+        const QVariant v = c >= 0 && c < d->columns.size() ? d->store.value(row, c) : QVariant();
+        text += (v.isNull() ? QStringLiteral("\\N") : v.toString()) + QLatin1Char('\x1f');
+    }
+    return text;
+}
+
+void LiveQuery::refreshKeepingRows(bool committed)
+{
+    if (!isOpen())
+        return;
+    if (keyColumns_.isEmpty() || (!committed && d->addedOrRemoved)) {
+        refresh();
+        return;
+    }
+    cancelPending();
+    // The rows to read again, from the last so that dropping one leaves the others' places.
+    std::vector<int> reread;
+    if (d->written.size() <= 16) {
+        // A few rows written: a search by address for each costs far less than a hash lookup
+        // for every row held.
+        for (const char* row : d->written) {
+            const auto it = std::find(d->rows.begin(), d->rows.end(), row);
+            if (it != d->rows.end())
+                reread.push_back(static_cast<int>(it - d->rows.begin()));
+        }
+    } else {
+        for (int r = 0; r < rowCount(); ++r)
+            if (d->rows[static_cast<size_t>(r)] && d->written.count(d->rows[static_cast<size_t>(r)]))
+                reread.push_back(r);
+    }
+    if (current_ >= 0 && std::find(reread.begin(), reread.end(), current_) == reread.end())
+        reread.push_back(current_);
+    std::sort(reread.begin(), reread.end(), std::greater<int>());
+    const int before = current_;
+    bool currentGone = false;
+    for (const int r : reread) {
+        const char* old = d->rows[static_cast<size_t>(r)];
+        QVariantList key;
+        for (const QString& k : keyColumns_)
+            key << d->store.value(old, columnIndex(k));
+        bool failed = false;
+        const char* row = rereadRow(key, &failed);
+        if (failed) {
+            refresh();
+            return;
+        }
+        d->calcCache.remove(old);
+        d->blobValues.remove(old);
+        if (row) {
+            d->rows[static_cast<size_t>(r)] = row;
+            emit rowChanged(r);
+        } else {
+            // Gone since it was read (deleted by another user, or an insert rolled back).
+            d->rows.erase(d->rows.begin() + r);
+            currentGone = currentGone || r == current_;
+            if (current_ > r || current_ >= rowCount())
+                --current_;
+            emit rowRemoved(r);
+        }
+    }
+    d->written.clear();
+    d->addedOrRemoved = false;
+    if (d->cursorCut) {
+        d->cursorCut = false;
+        // Rows inserted or deleted since the select ran move the rest by as many: resume that
+        // much earlier and skip the rows already held.
+        const int moved = d->insertedSinceOpen + d->deletedSinceOpen;
+        d->resumeFrom = qMax<qint64>(0, d->serverRows - moved);
+        d->resumeSkip.clear();
+        if (moved > 0)
+            for (const char* row : d->rows)
+                if (row)
+                    d->resumeSkip.insert(rowKeyText(row));
+    }
+    if (keySource_)
+        followLookupKey();
+    if (current_ < 0)
+        bof_ = eof_ = true;
+    if ((current_ != before || currentGone) && !controlsDisabled()) {
+        emit currentRowChanged(current_);
+        if (afterScroll)
+            afterScroll(*this);
+    }
+}
+
+void LiveQuery::resumeCursor()
+{
+    const qint64 skip = d->resumeFrom;
+    d->resumeFrom = -1;
+    QVariantList values;
+    for (const QString& name : d->selectParams)
+        values << selectParamValue(name);
+    if (!d->resumeSelect || !d->resumeSelect->prepared()) {
+        d->resumeSelect.reset();
+        auto resumed = std::make_unique<Statement>(*transaction_);
+        try {
+            resumed->prepare(toPositional(preparedSql_).sql + QStringLiteral(" OFFSET ? ROWS"));
+            d->resumeSelect = std::move(resumed);
+        } catch (const DbError&) {
+            // A select that takes no OFFSET (it has its own ROWS or FIRST): read from its start
+            // and pass over the rows already held.
+        }
+    }
+    if (d->resumeSelect) {
+        values << skip;
+        d->resumeSelect->execute(values);
+        d->fetching = d->resumeSelect.get();
+        d->serverRows = skip;
+    } else {
+        d->select->execute(values);
+        d->fetching = d->select.get();
+        d->serverRows = 0;
+        for (; d->serverRows < skip && d->select->fetch(); ++d->serverRows) {
+        }
+    }
+    d->cursorOpen = true;
+    d->insertedSinceOpen = d->deletedSinceOpen = 0;
 }
 
 void LiveQuery::close()
@@ -593,22 +731,27 @@ void LiveQuery::refresh()
 
 bool LiveQuery::canFetchMore() const
 {
-    return d->cursorOpen;
+    return d->cursorOpen || d->resumeFrom >= 0;
 }
 
 int LiveQuery::fetchMore(int rows)
 {
+    if (!d->cursorOpen && d->resumeFrom >= 0 && isOpen())
+        resumeCursor();
     if (!d->cursorOpen)
         return 0;
     const int want = rows > 0 ? rows : fetchBlock_;
     const int first = rowCount();
     int added = 0;
     while (added < want) {
-        if (!d->select->fetch()) {
+        if (!d->fetching->fetch()) {
             d->cursorOpen = false;
             break;
         }
-        const char* row = d->store.addFromMessage(d->select->rowBuffer().constData());
+        ++d->serverRows;
+        const char* row = d->store.addFromMessage(d->fetching->rowBuffer().constData());
+        if (!d->resumeSkip.isEmpty() && d->resumeSkip.contains(rowKeyText(row)))
+            continue;
         if (onFilterRecord) {
             d->contextRow = row;
             d->inContext = true;
@@ -636,7 +779,7 @@ void LiveQuery::fetchAll()
     QElapsedTimer timer;
     timer.start();
     abortFetch_ = false;
-    while (d->cursorOpen && !abortFetch_) {
+    while (canFetchMore() && !abortFetch_) {
         fetchMore(qMax(fetchBlock_, 1000));
         if (fetchProgressEnabled_ && d->cursorOpen && timer.elapsed() > 1000) {
             if (!d->progress) {

@@ -337,6 +337,15 @@ private:
     void releaseCursor();
     void openRows();  // open's statement work: prepare, execute, first fetch
     void assign(const QString& column, const QVariant& value, const QString& shownAs, bool typed);
+    // After the transaction ended: reads again the rows written in it and the current row,
+    // keeping the other buffered rows; a cut cursor resumes when more rows are asked for.
+    // Falls back to refresh() when rows cannot be read by key, or when a rollback must bring
+    // back deleted rows or drop inserted ones.
+    void refreshKeepingRows(bool committed);
+    // Executes the select again past the rows already held.
+    void resumeCursor();
+    // Text naming a buffered row by its key columns.
+    QString rowKeyText(const char* row) const;
     // Marks the query closed with no current row and tells its users so.
     void becomeClosed();
     // A new pending row before the current one, or after the last.
@@ -373,7 +382,8 @@ private:
     QVariantList currentMasterLinkValues() const;
     // Reads the row with the given key: in this query's transaction, or (current image) in a
     // fresh read-committed one. Returns null when the row is not found or cannot be read.
-    const char* rereadRow(const QVariantList& key);
+    // `failed` (when given) tells a statement that cannot be read by key from a missing row.
+    const char* rereadRow(const QVariantList& key, bool* failed = nullptr);
     // Packs the posted values of the current row into the buffer (when it cannot be re-read).
     const char* storePostedValues();
     bool readCurrentImage(const QVariantList& key, QVariantList& values);

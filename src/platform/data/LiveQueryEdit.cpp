@@ -195,6 +195,12 @@ void LiveQuery::post()
             row = rereadRow(keyValues(d->pending));
         if (!row)
             row = storePostedValues();
+        d->written.erase(d->rows[static_cast<size_t>(current_)]);
+        d->written.insert(row);
+        if (inserting) {
+            d->addedOrRemoved = true;
+            ++d->insertedSinceOpen;
+        }
         d->rows[static_cast<size_t>(current_)] = row;
         d->calcCache.remove(row);
     }
@@ -254,6 +260,9 @@ void LiveQuery::deleteRow()
     if (!runWrite(UpdateKind::Delete, deleteSql_))
         return;
     const int pos = current_;
+    d->written.erase(d->rows[static_cast<size_t>(pos)]);
+    d->addedOrRemoved = true;
+    ++d->deletedSinceOpen;
     d->rows.erase(d->rows.begin() + pos);
     current_ = qMin(pos, rowCount() - 1);
     emit rowRemoved(pos);
@@ -292,6 +301,7 @@ void LiveQuery::executeWrite(UpdateKind kind, const QString& statementSql)
     if (kind == UpdateKind::Modify || kind == UpdateKind::Delete)
         refuseChangedRow(sql, kind);
     statement->execute(values);
+    transaction_->noteDatasetWrite();
     const qlonglong affected = statement->affectedRows();
     statement->close();
     if (kind != UpdateKind::Insert && affected == 0)
@@ -393,15 +403,20 @@ bool LiveQuery::rowHeldByRunningTransaction(const DbError& e)
     }
 }
 
-const char* LiveQuery::rereadRow(const QVariantList& key)
+const char* LiveQuery::rereadRow(const QVariantList& key, bool* failed)
 {
+    if (failed)
+        *failed = false;
     try {
         if (!d->rowReader || !d->rowReader->prepared()) {
             const PositionalSql p = toPositional(keyConditionSql(sql_, keyColumns_));
             auto reader = std::make_unique<Statement>(*transaction_);
             reader->prepare(p.sql);
-            if (reader->columns().size() != d->columns.size())
+            if (reader->columns().size() != d->columns.size()) {
+                if (failed)
+                    *failed = true;
                 return nullptr;
+            }
             d->rowReader = std::move(reader);
             d->rowReaderParams = p.params;
         }
@@ -413,6 +428,8 @@ const char* LiveQuery::rereadRow(const QVariantList& key)
         d->rowReader->close();
         return row;
     } catch (const DbError&) {
+        if (failed)
+            *failed = true;
         return nullptr;  // the select cannot be narrowed by key; keep the posted values
     }
 }

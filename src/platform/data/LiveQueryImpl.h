@@ -9,8 +9,10 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace quarvo::data {
@@ -37,6 +39,26 @@ struct LiveQuery::Impl {
     // The last open or re-read failed and closed the query: it still follows its master, so
     // that the next master row (or the same one, mended) opens it again.
     bool readFailed = false;
+    // The statement rows are fetched from: the select, or the select resumed past the rows
+    // already held (after a commit that kept the rows).
+    Statement* fetching = nullptr;
+    std::unique_ptr<Statement> resumeSelect;
+    // Rows the server has sent since the select was executed, with those a filter refused.
+    qint64 serverRows = 0;
+    // The end of the transaction closed the cursor before its last row.
+    bool cursorCut = false;
+    // Where to resume the cut cursor when more rows are asked for (-1: nothing to resume).
+    qint64 resumeFrom = -1;
+    // Keys of the held rows that a resumed cursor may send again (rows were inserted or
+    // deleted, so its position is not exact); its rows with these keys are skipped.
+    QSet<QString> resumeSkip;
+
+    // Rows written (posted) in the running transaction, and whether rows were inserted or
+    // deleted in it; counts of both since the select was executed.
+    std::unordered_set<const char*> written;
+    bool addedOrRemoved = false;
+    int insertedSinceOpen = 0;
+    int deletedSinceOpen = 0;
 
     // The row being edited or inserted.
     QVariantList pending;

@@ -400,7 +400,7 @@ void Statement::execute(const QVariantList& params)
         throw;
     }
     if (!select)
-        transaction_->noteWrite();
+        transaction_->noteWrite();  // anything but a select may have changed rows
 }
 
 bool Statement::fetch()

@@ -80,6 +80,34 @@ void Transaction::commit()
     refreshDatasets();
 }
 
+void Transaction::commitKeepingRows()
+{
+    postPending();
+    const bool wroteOutside = wroteOutsideDatasets();
+    commitNoRefresh();
+    updateDatasetsKeepingRows(true, wroteOutside);
+}
+
+void Transaction::rollbackKeepingRows()
+{
+    cancelPending();
+    const bool wroteOutside = wroteOutsideDatasets();
+    rollbackNoRefresh();
+    updateDatasetsKeepingRows(false, wroteOutside);
+}
+
+void Transaction::updateDatasetsKeepingRows(bool committed, bool wroteOutside)
+{
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_)) {
+        if (!q->isOpen())
+            continue;
+        if (wroteOutside)
+            q->refresh();
+        else
+            q->refreshKeepingRows(committed);
+    }
+}
+
 void Transaction::commitNoRefresh()
 {
     if (!handle_)
@@ -94,7 +122,7 @@ void Transaction::commitNoRefresh()
     });
     // A successful commit ends the interface object itself.
     handle_.take();
-    written_ = false;
+    writes_ = datasetWrites_ = 0;
 }
 
 void Transaction::rollback()
@@ -124,12 +152,12 @@ void Transaction::rollbackNoRefresh()
     if (failure) {
         // The transaction is unusable either way; do not keep a dead handle.
         handle_.reset();
-        written_ = false;
+        writes_ = datasetWrites_ = 0;
         std::rethrow_exception(failure);
     }
     // A successful rollback ends the interface object itself.
     handle_.take();
-    written_ = false;
+    writes_ = datasetWrites_ = 0;
 }
 
 void Transaction::abandon()
@@ -189,25 +217,32 @@ void Transaction::commitRetaining()
         handle_->commitRetaining(&st);
         st.check();
     });
-    written_ = false;
+    writes_ = datasetWrites_ = 0;
 }
 
 void Transaction::savepoint(const QString& name)
 {
-    execute(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
+    runControl(QStringLiteral("SAVEPOINT ") + quoteIdentifier(name));
 }
 
 void Transaction::rollbackToSavepoint(const QString& name)
 {
-    execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + quoteIdentifier(name));
+    runControl(QStringLiteral("ROLLBACK TO SAVEPOINT ") + quoteIdentifier(name));
 }
 
 void Transaction::releaseSavepoint(const QString& name)
 {
-    execute(QStringLiteral("RELEASE SAVEPOINT ") + quoteIdentifier(name));
+    runControl(QStringLiteral("RELEASE SAVEPOINT ") + quoteIdentifier(name));
 }
 
 void Transaction::execute(const QString& sql)
+{
+    runControl(sql);
+    noteWrite();
+}
+
+// Runs a statement without counting it as a write (savepoints change no rows).
+void Transaction::runControl(const QString& sql)
 {
     ITransaction* t = handle();
     const QByteArray text = toLatin1Checked(sql);
@@ -216,7 +251,6 @@ void Transaction::execute(const QString& sql)
         connection_.attachment()->execute(&st, t, 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
         st.check();
     });
-    noteWrite();
 }
 
 ITransaction* Transaction::handle()
@@ -227,7 +261,7 @@ ITransaction* Transaction::handle()
 
 bool Transaction::hasUnsavedWork() const
 {
-    if (written_)
+    if (writes_ > 0)
         return true;
     for (const LiveQuery* q : datasets_)
         if (q->state() == DatasetState::Edit || q->state() == DatasetState::Insert)
@@ -237,7 +271,7 @@ bool Transaction::hasUnsavedWork() const
 
 void Transaction::forget()
 {
-    written_ = false;
+    writes_ = datasetWrites_ = 0;
     handle_.reset();
 }
 

@@ -42,6 +42,14 @@ public:
     // pending edits first; a rollback cancels them.
     void commit();
     void rollback();
+    // Commit and rollback that bring the open live queries up to date at a cost that does not
+    // grow with the rows they hold: each keeps its buffered rows and reads again only the rows
+    // it wrote in this transaction and its current row (a row gone since is dropped); a cursor
+    // the end cut short is opened again when more rows are asked for. When the transaction
+    // also wrote through other statements (whose effects no query can know), or a query
+    // cannot re-read by key, the queries concerned read all their rows again as commit() does.
+    void commitKeepingRows();
+    void rollbackKeepingRows();
     // Commit without refreshing the datasets (their cursors are then closed, their buffered
     // rows kept).
     void commitNoRefresh();
@@ -57,6 +65,13 @@ public:
 
     // Runs one statement without parameters in this transaction.
     void execute(const QString& sql);
+
+    // Writes made in the running transaction: every executed statement other than a select
+    // (counted by Statement), and those of them that were live queries' own row writes.
+    void noteWrite() { ++writes_; }
+    void noteDatasetWrite() { ++datasetWrites_; }
+    // Whether something other than the live queries' own row writes wrote in this transaction.
+    bool wroteOutsideDatasets() const { return writes_ > datasetWrites_; }
 
     // The handle, starting the transaction first when needed.
     Firebird::ITransaction* handle();
@@ -75,8 +90,6 @@ public:
     // Whether anything would be lost if the transaction ended without a commit now: a dataset
     // with an edit or insert not yet posted, or a change written since the last commit.
     bool hasUnsavedWork() const;
-    // Called by the statements that change data.
-    void noteWrite() { written_ = static_cast<bool>(handle_); }
 
 private:
     Connection& connection_;
@@ -85,10 +98,13 @@ private:
     bool wait_;
     bool recordVersion_ = true;
     FbRef<Firebird::ITransaction> handle_;
-    bool written_ = false;
     QList<LiveQuery*> datasets_;
+    int writes_ = 0;
+    int datasetWrites_ = 0;
 
     void refreshDatasets();
+    void updateDatasetsKeepingRows(bool committed, bool wroteOutside);
+    void runControl(const QString& sql);
 };
 
 }  // namespace quarvo::data

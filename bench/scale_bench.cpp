@@ -1,0 +1,306 @@
+// Scale figures of the program on the server, each one a ratio of two timings (or memory
+// readings) taken side by side in one run. scripts/bench-scale runs it three times per figure,
+// each run in a fresh process, and prints the best and the median of the samples.
+//
+//   scale_bench list LARGE SMALL      the blocks list on the large and the small database:
+//                                     "sample server_fetch_ratio", "sample first_screen_growth",
+//                                     "sample save_edits_growth"
+//   scale_bench report-memory DB      "sample report_memory_ratio": process memory after closing
+//                                     the usage year-to-date preview / before opening it
+//   scale_bench audit-import DB FILE  "sample audit_import_mb": peak memory growth while the
+//                                     audit file is imported into DB (which the import changes)
+//   scale_bench audit-file DB FILE MB writes an audit file of about MB megabytes scanning DB's blocks
+//
+// Databases are host:path on a server (user SYSDBA, password from ISC_PASSWORD, default
+// masterkey). The lines written are "sample NAME VALUE" plus plain notes.
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/settings/Settings.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Firebird.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
+#include "platform/ui/Asker.h"
+#include "reports/launch/ReportCommands.h"
+#include "reports/launch/ReportLauncher.h"
+#include "workspace/SaveEdits.h"
+#include "workspace/audit/AuditExport.h"
+#include "workspace/audit/AuditImport.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace quarvo;
+
+namespace {
+
+void sample(const char* name, double value)
+{
+    std::printf("sample %s %.4f\n", name, value);
+    std::fflush(stdout);
+}
+
+// A /proc/self/status value in megabytes (VmRSS, VmHWM).
+double statusMb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Starts the peak memory (VmHWM) again from the present use.
+void resetPeakMemory()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void setTarget(data::Connection& c, const QString& target)
+{
+    const int colon = target.indexOf(QLatin1Char(':'));
+    c.setParam(QStringLiteral("SERVER"), target.left(colon));
+    c.setParam(QStringLiteral("PATH"), target.mid(colon + 1));
+    c.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+    c.setParam(QStringLiteral("PASSWORD"), qEnvironmentVariable("ISC_PASSWORD", QStringLiteral("masterkey")));
+}
+
+std::unique_ptr<core::TdmLocalStore> connectStore(const QString& target)
+{
+    auto store = std::make_unique<core::TdmLocalStore>();
+    setTarget(store->IB_Connection1, target);
+    store->IB_Connection1.setParam(QStringLiteral("ROLE NAME"), QStringLiteral("DBADMIN"));
+    store->IB_Connection1.connect();
+    return store;
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The statement as the list prepared it, run by the client library alone: prepare, execute
+// and fetch every row into one buffer, nothing decoded or kept.
+qint64 rawFetch(data::Connection& con, const QString& sql)
+{
+    data::Transaction t(con, data::Isolation::ReadCommitted, true);
+    data::Status st;
+    const QByteArray text = sql.toLatin1();
+    Firebird::IStatement* s =
+        con.attachment()->prepare(&st, t.handle(), 0, text.constData(), 3, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+    Firebird::IMessageMetadata* meta = s->getOutputMetadata(&st);
+    std::vector<char> buffer(meta->getMessageLength(&st));
+    Firebird::IResultSet* rs = s->openCursor(&st, t.handle(), nullptr, nullptr, meta, 0);
+    qint64 rows = 0;
+    while (rs->fetchNext(&st, buffer.data()) == Firebird::IStatus::RESULT_OK)
+        ++rows;
+    rs->close(&st);
+    s->free(&st);
+    meta->release();
+    t.commitNoRefresh();
+    return rows;
+}
+
+// The current row's comment, changed so that Save Edits has one row to store.
+void editComment(data::LiveQuery& blocks, int run)
+{
+    blocks.setValue(QStringLiteral("COMMENTS"), QStringLiteral("scale bench %1").arg(run % 2));
+}
+
+int runList(const QString& large, const QString& small, int run)
+{
+    // First screen: the list opened on each database, as the main window opens it.
+    double firstLarge = 0, firstSmall = 0;
+    for (const QString& target : {large, small}) {
+        auto store = connectStore(target);
+        QElapsedTimer t;
+        t.start();
+        store->IB_QBlocks.open();
+        (target == large ? firstLarge : firstSmall) = msSince(t);
+        std::printf("first screen %s: %.1f ms, %d rows\n", qPrintable(target), msSince(t), store->IB_QBlocks.rowCount());
+    }
+    sample("first_screen_growth", firstLarge / firstSmall);
+
+    // Save Edits with one screen fetched, on the first row.
+    auto store = connectStore(large);
+    data::LiveQuery& blocks = store->IB_QBlocks;
+    blocks.open();
+    // Once untimed, so that both timed saves find their statements prepared.
+    editComment(blocks, run + 1);
+    workspace::saveEdits(store->IB_Transaction1, {});
+    editComment(blocks, run);
+    QElapsedTimer t;
+    t.start();
+    workspace::saveEdits(store->IB_Transaction1, {});
+    const double saveScreen = msSince(t);
+
+    // The whole list through the layer, then by the client library alone (the other way round
+    // on every other run, so that neither always meets the colder cache).
+    const QString sql = blocks.preparedSql();
+    double layer = 0, raw = 0;
+    qint64 rawRows = 0;
+    auto viaLayer = [&] {
+        blocks.close();
+        QElapsedTimer f;
+        f.start();
+        blocks.open();
+        blocks.fetchAll();
+        layer = msSince(f);
+    };
+    auto viaClient = [&] {
+        QElapsedTimer f;
+        f.start();
+        rawRows = rawFetch(store->IB_Connection1, sql);
+        raw = msSince(f);
+    };
+    if (run % 2) {
+        viaClient();
+        viaLayer();
+    } else {
+        viaLayer();
+        viaClient();
+    }
+    std::printf("whole list: layer %.0f ms, %d rows; client library %.0f ms, %lld rows\n", layer, blocks.rowCount(), raw,
+                static_cast<long long>(rawRows));
+    sample("server_fetch_ratio", layer / raw);
+
+    // Save Edits with the whole list fetched, standing on its last row.
+    blocks.last();
+    editComment(blocks, run + 1);
+    t.restart();
+    workspace::saveEdits(store->IB_Transaction1, {});
+    const double saveWhole = msSince(t);
+    std::printf("save edits: one screen %.2f ms, whole list %.2f ms\n", saveScreen, saveWhole);
+    sample("save_edits_growth", saveWhole / saveScreen);
+    return 0;
+}
+
+int runReportMemory(const QString& target)
+{
+    // The usage year to date of the bench data's busiest financial year.
+    core::YTDYear = 2023;
+    core::YTDPeriod = 0;
+    // The logo the program ships beside itself.
+    core::LogoFilePath = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/Orlet.bmp");
+    ui::ScriptedAsker asker;
+    auto store = connectStore(target);
+    const QString cls = QStringLiteral("TRptVizoUse");
+    QApplication::processEvents();
+    const double before = statusMb("VmRSS:");
+    reports::runReportCommand(QStringLiteral("acnrptVizoUseageYTD"), store->IB_TransactionReport, nullptr);
+    QApplication::processEvents();
+    QWidget* preview = reports::registry::window(cls);
+    if (!preview) {
+        std::fprintf(stderr, "the usage year-to-date preview did not open\n");
+        for (const ui::Box& box : asker.shown())
+            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return 1;
+    }
+    const double open = statusMb("VmRSS:");
+    preview->close();
+    for (int i = 0; i < 5 && reports::registry::isOpen(cls); ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    const double after = statusMb("VmRSS:");
+    std::printf("usage year-to-date preview: %.1f MB before, %.1f MB open, %.1f MB after closing\n", before, open, after);
+    sample("report_memory_ratio", after / before);
+    return 0;
+}
+
+int writeAuditFile(const QString& target, const QString& path, double megabytes)
+{
+    data::Connection con;
+    setTarget(con, target);
+    con.connect();
+    data::Transaction read(con, data::Isolation::ReadCommitted, true);
+    data::Statement blocks(read);
+    blocks.prepare(QStringLiteral(
+        "SELECT B.RFID, B.BLOCKNO, W.WAREHOUSE, A.LINKTOWAREHOUSE, A.SMALLAREAIND, B.LOCROW, B.LOCPOS, B.LOCHT, "
+        "B.\"LENGTH\", B.WIDTH, B.HEIGHT, S.STOCKCODENO FROM TBLBLOCK B JOIN TBLAREA A ON A.AREAIND = B.LINKTOAREA "
+        "JOIN TBLWAREHOUSE W ON W.WAREHOUSEIND = A.LINKTOWAREHOUSE "
+        "LEFT JOIN TBLSTOCKCODE S ON S.STOCKCODEIND = B.LINKTOSTOCKCODE WHERE B.RFID IS NOT NULL"));
+    blocks.execute();
+    QFile audit(path);
+    if (!audit.open(QIODevice::WriteOnly))
+        return 1;
+    const qint64 limit = qint64(megabytes * 1024 * 1024);
+    int rows = 0;
+    while (audit.size() < limit && blocks.fetch()) {
+        QStringList fields;
+        for (int c = 0; c < 12; ++c)
+            fields << workspace::audit::lookupFieldText(blocks.value(c));
+        if (rows % 2 == 0)
+            fields[5] = QString::number(rows % 7 + 1);  // every other block found in another row
+        audit.write(fields.join(QLatin1Char(',')).toLatin1() + ",x,33\xb0" "52.5',151\xb0" "12.3',2026/12/01 10:00:00\r\n");
+        ++rows;
+    }
+    blocks.close();
+    read.commitNoRefresh();
+    std::printf("audit file: %lld bytes, %d scans\n", static_cast<long long>(audit.size()), rows);
+    return audit.size() >= limit ? 0 : 1;
+}
+
+int runAuditImport(const QString& target, const QString& path)
+{
+    data::Connection main;
+    setTarget(main, target);
+    main.connect();
+    data::Transaction mainTransaction(main);
+    data::Connection auditConnection;
+    ui::ScriptedAsker asker;
+    workspace::audit::configureAuditConnection(auditConnection, main);
+    workspace::audit::AuditImportEnv env{auditConnection, mainTransaction, {}};
+    const double before = statusMb("VmRSS:");
+    resetPeakMemory();
+    QElapsedTimer t;
+    t.start();
+    const auto result = workspace::audit::ImportAuditFile(path, env);
+    const double peak = statusMb("VmHWM:");
+    std::printf("audit import: %.1f s, %.1f MB before, peak %.1f MB\n", t.nsecsElapsed() / 1e9, before, peak);
+    if (result.outcome != workspace::audit::ImportOutcome::Completed) {
+        std::fprintf(stderr, "the import did not complete\n");
+        return 1;
+    }
+    sample("audit_import_mb", peak - before);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString mode = args.value(1);
+    try {
+        if (mode == QLatin1String("list") && args.size() >= 4)
+            return runList(args[2], args[3], args.value(4, QStringLiteral("0")).toInt());
+        if (mode == QLatin1String("report-memory") && args.size() >= 3)
+            return runReportMemory(args[2]);
+        if (mode == QLatin1String("audit-file") && args.size() >= 5)
+            return writeAuditFile(args[2], args[3], args[4].toDouble());
+        if (mode == QLatin1String("audit-import") && args.size() >= 4)
+            return runAuditImport(args[2], args[3]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scale_bench: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr,
+                 "usage: scale_bench list LARGE SMALL [RUN] | report-memory DB | audit-file DB FILE MB | "
+                 "audit-import DB FILE\n");
+    return 2;
+}

@@ -1,0 +1,18 @@
+/* Indexes behind the default orders of the lists the main window opens at start-up and on an
+   area switch, so that their first screen is read through the index instead of sorting every
+   row first, however many rows the table holds. An index serves an ORDER BY only when it has
+   the same columns, expression and direction as the order.
+   IX_TBLBLOCK_RFIDSHORT carries exactly the short RFID that the blocks view gives as RFID (its
+   column 2, the blocks list's default order); a change to that view column must change it too. */
+CREATE INDEX IX_TBLBLOCK_RFIDSHORT ON TBLBLOCK COMPUTED BY (SUBSTRING(COALESCE(RFID, '') FROM 12 FOR 5));
+/* Estimates and schedules, newest number first. */
+CREATE DESCENDING INDEX IX_TBLESTIMATE_JSNO_DESC ON TBLESTIMATE (JSNO);
+CREATE DESCENDING INDEX IX_TBLJOBSCHEDULE_JSNO_DESC ON TBLJOBSCHEDULE (JSNO);
+/* By-product sales, newest first. */
+CREATE DESCENDING INDEX IX_TBLBYPRODSALES_IND_DESC ON TBLBYPRODSALES (BPSALESIND);
+/* The buyers pick list (view UBPSALESNAME) finds a buyer's latest sale by the upper-cased name and
+   is ordered by it. */
+CREATE INDEX IX_TBLBYPRODSALES_UNAME ON TBLBYPRODSALES COMPUTED BY (UPPER(BPSALESNAME));
+/* The schedules area's project and work-order pick lists. */
+CREATE INDEX IX_TBLPROJECT_PROJNO ON TBLPROJECT (PROJNO);
+CREATE INDEX IX_TBLWORKORDER_WONO ON TBLWORKORDER (WONO);
