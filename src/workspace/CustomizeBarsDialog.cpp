@@ -1,4 +1,5 @@
 #include "workspace/CustomizeBarsDialog.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -40,12 +41,12 @@ CustomizeBarsDialog::CustomizeBarsDialog(const QList<QAction*>& commands, const 
     auto* remove = new QPushButton(QStringLiteral("< Remove"), this);
     auto* up = new QPushButton(QStringLiteral("Up"), this);
     auto* down = new QPushButton(QStringLiteral("Down"), this);
-    connect(add, &QPushButton::clicked, this, &CustomizeBarsDialog::addCommand);
-    connect(separator, &QPushButton::clicked, this, &CustomizeBarsDialog::addSeparator);
-    connect(remove, &QPushButton::clicked, this, &CustomizeBarsDialog::removeEntry);
-    connect(up, &QPushButton::clicked, this, [this] { moveEntry(-1); });
-    connect(down, &QPushButton::clicked, this, [this] { moveEntry(1); });
-    connect(available_, &QListWidget::itemDoubleClicked, this, &CustomizeBarsDialog::addCommand);
+    connect(add, &QPushButton::clicked, this, ui::guarded(this, &CustomizeBarsDialog::addCommand));
+    connect(separator, &QPushButton::clicked, this, ui::guarded(this, &CustomizeBarsDialog::addSeparator));
+    connect(remove, &QPushButton::clicked, this, ui::guarded(this, &CustomizeBarsDialog::removeEntry));
+    connect(up, &QPushButton::clicked, this, ui::guarded([this] { moveEntry(-1); }));
+    connect(down, &QPushButton::clicked, this, ui::guarded([this] { moveEntry(1); }));
+    connect(available_, &QListWidget::itemDoubleClicked, this, ui::guarded(this, &CustomizeBarsDialog::addCommand));
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {add, separator, remove, up, down})

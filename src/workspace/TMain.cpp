@@ -14,6 +14,7 @@
 #include "workspace/editing/EditingHookup.h"
 #include "workspace/gridkeys/GridKeys.h"
 #include "workspace/painting/GridPainting.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,11 +45,11 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     setWindowTitle(QStringLiteral("Ombrevale - Quarvo"));
     TransactionTimer = new QTimer(this);
     TransactionTimer->setObjectName(QStringLiteral("TransactionTimer"));
-    connect(TransactionTimer, &QTimer::timeout, this, [this] {
+    connect(TransactionTimer, &QTimer::timeout, this, ui::guarded([this] {
         // A tick while the window waits for the server leaves the save to the next tick.
         if (!data::serverBusy())
             BtnSaveAsClick();
-    });
+    }));
     createCommands();
     connectCommands();
     buildStatusBar();

@@ -6,6 +6,7 @@
 #include "workspace/CommandTable.h"
 #include "workspace/CustomizeBarsDialog.h"
 #include "workspace/WorkAreas.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QMenu>
@@ -50,7 +51,7 @@ void TMain::createCommands()
 void TMain::connectCommands()
 {
     const auto on = [this](const char* name, auto handler) {
-        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, handler);
+        connect(action(QString::fromLatin1(name)), &QAction::triggered, this, ui::guarded(handler));
     };
     on(cmd::acSave, [this] { BtnSaveAsClick(); });
     on(cmd::acCancelUpdates, [this] { acCancelUpdatesExecute(); });
@@ -121,10 +122,10 @@ void TMain::rebuildBars()
         ActionToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
         ActionToolBar1->setContextMenuPolicy(Qt::CustomContextMenu);
         // The window's own pop-up menu serves the tool bar too.
-        connect(ActionToolBar1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        connect(ActionToolBar1, &QWidget::customContextMenuRequested, this, ui::guarded([this](const QPoint& at) {
             if (QMenu* popup = gridPopup(QStringLiteral("PopupActionBarEx1")))
                 popup->popup(ActionToolBar1->mapToGlobal(at));
-        });
+        }));
         menuBar()->setObjectName(QStringLiteral("ActionMainMenuBar1"));
     } else if (property("barsBuilt").toBool()) {
         return;
@@ -259,7 +260,7 @@ void TMain::attachPopup(dataui::TvornGrid* grid, QMenu* menu)
     gridPopups_.insert(grid->objectName(), menu);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, menu,
-            [grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); });
+            ui::guarded([grid, menu](const QPoint& at) { menu->popup(grid->viewport()->mapToGlobal(at)); }));
 }
 
 void TMain::buildPopupMenus()
@@ -345,7 +346,7 @@ void TMain::buildPopupMenus()
     const auto popupAt = [windowPopup](QWidget* over) {
         over->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(over, &QWidget::customContextMenuRequested, windowPopup,
-                [windowPopup, over](const QPoint& at) { windowPopup->popup(over->mapToGlobal(at)); });
+                ui::guarded([windowPopup, over](const QPoint& at) { windowPopup->popup(over->mapToGlobal(at)); }));
     };
     popupAt(statusBar());
     gridPopups_.insert(QStringLiteral("PopupActionBarEx1"), windowPopup);

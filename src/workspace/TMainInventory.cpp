@@ -3,6 +3,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/PanelKit.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -58,10 +59,10 @@ QWidget* TMain::buildInventory()
     incremental->setObjectName(QStringLiteral("IB_IncSearch1"));
     incremental->setToolTip(QStringLiteral("Enter RFID or block number (referenced to sorted field)"));
     // Typing moves the blocks to the first row whose sorted column starts with the text.
-    connect(incremental, &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(incremental, &QLineEdit::textEdited, this, ui::guarded([this](const QString& text) {
         if (store_.IB_QBlocks.isOpen())
             store_.IB_QBlocks.incrementalSearch(text);
-    });
+    }));
     auto* stoneDesc = kit::lookup(search, s.dsSearchStoneDesc, QStringLiteral("STONEDESC"),
                                   QStringLiteral("IB_LookupCombo15"));
     BitBtn3 = new QPushButton(QStringLiteral("Search"), search);
@@ -69,7 +70,7 @@ QWidget* TMain::buildInventory()
     cbBlockSearchMode = new QCheckBox(QStringLiteral("Search Mode:"), search);
     cbBlockSearchMode->setObjectName(QStringLiteral("cbBlockSearchMode"));
     cbBlockSearchMode->setLayoutDirection(Qt::RightToLeft);
-    connect(cbBlockSearchMode, &QCheckBox::clicked, this, [this] { cbBlockSearchModeClick(); });
+    connect(cbBlockSearchMode, &QCheckBox::clicked, this, ui::guarded([this] { cbBlockSearchModeClick(); }));
     auto* searchForm = new QFormLayout(search);
     searchForm->addRow(QStringLiteral("Search:"), incremental);
     auto* searchLine = new QHBoxLayout;

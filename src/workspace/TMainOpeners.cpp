@@ -6,6 +6,7 @@
 #include "core/dialogs/MessageDialog.h"
 #include "core/useradmin/OpenUserList.h"
 #include "core/users/EditLogin.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -14,9 +15,9 @@ namespace quarvo::workspace {
 
 void TMain::connectOpenerCommands()
 {
-    connect(action(cmd::acUsersList), &QAction::triggered, this, [this] { acUsersListExecute(); });
-    connect(action(cmd::acChangePWord), &QAction::triggered, this, [this] { acnEditLoginExecute(); });
-    connect(action(cmd::About), &QAction::triggered, this, [this] { AboutClick(); });
+    connect(action(cmd::acUsersList), &QAction::triggered, this, ui::guarded([this] { acUsersListExecute(); }));
+    connect(action(cmd::acChangePWord), &QAction::triggered, this, ui::guarded([this] { acnEditLoginExecute(); }));
+    connect(action(cmd::About), &QAction::triggered, this, ui::guarded([this] { AboutClick(); }));
     connectReportCommands();
     connectChartOpeners();
     connectSawLogOpeners();

@@ -5,6 +5,7 @@
 #include "production/audit/AuditWindows.h"
 #include "production/charts/TfrmSchedGantt.h"
 #include "production/charts/TfrmTransGantt.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 
@@ -12,9 +13,9 @@ namespace quarvo::workspace {
 
 void TMain::connectChartOpeners()
 {
-    connect(action(cmd::acGntTransactions), &QAction::triggered, this, [this] { acGntTransactionsExecute(); });
-    connect(action(cmd::acGntSchedules), &QAction::triggered, this, [this] { acGntSchedulesExecute(); });
-    connect(action(cmd::acItemAudit), &QAction::triggered, this, [this] { acItemAuditExecute(); });
+    connect(action(cmd::acGntTransactions), &QAction::triggered, this, ui::guarded([this] { acGntTransactionsExecute(); }));
+    connect(action(cmd::acGntSchedules), &QAction::triggered, this, ui::guarded([this] { acGntSchedulesExecute(); }));
+    connect(action(cmd::acItemAudit), &QAction::triggered, this, ui::guarded([this] { acItemAuditExecute(); }));
     connect(&core::userMessages(), &core::UserMessageBus::toMainWindow, this,
             [this](core::UserMessage message) {
                 if (message == core::UM_UPDATEGRAPH)

@@ -7,6 +7,7 @@
 #include "core/util/WebAddress.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/editing/RecordCommands.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QPrintDialog>
@@ -18,9 +19,9 @@ QString trackerAddress() { return QStringLiteral(QUARVO_TRACKER_BASE_URL) + QStr
 
 void TMain::connectGeneralCommands()
 {
-    connect(action(cmd::acNewBPSale), &QAction::triggered, this, [this] { acNewBPSaleExecute(); });
-    connect(action(cmd::acFilePrintSetup), &QAction::triggered, this, [this] { acFilePrintSetupExecute(); });
-    connect(action(cmd::acnTracker), &QAction::triggered, this, [] { core::OpenWebAddress(trackerAddress()); });
+    connect(action(cmd::acNewBPSale), &QAction::triggered, this, ui::guarded([this] { acNewBPSaleExecute(); }));
+    connect(action(cmd::acFilePrintSetup), &QAction::triggered, this, ui::guarded([this] { acFilePrintSetupExecute(); }));
+    connect(action(cmd::acnTracker), &QAction::triggered, this, ui::guarded([] { core::OpenWebAddress(trackerAddress()); }));
 }
 
 void TMain::acNewBPSaleExecute()

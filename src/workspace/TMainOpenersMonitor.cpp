@@ -5,6 +5,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/monitor/TSQLMonitor.h"
 #include "core/monitor/TfrmStatus.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 
@@ -12,8 +13,8 @@ namespace quarvo::workspace {
 
 void TMain::connectMonitorCommands()
 {
-    connect(action(cmd::acSQLMonitor), &QAction::triggered, this, [this] { acSQLMonitorExecute(); });
-    connect(action(cmd::acServerStatus), &QAction::triggered, this, [this] { acServerStatusExecute(); });
+    connect(action(cmd::acSQLMonitor), &QAction::triggered, this, ui::guarded([this] { acSQLMonitorExecute(); }));
+    connect(action(cmd::acServerStatus), &QAction::triggered, this, ui::guarded([this] { acServerStatusExecute(); }));
 }
 
 void TMain::acSQLMonitorExecute()

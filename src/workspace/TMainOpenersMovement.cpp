@@ -4,6 +4,7 @@
 #include "production/intake/TfrmAddNewStone.h"
 #include "production/movement/TfrmGMBlockLogItems.h"
 #include "production/requests/TfrmSawRequest.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 
@@ -17,10 +18,10 @@ constexpr int kSchedulesArea = 5;
 void TMain::connectMovementOpeners()
 {
     connect(action(cmd::acGangWireRequest), &QAction::triggered, this,
-            [this] { acGangWireRequestExecute(); });
+            ui::guarded([this] { acGangWireRequestExecute(); }));
     connect(action(cmd::acBlockMovement), &QAction::triggered, this,
-            [this] { acBlockMovementExecute(); });
-    connect(action(cmd::acAddPStone), &QAction::triggered, this, [this] { acAddPStoneExecute(); });
+            ui::guarded([this] { acBlockMovementExecute(); }));
+    connect(action(cmd::acAddPStone), &QAction::triggered, this, ui::guarded([this] { acAddPStoneExecute(); }));
 }
 
 void TMain::acGangWireRequestExecute()

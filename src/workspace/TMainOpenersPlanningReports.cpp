@@ -4,6 +4,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "reports/planning/PlanningCommands.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 
@@ -44,26 +45,26 @@ void TMain::connectPlanningReportCommands()
             continue;
         const bool billetSheet =
             name == QLatin1String(cmd::acnrptStoneSchedule) || name == QLatin1String(cmd::acnrptStoneScheduleP);
-        connect(command, &QAction::triggered, this, [this, name, billetSheet] {
+        connect(command, &QAction::triggered, this, ui::guarded([this, name, billetSheet] {
             // The billet sheets print for the schedule in view: the Schedules area comes first.
             if (billetSheet && core::LastPanel != kSchedulesArea)
                 acViewScheduleExecute();
             reports::runPlanningReport(name, store_.IB_TransactionReport, keyOf(store_, reports::planningCommandRow(name)),
                                        this);
-        });
+        }));
     }
     if (QAction* estimate = action(cmd::acrptEstimateDetails))
-        connect(estimate, &QAction::triggered, this, [this] {
+        connect(estimate, &QAction::triggered, this, ui::guarded([this] {
             reports::estimateDetailsReport(store_.IB_TransactionReport, store_.IB_Cursor1,
                                            keyOf(store_, reports::CurrentRow::Estimate), this);
-        });
+        }));
     if (QAction* full = action(cmd::acnrptFullSchedule)) {
         full->setVisible(false);
-        connect(full, &QAction::triggered, this, [this] {
+        connect(full, &QAction::triggered, this, ui::guarded([this] {
             BtnSaveAsClick();
             reports::fullStoneScheduleReport(store_.IB_TransactionReport, keyOf(store_, reports::CurrentRow::Schedule),
                                              this);
-        });
+        }));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/useradmin/TUserList2.h"
 #include "reports/launch/ReportCommands.h"
 #include "reports/users/TrptUserList.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 
@@ -15,7 +16,7 @@ void TMain::connectReportCommands()
     for (const QString& name : reports::builtReportCommands())
         if (QAction* command = action(name))
             connect(command, &QAction::triggered, this,
-                    [this, name] { reports::runReportCommand(name, store_.IB_TransactionReport, this); });
+                    ui::guarded([this, name] { reports::runReportCommand(name, store_.IB_TransactionReport, this); }));
     connectPlanningReportCommands();
     // Hints: the short text as tip, the long one in the status bar.
     const struct {

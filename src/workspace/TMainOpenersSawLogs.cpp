@@ -8,6 +8,7 @@
 #include "production/sawlogs/SawLogWizards.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"
 #include "production/sawlogs/TfrmSawLogItems.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QDialog>
@@ -28,7 +29,7 @@ void TMain::connectSawLogOpeners()
     };
     for (const auto& [name, run] : commands)
         if (QAction* command = action(QLatin1String(name)))
-            connect(command, &QAction::triggered, this, [this, run] { (this->*run)(); });
+            connect(command, &QAction::triggered, this, ui::guarded([this, run] { (this->*run)(); }));
 }
 
 void TMain::acGangWireSawLogExecute()

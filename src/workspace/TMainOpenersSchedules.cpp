@@ -4,6 +4,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "production/projects/TfrmProjectList.h"
 #include "production/schedules/TdlgSchedWiz.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 
@@ -11,9 +12,9 @@ namespace quarvo::workspace {
 
 void TMain::connectScheduleOpeners()
 {
-    connect(action(cmd::acScheduleWizard), &QAction::triggered, this, [this] { acScheduleWizardExecute(); });
+    connect(action(cmd::acScheduleWizard), &QAction::triggered, this, ui::guarded([this] { acScheduleWizardExecute(); }));
     connect(action(cmd::acnViewProjectList), &QAction::triggered, this,
-            [this] { acnViewProjectListExecute(); });
+            ui::guarded([this] { acnViewProjectListExecute(); }));
 }
 
 void TMain::acScheduleWizardExecute()

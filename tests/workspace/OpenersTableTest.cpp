@@ -7,6 +7,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
 #include "platform/dataui/TIB_LookupCombo.h"
+#include "platform/ui/Application.h"
 #include "production/audit/AuditWindows.h"
 #include "production/audit/TIB_Text.h"
 #include "production/charts/TfrmSchedGantt.h"
@@ -513,7 +514,14 @@ TEST_F(OpenersTableTest, ASawLogWizardThatFailsToOpenDoesNotBlockItsCommand)
         schedules.setSql(QStringLiteral("SELECT NOSUCHCOLUMN FROM TBLJOBSCHEDULE"));
         QAction* command = main.action(QLatin1String(c.command));
         command->setEnabled(true);
-        EXPECT_THROW(command->trigger(), data::DbError);
+        // The command's failure reaches the application's handler, not the signal's caller.
+        std::exception_ptr reached;
+        const auto previous =
+            ui::Application::setExceptionHandler([&](std::exception_ptr error) { reached = error; });
+        command->trigger();
+        ui::Application::setExceptionHandler(previous);
+        ASSERT_TRUE(reached);
+        EXPECT_THROW(std::rethrow_exception(reached), data::DbError);
         EXPECT_EQ(c.wizard(), nullptr);
 
         schedules.setSql(sql);

@@ -2,6 +2,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +16,7 @@ TdlgCancelQuery::TdlgCancelQuery(QWidget* parent) : QDialog(parent)
     lbFetching = new QLabel(QStringLiteral("Fetching Query Results"), this);
     lbRowNum = new QLabel(this);
     btnAbort = new QPushButton(QStringLiteral("Abort"), this);
-    connect(btnAbort, &QPushButton::clicked, this, &TdlgCancelQuery::AbortClick);
+    connect(btnAbort, &QPushButton::clicked, this, ui::guarded(this, &TdlgCancelQuery::AbortClick));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbFetching);
     layout->addWidget(lbRowNum);

@@ -3,6 +3,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/UiHandler.h"
 #include "platform/ui/StarEcho.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,14 +22,14 @@ namespace {
 // Keeps a line edit's text in upper case as the user types.
 void forceUpperCase(QLineEdit* edit)
 {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, ui::guarded([edit](const QString& text) {
         const QString upper = text.toUpper();
         if (upper != text) {
             const int pos = edit->cursorPosition();
             edit->setText(upper);
             edit->setCursorPosition(pos);
         }
-    });
+    }));
 }
 
 void setBase(QWidget* widget, const QColor& color)

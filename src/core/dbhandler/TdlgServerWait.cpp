@@ -1,4 +1,5 @@
 #include "core/dbhandler/TdlgServerWait.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,14 +17,14 @@ TdlgServerWait::TdlgServerWait(data::ServerWait& wait, QWidget* parent) : QDialo
     lbWaiting = new QLabel(QStringLiteral("Waiting for the server..."), this);
     lbElapsed = new QLabel(this);
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(btnCancel, &QPushButton::clicked, this, &TdlgServerWait::CancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, ui::guarded(this, &TdlgServerWait::CancelClick));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lbWaiting);
     layout->addWidget(lbElapsed);
     layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
     timer_ = new QTimer(this);
     timer_->setInterval(100);
-    connect(timer_, &QTimer::timeout, this, &TdlgServerWait::check);
+    connect(timer_, &QTimer::timeout, this, ui::guarded(this, &TdlgServerWait::check));
     timer_->start();
     check();
 }

@@ -1,13 +1,14 @@
 #include "core/dbhandler/TimerHandler.h"
+#include "platform/ui/GuardedSlot.h"
 
 namespace quarvo::dbhandler {
 
 TIB_TimerHandler_VCL::TIB_TimerHandler_VCL()
 {
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+    QObject::connect(&FTimer, &QTimer::timeout, ui::guarded([this] {
         if (onTimer_)
             onTimer_();
-    });
+    }));
 }
 
 TIB_TimerHandler_VCL::~TIB_TimerHandler_VCL()

@@ -1,4 +1,5 @@
 #include "core/dialogs/ConfigurableDialogForm.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,10 +106,10 @@ void ConfigurableDialogForm::build()
             w += item->Glyph.width();
         }
         const int result = item->effectiveResult();
-        connect(b, &QPushButton::clicked, this, [this, result] {
+        connect(b, &QPushButton::clicked, this, ui::guarded([this, result] {
             if (result != ui::mrNone)  // a button without a result (Help) does not close the window
                 finish(result);
-        });
+        }));
         buttons_.append(b);
         buttonWidths.append(w);
         buttonGroup += w;

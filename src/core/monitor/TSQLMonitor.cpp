@@ -2,6 +2,7 @@
 
 #include "core/settings/FormPlacement.h"
 #include "platform/data/Trace.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -43,9 +44,9 @@ TSQLMonitor::TSQLMonitor(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(log_);
     layout->addLayout(buttons);
     resize(760, 480);
-    connect(clearButton, &QPushButton::clicked, this, &TSQLMonitor::clear);
+    connect(clearButton, &QPushButton::clicked, this, ui::guarded(this, &TSQLMonitor::clear));
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(active_, &QCheckBox::toggled, this, [this](bool on) { listen(on && isVisible()); });
+    connect(active_, &QCheckBox::toggled, this, ui::guarded([this](bool on) { listen(on && isVisible()); }));
     LoadFormPlacement(*this);
 }
 

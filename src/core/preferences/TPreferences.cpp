@@ -9,6 +9,7 @@
 #include "core/settings/Settings.h"
 #include "platform/ui/Asker.h"
 #include "platform/ui/StarEcho.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,10 +117,10 @@ TPreferences::TPreferences(QWidget* parent) : QDialog(parent)
     layout->addWidget(TabbedPrefs);
     layout->addLayout(buttons);
 
-    connect(OKBtn, &QPushButton::clicked, this, &TPreferences::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TPreferences::CancelBtnClick);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
-    connect(TabbedPrefs, &QTabWidget::currentChanged, this, &TPreferences::pageChanged);
+    connect(OKBtn, &QPushButton::clicked, this, ui::guarded(this, &TPreferences::OKBtnClick));
+    connect(CancelBtn, &QPushButton::clicked, this, ui::guarded(this, &TPreferences::CancelBtnClick));
+    connect(HelpBtn, &QPushButton::clicked, this, ui::guarded([this] { HelpBtnClick(); }));
+    connect(TabbedPrefs, &QTabWidget::currentChanged, this, ui::guarded(this, &TPreferences::pageChanged));
 
     pickColor = [this](const QColor& start) {
         static const int custom[] = {0xE0E6B9, 0xEAEAFF, 0xE8FFFF, 0xE9FFD2, 0x80FFFF, 0xE1FDEF};
@@ -194,7 +195,7 @@ void TPreferences::buildPaths()
         box->setMaxLength(255);
         box->installEventFilter(this);
         QAction* browse = box->addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::TrailingPosition);
-        connect(browse, &QAction::triggered, this, handler);
+        connect(browse, &QAction::triggered, this, ui::guarded(this, handler));
     }
     form->addRow(QStringLiteral("Import Directory:"), ImportDir);
     form->addRow(QStringLiteral("Data Directory:"), DataDir);
@@ -207,9 +208,9 @@ void TPreferences::buildPaths()
     tools->addStretch();
     form->addRow(tools);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TPreferences::BitBtn1Click);
-    connect(Button3, &QPushButton::clicked, this, &TPreferences::Button3Click);
-    connect(Button9, &QPushButton::clicked, this, &TPreferences::Button9Click);
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TPreferences::BitBtn1Click));
+    connect(Button3, &QPushButton::clicked, this, ui::guarded(this, &TPreferences::Button3Click));
+    connect(Button9, &QPushButton::clicked, this, ui::guarded(this, &TPreferences::Button9Click));
 }
 
 void TPreferences::buildDesktop()
@@ -296,8 +297,8 @@ void TPreferences::buildDesktop()
         choose->setObjectName(QLatin1String(r.name) + QStringLiteral("Button"));
         auto* reset = new QPushButton(QStringLiteral("Default"), colors);
         reset->setObjectName(QLatin1String(r.name) + QStringLiteral("Default"));
-        connect(choose, &QPushButton::clicked, this, [this, box] { ColorBoxClick(box); });
-        connect(reset, &QPushButton::clicked, this, [this, box] { DefaultColorClick(box); });
+        connect(choose, &QPushButton::clicked, this, ui::guarded([this, box] { ColorBoxClick(box); }));
+        connect(reset, &QPushButton::clicked, this, ui::guarded([this, box] { DefaultColorClick(box); }));
         auto* row = new QHBoxLayout;
         row->addWidget(box, 1);
         row->addWidget(choose);
@@ -339,7 +340,7 @@ void TPreferences::buildDefaults()
     PBMaint->hide();
     page->addWidget(RebuildIndexes);
     page->addWidget(PBMaint);
-    connect(RebuildIndexes, &QPushButton::clicked, this, &TPreferences::RebuildIndexesClick);
+    connect(RebuildIndexes, &QPushButton::clicked, this, ui::guarded(this, &TPreferences::RebuildIndexesClick));
 
     // Work-item insert defaults: kept for the running program only, not shown.
     QGroupBox* defaults = group(QStringLiteral("WorkItem Insert Defaults"), 1000001856, TabSheet1);
@@ -417,8 +418,8 @@ void TPreferences::buildTitles()
     page->addWidget(cbPrintColor);
     page->addStretch();
 
-    connect(rptMainText, &QLineEdit::textChanged, this, &TPreferences::rptMainTextChange);
-    connect(rptSecondText, &QLineEdit::textChanged, this, &TPreferences::rptSecondTextChange);
+    connect(rptMainText, &QLineEdit::textChanged, this, ui::guarded(this, &TPreferences::rptMainTextChange));
+    connect(rptSecondText, &QLineEdit::textChanged, this, ui::guarded(this, &TPreferences::rptSecondTextChange));
 }
 
 void TPreferences::buildServerInfo()
@@ -473,7 +474,7 @@ void TPreferences::buildErrorReporting()
     note->setWordWrap(true);
     page->addWidget(note);
     page->addStretch();
-    connect(SpeedButton12, &QPushButton::clicked, this, &TPreferences::SpeedButton12Click);
+    connect(SpeedButton12, &QPushButton::clicked, this, ui::guarded(this, &TPreferences::SpeedButton12Click));
 }
 
 // ------------------------------------------------------------------------------ values

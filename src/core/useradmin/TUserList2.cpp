@@ -4,6 +4,7 @@
 #include "core/users/TIB_UserDialog.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/SecurityService.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,43 +164,43 @@ void TUserList2::buildWindow()
     layout->addWidget(details, 1);
     layout->addLayout(bottom);
 
-    connect(AddUserBtn, &QPushButton::clicked, this, &TUserList2::AddUserBtnClick);
-    connect(DelUserBtn, &QPushButton::clicked, this, &TUserList2::DelUserBtnClick);
-    connect(BitBtnEdit, &QPushButton::clicked, this, &TUserList2::BitBtnEditClick);
-    connect(PermissionsRefreshBtn, &QPushButton::clicked, this, &TUserList2::PermissionsRefreshBtnClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TUserList2::BitBtn1Click);
+    connect(AddUserBtn, &QPushButton::clicked, this, ui::guarded(this, &TUserList2::AddUserBtnClick));
+    connect(DelUserBtn, &QPushButton::clicked, this, ui::guarded(this, &TUserList2::DelUserBtnClick));
+    connect(BitBtnEdit, &QPushButton::clicked, this, ui::guarded(this, &TUserList2::BitBtnEditClick));
+    connect(PermissionsRefreshBtn, &QPushButton::clicked, this, ui::guarded(this, &TUserList2::PermissionsRefreshBtnClick));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TUserList2::BitBtn1Click));
     connect(Button3, &QPushButton::clicked, this, &QWidget::close);
-    connect(UserList1, &QTreeWidget::itemSelectionChanged, this, &TUserList2::UserList1SelectItem);
-    connect(UserList1, &QTreeWidget::itemDoubleClicked, this, [this] { BitBtnEditClick(); });
+    connect(UserList1, &QTreeWidget::itemSelectionChanged, this, ui::guarded(this, &TUserList2::UserList1SelectItem));
+    connect(UserList1, &QTreeWidget::itemDoubleClicked, this, ui::guarded([this] { BitBtnEditClick(); }));
 }
 
 void TUserList2::buildMenus()
 {
     PopupActionBarEx2 = new QMenu(this);
     connect(PopupActionBarEx2->addAction(tr("Reset Password")), &QAction::triggered, this,
-            &TUserList2::ResetPassword1Click);
+            ui::guarded(this, &TUserList2::ResetPassword1Click));
     connect(PopupActionBarEx2->addAction(tr("Close")), &QAction::triggered, this, &QWidget::close);
     connect(UserList1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupActionBarEx2->popup(UserList1->viewport()->mapToGlobal(at)); });
+            ui::guarded([this](const QPoint& at) { PopupActionBarEx2->popup(UserList1->viewport()->mapToGlobal(at)); }));
 
     PopupActionBarEx1 = new QMenu(this);
     connect(PopupActionBarEx1->addAction(tr("Grant this Role")), &QAction::triggered, this,
-            &TUserList2::GrantthisRole1Click);
+            ui::guarded(this, &TUserList2::GrantthisRole1Click));
     connect(PopupActionBarEx1->addAction(tr("Revoke this Role")), &QAction::triggered, this,
-            &TUserList2::RevokethisRole1Click);
+            ui::guarded(this, &TUserList2::RevokethisRole1Click));
     connect(PopupActionBarEx1->addAction(tr("Report this Role")), &QAction::triggered, this,
-            &TUserList2::ReportthisRole1Click);
+            ui::guarded(this, &TUserList2::ReportthisRole1Click));
     connect(PopupActionBarEx1->addAction(tr("Grant All Roles")), &QAction::triggered, this,
-            &TUserList2::GrantAllRoles1Click);
+            ui::guarded(this, &TUserList2::GrantAllRoles1Click));
     connect(PopupActionBarEx1->addAction(tr("Revoke All Roles")), &QAction::triggered, this,
-            &TUserList2::RevokeAllRoles1Click);
+            ui::guarded(this, &TUserList2::RevokeAllRoles1Click));
     purgeAction_ = PopupActionBarEx1->addAction(tr("Purge unused Roles"));
     purgeAction_->setToolTip(tr("Remove roles granted to users which  do not exist"));
     PopupActionBarEx1->setToolTipsVisible(true);
-    connect(purgeAction_, &QAction::triggered, this, &TUserList2::PurgeunusedRoles1Click);
-    connect(PopupActionBarEx1, &QMenu::aboutToShow, this, [this] { purgeAction_->setEnabled(!vornGrid1->isHidden()); });
+    connect(purgeAction_, &QAction::triggered, this, ui::guarded(this, &TUserList2::PurgeunusedRoles1Click));
+    connect(PopupActionBarEx1, &QMenu::aboutToShow, this, ui::guarded([this] { purgeAction_->setEnabled(!vornGrid1->isHidden()); }));
     connect(vornGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupActionBarEx1->popup(vornGrid1->viewport()->mapToGlobal(at)); });
+            ui::guarded([this](const QPoint& at) { PopupActionBarEx1->popup(vornGrid1->viewport()->mapToGlobal(at)); }));
 }
 
 UserAdminSite TUserList2::site()

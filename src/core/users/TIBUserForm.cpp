@@ -2,6 +2,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/ui/StarEcho.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,14 +29,14 @@ QLineEdit* makeEdit(QWidget* parent, const char* name, bool masked = false)
 // Shows and keeps the typed text in upper case, leaving the cursor where it was.
 void keepUpperCase(QLineEdit* edit)
 {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString& text) {
+    QObject::connect(edit, &QLineEdit::textChanged, edit, ui::guarded([edit](const QString& text) {
         const QString upper = text.toUpper();
         if (upper == text)
             return;
         const int cursor = edit->cursorPosition();
         edit->setText(upper);
         edit->setCursorPosition(cursor);
-    });
+    }));
 }
 
 }  // namespace

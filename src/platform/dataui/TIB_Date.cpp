@@ -4,6 +4,7 @@
 #include "platform/dataui/DateText.h"
 #include "platform/dataui/DisplayFormat.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -22,8 +23,8 @@ TIB_Date::TIB_Date(QWidget* parent) : QDateEdit(parent), link_(new DataLink(this
     setSpecialValueText(QStringLiteral(" "));
     // Half-typed dates are not stored: the value is taken once the typing is finished.
     setKeyboardTracking(false);
-    connect(this, &QAbstractSpinBox::editingFinished, this, [this] { typing_ = false; });
-    connect(this, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+    connect(this, &QAbstractSpinBox::editingFinished, this, ui::guarded([this] { typing_ = false; }));
+    connect(this, &QDateEdit::dateChanged, this, ui::guarded([this](const QDate& date) {
         if (refreshing_)
             return;
         if (date == noDate) {
@@ -33,7 +34,7 @@ TIB_Date::TIB_Date(QWidget* parent) : QDateEdit(parent), link_(new DataLink(this
         } else {
             link_->write(date);
         }
-    });
+    }));
     refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/DbError.h"
 #include "platform/dataui/DisplayFormat.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <ibase.h>
 
@@ -13,8 +14,8 @@ namespace quarvo::dataui {
 
 TIB_Edit::TIB_Edit(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
 {
-    connect(this, &QLineEdit::textEdited, this, &TIB_Edit::typed);
-    connect(this, &QLineEdit::editingFinished, this, &TIB_Edit::finished);
+    connect(this, &QLineEdit::textEdited, this, ui::guarded(this, &TIB_Edit::typed));
+    connect(this, &QLineEdit::editingFinished, this, ui::guarded(this, &TIB_Edit::finished));
     refresh();
 }
 
@@ -85,7 +86,7 @@ void TIB_Edit::refresh()
 
 TIB_Memo::TIB_Memo(QWidget* parent) : QPlainTextEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
 {
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    connect(this, &QPlainTextEdit::textChanged, this, ui::guarded([this] {
         if (refreshing_)
             return;
         // As in the one-line box: what is refused stays as typed and is judged on leaving.
@@ -97,7 +98,7 @@ TIB_Memo::TIB_Memo(QWidget* parent) : QPlainTextEdit(parent), link_(new DataLink
         } catch (...) {
             ui::Application::handleException(std::current_exception());
         }
-    });
+    }));
     refresh();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/LiveQueryModel.h"
+#include "platform/ui/GuardedSlot.h"
 
 namespace quarvo::dataui {
 
@@ -17,7 +18,7 @@ TIB_LookupCombo::TIB_LookupCombo(QWidget* parent) : QComboBox(parent), model_(ne
         applyDisplayColumn();
         follow();
     });
-    connect(this, &QComboBox::activated, this, &TIB_LookupCombo::choose);
+    connect(this, &QComboBox::activated, this, ui::guarded(this, &TIB_LookupCombo::choose));
 }
 
 void TIB_LookupCombo::setDataSource(data::DataSource* lookupSource)

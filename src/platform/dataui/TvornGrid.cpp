@@ -9,6 +9,7 @@
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -125,11 +126,11 @@ public:
         combo->setDataSource(lookup);
         combo->setDisplayField(grid_->lookupDisplay_.value(grid_->model_->columnName(index.column())));
         // The choice is written at once; the editor closes on it.
-        connect(combo, &QComboBox::activated, combo, [this, combo] {
+        connect(combo, &QComboBox::activated, combo, ui::guarded([this, combo] {
             auto* self = const_cast<Delegate*>(this);
             emit self->commitData(combo);
             emit self->closeEditor(combo);
-        });
+        }));
         if (grid_->OnLookupEditor)
             grid_->OnLookupEditor(*grid_, grid_->model_->columnName(index.column()), combo);
         return combo;
@@ -354,10 +355,10 @@ TvornGrid::TvornGrid(QWidget* parent)
         if (query())
             followQueryRow(query()->currentRow());
     });
-    connect(header_, &QHeaderView::sectionClicked, this, [this](int logical) {
+    connect(header_, &QHeaderView::sectionClicked, this, ui::guarded([this](int logical) {
         if (orderByTitleClick_)
             model_->orderByTitle(logical);
-    });
+    }));
 }
 
 TvornGrid::~TvornGrid()

@@ -1,4 +1,5 @@
 #include "production/charts/ChartMenu.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,7 +17,7 @@ QMenu* addChartMenu(QWidget* window, QWidget* chart, QAction*& refresh, QAction*
     for (QWidget* w : {window, chart}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(w, &QWidget::customContextMenuRequested, menu,
-                         [menu, w](const QPoint& pos) { menu->popup(w->mapToGlobal(pos)); });
+                         ui::guarded([menu, w](const QPoint& pos) { menu->popup(w->mapToGlobal(pos)); }));
     }
     QObject::connect(close, &QAction::triggered, window, &QWidget::close);
     return menu;

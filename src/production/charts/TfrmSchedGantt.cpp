@@ -5,6 +5,7 @@
 #include "production/charts/ChartMenu.h"
 #include "production/charts/GanttContent.h"
 #include "production/charts/GanttPrint.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QPrinter>
@@ -62,8 +63,8 @@ TfrmSchedGantt::TfrmSchedGantt(core::TdmLocalStore& store, QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBChartTransGannt);
     PopupMenu1 = addChartMenu(this, DBChartTransGannt, Refresh1, Print1, Close1);
-    connect(Refresh1, &QAction::triggered, this, [this] { AddBars(); });
-    connect(Print1, &QAction::triggered, this, [this] { Print1Click(); });
+    connect(Refresh1, &QAction::triggered, this, ui::guarded([this] { AddBars(); }));
+    connect(Print1, &QAction::triggered, this, ui::guarded([this] { Print1Click(); }));
     resize(900, 520);
     LoadPlacement();
 }

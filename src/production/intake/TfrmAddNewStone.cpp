@@ -11,6 +11,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "production/common/Boxes.h"
 #include "production/panels/PanelControls.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -146,16 +147,16 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
         return true;
     };
 
-    connect(BitBtn4, &QPushButton::clicked, this, &TfrmAddNewStone::BitBtn4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmAddNewStone::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmAddNewStone::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, [] {
+    connect(BitBtn4, &QPushButton::clicked, this, ui::guarded(this, &TfrmAddNewStone::BitBtn4Click));
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TfrmAddNewStone::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded(this, &TfrmAddNewStone::BitBtn2Click));
+    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([] {
         if (core::Main)
             if (QAction* report = core::Main->commandAction(cmd::acnrptAddStoneBatch))
                 report->trigger();
-    });
-    connect(HideBatches, &QPushButton::clicked, this, &TfrmAddNewStone::HideDocumentList1Click);
-    connect(ShowBatches, &QPushButton::clicked, this, &TfrmAddNewStone::ShowDocumentList1Click);
+    }));
+    connect(HideBatches, &QPushButton::clicked, this, ui::guarded(this, &TfrmAddNewStone::HideDocumentList1Click));
+    connect(ShowBatches, &QPushButton::clicked, this, ui::guarded(this, &TfrmAddNewStone::ShowDocumentList1Click));
     data.onTotals = [this] { showTotals(); };
     // The "Add Stone Batch" report reads the batch that is current here.
     core::currentStoneBatch() = [this] {

@@ -14,6 +14,7 @@
 #include "production/movement/PickingSlipSubmission.h"
 #include "production/panels/PanelControls.h"
 #include "core/sheets/SheetPrinter.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -157,8 +158,8 @@ TfrmGMBlockLogItems::TfrmGMBlockLogItems(core::TdmLocalStore& store, QWidget* ow
     // it is entered, so that "Toggle PS Active" can act on it.
     vornGrid2->OnEnter = [this](dataui::TvornGrid&) { vornGrid2->setCurrentDataColumn(1); };
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmGMBlockLogItems::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfrmGMBlockLogItems::PrintPickingSlip1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TfrmGMBlockLogItems::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded(this, &TfrmGMBlockLogItems::PrintPickingSlip1Click));
     connect(&core::userMessages(), &core::UserMessageBus::toMovementSlips, this,
             [this](core::UserMessage m) {
                 if (m == core::UM_UPDATELOGITEMSTATE)
@@ -207,7 +208,7 @@ void TfrmGMBlockLogItems::buildMenus()
     addMainCommand(PopupMenu1, cmd::acOpenPreferences);
     Filteronactive1 = PopupMenu1->addAction(QStringLiteral("Filter on active"));
     Filteronactive1->setCheckable(true);
-    connect(Filteronactive1, &QAction::triggered, this, &TfrmGMBlockLogItems::Filteronactive1Click);
+    connect(Filteronactive1, &QAction::triggered, this, ui::guarded(this, &TfrmGMBlockLogItems::Filteronactive1Click));
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(QStringLiteral("Print Picking Slip"), this, &TfrmGMBlockLogItems::PrintPickingSlip1Click);
     addMainCommand(PopupMenu1, cmd::acCustomizeActionBars);

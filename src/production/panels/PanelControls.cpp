@@ -3,6 +3,7 @@
 #include "core/settings/Settings.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
@@ -38,10 +39,10 @@ DataRadioGroup::DataRadioGroup(const QString& title, const QStringList& captions
         layout->addWidget(button);
     }
     link_ = new dataui::DataLink(this, [this] { refresh(); });
-    connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(group, &QButtonGroup::idClicked, this, ui::guarded([this](int id) {
         if (!link_->write(values_.value(id)))
             refresh();
-    });
+    }));
 }
 
 void DataRadioGroup::setDataSource(data::DataSource* source, const QString& column)
@@ -84,7 +85,7 @@ void attachPopup(QWidget* widget, QMenu* menu)
     auto* area = qobject_cast<QAbstractScrollArea*>(widget);
     QWidget* origin = area ? area->viewport() : widget;
     QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
-                     [origin, menu](const QPoint& at) { menu->popup(origin->mapToGlobal(at)); });
+                     ui::guarded([origin, menu](const QPoint& at) { menu->popup(origin->mapToGlobal(at)); }));
 }
 
 void setColumnWidths(dataui::TvornGrid& grid, const QList<QPair<const char*, int>>& widths)

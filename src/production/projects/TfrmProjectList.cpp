@@ -11,6 +11,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -166,7 +167,7 @@ TfrmProjectList::TfrmProjectList(core::TdmLocalStore& store, QWidget* owner)
     popup->addAction(QStringLiteral("Close"), this, &QWidget::close);
     vornGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vornGrid1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popup->popup(vornGrid1->viewport()->mapToGlobal(at)); });
+            ui::guarded([this](const QPoint& at) { popup->popup(vornGrid1->viewport()->mapToGlobal(at)); }));
 
     resize(760, 460);
     core::LoadFormPlacement(*this);

@@ -4,6 +4,7 @@
 #include "core/settings/FormPlacement.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "production/requests/SawRequestCommands.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -87,8 +88,8 @@ TdlgRequestWiz::TdlgRequestWiz(core::TdmLocalStore& store, QWidget* parent)
     buttons->addWidget(CancelBtn);
     buttons->addWidget(HelpBtn);
     outer->addLayout(buttons);
-    connect(OKBtn, &QPushButton::clicked, this, &TdlgRequestWiz::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TdlgRequestWiz::CancelBtnClick);
+    connect(OKBtn, &QPushButton::clicked, this, ui::guarded(this, &TdlgRequestWiz::OKBtnClick));
+    connect(CancelBtn, &QPushButton::clicked, this, ui::guarded(this, &TdlgRequestWiz::CancelBtnClick));
 
     resize(460, 330);
     core::LoadFormPlacement(*this);

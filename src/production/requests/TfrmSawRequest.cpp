@@ -12,6 +12,7 @@
 #include "production/requests/SawRequestCommands.h"
 #include "production/requests/TdlgRequestWiz.h"
 #include "core/sheets/SheetPrinter.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -146,7 +147,7 @@ TfrmSawRequest::TfrmSawRequest(core::TdmLocalStore& store, QWidget* owner)
     vornGrid1->OnEnter = [this](dataui::TvornGrid& g) { vornGrid2Enter(g); };
     vornGrid2->OnEnter = [this](dataui::TvornGrid& g) { vornGrid2Enter(g); };
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmSawRequest::NewRequest1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded(this, &TfrmSawRequest::NewRequest1Click));
     buildMenus();
     FormCreate();
 }

@@ -10,6 +10,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "platform/ui/Application.h"
 #include "production/common/Boxes.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -146,11 +147,11 @@ SawLogItemsWindow::SawLogItemsWindow(core::TdmLocalStore& store, SawLogWindowSet
     for (QWidget* w : {static_cast<QWidget*>(vornGrid1), static_cast<QWidget*>(upperPanel)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,
-                [this, w](const QPoint& at) { listMenu->popup(w->mapToGlobal(at)); });
+                ui::guarded([this, w](const QPoint& at) { listMenu->popup(w->mapToGlobal(at)); }));
     }
     vornGrid2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vornGrid2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { linesMenu->popup(vornGrid2->viewport()->mapToGlobal(at)); });
+            ui::guarded([this](const QPoint& at) { linesMenu->popup(vornGrid2->viewport()->mapToGlobal(at)); }));
 
     // Enter in the log grid stores the line and reads the log again; entering it starts on
     // its first column.
@@ -161,7 +162,7 @@ SawLogItemsWindow::SawLogItemsWindow(core::TdmLocalStore& store, SawLogWindowSet
         return true;
     };
     vornGrid2->OnEnter = [](dataui::TvornGrid& grid) { grid.setCurrentDataColumn(0); };
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
 
     core::UserMessageBus& bus = core::userMessages();
     auto handle = [this](core::UserMessage message) {

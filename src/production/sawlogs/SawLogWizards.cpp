@@ -9,6 +9,7 @@
 #include "production/common/DataReadout.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "core/sheets/SheetPrinter.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -174,9 +175,9 @@ SawLogWizard::SawLogWizard(core::TdmLocalStore& store, bool bridge, QWidget* own
     for (QPushButton* b : {OKBtn, CancelBtn, HelpBtn})
         buttons->addWidget(b);
     outer->addLayout(buttons);
-    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-    connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtnClick(); });
+    connect(OKBtn, &QPushButton::clicked, this, ui::guarded([this] { OKBtnClick(); }));
+    connect(CancelBtn, &QPushButton::clicked, this, ui::guarded([this] { reject(); }));
+    connect(HelpBtn, &QPushButton::clicked, this, ui::guarded([this] { HelpBtnClick(); }));
 
     resize(470, 400);
     core::LoadFormPlacement(*this);

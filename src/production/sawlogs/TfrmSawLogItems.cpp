@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -95,8 +96,8 @@ TfrmSawLogItems::TfrmSawLogItems(core::TdmLocalStore& store, QWidget* owner)
     residual->addStretch();
     lower->addLayout(residual);
 
-    connect(rgBlockResidual, &QButtonGroup::idClicked, this, [this] { rgBlockResidualClick(); });
-    connect(cbmTagReceived, &QCheckBox::clicked, this, [this] { cbmTagReceivedClick(); });
+    connect(rgBlockResidual, &QButtonGroup::idClicked, this, ui::guarded([this] { rgBlockResidualClick(); }));
+    connect(cbmTagReceived, &QCheckBox::clicked, this, ui::guarded([this] { cbmTagReceivedClick(); }));
 
     vornGrid1->setStretchColumn(QStringLiteral("COMMENTS"));
     vornGrid2->setLookupEditor(QStringLiteral("LUPROJECT"), &store.IB_QProjectLookup3);

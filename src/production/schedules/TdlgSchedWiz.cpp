@@ -4,6 +4,7 @@
 #include "core/settings/FormPlacement.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "production/schedules/ScheduleWizard.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -174,12 +175,12 @@ TdlgSchedWiz::TdlgSchedWiz(core::TdmLocalStore& store, QWidget* parent) : QDialo
     layout->addWidget(SchedWizardTabs, 1);
     layout->addLayout(strip);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { SchedWizardTabs->setCurrentWidget(ProjSettings); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { SchedWizardTabs->setCurrentWidget(CompletionTab); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { CompleteWizard(); });
-    connect(OKBtn, &QPushButton::clicked, this, [this] { CompleteWizard(); });
+    connect(BitBtn1, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn5, &QPushButton::clicked, this, ui::guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, ui::guarded([this] { SchedWizardTabs->setCurrentWidget(ProjSettings); }));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::guarded([this] { SchedWizardTabs->setCurrentWidget(CompletionTab); }));
+    connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { CompleteWizard(); }));
+    connect(OKBtn, &QPushButton::clicked, this, ui::guarded([this] { CompleteWizard(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(520, 380);

@@ -4,6 +4,7 @@
 #include "core/settings/FormPlacement.h"
 #include "platform/dataui/TIB_Image.h"
 #include "platform/ui/Asker.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -66,7 +67,7 @@ TfrmSketch1::TfrmSketch1(core::TdmLocalStore& store, QWidget* owner)
     popup->addSeparator();
     popup->addAction(QStringLiteral("Close"), this, &QWidget::close);
     connect(IB_Image1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popup->popup(IB_Image1->mapToGlobal(at)); });
+            ui::guarded([this](const QPoint& at) { popup->popup(IB_Image1->mapToGlobal(at)); }));
     resize(420, 320);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/globals/ProcessValues.h"
 #include "core/settings/Settings.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -80,12 +81,12 @@ TOKHelpRightDlg::TOKHelpRightDlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(OKBtn, &QPushButton::clicked, this, [this] {
+    connect(OKBtn, &QPushButton::clicked, this, ui::guarded([this] {
         OKBtnClick();
         accept();
-    });
+    }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { HelpBtn->setWhatsThis(QString::number(HelpBtnClick())); });
+    connect(HelpBtn, &QPushButton::clicked, this, ui::guarded([this] { HelpBtn->setWhatsThis(QString::number(HelpBtnClick())); }));
     FormCreate();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Asker.h"
 #include "reports/preview/PreviewRules.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,23 +188,23 @@ void TQRStandardPreview::buildWindow()
     ExitButton = toolButton(bar, "ExitButton", QStringLiteral("&Close"), QStringLiteral("Close Preview"));
     ExitButton->setAutoRaise(true);
 
-    connect(ZoomFit, &QToolButton::clicked, this, [this] { ZoomToFitClick(); });
-    connect(ZoomToWidth, &QToolButton::clicked, this, [this] { ZoomToWidthClick(); });
-    connect(Zoom100, &QToolButton::clicked, this, [this] { ZoomTo100Click(); });
-    connect(FirstPage, &QToolButton::clicked, this, [this] { FirstPageClick(); });
-    connect(PreviousPage, &QToolButton::clicked, this, [this] { PrevPageClick(); });
-    connect(nextPage, &QToolButton::clicked, this, [this] { NextPageClick(); });
-    connect(LastPage, &QToolButton::clicked, this, [this] { LastPageClick(); });
-    connect(GotoPageButton, &QToolButton::clicked, this, [this] { GotoPageButtonClick(); });
-    connect(FindButton, &QToolButton::clicked, this, [this] { FindButtonClick(); });
-    connect(copybutton, &QToolButton::clicked, this, [this] { copybuttonClick(); });
-    connect(ToolButton1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
-    connect(PrintSetup, &QToolButton::clicked, this, [this] { PrintSetupClick(); });
-    connect(Print, &QToolButton::clicked, this, [this] { PrintClick(); });
-    connect(LoadReport, &QToolButton::clicked, this, [this] { LoadClick(); });
-    connect(SaveReport, &QToolButton::clicked, this, [this] { SaveClick(); });
-    connect(CancelButton, &QToolButton::clicked, this, [this] { CancelButtonClick(); });
-    connect(ExitButton, &QToolButton::clicked, this, [this] { ExitClick(); });
+    connect(ZoomFit, &QToolButton::clicked, this, ui::guarded([this] { ZoomToFitClick(); }));
+    connect(ZoomToWidth, &QToolButton::clicked, this, ui::guarded([this] { ZoomToWidthClick(); }));
+    connect(Zoom100, &QToolButton::clicked, this, ui::guarded([this] { ZoomTo100Click(); }));
+    connect(FirstPage, &QToolButton::clicked, this, ui::guarded([this] { FirstPageClick(); }));
+    connect(PreviousPage, &QToolButton::clicked, this, ui::guarded([this] { PrevPageClick(); }));
+    connect(nextPage, &QToolButton::clicked, this, ui::guarded([this] { NextPageClick(); }));
+    connect(LastPage, &QToolButton::clicked, this, ui::guarded([this] { LastPageClick(); }));
+    connect(GotoPageButton, &QToolButton::clicked, this, ui::guarded([this] { GotoPageButtonClick(); }));
+    connect(FindButton, &QToolButton::clicked, this, ui::guarded([this] { FindButtonClick(); }));
+    connect(copybutton, &QToolButton::clicked, this, ui::guarded([this] { copybuttonClick(); }));
+    connect(ToolButton1, &QToolButton::clicked, this, ui::guarded([this] { ToolButton1Click(); }));
+    connect(PrintSetup, &QToolButton::clicked, this, ui::guarded([this] { PrintSetupClick(); }));
+    connect(Print, &QToolButton::clicked, this, ui::guarded([this] { PrintClick(); }));
+    connect(LoadReport, &QToolButton::clicked, this, ui::guarded([this] { LoadClick(); }));
+    connect(SaveReport, &QToolButton::clicked, this, ui::guarded([this] { SaveClick(); }));
+    connect(CancelButton, &QToolButton::clicked, this, ui::guarded([this] { CancelButtonClick(); }));
+    connect(ExitButton, &QToolButton::clicked, this, ui::guarded([this] { ExitClick(); }));
 
     auto* splitter = new QSplitter(this);
     Tabs = new QTabWidget(splitter);
@@ -220,10 +221,10 @@ void TQRStandardPreview::buildWindow()
     ThumbGrid->setColumnWidth(0, 90);
     ThumbGrid->verticalHeader()->setDefaultSectionSize(90);
     ThumbGrid->installEventFilter(this);
-    connect(ThumbGrid, &QTableWidget::currentCellChanged, this, [this](int row) {
+    connect(ThumbGrid, &QTableWidget::currentCellChanged, this, ui::guarded([this](int row) {
         if (!selectingThumb_ && row >= 0)
             ThumbGridSelectCell(row);
-    });
+    }));
     (new QVBoxLayout(TabThumbs))->addWidget(ThumbGrid);
     Tabs->addTab(TabThumbs, QStringLiteral("ThumbNails"));
     TabSearchResult = new QWidget;
@@ -232,7 +233,7 @@ void TQRStandardPreview::buildWindow()
     SearchResultBox = new QListWidget(TabSearchResult);
     SearchResultBox->setEnabled(false);
     connect(SearchResultBox, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { SearchResultBoxClick(SearchResultBox->row(item)); });
+            ui::guarded([this](QListWidgetItem* item) { SearchResultBoxClick(SearchResultBox->row(item)); }));
     (new QVBoxLayout(searchGroup))->addWidget(SearchTextLabel);
     auto* searchLayout = new QVBoxLayout(TabSearchResult);
     searchLayout->addWidget(searchGroup);
@@ -305,7 +306,7 @@ void TQRStandardPreview::buildWindow()
     const auto key = [this](QKeySequence sequence, auto handler) {
         auto* shortcut = new QShortcut(sequence, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, handler);
+        connect(shortcut, &QShortcut::activated, this, ui::guarded(handler));
     };
     key(QKeySequence(Qt::Key_PageUp), [this] { PrevPageClick(); });
     key(QKeySequence(Qt::Key_PageDown), [this] { NextPageClick(); });

@@ -11,6 +11,7 @@
 #include "workspace/audit/AuditImport.h"
 #include "workspace/audit/BlockPosition.h"
 #include "workspace/filters/BlockFilters.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,12 +61,12 @@ private:
 
 void TMain::connectAuditCommands()
 {
-    connect(action(cmd::acExport), &QAction::triggered, this, [this] { acExportExecute(); });
-    connect(action(cmd::acImport), &QAction::triggered, this, [this] { acImportExecute(); });
-    connect(action(cmd::acResetRecon), &QAction::triggered, this, [this] { acResetReconExecute(); });
-    connect(action(cmd::acnrptAuditImport), &QAction::triggered, this, [this] { acnrptAuditImportExecute(); });
+    connect(action(cmd::acExport), &QAction::triggered, this, ui::guarded([this] { acExportExecute(); }));
+    connect(action(cmd::acImport), &QAction::triggered, this, ui::guarded([this] { acImportExecute(); }));
+    connect(action(cmd::acResetRecon), &QAction::triggered, this, ui::guarded([this] { acResetReconExecute(); }));
+    connect(action(cmd::acnrptAuditImport), &QAction::triggered, this, ui::guarded([this] { acnrptAuditImportExecute(); }));
     if (QAction* item = popupItem(QStringLiteral("ShowBlockPosition1")))
-        connect(item, &QAction::triggered, this, [this] { ShowBlockPosition1Click(); });
+        connect(item, &QAction::triggered, this, ui::guarded([this] { ShowBlockPosition1Click(); }));
 }
 
 void TMain::acExportExecute()

@@ -9,6 +9,7 @@
 #include "workspace/editing/GroupSummaries.h"
 #include "workspace/editing/PanelTriggers.h"
 #include "workspace/editing/RecordCommands.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -27,7 +28,7 @@ QString activeControl(const TMain& window)
 void onItem(TMain& window, const char* name, std::function<void()> command)
 {
     if (QAction* item = window.popupItem(QString::fromLatin1(name)))
-        QObject::connect(item, &QAction::triggered, &window, [command = std::move(command)] { command(); });
+        QObject::connect(item, &QAction::triggered, &window, ui::guarded([command = std::move(command)] { command(); }));
 }
 
 // A command that acts only while one of `grids` is the active control.
@@ -124,10 +125,10 @@ void connectEditingCommands(TMain& window, core::TdmLocalStore& store)
     onItem(window, "Recalc1", recalculate);
     onItem(window, "Recalc2", recalculate);
     if (auto* button = window.findChild<QPushButton*>(QStringLiteral("BitBtn2")))
-        QObject::connect(button, &QPushButton::clicked, &window, recalculate);
+        QObject::connect(button, &QPushButton::clicked, &window, ui::guarded(recalculate));
     onItem(window, "RecalcAll1", [&s] { recalcAllSales(s); });
     if (auto* button = window.findChild<QPushButton*>(QStringLiteral("BitBtn6")))
-        QObject::connect(button, &QPushButton::clicked, &window, [&s] { publishProduct(s); });
+        QObject::connect(button, &QPushButton::clicked, &window, ui::guarded([&s] { publishProduct(s); }));
 
     // Item commands.
     onItem(window, "Clearthisitem1", [&s, save] { clearEstimateItem(s, save); });

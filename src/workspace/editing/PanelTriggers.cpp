@@ -7,6 +7,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/TMain.h"
 #include "workspace/editing/RecordCommands.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -48,11 +49,11 @@ void onFlagClicked(dataui::TIB_CheckBox* box, const std::function<void()>& actio
     if (!box)
         return;
     auto before = std::make_shared<QVariant>();
-    QObject::connect(box, &QAbstractButton::pressed, box, [box, before] { *before = box->link().value(); });
-    QObject::connect(box, &QAbstractButton::clicked, box, [box, before, action] {
+    QObject::connect(box, &QAbstractButton::pressed, box, ui::guarded([box, before] { *before = box->link().value(); }));
+    QObject::connect(box, &QAbstractButton::clicked, box, ui::guarded([box, before, action] {
         if (box->link().value() != *before && action)
             action();
-    });
+    }));
 }
 
 void onChangedCloseUp(dataui::TIB_LookupCombo* combo, const std::function<void()>& action)

@@ -7,6 +7,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/filters/BlockFilters.h"
 #include "workspace/filters/ColumnViews.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -29,15 +30,15 @@ void TMain::connectFilterCommands()
 {
     const auto onAction = [this](const char* name, void (TMain::*handler)()) {
         if (QAction* command = action(QString::fromLatin1(name)))
-            connect(command, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            connect(command, &QAction::triggered, this, ui::guarded([this, handler] { (this->*handler)(); }));
     };
     const auto onItem = [this](const char* name, void (TMain::*handler)()) {
         if (QAction* item = popupItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            connect(item, &QAction::triggered, this, ui::guarded([this, handler] { (this->*handler)(); }));
     };
     const auto onButton = [this](const char* name, void (TMain::*handler)()) {
         if (auto* button = findChild<QPushButton*>(QString::fromLatin1(name)))
-            connect(button, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+            connect(button, &QPushButton::clicked, this, ui::guarded([this, handler] { (this->*handler)(); }));
     };
     onAction(cmd::acFilter, &TMain::acFilterExecute);
     onAction(cmd::acFilterWarehouse, &TMain::acFilterWarehouseExecute);

@@ -4,6 +4,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/TMain.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -169,10 +170,10 @@ void installGridKeys(TMain& window, EnterCommands commands)
         window.vornGrid19->verticalScrollBar()->setTracking(false);
     window.BAllSelected = false;
     if (QAction* selectAll = window.popupItem(QStringLiteral("SelectAll1")))
-        QObject::connect(selectAll, &QAction::triggered, &window, [&window, selectAll] {
+        QObject::connect(selectAll, &QAction::triggered, &window, ui::guarded([&window, selectAll] {
             if (window.vornGrid13)
                 toggleSelectAll(*window.vornGrid13, window.BAllSelected, selectAll);
-        });
+        }));
     if (auto* search = window.findChild<QLineEdit*>(QStringLiteral("IB_IncSearch1")))
         installSearchBoxColour(*search);
 }

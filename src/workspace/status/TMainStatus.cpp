@@ -3,6 +3,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/TMain.h"
 #include "workspace/status/StatusCommands.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QMenu>
@@ -30,7 +31,7 @@ void TMain::connectStatusCommands()
     const auto save = [this] { BtnSaveAsClick(); };
     const auto itemCommand = [this, save](const char* name, status::ItemCommand command, bool needsOutwardView) {
         if (QAction* item = popupItem(QString::fromLatin1(name)))
-            connect(item, &QAction::triggered, this, [this, save, command, needsOutwardView] {
+            connect(item, &QAction::triggered, this, ui::guarded([this, save, command, needsOutwardView] {
                 if (needsOutwardView && core::LastSchedule != 2) {
                     ViewGoodsOutward1Click();
                     BtnSaveAsClick();
@@ -38,21 +39,21 @@ void TMain::connectStatusCommands()
                 }
                 selectedSchedItems = markedBookmarks(*vornGrid13, store_.IB_QJScheduleItems);
                 status::runItemCommand(command, store_, selectedSchedItems, save);
-            });
+            }));
     };
     itemCommand("CompleteSchedItem1", status::ItemCommand::MarkComplete, true);
     itemCommand("MarkGoodsOutward1", status::ItemCommand::MarkGoodsOutward, true);
     itemCommand("ClearComplete1", status::ItemCommand::ClearComplete, false);
     itemCommand("ClearOutward1", status::ItemCommand::ClearOutward, false);
     if (QAction* item = popupItem(QStringLiteral("AllGoodsOutward1")))
-        connect(item, &QAction::triggered, this, [this, save] {
+        connect(item, &QAction::triggered, this, ui::guarded([this, save] {
             selectedSchedItems = markedBookmarks(*vornGrid12, store_.IB_QJSchedule);
             status::allGoodsOutward(store_, selectedSchedItems, save);
-        });
+        }));
     if (QAction* item = popupItem(QStringLiteral("MarkTagReceived1"))) {
-        connect(item, &QAction::triggered, this, [this, save] { status::toggleTagRetrieved(store_, save); });
+        connect(item, &QAction::triggered, this, ui::guarded([this, save] { status::toggleTagRetrieved(store_, save); }));
         if (QMenu* menu = gridPopup(QStringLiteral("vornGrid18")))
-            connect(menu, &QMenu::aboutToShow, this, [this, item] { item->setText(status::tagCommandCaption(store_)); });
+            connect(menu, &QMenu::aboutToShow, this, ui::guarded([this, item] { item->setText(status::tagCommandCaption(store_)); }));
     }
 }
 
