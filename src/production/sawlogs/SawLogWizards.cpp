@@ -252,7 +252,7 @@ void SawLogWizard::CompleteWizard()
         if (!writeLog(key)) {
             // Another user opened this log since the wizard was shown: nothing was written.
             const QString item = bridge_ ? QStringLiteral("slab") : QStringLiteral("block");
-            warn(QStringLiteral("Another user has put this %1 on a saw log since this wizard opened.\n\r"
+            warn(QStringLiteral("Another user has put this %1 on a saw log since this wizard opened.\r\n"
                                 "Nothing has been written.").arg(item));
             refuse(bridge_ ? QStringLiteral("Slab already selected") : QStringLiteral("Block already selected"));
             return;
