@@ -6,7 +6,8 @@
 //                                     "sample server_fetch_ratio", "sample first_screen_growth",
 //                                     "sample save_edits_growth"
 //   scale_bench report-memory DB      "sample report_memory_ratio": process memory after closing
-//                                     the usage year-to-date preview / before opening it
+//                                     the usage year-to-date preview / before opening it, with
+//                                     the month's usage shown and closed first
 //   scale_bench audit-import DB FILE  "sample audit_import_mb": peak memory growth while the
 //                                     audit file is imported into DB (which the import changes)
 //   scale_bench audit-file DB FILE MB writes an audit file of about MB megabytes scanning DB's blocks
@@ -188,6 +189,29 @@ int runList(const QString& large, const QString& small, int run)
     return 0;
 }
 
+// Runs a report command, then closes its preview and waits until the window is gone. Returns the
+// process memory while the preview was open (0 when it did not open).
+double openAndClosePreview(data::Transaction& transaction, const QString& command, const QString& cls,
+                           const ui::ScriptedAsker& asker)
+{
+    reports::runReportCommand(command, transaction, nullptr);
+    QApplication::processEvents();
+    QWidget* preview = reports::registry::window(cls);
+    if (!preview) {
+        std::fprintf(stderr, "the preview of %s did not open\n", qPrintable(command));
+        for (const ui::Box& box : asker.shown())
+            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+        return 0;
+    }
+    const double open = statusMb("VmRSS:");
+    preview->close();
+    for (int i = 0; i < 5 && reports::registry::isOpen(cls); ++i) {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+    return open;
+}
+
 int runReportMemory(const QString& target)
 {
     // The usage year to date of the bench data's busiest financial year.
@@ -198,23 +222,16 @@ int runReportMemory(const QString& target)
     ui::ScriptedAsker asker;
     auto store = connectStore(target);
     const QString cls = QStringLiteral("TRptVizoUse");
+    // The program has shown a report before the one measured (here the month's usage, a few
+    // pages): what any first preview loads once (fonts, glyphs, the print system) is then part
+    // of "before", and the figure is what the large preview leaves behind.
+    if (openAndClosePreview(store->IB_TransactionReport, QStringLiteral("acrptVizoUseage"), cls, asker) == 0)
+        return 1;
     QApplication::processEvents();
     const double before = statusMb("VmRSS:");
-    reports::runReportCommand(QStringLiteral("acnrptVizoUseageYTD"), store->IB_TransactionReport, nullptr);
-    QApplication::processEvents();
-    QWidget* preview = reports::registry::window(cls);
-    if (!preview) {
-        std::fprintf(stderr, "the usage year-to-date preview did not open\n");
-        for (const ui::Box& box : asker.shown())
-            std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
+    const double open = openAndClosePreview(store->IB_TransactionReport, QStringLiteral("acnrptVizoUseageYTD"), cls, asker);
+    if (open == 0)
         return 1;
-    }
-    const double open = statusMb("VmRSS:");
-    preview->close();
-    for (int i = 0; i < 5 && reports::registry::isOpen(cls); ++i) {
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     const double after = statusMb("VmRSS:");
     std::printf("usage year-to-date preview: %.1f MB before, %.1f MB open, %.1f MB after closing\n", before, open, after);
     sample("report_memory_ratio", after / before);
