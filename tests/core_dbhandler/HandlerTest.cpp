@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using namespace quarvo;
 using namespace quarvo::dbhandler;
@@ -184,7 +185,8 @@ TEST(ApplicationHandlerTest, DatabaseErrorsShowInTheErrorDialog)
         dialog->accept();
     });
     ui::Application::handleException(
-        std::make_exception_ptr(data::DbError(QStringLiteral("violation of FOREIGN KEY constraint"), {335544466}, {})));
+        std::make_exception_ptr(
+            data::DbError(QStringLiteral("violation of FOREIGN KEY constraint"), {isc_foreign_key}, {})));
     FinalizeApplicationHandler();
     ui::Application::setExceptionHandler(previous);
     EXPECT_TRUE(message.contains(QStringLiteral("violation of FOREIGN KEY constraint")));

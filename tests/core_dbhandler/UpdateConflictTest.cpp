@@ -114,7 +114,7 @@ TEST(ConflictPrompt, CauseDecidesOpeningAndButtons)
         QList<StdButton> buttons;
     };
     const Case cases[] = {
-        {"lock", {isc_deadlock, 335544451}, false, UpdateKind::Delete,
+        {"lock", {isc_deadlock, isc_update_conflict}, false, UpdateKind::Delete,
          "A lock violation occurred while deleting record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
          {StdButton::Ok, StdButton::Retry}},
         {"abort", {}, true, UpdateKind::Modify, "Operation was aborted while updating record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
@@ -124,7 +124,7 @@ TEST(ConflictPrompt, CauseDecidesOpeningAndButtons)
         {"key", {isc_unique_key_violation}, false, UpdateKind::Insert,
          "A key violation occurred while inserting record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
          {StdButton::Ok, StdButton::Ignore}},
-        {"select row", {335544451}, false, UpdateKind::SelectRow,
+        {"select row", {isc_update_conflict}, false, UpdateKind::SelectRow,
          "A conflict occurred while  record:\r\n\r\nTBLBLOCK.BLOCKIND: 7", {StdButton::Ok, StdButton::Ignore}},
     };
     for (const Case& k : cases) {
@@ -148,7 +148,7 @@ TEST(ConflictPrompt, CauseFromTheException)
     EXPECT_EQ(conflictCause(std::make_exception_ptr(data::AbortError())), ConflictCause::Aborted);
     EXPECT_EQ(conflictCause(std::make_exception_ptr(data::DbError(QStringLiteral("x"), {isc_deadlock}, {}))),
               ConflictCause::LockViolation);
-    EXPECT_EQ(conflictCause(std::make_exception_ptr(data::DbError(QStringLiteral("x"), {335544451}, {}))),
+    EXPECT_EQ(conflictCause(std::make_exception_ptr(data::DbError(QStringLiteral("x"), {isc_update_conflict}, {}))),
               ConflictCause::Conflict);
     EXPECT_EQ(conflictCause(std::make_exception_ptr(std::runtime_error("x"))), ConflictCause::Conflict);
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <ibase.h>
 
 using namespace quarvo;
 
@@ -69,7 +70,7 @@ TEST(ServerDatabaseTest, WrongPasswordIsRefused)
         db.connect(QStringLiteral("SYSDBA"), QStringLiteral("not-the-password"));
         FAIL() << "a wrong password was accepted";
     } catch (const data::DbError& e) {
-        EXPECT_TRUE(e.hasCode(335544472)) << e.what();
+        EXPECT_TRUE(e.hasCode(isc_login)) << e.what();
     }
 }
 

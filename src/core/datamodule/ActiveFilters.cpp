@@ -1,5 +1,6 @@
 #include "core/datamodule/StoreSettings.h"
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/globals/TransactionTypes.h"
 
 namespace quarvo::core {
 
@@ -118,10 +119,10 @@ void TdmLocalStore::IB_QBlocksPrepareSQL(data::LiveQuery& sender)
     addWhen(sender, store::FilterPartialBlock, "PARTIALVOL = 2");
     if (FilterOutstanding)
         sender.addCondition(QStringLiteral("AUDIT='N' AND STAGATT='N' AND ") + QString::fromLatin1(kHighestBlockEvent)
-                            + QStringLiteral("<=30"));
+                            + QStringLiteral("<=") + QString::number(PROCESSED_TYPENO));
     if (FilterFinalNoTag)
         sender.addCondition(QStringLiteral("STAGATT='N' AND ") + QString::fromLatin1(kHighestBlockEvent)
-                            + QStringLiteral(">30"));
+                            + QStringLiteral(">") + QString::number(PROCESSED_TYPENO));
     if (store::BlockSearchMode)
         sender.addCondition(blockSearchCondition());
 }

@@ -1,5 +1,6 @@
 #include "production/intake/StoneBatchInsert.h"
 
+#include "core/globals/TransactionTypes.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
@@ -112,12 +113,14 @@ const Step kInsertBlocks{
                     "WHERE TBLADDPSTONE.LINKTOREFDOC=:BATCH AND TBLADDPSTONE.ADDED='N';")}};
 
 // Only the blocks this transaction has just written carry its number as their record version,
-// so blocks of the batch inserted by an earlier run get no second purchase transaction.
+// so blocks of the batch inserted by an earlier run get no second purchase transaction. The type
+// is written into the text (not bound) because a failure shows the statement to the user.
 const Step kInsertTransactions{
     QStringLiteral("Error inserting block transactions:\n\r"),
     {QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK( TRANIND, LINKTOBLOCK, TRANTYPE, COMMENT, \"DATE\" ) SELECT NULL, "
-                    "BLOCKIND, 1, CAST(:COMMENT AS VARCHAR(255)), 'NOW' FROM TBLBLOCK WHERE LINKTOREFDOC=:BATCH "
-                    "AND RDB$RECORD_VERSION=CURRENT_TRANSACTION;")}};
+                    "BLOCKIND, %1, CAST(:COMMENT AS VARCHAR(255)), 'NOW' FROM TBLBLOCK WHERE LINKTOREFDOC=:BATCH "
+                    "AND RDB$RECORD_VERSION=CURRENT_TRANSACTION;")
+         .arg(core::TRAN_PURCHASED)}};
 
 const Step kMarkAdded{QStringLiteral("Error updating purchased stone status:\n\r"),
                       {QStringLiteral("UPDATE TBLADDPSTONE SET ADDED='Y' WHERE LINKTOREFDOC=:BATCH AND ADDED='N';")}};

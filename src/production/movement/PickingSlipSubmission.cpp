@@ -1,5 +1,6 @@
 #include "production/movement/PickingSlipSubmission.h"
 
+#include "core/globals/TransactionTypes.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/TransactionScope.h"
 #include "production/common/Boxes.h"
@@ -46,10 +47,12 @@ void runCompletion(WindowTransaction& w, qlonglong slip)
                           "WHERE B.BLOCKIND=R.LINKTOBLOCK) WHERE R.LINKTOBPSRHEAD=:P"),
            p);
     w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, \"DATE\", TRANTYPE, COMMENT)\n"
-                          "SELECT NULL, I.LINKTOBLOCK, H.BPSRHEADDATE, 15 AS TRANTYPE, CAST(:C AS VARCHAR(255)) "
-                          "AS COMMENT FROM TBLBLOCKPSRHEAD H JOIN TBLBLOCKPSR I ON I.LINKTOBPSRHEAD=H.BPSRHEADIND "
+                          "SELECT NULL, I.LINKTOBLOCK, H.BPSRHEADDATE, CAST(:T AS INTEGER) AS TRANTYPE, "
+                          "CAST(:C AS VARCHAR(255)) AS COMMENT "
+                          "FROM TBLBLOCKPSRHEAD H JOIN TBLBLOCKPSR I ON I.LINKTOBPSRHEAD=H.BPSRHEADIND "
                           "WHERE H.BPSRHEADIND=:P"),
            {{QStringLiteral("P"), slip},
+            {QStringLiteral("T"), core::TRAN_MOVE_COMPLETED},
             {QStringLiteral("C"), QStringLiteral("PS %1: Move to [%2] Completed").arg(QString::number(slip), name)}});
     w.exec(QStringLiteral("UPDATE TBLBLOCK SET TBLBLOCK.LINKTOAREA=:A WHERE TBLBLOCK.BLOCKIND IN\n"
                           "(SELECT TBLBLOCKPSR.LINKTOBLOCK FROM TBLBLOCKPSR WHERE TBLBLOCKPSR.LINKTOBPSRHEAD=:P)"),
@@ -65,13 +68,14 @@ void runRequest(WindowTransaction& w, qlonglong slip)
     // Each block's present warehouse and area; a block lying nowhere is named by empty brackets
     // so that the history still shows the slip.
     w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, \"DATE\", TRANTYPE, COMMENT)\n"
-                          "SELECT NULL, I.LINKTOBLOCK, H.BPSRHEADDATE, 14 AS TRANTYPE, 'PS '||H.BPSRHEADIND||\n"
+                          "SELECT NULL, I.LINKTOBLOCK, H.BPSRHEADDATE, CAST(:T AS INTEGER) AS TRANTYPE, "
+                          "'PS '||H.BPSRHEADIND||\n"
                           "': Move from ['||COALESCE((SELECT W.WAREHOUSE||', '||A.AREA FROM TBLAREA A "
                           "JOIN TBLWAREHOUSE W ON A.LINKTOWAREHOUSE=W.WAREHOUSEIND JOIN TBLBLOCK B ON "
                           "B.BLOCKIND=I.LINKTOBLOCK WHERE A.AREAIND=B.LINKTOAREA),'')||'] Requested'\n"
                           "AS COMMENT FROM TBLBLOCKPSRHEAD H JOIN TBLBLOCKPSR I ON "
                           "I.LINKTOBPSRHEAD=H.BPSRHEADIND WHERE H.BPSRHEADIND=:P"),
-           p);
+           {{QStringLiteral("P"), slip}, {QStringLiteral("T"), core::TRAN_MOVE_REQUESTED}});
 }
 
 }  // namespace

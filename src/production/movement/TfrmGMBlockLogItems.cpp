@@ -4,6 +4,7 @@
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/UserMessages.h"
+#include "core/globals/TransactionTypes.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TIB_CheckBox.h"
 #include "platform/dataui/TIB_Date.h"
@@ -145,7 +146,7 @@ TfrmGMBlockLogItems::TfrmGMBlockLogItems(core::TdmLocalStore& store, QWidget* ow
         const auto value = [&](const char* name) { return grid.rowValue(r, QLatin1String(name)); };
         if (value("BLOCKACTIVE").toString() != QLatin1String("Y"))
             dataui::TvornGrid::paintStatusBar(painter, cell, 1, kMarkerBlue);
-        if (value("MAXTRANS").toInt() > 30)
+        if (value("MAXTRANS").toInt() > core::PROCESSED_TYPENO)
             dataui::TvornGrid::paintStatusBar(painter, cell, 2, kMarkerRed);
         if (value("STAGATT").toString() == QLatin1String("Y"))
             dataui::TvornGrid::paintStatusBar(painter, cell, 3, kMarkerGreen);

@@ -2,6 +2,7 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/RecordEvents.h"
+#include "core/globals/TransactionTypes.h"
 #include "production/common/Boxes.h"
 #include "production/common/DatasetSteps.h"
 #include "production/common/WindowTransaction.h"
@@ -81,49 +82,59 @@ void bridgeAfterwards(const SawLogContext& c, const QString& slabNo)
 // and that key, not their numbers, picks out the slabs that get a creation transaction.
 }  // namespace
 
-void writeGangSawLog(WindowTransaction& w, const QVariant& b, const QString& n, const GangSawLogChoices& choices)
+void writeGangSawLog(WindowTransaction& window, const QVariant& blockInd, const QString& blockNo,
+                     const GangSawLogChoices& choices)
 {
-    const QVariantMap block{{QStringLiteral("B"), b}};
-    w.execOne(QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=:B AND LOGACTIVE=-1"), block);
-    const qlonglong tb = w.nextValue(QStringLiteral("GEN_TBLTRANSACTIONBLOCK_TRANIND"));
-    const qlonglong ts = w.nextValue(QStringLiteral("GEN_TBLTRANSACTIONSLAB_TRANIND"));
+    const QVariantMap block{{QStringLiteral("B"), blockInd}};
+    window.execOne(QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=0 WHERE BLOCKIND=:B AND LOGACTIVE=-1"), block);
+    const qlonglong tb = window.nextValue(QStringLiteral("GEN_TBLTRANSACTIONBLOCK_TRANIND"));
+    const qlonglong ts = window.nextValue(QStringLiteral("GEN_TBLTRANSACTIONSLAB_TRANIND"));
     const QString comment = sawlog::slabComment(choices.sawType);
-    const qlonglong made = w.exec(
+    const qlonglong made = window.exec(
         QStringLiteral(
             "INSERT INTO TBLSLAB (SLABIND, LINKTOBLOCK, LINKTOWO, SLABNO, SMALLSLABNO, \"LENGTH\", WIDTH, HEIGHT, "
             "LINKTOSTOCKCODE, TRANINDB, TRANINDS) SELECT NULL, TBLGSLIST.LINKTOBLOCK, NULLIF(TBLGSLIST.LINKTOWO, 0), "
             "CAST(:N AS VARCHAR(10))||'/'||TBLGSLIST.GSNO, TBLGSLIST.GSNO, TBLGSLIST.GLEN, TBLGSLIST.GWID, "
             "TBLGSLIST.GHT, TBLBLOCK.LINKTOSTOCKCODE, CAST(:TB AS INTEGER), CAST(:TS AS INTEGER) FROM TBLBLOCK "
             "INNER JOIN TBLGSLIST ON TBLBLOCK.BLOCKIND = TBLGSLIST.LINKTOBLOCK WHERE TBLGSLIST.LINKTOBLOCK=:B"),
-        {{QStringLiteral("N"), n}, {QStringLiteral("TB"), tb}, {QStringLiteral("TS"), ts}, {QStringLiteral("B"), b}});
+        {{QStringLiteral("N"), blockNo},
+         {QStringLiteral("TB"), tb},
+         {QStringLiteral("TS"), ts},
+         {QStringLiteral("B"), blockInd}});
     if (made == 0)
         throw SubmissionConflict();
-    w.exec(QStringLiteral("UPDATE TBLSLAB SET STOCKSLAB='Y' WHERE LINKTOWO IS NULL AND LINKTOBLOCK=:B"), block);
-    w.exec(QStringLiteral("UPDATE TBLBLOCK SET PARTIALVOL=:P, STAGATT=:T WHERE BLOCKIND=:B"),
-           {{QStringLiteral("P"), choices.partBlockRemains ? 2 : 1},
-            {QStringLiteral("T"), choices.tagReceived ? QStringLiteral("Y") : QStringLiteral("N")},
-            {QStringLiteral("B"), b}});
-    w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, TRANTYPE, COMMENT, \"DATE\") "
-                          "VALUES (:TB, :B, :T, :C, 'NOW')"),
-           {{QStringLiteral("TB"), tb}, {QStringLiteral("B"), b},
-            {QStringLiteral("T"), choices.partBlockRemains ? 4 : 5}, {QStringLiteral("C"), comment}});
-    w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOBLOCKTRAN, TRANTYPE, COMMENT, \"DATE\", "
-                          "LINKTOSLAB) SELECT NULL, CAST(:TB AS INTEGER), 2, CAST(:C AS VARCHAR(255)), 'NOW', SLABIND "
-                          "FROM TBLSLAB WHERE LINKTOBLOCK=:B AND TRANINDB=:TB"),
-           {{QStringLiteral("TB"), tb}, {QStringLiteral("C"), comment}, {QStringLiteral("B"), b}});
-    w.exec(QStringLiteral("DELETE FROM TBLGSLIST WHERE LINKTOBLOCK=:B"), block);
+    window.exec(QStringLiteral("UPDATE TBLSLAB SET STOCKSLAB='Y' WHERE LINKTOWO IS NULL AND LINKTOBLOCK=:B"), block);
+    window.exec(QStringLiteral("UPDATE TBLBLOCK SET PARTIALVOL=:P, STAGATT=:T WHERE BLOCKIND=:B"),
+                {{QStringLiteral("P"), choices.partBlockRemains ? 2 : 1},
+                 {QStringLiteral("T"), choices.tagReceived ? QStringLiteral("Y") : QStringLiteral("N")},
+                 {QStringLiteral("B"), blockInd}});
+    window.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, TRANTYPE, COMMENT, \"DATE\") "
+                               "VALUES (:TB, :B, :T, :C, 'NOW')"),
+                {{QStringLiteral("TB"), tb}, {QStringLiteral("B"), blockInd},
+                 {QStringLiteral("T"),
+                  choices.partBlockRemains ? core::TRAN_PART_PROCESSED : core::TRAN_FULLY_PROCESSED},
+                 {QStringLiteral("C"), comment}});
+    window.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOBLOCKTRAN, TRANTYPE, COMMENT, \"DATE\", "
+                               "LINKTOSLAB) SELECT NULL, CAST(:TB AS INTEGER), CAST(:T AS INTEGER), "
+                               "CAST(:C AS VARCHAR(255)), 'NOW', SLABIND "
+                               "FROM TBLSLAB WHERE LINKTOBLOCK=:B AND TRANINDB=:TB"),
+                {{QStringLiteral("TB"), tb}, {QStringLiteral("T"), core::TRAN_CREATED}, {QStringLiteral("C"), comment},
+                 {QStringLiteral("B"), blockInd}});
+    window.exec(QStringLiteral("DELETE FROM TBLGSLIST WHERE LINKTOBLOCK=:B"), block);
 }
 
 // The writes of a bridge/wire submission, guarded and marked like the gang/wire ones: the new
 // billets carry the slab transaction's key, which picks out the billets of this submission.
-void writeBridgeSawLog(WindowTransaction& w, const QVariant& s, const QString& m, const BridgeSawLogChoices& choices)
+void writeBridgeSawLog(WindowTransaction& window, const QVariant& slabInd, const QString& slabNo,
+                       const BridgeSawLogChoices& choices)
 {
-    const QVariantMap slab{{QStringLiteral("S"), s}};
-    w.execOne(QStringLiteral("UPDATE TBLSLAB SET LOGACTIVE=0, STAGATT='Y' WHERE SLABIND=:S AND LOGACTIVE=-1"), slab);
-    const qlonglong ts = w.nextValue(QStringLiteral("GEN_TBLTRANSACTIONSLAB_TRANIND"));
-    const qlonglong ti = w.nextValue(QStringLiteral("GEN_TBLTRANSACTIONITEM_TRANIND"));
+    const QVariantMap slab{{QStringLiteral("S"), slabInd}};
+    window.execOne(QStringLiteral("UPDATE TBLSLAB SET LOGACTIVE=0, STAGATT='Y' WHERE SLABIND=:S AND LOGACTIVE=-1"),
+                   slab);
+    const qlonglong ts = window.nextValue(QStringLiteral("GEN_TBLTRANSACTIONSLAB_TRANIND"));
+    const qlonglong ti = window.nextValue(QStringLiteral("GEN_TBLTRANSACTIONITEM_TRANIND"));
     const QString comment = sawlog::billetComment(choices.sawType);
-    const qlonglong made = w.exec(
+    const qlonglong made = window.exec(
         QStringLiteral(
             "INSERT INTO TBLITEM (ITEMIND, LINKTOSLAB, LINKTOJOBSCHED, LINKTOWO, ITEMNO, SMALLITEMNO, \"LENGTH\", "
             "WIDTH, HEIGHT, LINKTOSTOCKCODE, UNITNAME, TEMPLINK, TRANINDS, TRANINDI) SELECT NULL, "
@@ -133,18 +144,27 @@ void writeBridgeSawLog(WindowTransaction& w, const QVariant& s, const QString& m
             "FROM TBLJSITEM WHERE TBLJSITEM.JSITEMIND=TBLBSLIST.LINKTOITEMNO), TBLBSLIST.LINKTOITEMNO, "
             "CAST(:TS AS INTEGER), CAST(:TI AS INTEGER) FROM TBLSLAB INNER JOIN TBLBSLIST ON "
             "TBLSLAB.SLABIND = TBLBSLIST.LINKTOSLAB WHERE TBLBSLIST.LINKTOSLAB=:S"),
-        {{QStringLiteral("M"), m}, {QStringLiteral("TS"), ts}, {QStringLiteral("TI"), ti}, {QStringLiteral("S"), s}});
+        {{QStringLiteral("M"), slabNo},
+         {QStringLiteral("TS"), ts},
+         {QStringLiteral("TI"), ti},
+         {QStringLiteral("S"), slabInd}});
     if (made == 0)
         throw SubmissionConflict();
-    w.exec(QStringLiteral("UPDATE TBLITEM SET STOCKITEM='Y' WHERE LINKTOJOBSCHED IS NULL AND LINKTOSLAB=:S"), slab);
-    w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOSLAB, TRANTYPE, COMMENT, \"DATE\") "
-                          "VALUES (:TS, :S, 5, :C, 'NOW')"),
-           {{QStringLiteral("TS"), ts}, {QStringLiteral("S"), s}, {QStringLiteral("C"), comment}});
-    w.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONITEM (TRANIND, LINKTOSLABTRAN, TRANTYPE, COMMENT, \"DATE\", "
-                          "LINKTOITEM) SELECT NULL, CAST(:TS AS INTEGER), 2, CAST(:C AS VARCHAR(255)), 'NOW', ITEMIND "
-                          "FROM TBLITEM WHERE LINKTOSLAB=:S AND TRANINDS=:TS"),
-           {{QStringLiteral("TS"), ts}, {QStringLiteral("C"), comment}, {QStringLiteral("S"), s}});
-    w.exec(QStringLiteral("DELETE FROM TBLBSLIST WHERE LINKTOSLAB=:S"), slab);
+    window.exec(QStringLiteral("UPDATE TBLITEM SET STOCKITEM='Y' WHERE LINKTOJOBSCHED IS NULL AND LINKTOSLAB=:S"),
+                slab);
+    window.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOSLAB, TRANTYPE, COMMENT, \"DATE\") "
+                               "VALUES (:TS, :S, :T, :C, 'NOW')"),
+                {{QStringLiteral("TS"), ts},
+                 {QStringLiteral("S"), slabInd},
+                 {QStringLiteral("T"), core::TRAN_FULLY_PROCESSED},
+                 {QStringLiteral("C"), comment}});
+    window.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONITEM (TRANIND, LINKTOSLABTRAN, TRANTYPE, COMMENT, \"DATE\", "
+                               "LINKTOITEM) SELECT NULL, CAST(:TS AS INTEGER), CAST(:T AS INTEGER), "
+                               "CAST(:C AS VARCHAR(255)), 'NOW', ITEMIND "
+                               "FROM TBLITEM WHERE LINKTOSLAB=:S AND TRANINDS=:TS"),
+                {{QStringLiteral("TS"), ts}, {QStringLiteral("T"), core::TRAN_CREATED}, {QStringLiteral("C"), comment},
+                 {QStringLiteral("S"), slabInd}});
+    window.exec(QStringLiteral("DELETE FROM TBLBSLIST WHERE LINKTOSLAB=:S"), slab);
 }
 
 QString blockNumberForSearch(const QString& blockNo)

@@ -1,6 +1,7 @@
 #include "production/sawlogs/SawLogWizards.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/globals/TransactionTypes.h"
 #include "core/settings/FormPlacement.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/TransactionScope.h"
@@ -28,10 +29,11 @@ TdlgBRSawLogWiz* dlgBRSawLogWiz = nullptr;
 
 namespace {
 
-// Marks the row as on a log, only while it is not on one yet, and records the opening. The
-// guarded update decides between two users opening the same log: the second finds the row
-// already marked (or held by the first one's unsaved opening, which raises the conflict) and
-// writes nothing. False when the row was already on a log.
+// Marks the row as on a log, only while it is not on one yet, and records the opening: `event`
+// takes the row's key as :KEY and the history row's type as :TRANTYPE. The guarded update
+// decides between two users opening the same log: the second finds the row already marked (or
+// held by the first one's unsaved opening, which raises the conflict) and writes nothing. False
+// when the row was already on a log.
 bool openLog(data::Transaction& transaction, const QString& update, const QString& event, const QVariant& key)
 {
     // Within a transaction that holds other work only this opening is undone on a failure;
@@ -52,6 +54,7 @@ bool openLog(data::Transaction& transaction, const QString& update, const QStrin
         if (opened) {
             log.setSql(event);
             log.setParam(QStringLiteral("KEY"), key);
+            log.setParam(QStringLiteral("TRANTYPE"), core::TRAN_LOG_OPENED);
             log.execute();
         }
         log.close();
@@ -70,7 +73,7 @@ bool openGangSawLog(data::Transaction& transaction, const QVariant& blockInd)
     return openLog(transaction,
                    QStringLiteral("UPDATE TBLBLOCK SET LOGACTIVE=-1 WHERE BLOCKIND=:KEY AND LOGACTIVE IS DISTINCT FROM -1"),
                    QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (TRANIND, LINKTOBLOCK, \"DATE\", TRANTYPE, COMMENT) VALUES "
-                                  "(NULL, :KEY, 'NOW', 3, 'Gang Wire Saw Request Generated')"),
+                                  "(NULL, :KEY, 'NOW', :TRANTYPE, 'Gang Wire Saw Request Generated')"),
                    blockInd);
 }
 
@@ -79,7 +82,7 @@ bool openBridgeSawLog(data::Transaction& transaction, const QVariant& slabInd)
     return openLog(transaction,
                    QStringLiteral("UPDATE TBLSLAB SET LOGACTIVE=-1 WHERE SLABIND=:KEY AND LOGACTIVE IS DISTINCT FROM -1"),
                    QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (TRANIND, LINKTOSLAB, \"DATE\", TRANTYPE, COMMENT) VALUES "
-                                  "(NULL, :KEY, 'NOW', 3, 'Bridge Saw Request Generated')"),
+                                  "(NULL, :KEY, 'NOW', :TRANTYPE, 'Bridge Saw Request Generated')"),
                    slabInd);
 }
 
@@ -230,7 +233,7 @@ void SawLogWizard::applyInventoryState()
         IB_Text7->setDataField(QStringLiteral("RVOLUME"));
     }
     const QString item = bridge_ ? QStringLiteral("Slab") : QStringLiteral("Block");
-    if (row && q.value(QStringLiteral("MAXTRANS")).toInt() > 30)
+    if (row && q.value(QStringLiteral("MAXTRANS")).toInt() > core::PROCESSED_TYPENO)
         refuse(item + QStringLiteral(" is Complete"));
     if (currentKey().isNull())
         refuse(QStringLiteral("No ") + item + QStringLiteral(" selected"));

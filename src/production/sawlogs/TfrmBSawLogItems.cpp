@@ -1,6 +1,7 @@
 #include "production/sawlogs/TfrmBSawLogItems.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/globals/TransactionTypes.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TvornGrid.h"
 
@@ -71,7 +72,10 @@ TfrmBSawLogItems::TfrmBSawLogItems(core::TdmLocalStore& store, QWidget* owner)
     paintList({{QStringLiteral("Slab"), 1}, {QStringLiteral("Comments"), 0}}, 2,
               {{1, [](dataui::TvornGrid& g, int r) { return !valueIs(g, r, "SLABACTIVE", QStringLiteral("Y")); },
                 QColor(0, 0, 255)},
-               {2, [](dataui::TvornGrid& g, int r) { return g.rowValue(r, QStringLiteral("MAXTRAN")).toInt() > 30; },
+               {2,
+                [](dataui::TvornGrid& g, int r) {
+                    return g.rowValue(r, QStringLiteral("MAXTRAN")).toInt() > core::PROCESSED_TYPENO;
+                },
                 QColor(255, 0, 0)},
                {3, [](dataui::TvornGrid& g, int r) { return valueIs(g, r, "STAGATT", QStringLiteral("Y")); },
                 QColor(0, 128, 0)},
@@ -87,7 +91,7 @@ void TfrmBSawLogItems::activated()
 {
     data::LiveQuery& slabs = dm.IB_QSlabSawLog;
     const int maxTran = slabs.currentRow() >= 0 ? slabs.value(QStringLiteral("MAXTRAN")).toInt() : 0;
-    BitBtn1->setEnabled(maxTran <= 30);
+    BitBtn1->setEnabled(maxTran <= core::PROCESSED_TYPENO);
 }
 
 void TfrmBSawLogItems::BitBtn1Click()

@@ -1,6 +1,7 @@
 #include "production/sawlogs/TfrmSawLogItems.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/globals/TransactionTypes.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
@@ -105,7 +106,10 @@ TfrmSawLogItems::TfrmSawLogItems(core::TdmLocalStore& store, QWidget* owner)
     paintList({{QStringLiteral("Barcode"), 1}, {QStringLiteral("No"), 2}, {QStringLiteral("Comments"), 0}}, 3,
               {{1, [](dataui::TvornGrid& g, int r) { return !flagOn(g, r, "BLOCKACTIVE", QStringLiteral("Y")); },
                 QColor(0, 0, 255)},
-               {2, [](dataui::TvornGrid& g, int r) { return g.rowValue(r, QStringLiteral("MAXTRAN")).toInt() > 30; },
+               {2,
+                [](dataui::TvornGrid& g, int r) {
+                    return g.rowValue(r, QStringLiteral("MAXTRAN")).toInt() > core::PROCESSED_TYPENO;
+                },
                 QColor(255, 0, 0)},
                {3, [](dataui::TvornGrid& g, int r) { return flagOn(g, r, "STAGATT", QStringLiteral("Y")); },
                 QColor(0, 128, 0)},

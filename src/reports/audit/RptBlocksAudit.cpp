@@ -1,5 +1,6 @@
 #include "reports/audit/RptBlocksAudit.h"
 
+#include "core/globals/TransactionTypes.h"
 #include "core/util/Utils.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
@@ -251,7 +252,8 @@ bool TRptBlocksAudit::beforeDetail()
 
     item(QStringLiteral("QRLabel19"))->enabled = found && block.value(QStringLiteral("BLOCKACTIVE")).toString() == QLatin1String("N");
     item(QStringLiteral("QRLabel20"))->enabled = found && block.value(QStringLiteral("STAGATT")).toString() == QLatin1String("Y");
-    item(QStringLiteral("QRLabel21"))->enabled = found && block.value(QStringLiteral("MAXTRANS")).toInt() > 30;
+    item(QStringLiteral("QRLabel21"))->enabled =
+        found && block.value(QStringLiteral("MAXTRANS")).toInt() > core::PROCESSED_TYPENO;
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "core/globals/TransactionTypes.h"
 #include "platform/dataui/FormatFloat.h"
 #include "reports/periodic/PeriodicLayout.h"
 #include "reports/periodic/PeriodicReports.h"
@@ -11,6 +12,12 @@ namespace {
 
 const QString kMonth = QStringLiteral("MP.MDATE=:MDATE");
 const QString kYear = QStringLiteral("MP.TDATE>=:BDATE AND MP.TDATE<:EDATE");
+
+// The condition on the processing view's rows: the record was fully processed within `period`.
+QString fullyProcessedIn(const QString& period)
+{
+    return QStringLiteral("WHERE MP.TRANTYPE=%1 AND ").arg(core::TRAN_FULLY_PROCESSED) + period;
+}
 
 QString blockMain(const QString& period)
 {
@@ -41,9 +48,8 @@ QString blockMain(const QString& period)
                "    S.TRANINDI,\n"
                "    MP.RFID\n"
                "FROM MONTHPROCESSING MP\n"
-               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n"
-               "WHERE MP.TRANTYPE=5 AND ") +
-           period + QStringLiteral("\nORDER BY MP.BLOCKNO, S.SMALLSLABNO");
+               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n") +
+           fullyProcessedIn(period) + QStringLiteral("\nORDER BY MP.BLOCKNO, S.SMALLSLABNO");
 }
 
 // The purchased volume of the period's blocks: each block once, read by its key (a join on the
@@ -54,9 +60,8 @@ QString blockInput(const QString& period)
                "SELECT \n"
                "    SUM(CAST(F_FIXEDPOINT(B.\"LENGTH\"/1000*B.WIDTH/1000*B.HEIGHT/1000,3) AS DECIMAL(9,3))) TTHICKNESS\n"
                "FROM (SELECT DISTINCT BLOCKIND \n"
-               "FROM MONTHPROCESSING MP \n"
-               "WHERE MP.TRANTYPE=5 AND ") +
-           period + QStringLiteral(") X\nJOIN TBLBLOCK B ON B.BLOCKIND=X.BLOCKIND");
+               "FROM MONTHPROCESSING MP \n") +
+           fullyProcessedIn(period) + QStringLiteral(") X\nJOIN TBLBLOCK B ON B.BLOCKIND=X.BLOCKIND");
 }
 
 QString blockOutput(const QString& period)
@@ -65,9 +70,8 @@ QString blockOutput(const QString& period)
                "SELECT \n"
                "    SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) ACTUALYIELD\n"
                "FROM MONTHPROCESSING MP\n"
-               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n"
-               "WHERE MP.TRANTYPE=5 AND ") +
-           period;
+               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n") +
+           fullyProcessedIn(period);
 }
 
 QString slabMain(const QString& period)
@@ -95,9 +99,8 @@ QString slabMain(const QString& period)
                "    I.TRANINDS,\n"
                "    I.TRANINDI\n"
                "FROM MONTHSECPROCESSING MP\n"
-               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n"
-               "WHERE MP.TRANTYPE=5 AND ") +
-           period + QStringLiteral("\nORDER BY MP.SLABNO, I.SMALLITEMNO");
+               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n") +
+           fullyProcessedIn(period) + QStringLiteral("\nORDER BY MP.SLABNO, I.SMALLITEMNO");
 }
 
 QString slabInput(const QString& period)
@@ -105,9 +108,8 @@ QString slabInput(const QString& period)
     return QStringLiteral(
                "SELECT SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) SVOL\n"
                "FROM (SELECT DISTINCT SLABIND\n"
-               "FROM MONTHSECPROCESSING MP\n"
-               "WHERE MP.TRANTYPE=5 AND ") +
-           period + QStringLiteral(") X\nJOIN TBLSLAB S ON S.SLABIND=X.SLABIND");
+               "FROM MONTHSECPROCESSING MP\n") +
+           fullyProcessedIn(period) + QStringLiteral(") X\nJOIN TBLSLAB S ON S.SLABIND=X.SLABIND");
 }
 
 QString slabOutput(const QString& period)
@@ -116,9 +118,8 @@ QString slabOutput(const QString& period)
                "SELECT \n"
                "SUM(CAST(F_FIXEDPOINT(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000,3) AS DECIMAL(9,3))) ACTUALYIELD\n"
                "FROM MONTHSECPROCESSING MP\n"
-               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n"
-               "WHERE MP.TRANTYPE=5 AND ") +
-           period;
+               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n") +
+           fullyProcessedIn(period);
 }
 
 QString yieldText(double percent) { return dataui::formatFloat(QStringLiteral("###,###,##0"), percent); }

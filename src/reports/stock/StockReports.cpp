@@ -1,5 +1,6 @@
 #include "reports/stock/StockReports.h"
 
+#include "core/globals/TransactionTypes.h"
 #include "reports/frame/ReportFrame.h"
 
 namespace quarvo::reports {
@@ -530,7 +531,8 @@ void setUpAuditAnomalies(TRptBlocksAuditStockCode& r, bool filterWarehouse, int 
     r.item(QStringLiteral("QRLabel7"))->text = QStringLiteral("Audit Anomolies");
     r.item(QStringLiteral("QRLabel18"))->text = QStringLiteral("3. Audited & Tag Retrieved or Transaction completed");
     r.IBOQEstimate.addLine(QStringLiteral("WHERE AUDIT='Y' AND ( STAGATT='Y' "));
-    r.IBOQEstimate.addLine(QStringLiteral("OR ") + kProcessed + QStringLiteral(" >30)"));
+    r.IBOQEstimate.addLine(QStringLiteral("OR ") + kProcessed + QStringLiteral(" >") +
+                           QString::number(core::PROCESSED_TYPENO) + QStringLiteral(")"));
     appendWarehouse(r.IBOQEstimate, r, filterWarehouse, warehouse);
     r.IBOQEstimate.addLine(QStringLiteral("ORDER BY 5, RFID"));
     r.IBOQEstimate.open();
@@ -539,7 +541,8 @@ void setUpAuditAnomalies(TRptBlocksAuditStockCode& r, bool filterWarehouse, int 
 void setUpAuditOutstanding(TRptBlocksAuditStockCode& r, bool filterWarehouse, int warehouse)
 {
     r.item(QStringLiteral("QRLabel18"))->text = QStringLiteral("3. Blocks not audited, no tag retrieved.");
-    r.IBOQEstimate.addLine(QStringLiteral("WHERE AUDIT='N' AND STAGATT='N' AND ") + kProcessed + QStringLiteral("<=30"));
+    r.IBOQEstimate.addLine(QStringLiteral("WHERE AUDIT='N' AND STAGATT='N' AND ") + kProcessed + QStringLiteral("<=") +
+                           QString::number(core::PROCESSED_TYPENO));
     appendWarehouse(r.IBOQEstimate, r, filterWarehouse, warehouse);
     r.IBOQEstimate.addLine(QStringLiteral("ORDER BY 5, RFID"));
     r.IBOQEstimate.open();

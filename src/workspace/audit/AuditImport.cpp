@@ -1,5 +1,6 @@
 #include "workspace/audit/AuditImport.h"
 
+#include "core/globals/TransactionTypes.h"
 #include "core/util/Utils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
@@ -23,9 +24,6 @@ namespace {
 
 using Row = AuditRow;
 const QString kCrLf = QStringLiteral("\r\n");
-
-constexpr int kTranStatusChanged = 16;
-constexpr int kTranAuditMovement = 11;
 
 QString padBlockNo(const QString& blockno) { return core::PadWithZeros(blockno, 4); }
 
@@ -249,10 +247,10 @@ private:
                                   block[B::LOGACTIVE], block[B::SCANDATE], block[B::AUDIT], block[B::LINKTOSTOCKCODE],
                                   block[B::RFID], block[B::LATITUDE], block[B::LONGITUDE], block[B::BLOCKACTIVE], key});
         if (changed)
-            sql_.history.execute({key, kTranStatusChanged,
+            sql_.history.execute({key, core::TRAN_STATUS_CHANGED,
                                   QStringLiteral("Details Updated via RFID Scanner Audit: (") + shortName_ + QLatin1Char(')')});
         if (moved)
-            sql_.history.execute({key, kTranAuditMovement,
+            sql_.history.execute({key, core::TRAN_AUDIT_MOVEMENT,
                                   QStringLiteral("Movement revealed during RFID Scanner Audit: (") + shortName_ + QLatin1Char(')')});
     }
 

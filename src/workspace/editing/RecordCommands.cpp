@@ -1,6 +1,7 @@
 #include "workspace/editing/RecordCommands.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/globals/TransactionTypes.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/CopyDown.h"
 #include "platform/ui/Asker.h"
@@ -76,7 +77,7 @@ bool toggleLogActive(data::LiveQuery& query, const QString& refusal)
 {
     if (!hasRow(query))
         return false;
-    if (query.value(QStringLiteral("MAXTRANS")).toInt() > 30) {
+    if (query.value(QStringLiteral("MAXTRANS")).toInt() > core::PROCESSED_TYPENO) {
         info(refusal);
         return false;
     }

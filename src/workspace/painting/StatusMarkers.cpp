@@ -1,5 +1,7 @@
 #include "workspace/painting/StatusMarkers.h"
 
+#include "core/globals/TransactionTypes.h"
+
 #include <QByteArray>
 
 namespace quarvo::workspace {
@@ -9,7 +11,7 @@ namespace {
 enum class Test {
     FlagOn,       // 'Y'
     FlagOff,      // not 'Y' (null included)
-    Above30,      // a number above 30
+    Processed,    // a highest history number (MAXTRANS) above PROCESSED_TYPENO
     PartVolume,   // PARTIALVOL 2
     LogActive,    // LOGACTIVE -1
     BothFilled,   // this column and `other` both non-empty
@@ -36,19 +38,19 @@ const QList<GridBars>& gridBars()
     static const QList<GridBars> table{
         {"vornGrid18", 7, {{1, "BLOCKACTIVE", Test::FlagOn, blue},
                            {2, "AUDIT", Test::FlagOn, moneyGreen},
-                           {3, "MAXTRANS", Test::Above30, red},
+                           {3, "MAXTRANS", Test::Processed, red},
                            {4, "STAGATT", Test::FlagOn, green},
                            {5, "PARTIALVOL", Test::PartVolume, maroon},
                            {6, "LOGACTIVE", Test::LogActive, orange},
                            {7, "LATITUDE", Test::BothFilled, aqua, "LONGITUDE"}}},
         {"vornGrid17", 6, {{1, "SLABACTIVE", Test::FlagOn, blue},
-                           {2, "MAXTRANS", Test::Above30, red},
+                           {2, "MAXTRANS", Test::Processed, red},
                            {3, "STAGATT", Test::FlagOn, green},
                            {4, "STOCKSLAB", Test::FlagOn, navy},
                            {5, "LOGACTIVE", Test::LogActive, orange}}},
         // Slot 3 stays empty so the stock bar sits where it sits in the slabs grid.
         {"vornGrid15", 6, {{1, "ITEMACTIVE", Test::FlagOn, blue},
-                           {2, "MAXTRANS", Test::Above30, red},
+                           {2, "MAXTRANS", Test::Processed, red},
                            {4, "STOCKITEM", Test::FlagOn, navy}}},
         {"vornGrid1", 2, {{1, "PROJECTACTIVE", Test::FlagOn, blue},
                           {2, "PROJGROUPTYPE", Test::FlagOn, red},
@@ -96,7 +98,7 @@ bool holds(const Bar& bar, const RowValue& value)
     switch (bar.test) {
     case Test::FlagOn: return flagOn(v);
     case Test::FlagOff: return !flagOn(v);
-    case Test::Above30: return !v.isNull() && v.toDouble() > 30;
+    case Test::Processed: return !v.isNull() && v.toDouble() > core::PROCESSED_TYPENO;
     case Test::PartVolume: return !v.isNull() && v.toInt() == 2;
     case Test::LogActive: return !v.isNull() && v.toInt() == -1;
     case Test::BothFilled: return filled(v) && filled(value(QString::fromLatin1(bar.other)));

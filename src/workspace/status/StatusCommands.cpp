@@ -3,6 +3,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/planning/ScheduleCursors.h"
 #include "core/failures/FailureClass.h"
+#include "core/globals/TransactionTypes.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
@@ -28,17 +29,18 @@ struct ItemStep {
 };
 
 const ItemStep kComplete{QStringLiteral("UPDATE TBLJSITEM SET JSITEMCOMP='Y', JSITEMCOMPDATE='NOW' WHERE JSITEMIND=?"),
-                         18, QStringLiteral("Schedule Item marked complete")};
-const ItemStep kOutward{QStringLiteral("UPDATE TBLJSITEM SET JSGOUT='Y', JSDOUT='NOW' WHERE JSITEMIND=?"), 6,
-                        QStringLiteral("Schedule item marked outward")};
-const ItemStep kOutwardRenewed{QStringLiteral("UPDATE TBLJSITEM SET JSDOUT='NOW' WHERE JSITEMIND=?"), 6,
+                         core::TRAN_ITEM_COMPLETED, QStringLiteral("Schedule Item marked complete")};
+const ItemStep kOutward{QStringLiteral("UPDATE TBLJSITEM SET JSGOUT='Y', JSDOUT='NOW' WHERE JSITEMIND=?"),
+                        core::TRAN_GOODS_OUTWARD, QStringLiteral("Schedule item marked outward")};
+const ItemStep kOutwardRenewed{QStringLiteral("UPDATE TBLJSITEM SET JSDOUT='NOW' WHERE JSITEMIND=?"),
+                               core::TRAN_GOODS_OUTWARD,
                                QStringLiteral("Schedule item marked outward updated/revised")};
 const ItemStep kClearComplete{
     QStringLiteral("UPDATE TBLJSITEM SET JSITEMCOMP='N', JSITEMCOMPDATE=NULL, JSGOUT='N', JSDOUT=NULL "
                    "WHERE JSITEMIND=?"),
-    16, QStringLiteral("Schedule Item status cleared")};
-const ItemStep kClearOutward{QStringLiteral("UPDATE TBLJSITEM SET JSGOUT='N', JSDOUT=NULL WHERE JSITEMIND=?"), 16,
-                             QStringLiteral("Schedule Item outward status cleared")};
+    core::TRAN_STATUS_CHANGED, QStringLiteral("Schedule Item status cleared")};
+const ItemStep kClearOutward{QStringLiteral("UPDATE TBLJSITEM SET JSGOUT='N', JSDOUT=NULL WHERE JSITEMIND=?"),
+                             core::TRAN_STATUS_CHANGED, QStringLiteral("Schedule Item outward status cleared")};
 
 bool isYes(const QVariant& value)
 {
@@ -215,7 +217,7 @@ void toggleTagRetrieved(core::TdmLocalStore& store, const std::function<void()>&
         data::execute(transaction,
                       QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\", COMMENT) "
                                      "VALUES (?, ?, 'NOW', ?)"),
-                      {key, mark ? 5 : 16,
+                      {key, mark ? core::TRAN_FULLY_PROCESSED : core::TRAN_STATUS_CHANGED,
                        mark ? QStringLiteral("Block marked as \"Tag Retrieved\" by ") + user
                             : QStringLiteral("\"Tag Retrieved\" status removed by ") + user});
         data::execute(transaction, QStringLiteral("UPDATE TBLBLOCK SET STAGATT=?, COMMENTS=? WHERE BLOCKIND=?"),
