@@ -141,6 +141,45 @@ TEST(AuditFile, ReadingAFileKeepsTheNewestScanAsItGoes)
     EXPECT_TRUE(readAuditFile(dir.filePath(QStringLiteral("none.txt"))).error.contains(QStringLiteral("cannot be read")));
 }
 
+// The kept rows are read again from their place in the file: across the pieces the file is read
+// in, after every kind of line end and a byte-order mark, they are the rows a whole reading keeps.
+// A file changed between finding and reading is refused, not read as something else.
+TEST(AuditFile, KeptScansAreReadAgainFromTheirPlaceInTheFile)
+{
+    const QByteArray ends[] = {"\r\n", "\n", "\r", "\r\n\r\n"};
+    QByteArray text = "\xef\xbb\xbf";
+    for (int i = 0; i < 3000; ++i) {  // about 300 KB: several pieces
+        const QByteArray when = "2026/03/" + QByteArray::number(10 + i % 7) + " 10:00:00";
+        text += scan("TAG-" + QByteArray::number(i % 1100), when, QByteArray::number(i % 999)) + ends[i % 4];
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("audit.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+
+    const QVector<AuditRow> expected = newestScanPerTag(parseAuditText(text).rows);
+    const NewestScans scans = findNewestScans(path);
+    ASSERT_TRUE(scans.error.isEmpty()) << scans.error.toStdString();
+    ASSERT_EQ(scans.count(), 1100);
+    QVector<AuditRow> read;
+    EXPECT_EQ(scans.forEach([&](const AuditRow& row) { read.append(row); }), QString());
+    ASSERT_EQ(read.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(read[i].fields, expected[i].fields) << i;
+        ASSERT_EQ(read[i].line, expected[i].line) << i;
+    }
+
+    // The same length, the same line ends, every line still good: only the texts differ.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(text).replace("North", "South"));
+    file.close();
+    int taken = 0;
+    EXPECT_TRUE(scans.forEach([&](const AuditRow&) { ++taken; }).contains(QStringLiteral("changed")));
+    EXPECT_EQ(taken, 0);
+}
+
 TEST(AuditFile, ReadsLatin1FilesAsWellAsUtf8)
 {
     const AuditFileResult latin = parseAuditText("T,1,M\xfcnster,1,2,3,4,5,1,1,1,1,,,,2026/03/05 10:00:00");

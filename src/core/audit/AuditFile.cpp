@@ -28,9 +28,9 @@ bool fitsLatin1(const QString& text)
 
 constexpr qint64 kChunk = 1 << 16;
 
-// Calls take(line number, bytes) for each line of the device, read in pieces. A line ends at
-// CR LF, LF or CR alone; the last line needs no end. Stops when take returns false. Returns
-// false when the device could not be read.
+// Calls take(line number, bytes, offset of the line in the device) for each line of the device,
+// read in pieces from where the device stands. A line ends at CR LF, LF or CR alone; the last line
+// needs no end. Stops when take returns false. Returns false when the device could not be read.
 template <class Take>
 bool forEachLine(QIODevice& in, Take&& take)
 {
@@ -39,6 +39,8 @@ bool forEachLine(QIODevice& in, Take&& take)
     int number = 0;
     bool afterCr = false;
     qint64 got = 0;
+    qint64 base = in.pos();  // where the buffer's first byte is in the device
+    qint64 lineStart = base;
     while ((got = in.read(buffer.data(), kChunk)) > 0) {
         const char* p = buffer.constData();
         const char* const end = p + got;
@@ -46,6 +48,7 @@ bool forEachLine(QIODevice& in, Take&& take)
             if (afterCr && *p == '\n') {  // the LF of a CR LF
                 afterCr = false;
                 ++p;
+                ++lineStart;
                 continue;
             }
             afterCr = false;
@@ -55,15 +58,17 @@ bool forEachLine(QIODevice& in, Take&& take)
                 break;
             afterCr = *stop == '\r';
             p = stop + 1;
-            if (!take(++number, line))
+            if (!take(++number, line, lineStart))
                 return true;
             line.truncate(0);
+            lineStart = base + (p - buffer.constData());
         }
+        base += got;
     }
     if (got < 0)
         return false;
     if (!line.isEmpty())
-        take(++number, line);
+        take(++number, line, lineStart);
     return true;
 }
 
@@ -73,7 +78,7 @@ bool forEachLine(QIODevice& in, Take&& take)
 bool isUtf8(QIODevice& in, bool& readable)
 {
     bool valid = true;
-    readable = forEachLine(in, [&](int, const QByteArray& line) { return valid = line.isValidUtf8(); }) && in.seek(0);
+    readable = forEachLine(in, [&](int, const QByteArray& line, qint64) { return valid = line.isValidUtf8(); }) && in.seek(0);
     return valid;
 }
 
@@ -121,28 +126,43 @@ QString checkLine(int number, const QString& line, AuditRow& row)
     return QString();
 }
 
-// Reads and checks every line of the device, handing each good row to `keep`. The file's text is
-// UTF-8 when it is valid UTF-8, else ISO 8859-1. Stops at the first bad line.
+// A line's text: UTF-8 or ISO 8859-1 as the whole file is read. A byte-order mark at the start of
+// a UTF-8 file is no part of the first line.
+QString decodeLine(bool utf8, int number, const QByteArray& bytes)
+{
+    if (!utf8)
+        return QString::fromLatin1(bytes);
+    return QString::fromUtf8(number == 1 && bytes.startsWith("\xEF\xBB\xBF") ? QByteArrayView(bytes).sliced(3)
+                                                                               : QByteArrayView(bytes));
+}
+
+// Where a kept line is in the file, to read it again.
+struct LinePlace {
+    qint64 offset = 0;
+    int length = 0;
+    int number = 0;
+    size_t digest = 0;  // of the line's bytes, to know the same line when it is read again
+};
+
+// Reads and checks every line of the device, handing each good row and its place to
+// keep(row, place). The file's text is UTF-8 when it is valid UTF-8, else ISO 8859-1 (`utf8`
+// tells which). Stops at the first bad line.
 template <class Keep>
-AuditFileResult readScans(QIODevice& in, const QString& name, Keep&& keep)
+AuditFileResult readScans(QIODevice& in, const QString& name, bool& utf8, Keep&& keep)
 {
     AuditFileResult result;
     bool readable = true;
-    const bool utf8 = isUtf8(in, readable);
+    utf8 = isUtf8(in, readable);
     if (readable)
-        readable = forEachLine(in, [&](int number, const QByteArray& bytes) {
-            // A byte-order mark at the start of a UTF-8 file is no part of the first line.
-            const QByteArrayView text = utf8 && number == 1 && bytes.startsWith("\xEF\xBB\xBF")
-                                            ? QByteArrayView(bytes).sliced(3)
-                                            : QByteArrayView(bytes);
-            const QString line = utf8 ? QString::fromUtf8(text) : QString::fromLatin1(text);
+        readable = forEachLine(in, [&](int number, const QByteArray& bytes, qint64 offset) {
+            const QString line = decodeLine(utf8, number, bytes);
             if (line.trimmed().isEmpty())
                 return true;
             AuditRow row;
             result.error = checkLine(number, line, row);
             if (!result.error.isEmpty())
                 return false;
-            keep(std::move(row));
+            keep(std::move(row), LinePlace{offset, int(bytes.size()), number, qHash(bytes, 0)});
             return true;
         });
     if (!readable)
@@ -172,39 +192,84 @@ AuditFileResult parseAuditText(const QByteArray& content)
     buffer.setData(content);
     buffer.open(QIODevice::ReadOnly);
     QVector<AuditRow> rows;
-    AuditFileResult result = readScans(buffer, QString(), [&](AuditRow&& row) { rows.append(std::move(row)); });
+    bool utf8 = false;
+    AuditFileResult result =
+        readScans(buffer, QString(), utf8, [&](AuditRow&& row, const LinePlace&) { rows.append(std::move(row)); });
     if (result.error.isEmpty())
         result.rows = std::move(rows);
     return result;
 }
 
-AuditFileResult readAuditFile(const QString& path)
+NewestScans findNewestScans(const QString& path)
 {
+    NewestScans scans;
+    scans.path_ = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        AuditFileResult result;
-        result.error = QStringLiteral("The audit file %1 cannot be read: %2").arg(path, file.errorString());
-        return result;
+        scans.error = QStringLiteral("The audit file %1 cannot be read: %2").arg(path, file.errorString());
+        return scans;
     }
-    // The newest scan of each tag so far; a later line replaces it only with a greater scan time,
-    // so of two equal times the first in the file stays, as in newestScanPerTag.
-    QHash<QString, AuditRow> newest;
-    AuditFileResult result = readScans(file, path, [&](AuditRow&& row) {
-        const QString tag = row.text(AuditRow::rfid);
-        const auto kept = newest.find(tag);
-        if (kept == newest.end())
-            newest.insert(tag, std::move(row));
-        else if (QString::compare(row.text(AuditRow::scandate), kept->text(AuditRow::scandate)) > 0)
-            *kept = std::move(row);
-    });
+    // The newest scan of each tag so far, by tag; a later line replaces it only with a greater
+    // scan time, so of two equal times the first in the file stays, as in newestScanPerTag. Tags
+    // and scan times are held as ISO 8859-1 bytes (every field was checked to fit it), which
+    // compare in the same order as the texts.
+    struct Kept {
+        QByteArray scanTime;
+        LinePlace place;
+    };
+    QHash<QByteArray, Kept> newest;
+    scans.error = readScans(file, path, scans.utf8_, [&](AuditRow&& row, const LinePlace& place) {
+                      QByteArray time = row.text(AuditRow::scandate).toLatin1();
+                      const auto kept = newest.find(row.text(AuditRow::rfid).toLatin1());
+                      if (kept == newest.end())
+                          newest.insert(row.text(AuditRow::rfid).toLatin1(), Kept{std::move(time), place});
+                      else if (time > kept->scanTime)
+                          *kept = Kept{std::move(time), place};
+                  }).error;
+    if (!scans.error.isEmpty())
+        return scans;
+    std::vector<QHash<QByteArray, Kept>::const_iterator> byTag;
+    byTag.reserve(size_t(newest.size()));
+    for (auto it = newest.cbegin(); it != newest.cend(); ++it)
+        byTag.push_back(it);
+    std::sort(byTag.begin(), byTag.end(), [](const auto& a, const auto& b) { return a.key() < b.key(); });
+    scans.lines_.reserve(byTag.size());
+    for (const auto& it : byTag)
+        scans.lines_.push_back({it->place.offset, it->place.length, it->place.number, it->place.digest});
+    return scans;
+}
+
+QString NewestScans::forEach(const std::function<void(const AuditRow&)>& take) const
+{
+    const QString changed = QStringLiteral("The audit file %1 changed while it was being imported.").arg(path_);
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("The audit file %1 cannot be read: %2").arg(path_, file.errorString());
+    QByteArray bytes;
+    for (const Line& line : lines_) {
+        if (!file.seek(line.offset))
+            return changed;
+        bytes = file.read(line.length);
+        AuditRow row;
+        if (bytes.size() != line.length || qHash(bytes, 0) != line.digest ||
+            !checkLine(line.number, decodeLine(utf8_, line.number, bytes), row).isEmpty())
+            return changed;
+        take(row);
+    }
+    return QString();
+}
+
+AuditFileResult readAuditFile(const QString& path)
+{
+    const NewestScans scans = findNewestScans(path);
+    AuditFileResult result;
+    result.error = scans.error;
     if (!result.error.isEmpty())
         return result;
-    result.rows.reserve(newest.size());
-    for (AuditRow& row : newest)
-        result.rows.append(std::move(row));
-    std::sort(result.rows.begin(), result.rows.end(), [](const AuditRow& a, const AuditRow& b) {
-        return QString::compare(a.text(AuditRow::rfid), b.text(AuditRow::rfid)) < 0;
-    });
+    result.rows.reserve(scans.count());
+    result.error = scans.forEach([&](const AuditRow& row) { result.rows.append(row); });
+    if (!result.error.isEmpty())
+        result.rows.clear();
     return result;
 }
 

@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace quarvo::core::audit {
 
@@ -42,11 +44,38 @@ struct AuditFileResult {
 // and only characters the database can hold. The first bad line refuses the whole file. A line
 // ends at CR LF, LF or CR alone; empty lines are skipped.
 //
-// readAuditFile reads the file a piece at a time and keeps only the newest scan of each tag as it
-// goes (as newestScanPerTag does), so its memory grows with the number of tags, not with the
-// size of the file. parseAuditText checks a text held in memory and returns every line's row.
+//
+// readAuditFile returns the newest scan of each tag (as newestScanPerTag does) ordered by tag.
+// parseAuditText checks a text held in memory and returns every line's row.
 AuditFileResult readAuditFile(const QString& path);
 AuditFileResult parseAuditText(const QByteArray& content);
+
+// The newest scan of each tag of an audit file, found in one checked reading of the file a piece at
+// a time. Only where each kept line is in the file is held (a few dozen bytes a tag, never the
+// rows), and forEach reads the rows again one at a time: an import of a large file stays within
+// a small, bounded memory.
+class NewestScans {
+public:
+    QString error;  // empty when the file reads; else what is wrong, naming the line
+    int count() const { return int(lines_.size()); }
+    // Hands each kept scan to `take`, ordered by tag. Returns an empty text, or the reason the
+    // rows could not be read again as they were found (the file changed or went meanwhile).
+    QString forEach(const std::function<void(const AuditRow&)>& take) const;
+
+private:
+    friend NewestScans findNewestScans(const QString& path);
+    struct Line {
+        qint64 offset;
+        int length;
+        int number;
+        size_t digest;
+    };
+    QString path_;
+    bool utf8_ = false;
+    std::vector<Line> lines_;
+};
+
+NewestScans findNewestScans(const QString& path);
 
 // Keeps the newest scan of each tag: tags compare as exact texts, scan times as texts. Returns
 // the rows ordered by tag, then scan time, ascending.

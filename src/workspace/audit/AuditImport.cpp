@@ -124,39 +124,18 @@ public:
     {
     }
 
-    AuditImportCounts run(const QVector<AuditRow>& rows)
+    AuditImportCounts run(const core::audit::NewestScans& scans)
     {
-        const int rowCount = rows.isEmpty() ? 1 : int(rows.size());
+        const int rowCount = scans.count() == 0 ? 1 : scans.count();
         int done = 0;
-        for (const AuditRow& row : rows) {
+        const QString changed = scans.forEach([&](const AuditRow& row) {
             if (env_.progress)
                 env_.progress(int(100LL * done / rowCount));
             ++done;  // every row counts towards the bar, a skipped one too
-            const QString tag = row.text(Row::rfid);
-            QList<QVariantList> blocks;
-            sql_.barcode.execute({tag});
-            while (sql_.barcode.fetch() && blocks.size() < 2) {
-                QVariantList values;
-                for (int c = 0; c < sql_.barcode.columns().size(); ++c)
-                    values.append(sql_.barcode.value(c));
-                blocks.append(values);
-            }
-            sql_.barcode.close();
-            if (blocks.size() == 1) {
-                ++counts_.blocksUpdated;
-                updateMatchedBlock(row, MatchedBlock{blocks.first()});
-            } else if (blocks.isEmpty()) {
-                if (sql_.stagedWithTag(tag) != 0) {
-                    notices_.append(QStringLiteral("Ignoring duplicate RFID: ") + tag);
-                    continue;
-                }
-                ++counts_.newBlocks;
-                stageStone(row);
-            } else {
-                throw ImportEnded{QStringLiteral("Error: There appears to be duplicate RFIDs for: ") + kCrLf + tag + kCrLf +
-                                  QStringLiteral("Please correct before trying to import the audit file again.")};
-            }
-        }
+            importRow(row);
+        });
+        if (!changed.isEmpty())
+            throw ImportEnded{changed};
         if (env_.progress)
             env_.progress(100);
         return counts_;
@@ -165,6 +144,34 @@ public:
     const QStringList& notices() const { return notices_; }
 
 private:
+    void importRow(const AuditRow& row)
+    {
+        const QString tag = row.text(Row::rfid);
+        QList<QVariantList> blocks;
+        sql_.barcode.execute({tag});
+        while (sql_.barcode.fetch() && blocks.size() < 2) {
+            QVariantList values;
+            for (int c = 0; c < sql_.barcode.columns().size(); ++c)
+                values.append(sql_.barcode.value(c));
+            blocks.append(values);
+        }
+        sql_.barcode.close();
+        if (blocks.size() == 1) {
+            ++counts_.blocksUpdated;
+            updateMatchedBlock(row, MatchedBlock{blocks.first()});
+        } else if (blocks.isEmpty()) {
+            if (sql_.stagedWithTag(tag) != 0) {
+                notices_.append(QStringLiteral("Ignoring duplicate RFID: ") + tag);
+                return;
+            }
+            ++counts_.newBlocks;
+            stageStone(row);
+        } else {
+            throw ImportEnded{QStringLiteral("Error: There appears to be duplicate RFIDs for: ") + kCrLf + tag + kCrLf +
+                              QStringLiteral("Please correct before trying to import the audit file again.")};
+        }
+    }
+
     // The area the row names, created in its warehouse when missing. Throws ImportEnded with
     // the warehouse message when the warehouse does not exist either.
     qlonglong createArea(const AuditRow& row)
@@ -331,7 +338,7 @@ QString importSummary(const AuditImportCounts& counts)
 AuditImportResult ImportAuditFile(const QString& fileName, AuditImportEnv& env)
 {
     AuditImportResult result;
-    const AuditFileResult file = readAuditFile(fileName);  // the newest scan of each tag
+    const core::audit::NewestScans file = core::audit::findNewestScans(fileName);  // the newest scan of each tag
     if (!file.error.isEmpty()) {
         result.outcome = ImportOutcome::FileRefused;
         result.message = file.error + kCrLf + QStringLiteral("Nothing has been imported.");
@@ -346,7 +353,7 @@ AuditImportResult ImportAuditFile(const QString& fileName, AuditImportEnv& env)
     try {
         data::TransactionScope scope(audit);
         importer.emplace(fileName, env, audit);
-        result.counts = importer->run(file.rows);
+        result.counts = importer->run(file);
         scope.commit();
     } catch (const ImportEnded& ended) {
         result.notices = importer->notices();
