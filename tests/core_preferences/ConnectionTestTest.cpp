@@ -5,6 +5,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "support/TcpRelay.h"
 #include "support/TestDatabase.h"
 
 #include <QRegularExpression>
@@ -77,7 +78,7 @@ TEST_F(ConnectionTestTest, PassedTestMovesTheProgramToTheNominatedDatabaseAndSav
     EXPECT_EQ(module->param(QStringLiteral("PATH")), other.path());
     EXPECT_EQ(currentUser(*module), QStringLiteral("01DESK"));
     EXPECT_TRUE(module->loginPrompt);
-    EXPECT_EQ(main.saves, 2);
+    EXPECT_EQ(main.saves, 0);  // nothing was unsaved
     EXPECT_EQ(main.statusPanels.value(1), QStringLiteral("D:"));
     EXPECT_TRUE(bConnectionOK);
     EXPECT_TRUE(flags.bTestSuccess);
@@ -93,13 +94,12 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
         const char* name;
         bool wrongPath;
         QList<test::LoginAnswer> logins;
-        int saves;
         bool programRefused;  // the program's connection is refused on the nominated database
     };
     const Case cases[] = {
-        {"wrong path", true, {{"DESK", "", "DESKTOPUSER"}}, 1, false},
-        {"cancelled test login", false, {}, 1, false},
-        {"program connection refused", false, {{"DESK", "", "DESKTOPUSER"}}, 2, true},
+        {"wrong path", true, {{"DESK", "", "DESKTOPUSER"}}, false},
+        {"cancelled test login", false, {}, false},
+        {"program connection refused", false, {{"DESK", "", "DESKTOPUSER"}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +127,7 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
         EXPECT_FALSE(bConnectionOK);
         EXPECT_FALSE(flags.bTestSuccess);
         EXPECT_FALSE(flags.bTestConn);
-        EXPECT_EQ(main.saves, c.saves);
+        EXPECT_EQ(main.saves, 0);  // nothing was unsaved
         EXPECT_FALSE(priv.connected());
         ASSERT_TRUE(module->connected());
         EXPECT_EQ(module->param(QStringLiteral("PATH")), db.path());
@@ -139,30 +139,74 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
     }
 }
 
-// Moving the connection ends its transaction: edits the save before could not store are lost,
-// and the user is told before that happens.
-TEST_F(ConnectionTestTest, EditsTheSaveCouldNotStoreAreToldLostBeforeTheMove)
+// Save Edits runs before the test only when something is unsaved, so that a dead link with
+// nothing to save gives no failure boxes. Moving the connection ends its transaction: edits that
+// save could not store are lost, and the user is told so after the login instead of a second
+// save failing on the old link.
+TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
 {
-    for (const bool unsaved : {false, true}) {
-        SCOPED_TRACE(unsaved ? "unsaved change" : "nothing unsaved");
+    QUARVO_REQUIRE_SERVER();
+    const struct {
+        const char* name;
+        bool unsaved;
+        bool linkDead;
+        int saves;
+        bool toldLost;
+    } cases[] = {
+        {"nothing unsaved", false, false, 0, false},
+        {"unsaved work, stored by the save", true, false, 1, false},
+        {"nothing unsaved, the link dead", false, true, 0, false},
+        {"unsaved work, the link dead", true, true, 1, true},
+    };
+    test::ServerDatabase server;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         asker.clear();
-        module->disconnect();
-        module->setParam(QStringLiteral("PATH"), db.path());
-        module->setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
-        module->setParam(QStringLiteral("ROLE NAME"), QString());
-        module->connect();
-        data::Transaction editing(*module);
-        if (unsaved)
+        main.saves = 0;
+        // The program's connection reaches the server through a link the case may break.
+        test::TcpRelay link(test::testServerPort());
+        std::unique_ptr<data::Connection> linked = server.connect();
+        linked->disconnect();
+        linked->setParam(QStringLiteral("SERVER"), QStringLiteral("127.0.0.1/%1").arg(link.port()));
+        linked->roleList = module->roleList;
+        linked->userNamePrefix = module->userNamePrefix;
+        linked->connect();
+        data::Transaction editing(*linked);
+        data::selectValue(editing, QStringLiteral("SELECT COUNT(*) FROM TBLPRODUCTS"));  // the lists read
+        if (c.unsaved)
             data::execute(editing, QStringLiteral("UPDATE TBLPRODUCTS SET COMMENTS = 'x' WHERE PRODIND = -1"));
+        int failedSaves = 0;
+        main.onSave = [&] {
+            try {
+                editing.commitKeepingRows();
+            } catch (const data::DbError& e) {
+                EXPECT_TRUE(e.isConnectionLost()) << e.what();
+                ++failedSaves;
+            }
+        };
+        if (c.linkDead)
+            link.cut();
+
         asker.answer(ui::mrYes);
         test::ScriptedLogin login({{"DESK", "", "DESKTOPUSER"}});
-        ASSERT_TRUE(runConnectionTest(priv, *module, {QString(), other.path()}, flags, &main));
-        ASSERT_EQ(asker.shown().size(), unsaved ? 3 : 2);
-        if (unsaved) {
-            EXPECT_EQ(asker.shown()[2].caption, QStringLiteral("Edits Not Saved"));
-            EXPECT_EQ(asker.shown()[2].type, ui::BoxType::Warning);
+        ASSERT_TRUE(runConnectionTest(priv, *linked, {QString(), other.path()}, flags, &main));
+        main.onSave = nullptr;
+
+        EXPECT_EQ(main.saves, c.saves);
+        EXPECT_EQ(failedSaves, c.linkDead ? c.saves : 0);
+        QStringList captions;
+        for (const ui::Box& box : asker.shown())
+            captions << box.caption;
+        QStringList expected{QStringLiteral("Connection Test Procedure"), QStringLiteral("Connection Test Success")};
+        if (c.toldLost)
+            expected << QStringLiteral("Edits Not Saved");
+        EXPECT_EQ(captions, expected);
+        if (c.toldLost) {
+            EXPECT_EQ(asker.shown().last().type, ui::BoxType::Warning);
         }
         EXPECT_FALSE(editing.hasUnsavedWork());
+        ASSERT_TRUE(linked->connected());
+        EXPECT_EQ(currentUser(*linked), QStringLiteral("01DESK"));
     }
 }
 

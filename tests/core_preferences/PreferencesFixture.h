@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace quarvo::ui {
@@ -44,7 +45,12 @@ public:
     RecordingMainWindow() { core::Main = this; }
     ~RecordingMainWindow() override { core::Main = nullptr; }
 
-    void BtnSaveAsClick() override { ++saves; }
+    void BtnSaveAsClick() override
+    {
+        ++saves;
+        if (onSave)
+            onSave();
+    }
     void acCancelUpdatesExecute() override {}
     void cbBlockSearchModeClick() override {}
     void setBlockSearchModeChecked(bool) override {}
@@ -62,6 +68,7 @@ public:
     QWidget* mainWidget() override { return nullptr; }
 
     int saves = 0;
+    std::function<void()> onSave;  // what a save does besides being counted
     QMap<int, QString> statusPanels;
     bool autoSaveOn = false;
     int autoSaveMinutes = -1;

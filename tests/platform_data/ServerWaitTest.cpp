@@ -1,4 +1,5 @@
 #include "ScratchDatabase.h"
+#include "support/TcpRelay.h"
 
 #include "platform/data/DbError.h"
 #include "platform/data/ServerCall.h"
@@ -10,15 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <thread>
-#include <vector>
 
 using namespace quarvo;
 using namespace quarvo::data;
@@ -60,85 +53,6 @@ public:
         setServerWaitHandler(nullptr);
         setServerLinkTimeout(10);
     }
-};
-
-// A TCP relay between the client and the server; stall() stops it moving bytes and taking
-// connections while keeping every socket open, as a stopped relay process or a dead route does.
-class Relay {
-public:
-    explicit Relay(int targetPort) : target_(targetPort)
-    {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener_, 16);
-        socklen_t len = sizeof a;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~Relay()
-    {
-        stop_ = true;
-        thread_.join();
-        for (int fd : fds_)
-            ::close(fd);
-        ::close(listener_);
-    }
-    int port() const { return port_; }
-    void stall() { stalled_ = true; }
-
-private:
-    void run()
-    {
-        while (!stop_) {
-            if (stalled_) {
-                QThread::msleep(20);
-                continue;
-            }
-            std::vector<pollfd> p{{listener_, POLLIN, 0}};
-            for (int fd : fds_)
-                p.push_back({fd, POLLIN, 0});
-            if (::poll(p.data(), p.size(), 50) <= 0 || stalled_)
-                continue;
-            if (p[0].revents & POLLIN)
-                accept();
-            for (size_t i = 1; i < p.size(); ++i) {
-                if (!(p[i].revents & (POLLIN | POLLHUP)))
-                    continue;
-                char buf[65536];
-                const ssize_t n = ::read(p[i].fd, buf, sizeof buf);
-                const size_t me = i - 1;
-                const int peer = fds_[me ^ 1];
-                if (n > 0)
-                    (void)!::write(peer, buf, static_cast<size_t>(n));
-                else
-                    ::shutdown(peer, SHUT_WR);
-            }
-        }
-    }
-    void accept()
-    {
-        const int client = ::accept(listener_, nullptr, nullptr);
-        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(target_));
-        ::connect(server, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        fds_.push_back(client);
-        fds_.push_back(server);
-    }
-
-    int target_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::vector<int> fds_;  // pairs: client, server
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> stalled_{false};
-    std::thread thread_;
 };
 
 // The scratch database with one row, and a second attachment holding that row in an
@@ -243,10 +157,7 @@ TEST(ServerWaitTest, AStalledLinkEndsTheWaitingCallAsALostConnectionWithinSecond
 {
     QUARVO_REQUIRE_SERVER();
     test::ScratchDatabase db(true);
-    const QString server = test::ServerDatabase::server();
-    const qsizetype slash = server.indexOf(QLatin1Char('/'));
-    const int serverPort = slash > 0 ? server.mid(slash + 1).toInt() : 3050;
-    Relay relay(serverPort);
+    test::TcpRelay relay(test::testServerPort());
     auto con = db.connect();
     con->setParam(QStringLiteral("SERVER"), QStringLiteral("127.0.0.1/%1").arg(relay.port()));
     con->connect();

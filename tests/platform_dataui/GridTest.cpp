@@ -222,26 +222,47 @@ TEST_F(GridTest, TitlesFitAndARereadKeepsTheSidewaysPosition)
 }
 
 // A dataset closed and opened again (a reconnect does so) brings back the same columns: each
-// keeps its width, fitted or chosen by the user, rather than the default one.
+// keeps its width, fitted or chosen by the user, rather than the default one. A master row set
+// again at once reads its details a second time before the grid has given the widths back;
+// a start-up does the same before the columns were ever fitted.
 TEST_F(GridTest, ColumnsKeepTheirWidthsWhenTheDatasetIsClosedAndOpenedAgain)
 {
+    const struct {
+        const char* name;
+        bool rereadOnFirstOpen;
+        bool rereadOnReopen;
+    } cases[] = {
+        {"opened again", false, false},
+        {"opened again and read at once a second time", false, true},
+        {"read twice at first and after opening again", true, true},
+    };
     grid->OnGetTitleText = [](TvornGrid&, int column) {
         return column == 2 ? QStringLiteral("A much longer painted title") : QStringLiteral("T");
     };
-    grid->setDataSource(source.get());
     window.resize(260, 300);
-    QTest::qWait(20);
-    const int nameColumn = grid->liveModel()->modelColumn(QStringLiteral("NAME"));
-    const int idColumn = grid->liveModel()->modelColumn(QStringLiteral("ID"));
-    const int fitted = grid->columnWidth(nameColumn);
-    grid->horizontalHeader()->resizeSection(idColumn, 77);  // as the user drags it
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        query->close();
+        grid->setDataSource(source.get());  // nothing fitted or remembered yet
+        query->open();
+        if (c.rereadOnFirstOpen)
+            query->refresh();
+        QTest::qWait(20);
+        const int nameColumn = grid->liveModel()->modelColumn(QStringLiteral("NAME"));
+        const int idColumn = grid->liveModel()->modelColumn(QStringLiteral("ID"));
+        const int fitted = grid->columnWidth(nameColumn);
+        ASSERT_GT(fitted, grid->horizontalHeader()->defaultSectionSize());
+        grid->horizontalHeader()->resizeSection(idColumn, 77);  // as the user drags it
 
-    query->close();
-    QTest::qWait(20);
-    query->open();
-    QTest::qWait(20);
-    EXPECT_EQ(grid->columnWidth(nameColumn), fitted);
-    EXPECT_EQ(grid->columnWidth(idColumn), 77);
+        query->close();
+        QTest::qWait(20);
+        query->open();
+        if (c.rereadOnReopen)
+            query->refresh();
+        QTest::qWait(20);
+        EXPECT_EQ(grid->columnWidth(nameColumn), fitted);
+        EXPECT_EQ(grid->columnWidth(idColumn), 77);
+    }
 }
 
 // A number column fitted while its values are short still shows a larger value in full.

@@ -1,6 +1,8 @@
 #include "SawLogFixture.h"
 
+#include "platform/data/DbError.h"
 #include "production/sawlogs/SawLogTexts.h"
+#include "support/TcpRelay.h"
 
 namespace quarvo::production {
 namespace {
@@ -203,6 +205,57 @@ TEST_F(SawLogTest, GangSubmissionAgainstALockedBlockRollsBackAndCanBeRepeated)
     ui::ScriptedAsker again({mrYes, mrYes});
     EXPECT_EQ(submitGangSawLog(desk->context(), {0, false, true}), SubmitOutcome::Submitted);
     EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 15);
+}
+
+// The link drops while a submission writes: nothing is written, the lost server is told once
+// (by the application's handler), and neither a save nor a re-read follows on the dead link,
+// which would only tell it again; the window keeps its list for a retry once connected again.
+TEST(GangSawLogLostLinkTest, ALinkLostDuringTheWritesIsToldOnceAndNothingFollowsOnIt)
+{
+    QUARVO_REQUIRE_SERVER();
+    test::ServerDatabase db;
+    runCommitted(*db.connect(), sawLogRows());
+    test::TcpRelay link(test::testServerPort());
+    Operator op;
+    op.connect({{"SERVER", QStringLiteral("127.0.0.1/%1").arg(link.port())}, {"PATH", db.path()},
+                {"USER NAME", "SYSDBA"}, {"PASSWORD", test::ServerDatabase::sysdbaPassword()}});
+
+    // Yes to both questions; the link drops as the user answers the last one.
+    class CutAtLastQuestion : public ui::ScriptedAsker {
+    public:
+        explicit CutAtLastQuestion(test::TcpRelay& link) : ui::ScriptedAsker({mrYes, mrYes}), link_(link) {}
+        ui::ModalResult ask(const ui::Box& box) override
+        {
+            const ui::ModalResult answer = ui::ScriptedAsker::ask(box);
+            if (shown().size() == 2)
+                link_.cut();
+            return answer;
+        }
+
+    private:
+        test::TcpRelay& link_;
+    } asker(link);
+    RecordedFailures failures;
+    EXPECT_EQ(submitGangSawLog(op.context(), {0, false, true}), SubmitOutcome::Conflict);
+
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_TRUE(asker.shown()[1].text.startsWith(QStringLiteral("Block Tag is being returned")));
+    ASSERT_EQ(failures.failures.size(), 1);
+    try {
+        std::rethrow_exception(failures.failures[0]);
+    } catch (const data::DbError& e) {
+        EXPECT_TRUE(e.isConnectionLost()) << e.what();
+    }
+    EXPECT_EQ(op.saves, 1);  // the one before the writes
+    EXPECT_TRUE(op.dm.IB_QBlockSawLog.isOpen());
+    EXPECT_EQ(op.dm.IB_QBlockSawLog.value(QStringLiteral("BLOCKIND")).toInt(), 1);
+
+    auto check = db.connect();
+    data::Transaction read(*check);
+    EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT LOGACTIVE FROM TBLBLOCK WHERE BLOCKIND=1")).toInt(), -1);
+    EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT COUNT(*) FROM TBLSLAB")).toInt(), 13);
+    EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK")).toInt(), 0);
+    read.commit();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/globals/ProcessValues.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Statement.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "production/common/WindowTransaction.h"
 #include "production/sawlogs/SawLogSubmissions.h"
@@ -84,6 +85,20 @@ inline void runCommitted(data::Connection& connection, const QStringList& statem
         data::execute(t, sql);
     t.commit();
 }
+
+// Takes the application's failure handler for a test and records what reaches it.
+class RecordedFailures {
+public:
+    RecordedFailures()
+        : previous_(ui::Application::setExceptionHandler([this](std::exception_ptr e) { failures << e; }))
+    {
+    }
+    ~RecordedFailures() { ui::Application::setExceptionHandler(std::move(previous_)); }
+    QList<std::exception_ptr> failures;
+
+private:
+    ui::Application::ExceptionHandler previous_;
+};
 
 // The data module of one operator over a database, with the saw-log lists open, and the
 // window transaction of a saw-log window. "Save Edits" commits the default transaction.

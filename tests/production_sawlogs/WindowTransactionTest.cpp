@@ -1,30 +1,11 @@
-#include "platform/data/DbError.h"
-#include "platform/data/Statement.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Asker.h"
-#include "production/common/WindowTransaction.h"
-#include "support/TestDatabase.h"
+#include "SawLogFixture.h"
 
-#include <gtest/gtest.h>
+#include "platform/data/DbError.h"
 
 #include <ibase.h>
 
 namespace quarvo::production {
 namespace {
-
-// Takes the application's failure handler for a test and records what reaches it.
-class RecordedFailures {
-public:
-    RecordedFailures()
-        : previous_(ui::Application::setExceptionHandler([this](std::exception_ptr e) { failures << e; }))
-    {
-    }
-    ~RecordedFailures() { ui::Application::setExceptionHandler(std::move(previous_)); }
-    QList<std::exception_ptr> failures;
-
-private:
-    ui::Application::ExceptionHandler previous_;
-};
 
 // A submission writes everything or nothing: whatever step fails, the rows written before it
 // are gone and the transaction is closed. A conflict (the rows changed under the submission, or

@@ -99,7 +99,10 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
     if (dialog.Execute() != ui::mrYes)
         return false;
 
-    saveEdits(main);
+    // Saved only when there is something to save: a save with nothing in it would still go to
+    // the server and, on a dead link, report a failure about nothing.
+    if (hasUnsavedWork(moduleConnection))
+        saveEdits(main);
     privateConnection.disconnect();
 
     ModuleSnapshot snapshot{moduleConnection.params(), moduleConnection.loginPrompt, moduleConnection.connected(),
@@ -130,7 +133,8 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
                           QStringLiteral("Please logon again.")};
         dialog.Execute();
 
-        saveEdits(main);
+        // What the save before the test could not store stays unsaved: a second save would
+        // fail the same way on the old link, so the user is told that it is lost instead.
         if (hasUnsavedWork(moduleConnection))
             tellUnsavedEditsAreLost(dialog);
         moduleTouched = true;

@@ -24,9 +24,10 @@ struct ConnectionTarget {
 // Gives the dialog's private connection its fixed parameters.
 void setUpPrivateConnection(data::Connection& con);
 
-// "Test Connection": asks to proceed, logs in to the nominated database on the private
-// connection, then moves the program's connection there (the user logs in again) and saves the
-// settings. Returns false when the user did not confirm. A failure shows the error box, clears
+// "Test Connection": asks to proceed, saves the edits when any are unsaved, logs in to the
+// nominated database on the private connection, then moves the program's connection there with
+// that login and saves the settings; edits the save could not store are told lost before the
+// move. Returns false when the user did not confirm. A failure shows the error box, clears
 // bConnectionOK and both flags, puts the program's connection back as it was and throws again.
 bool runConnectionTest(data::Connection& privateConnection, data::Connection& moduleConnection,
                        const ConnectionTarget& target, ConnectionTestFlags& flags, IMainWindow* main);

@@ -333,15 +333,20 @@ TvornGrid::TvornGrid(QWidget* parent)
     // first rows once (later re-reads keep the widths the user chose).
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         horizontalBeforeReset_ = horizontalScrollBar()->value();
-        if (header_->count() > 0)
+        // Until the fit after the last reset has run, the header shows default widths, not the
+        // user's: a second reset in the meantime (a detail read again as soon as it was opened)
+        // must not take those for the widths to keep.
+        if (header_->count() > 0 && !fitPending_)
             rememberShownWidths();
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         setStretchColumn(stretchColumn_);
         if (query())
             followQueryRow(query()->currentRow());
+        fitPending_ = true;
         // After every other follower of the reset (column views hide their columns then).
         QTimer::singleShot(0, this, [this, position = horizontalBeforeReset_] {
+            fitPending_ = false;
             fitNewColumns();
             horizontalScrollBar()->setValue(position);
         });
@@ -573,6 +578,8 @@ void TvornGrid::fitNewColumns()
                                    : 0;
         header_->resizeSection(c, qBound(40, std::max({titleWidth, valueWidth, sizeHintForColumn(c)}), 300));
     }
+    // These are the widths to keep now, whatever was remembered of an earlier set of columns.
+    rememberShownWidths();
 }
 
 void TvornGrid::rememberShownWidths()

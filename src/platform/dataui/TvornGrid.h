@@ -182,6 +182,7 @@ private:
     bool leavingEditor_ = false;  // the focus comes back from an in-cell editor
     QStringList fittedColumns_;
     int horizontalBeforeReset_ = 0;
+    bool fitPending_ = false;  // reset, and the columns not yet fitted or given their widths back
     // The widths of the columns by name when they were last shown: a dataset closed and
     // opened again (a reconnect) takes its columns away and brings them back at the default width.
     QHash<QString, int> shownWidths_;

@@ -58,6 +58,17 @@ qlonglong WindowTransaction::nextValue(const QString& generator)
 
 namespace {
 
+bool isConnectionLost(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const data::DbError& e) {
+        return e.isConnectionLost();
+    } catch (...) {
+        return false;
+    }
+}
+
 bool isConflict(std::exception_ptr failure)
 {
     try {
@@ -76,6 +87,7 @@ bool isConflict(std::exception_ptr failure)
 bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& writes, const QString& failureText,
                                Told told)
 {
+    lostConnection_ = false;
     try {
         if (IB_Transaction1.active())
             IB_Transaction1.rollbackNoRefresh();
@@ -90,6 +102,7 @@ bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& wr
         qWarning("Submission rolled back: %s", failure.what());
         IB_CTransact.close();
         const std::exception_ptr error = std::current_exception();
+        lostConnection_ = isConnectionLost(error);
         if (told == Told::EveryFailure || isConflict(error))
             plainMessage(failureText);
         else

@@ -62,9 +62,12 @@ public:
     // `told` says that `failureText` tells every failure.
     bool submit(const std::function<void(WindowTransaction&)>& writes,
                 const QString& failureText = kConflictMessage, Told told = Told::Conflicts);
+    // Whether the last submission failed because the connection to the server was lost.
+    bool lostConnection() const { return lostConnection_; }
 
 private:
     void bind(const QString& sql, const QVariantMap& params);
+    bool lostConnection_ = false;
 };
 
 }  // namespace quarvo::production

@@ -252,6 +252,11 @@ SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function
         return answered;
 
     const bool written = c.window.submit([&](WindowTransaction& w) { run.write(w, key, itemNo); });
+    // With the link lost the lists cannot be read again, and the save that goes with it would
+    // only report the lost server a second time: the window keeps what the user logged and
+    // reads its lists when the program has connected again.
+    if (!written && c.window.lostConnection())
+        return SubmitOutcome::Conflict;
     run.afterwards(itemNo);
     return written ? SubmitOutcome::Submitted : SubmitOutcome::Conflict;
 }

@@ -31,7 +31,7 @@ enum class SubmitOutcome {
     Refused,    // a check failed and its box was shown; nothing written
     Stopped,    // the user declined a question that ends the submission; nothing written
     Declined,   // the user declined the final question; nothing written, the lists were reloaded
-    Conflict,   // the writes could not be made (conflict message shown); nothing written
+    Conflict,   // the writes could not be made (told as a conflict, or as the lost server); nothing written
     Submitted,  // everything written and committed
 };
 
