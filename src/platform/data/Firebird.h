@@ -7,8 +7,9 @@
 namespace quarvo::data {
 
 // The process's Firebird master interface and the helpers every part of the layer needs. The
-// master and its helper are never given back; the dispatcher is kept for the life of the process
-// (link checks on detached threads may still attach through it while the program ends).
+// master and its utility interface belong to the client library; the dispatcher is deliberately
+// kept for the life of the process, never released: link checks on detached threads may still
+// attach through it while the program ends.
 class FirebirdApi {
 public:
     Firebird::IMaster* master() const { return master_; }
