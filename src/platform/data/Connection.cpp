@@ -75,7 +75,7 @@ QString Connection::databaseString() const
 QByteArray Connection::buildDpb(bool forCreate, int pageSize, int connectTimeout) const
 {
     Status st;
-    IXpbBuilder* dpb = fb().util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    FbDisposable<IXpbBuilder> dpb(fb().util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0));
     st.check();
     // Every text of the parameters goes as UTF-8, as the server keeps names and passwords: a
     // password with an accented letter set through the program is then the one that logs in.
@@ -113,9 +113,7 @@ QByteArray Connection::buildDpb(bool forCreate, int pageSize, int connectTimeout
         st.check();
         addText(isc_dpb_set_db_charset, charset.isEmpty() ? QStringLiteral("ISO8859_1") : charset);
     }
-    QByteArray bytes(reinterpret_cast<const char*>(dpb->getBuffer(&st)), static_cast<int>(dpb->getBufferLength(&st)));
-    dpb->dispose();
-    return bytes;
+    return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)), static_cast<int>(dpb->getBufferLength(&st)));
 }
 
 QStringList Connection::roles() const
@@ -149,18 +147,20 @@ QString Connection::userNameWithPrefix(const QString& name) const
     return userNamePrefix + name;
 }
 
-void Connection::attachOnce()
+void Connection::attachOnce(bool create, int pageSize)
 {
-    const QByteArray dpb = buildDpb(false, 0);
+    const QByteArray dpb = buildDpb(create, pageSize);
     const QByteArray target = databaseString().toUtf8();
-    IAttachment* att = nullptr;
+    const auto* dpbBytes = reinterpret_cast<const unsigned char*>(dpb.constData());
+    FbRef<IAttachment> att;
     serverCall(*this, [&] {
         Status st;
-        att = fb().provider()->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
-                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
+        IProvider* provider = fb().provider();
+        att.reset(create ? provider->createDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()), dpbBytes)
+                         : provider->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()), dpbBytes));
         st.check();
     });
-    attachment_ = att;
+    attachment_ = std::move(att);
     attachmentNumber_ = nextAttachmentNumber();
 }
 
@@ -232,17 +232,7 @@ void Connection::createDatabase(int pageSize)
 {
     if (connected())
         disconnect();
-    const QByteArray dpb = buildDpb(true, pageSize);
-    const QByteArray target = databaseString().toUtf8();
-    IAttachment* att = nullptr;
-    serverCall(*this, [&] {
-        Status st;
-        att = fb().provider()->createDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
-                                              reinterpret_cast<const unsigned char*>(dpb.constData()));
-        st.check();
-    });
-    attachment_ = att;
-    attachmentNumber_ = nextAttachmentNumber();
+    attachOnce(true, pageSize);
 }
 
 void Connection::disconnect()
@@ -259,20 +249,12 @@ void Connection::disconnect()
     // End the transactions first: a detach with active transactions is refused.
     for (Transaction* t : QList<Transaction*>(transactions_))
         t->abandon();
-    bool detached = false;
-    try {
-        serverCall(*this, [&] {
-            Status st;
-            attachment_->detach(&st);
-            detached = !(st.operator&()->getState() & IStatus::STATE_ERRORS);
-        });
-    } catch (...) {
-        // A cancelled wait for a dead server: the attachment is dropped below.
-    }
-    // A dead server cannot detach cleanly: drop the attachment anyway, once.
-    if (!detached)
-        attachment_->release();
-    attachment_ = nullptr;
+    // A dead server cannot detach cleanly: the attachment is then dropped all the same, once.
+    endOnServer(*this, attachment_, [](IAttachment* att) {
+        Status st;
+        att->detach(&st);
+        return !st.failed();
+    });
 }
 
 bool Connection::transactionRunning(qint64 number) const
@@ -287,7 +269,7 @@ bool Connection::transactionRunning(qint64 number) const
         Status st;
         attachment_->getInfo(&st, sizeof items, items, static_cast<unsigned>(buffer.size()),
                              reinterpret_cast<unsigned char*>(buffer.data()));
-        failed = (&st)->getState() & IStatus::STATE_ERRORS;
+        failed = st.failed();
     });
     if (failed)
         return false;
@@ -310,7 +292,7 @@ bool Connection::transactionRunning(qint64 number) const
 
 void Connection::cancelOperation(bool dropLink)
 {
-    IAttachment* att = attachment_;
+    IAttachment* att = attachment_.get();
     if (!att)
         return;
     Status st;
@@ -323,13 +305,14 @@ std::function<bool()> Connection::linkCheck(int timeoutSeconds) const
     const QByteArray target = databaseString().toUtf8();
     return [dpb, target] {
         Status st;
-        IAttachment* att = fb().provider()->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
-                                                           reinterpret_cast<const unsigned char*>(dpb.constData()));
+        FbRef<IAttachment> att(fb().provider()->attachDatabase(&st, target.constData(), static_cast<unsigned>(dpb.size()),
+                                                               reinterpret_cast<const unsigned char*>(dpb.constData())));
         if (att) {
-            Status st2;
-            att->detach(&st2);
-            if ((&st2)->getState() & IStatus::STATE_ERRORS)
-                att->release();
+            att.endWith([](IAttachment* a) {
+                Status detachStatus;
+                a->detach(&detachStatus);
+                return !detachStatus.failed();
+            });
             return true;
         }
         // Only the server's own refusal of the login is an answer; a time-out or a network

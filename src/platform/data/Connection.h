@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/FbHandle.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -33,7 +35,7 @@ public:
     void connect();
     // Releases the attachment; a failure to detach cleanly (a dead server) still releases it.
     void disconnect();
-    bool connected() const { return attachment_ != nullptr; }
+    bool connected() const { return static_cast<bool>(attachment_); }
 
     // Creates the database named by the parameters and leaves the connection attached to it.
     void createDatabase(int pageSize = 4096);
@@ -41,7 +43,7 @@ public:
     // Runs one statement without parameters in its own transaction, committed at once.
     void executeImmediate(const QString& sql);
 
-    Firebird::IAttachment* attachment() const { return attachment_; }
+    Firebird::IAttachment* attachment() const { return attachment_.get(); }
     // Whether the database is reached over the network (a server is named).
     bool isRemote() const { return !param(QStringLiteral("SERVER")).isEmpty(); }
     // Asks the server to stop the call running on this attachment (from another thread); with
@@ -89,7 +91,8 @@ public:
     void cancelAllPending();
 
 private:
-    void attachOnce();
+    // Attaches to (with create: creates) the database the parameters name, once.
+    void attachOnce(bool create = false, int pageSize = 0);
     // Shows the login prompt; false when the user cancelled.
     bool promptLogin();
     QByteArray buildDpb(bool forCreate, int pageSize, int connectTimeout = kConnectTimeoutSeconds) const;
@@ -97,7 +100,7 @@ private:
     static constexpr int kConnectTimeoutSeconds = 15;
 
     QMap<QString, QString> params_;
-    Firebird::IAttachment* attachment_ = nullptr;
+    FbRef<Firebird::IAttachment> attachment_;
     quint64 attachmentNumber_ = 0;
     QList<Transaction*> transactions_;
 };

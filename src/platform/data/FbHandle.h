@@ -38,6 +38,29 @@ public:
     // Hands the object over without giving it back (its owner has ended it, e.g. by commit()).
     T* take() { return std::exchange(object_, nullptr); }
 
+    // Ends the object with a call that gives the object back itself when it succeeds (close(),
+    // free(), detach(), rollback()). `end` gets the object and returns whether it succeeded; when
+    // it did not, or threw, the object is given back here instead. Either way it is given back
+    // exactly once and nothing is held afterwards; an exception from `end` goes on to the caller.
+    template <typename End>
+    bool endWith(End&& end)
+    {
+        if (!object_)
+            return true;
+        bool ended = false;
+        try {
+            ended = end(object_);
+        } catch (...) {
+            reset();
+            throw;
+        }
+        if (ended)
+            take();
+        else
+            reset();
+        return ended;
+    }
+
 private:
     T* object_ = nullptr;
 };

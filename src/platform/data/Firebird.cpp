@@ -17,16 +17,13 @@ FirebirdApi& fb()
     return api;
 }
 
-Status::Status() : status_(fb().master()->getStatus()), wrapper_(status_) {}
+Status::Status() : status_(fb().master()->getStatus()), wrapper_(status_.get()) {}
 
-Status::~Status()
-{
-    status_->dispose();
-}
+Status::~Status() = default;
 
 void Status::check()
 {
-    if (wrapper_.getState() & Firebird::IStatus::STATE_ERRORS) {
+    if (failed()) {
         DbError error = DbError::fromStatus(&wrapper_);
         wrapper_.init();
         throw error;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/FbHandle.h"
+
 #include <QString>
 
 #include <functional>
@@ -52,5 +54,22 @@ int serverLinkTimeout();
 
 // Runs one call to the server of `connection` (which must stay alive during the call).
 void serverCall(Connection& connection, const std::function<void()>& call);
+
+// Ends the object `handle` holds with `end`, run as one server call: a close(), free() or
+// detach() that gives the object back itself and returns whether it succeeded. A failure, or a
+// wait given up, is not reported: the object is released instead, so it is given back once.
+template <typename T, typename End>
+void endOnServer(Connection& connection, FbRef<T>& handle, End end)
+{
+    handle.endWith([&](T* object) {
+        bool ended = false;
+        try {
+            serverCall(connection, [&] { ended = end(object); });
+        } catch (...) {
+            // Not reported: the object is let go below.
+        }
+        return ended;
+    });
+}
 
 }  // namespace quarvo::data

@@ -89,13 +89,13 @@ void Statement::prepare(const QString& sql)
         throw DbError::local(QStringLiteral("Connection is not active"));
     const QByteArray text = toLatin1Checked(sql);
     ITransaction* tra = transaction_->handle();
-    IStatement* s = nullptr;
+    FbRef<IStatement> prepared;
     serverCall(con, [&] {
         Status st;
-        s = con.attachment()->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
+        prepared.reset(con.attachment()->prepare(&st, tra, 0, text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
         st.check();
     });
-    statement_ = s;
+    statement_ = std::move(prepared);
     attachmentNumber_ = con.attachmentNumber();
     sql_ = sql;
     describe();
@@ -122,9 +122,9 @@ QString Statement::plan() const
 void Statement::describe()
 {
     Status st;
-    inMeta_ = statement_->getInputMetadata(&st);
+    inMeta_.reset(statement_->getInputMetadata(&st));
     st.check();
-    outMeta_ = statement_->getOutputMetadata(&st);
+    outMeta_.reset(statement_->getOutputMetadata(&st));
     st.check();
     paramCount_ = static_cast<int>(inMeta_->getCount(&st));
     const unsigned n = outMeta_->getCount(&st);
@@ -152,29 +152,13 @@ void Statement::describe()
 void Statement::unprepare()
 {
     close();
-    if (inMeta_) {
-        inMeta_->release();
-        inMeta_ = nullptr;
-    }
-    if (outMeta_) {
-        outMeta_->release();
-        outMeta_ = nullptr;
-    }
-    if (statement_) {
-        bool freed = false;
-        try {
-            serverCall(transaction_->connection(), [&] {
-                Status st;
-                statement_->free(&st);
-                freed = !((&st)->getState() & IStatus::STATE_ERRORS);
-            });
-        } catch (...) {
-            // A cancelled wait: the statement is let go below.
-        }
-        if (!freed)
-            statement_->release();
-        statement_ = nullptr;
-    }
+    inMeta_.reset();
+    outMeta_.reset();
+    endOnServer(transaction_->connection(), statement_, [](IStatement* statement) {
+        Status st;
+        statement->free(&st);
+        return !st.failed();
+    });
     columns_.clear();
     paramCount_ = 0;
 }
@@ -197,16 +181,16 @@ bool Statement::isSelect() const
     return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_select_for_upd;
 }
 
-QByteArray Statement::buildInput(const QVariantList& params, IMessageMetadata** meta)
+QByteArray Statement::buildInput(const QVariantList& params, FbRef<IMessageMetadata>& meta)
 {
-    *meta = nullptr;
+    meta.reset();
     if (paramCount_ == 0)
         return {};
     if (params.size() != paramCount_)
         throw DbError::local(QStringLiteral("The statement takes %1 parameters, %2 given")
                                  .arg(paramCount_).arg(params.size()));
     Status st;
-    IMetadataBuilder* builder = inMeta_->getBuilder(&st);
+    FbRef<IMetadataBuilder> builder(inMeta_->getBuilder(&st));
     st.check();
     QVector<QByteArray> texts(paramCount_);
     for (int i = 0; i < paramCount_; ++i) {
@@ -277,7 +261,6 @@ QByteArray Statement::buildInput(const QVariantList& params, IMessageMetadata** 
         // one is refused here, before anything is written past its place.
         if (type == SQL_VARYING && (original == SQL_VARYING || original == SQL_TEXT) &&
             texts[i].size() > static_cast<qsizetype>(inMeta_->getLength(&st, idx))) {
-            builder->release();
             const QString name = i < paramNames_.size() ? paramNames_[i] : QStringLiteral("parameter %1").arg(i + 1);
             throw DbError::refusal(QStringLiteral("The text for %1 is longer than %2 characters")
                                        .arg(name).arg(inMeta_->getLength(&st, idx)));
@@ -291,10 +274,10 @@ QByteArray Statement::buildInput(const QVariantList& params, IMessageMetadata** 
             st.check();
         }
     }
-    IMessageMetadata* m = builder->getMetadata(&st);
-    builder->release();
+    meta.reset(builder->getMetadata(&st));
     st.check();
-    *meta = m;
+    builder.reset();
+    IMessageMetadata* m = meta.get();
 
     QByteArray buf(static_cast<int>(m->getMessageLength(&st)), '\0');
     for (int i = 0; i < paramCount_; ++i) {
@@ -317,15 +300,19 @@ QByteArray Statement::buildInput(const QVariantList& params, IMessageMetadata** 
             ITransaction* tra = transaction_->handle();
             serverCall(con, [&] {
                 Status bst;
-                IBlob* blob = con.attachment()->createBlob(&bst, tra, &id, 0, nullptr);
+                // Given back unfinished on a failure, the new BLOB is dropped.
+                FbRef<IBlob> blob(con.attachment()->createBlob(&bst, tra, &id, 0, nullptr));
                 bst.check();
                 for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
                     const auto chunk = static_cast<unsigned>(qMin<qsizetype>(32768, bytes.size() - pos));
                     blob->putSegment(&bst, chunk, bytes.constData() + pos);
                     bst.check();
                 }
-                blob->close(&bst);
-                bst.check();
+                blob.endWith([&](IBlob* b) {
+                    b->close(&bst);
+                    bst.check();
+                    return true;
+                });
             });
             writeAs(field, id);
             break;
@@ -365,32 +352,22 @@ void Statement::execute(const QVariantList& params)
     if (!prepared())
         throw DbError::local(QStringLiteral("Statement was prepared on an earlier connection"));
     close();
-    IMessageMetadata* meta = nullptr;
-    QByteArray input;
-    try {
-        input = buildInput(params, &meta);
-    } catch (...) {
-        if (meta)
-            meta->release();
-        throw;
-    }
+    FbRef<IMessageMetadata> meta;
+    QByteArray input = buildInput(params, meta);
     ITransaction* tra = transaction_->handle();
     const bool select = isSelect();
     try {
         serverCall(transaction_->connection(), [&] {
             Status st;
             if (select) {
-                resultSet_ =
-                    statement_->openCursor(&st, tra, meta, input.isEmpty() ? nullptr : input.data(), outMeta_, 0);
+                resultSet_.reset(statement_->openCursor(&st, tra, meta.get(), input.isEmpty() ? nullptr : input.data(),
+                                                        outMeta_.get(), 0));
             } else {
                 const bool hasOutput = !columns_.isEmpty();
-                statement_->execute(&st, tra, meta, input.isEmpty() ? nullptr : input.data(),
-                                    hasOutput ? outMeta_ : nullptr, hasOutput ? buffer_.data() : nullptr);
+                statement_->execute(&st, tra, meta.get(), input.isEmpty() ? nullptr : input.data(),
+                                    hasOutput ? outMeta_.get() : nullptr, hasOutput ? buffer_.data() : nullptr);
                 singletonPending_ = hasOutput;
             }
-            if (meta)
-                meta->release();
-            meta = nullptr;
             st.check();
         });
     } catch (const DbError& e) {
@@ -482,21 +459,11 @@ void Statement::close()
     aheadBatch_ = 1;
     aheadEnd_ = false;
     aheadError_ = nullptr;
-    if (resultSet_) {
-        bool closed = false;
-        try {
-            serverCall(transaction_->connection(), [&] {
-                Status st;
-                resultSet_->close(&st);
-                closed = !((&st)->getState() & IStatus::STATE_ERRORS);
-            });
-        } catch (...) {
-            // A cancelled wait: the cursor is let go below.
-        }
-        if (!closed)
-            resultSet_->release();
-        resultSet_ = nullptr;
-    }
+    endOnServer(transaction_->connection(), resultSet_, [](IResultSet* cursor) {
+        Status st;
+        cursor->close(&st);
+        return !st.failed();
+    });
 }
 
 bool Statement::isNull(int column) const
@@ -548,7 +515,7 @@ QByteArray Statement::readBlob(const unsigned char* blobId) const
     QByteArray result;
     serverCall(con, [&] {
         Status st;
-        IBlob* blob = con.attachment()->openBlob(&st, tra, &id, 0, nullptr);
+        FbRef<IBlob> blob(con.attachment()->openBlob(&st, tra, &id, 0, nullptr));
         st.check();
         char chunk[32768];
         for (;;) {
@@ -560,8 +527,11 @@ QByteArray Statement::readBlob(const unsigned char* blobId) const
             else
                 break;
         }
-        blob->close(&st);
-        st.check();
+        blob.endWith([&](IBlob* b) {
+            b->close(&st);
+            st.check();
+            return true;
+        });
     });
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/FbHandle.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -68,7 +70,7 @@ public:
     // Moves to the next row; false at the end (the cursor is then closed).
     bool fetch();
     void close();
-    bool open() const { return resultSet_ != nullptr || singletonRow_; }
+    bool open() const { return resultSet_ || singletonRow_; }
 
     // The current row's value of a column.
     QVariant value(int column) const;
@@ -89,15 +91,16 @@ public:
 
 private:
     void describe();
-    QByteArray buildInput(const QVariantList& params, Firebird::IMessageMetadata** meta);
+    // The input message for `params`, and in `meta` its layout (left empty without parameters).
+    QByteArray buildInput(const QVariantList& params, FbRef<Firebird::IMessageMetadata>& meta);
 
     Transaction* transaction_;
     QString sql_;
-    Firebird::IStatement* statement_ = nullptr;
+    FbRef<Firebird::IStatement> statement_;
     quint64 attachmentNumber_ = 0;
-    Firebird::IResultSet* resultSet_ = nullptr;
-    Firebird::IMessageMetadata* outMeta_ = nullptr;
-    Firebird::IMessageMetadata* inMeta_ = nullptr;
+    FbRef<Firebird::IResultSet> resultSet_;
+    FbRef<Firebird::IMessageMetadata> outMeta_;
+    FbRef<Firebird::IMessageMetadata> inMeta_;
     QVector<ColumnInfo> columns_;
     int paramCount_ = 0;
     QStringList paramNames_;

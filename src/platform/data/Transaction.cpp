@@ -139,25 +139,17 @@ void Transaction::rollbackNoRefresh()
     TraceScope trace(TraceKind::Rollback);
     for (LiveQuery* q : QList<LiveQuery*>(datasets_))
         q->releaseCursor();
-    std::exception_ptr failure;
-    try {
+    writes_ = datasetWrites_ = 0;
+    // The transaction is unusable either way: a failed rollback is reported, but no dead handle
+    // is kept.
+    handle_.endWith([&](ITransaction* transaction) {
         serverCall(connection_, [&] {
             Status st;
-            handle_->rollback(&st);
+            transaction->rollback(&st);
             st.check();
         });
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        // The transaction is unusable either way; do not keep a dead handle.
-        handle_.reset();
-        writes_ = datasetWrites_ = 0;
-        std::rethrow_exception(failure);
-    }
-    // A successful rollback ends the interface object itself.
-    handle_.take();
-    writes_ = datasetWrites_ = 0;
+        return true;
+    });
 }
 
 void Transaction::abandon()
