@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "platform/data/DbError.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
@@ -164,4 +165,65 @@ TEST_F(EditSlipsTest, NumberBoxChecksTheTypedTextOnLeaving)
     query->post();
     tra->commit();
     EXPECT_DOUBLE_EQ(stored(QStringLiteral("AMOUNT"), 4).toDouble(), 12);
+}
+
+// Text refused while typing and not yet judged (the user has not left the box) is settled before
+// the row posts, as a save does without taking the focus: the refusal is shown, the post ends
+// with the text still in the box, and a corrected text is then stored. Discarding the edits drops
+// the typed text too.
+TEST_F(EditSlipsTest, TextNotYetTakenIsSettledBeforeThePost)
+{
+    // Typed one key at a time, letters outside ASCII included.
+    const auto type = [](QWidget* widget, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(widget, &press);
+        }
+    };
+    auto* memo = new TIB_Memo(&window);
+    window.layout()->addWidget(memo);
+    memo->setDataSource(source.get());
+    struct Control {
+        const char* name;
+        QWidget* widget;
+        std::function<QString()> text;
+    } controls[] = {
+        {"one-line box", box, [this] { return box->text(); }},
+        {"memo", memo, [memo] { return memo->toPlainText(); }},
+    };
+    int id = 2;
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        box->setDataField(QStringLiteral("NAME"));
+        memo->setDataField(QStringLiteral("NAME"));
+        query->moveTo(id - 1);
+        const QVariant before = stored(QStringLiteral("NAME"), id);
+        reported.clear();
+        c.widget->setFocus();
+        if (box == c.widget)
+            box->selectAll();
+        else
+            memo->selectAll();
+        type(c.widget, QStringLiteral("Granit \u20ac\u03b1"));
+        EXPECT_TRUE(reported.isEmpty());
+
+        EXPECT_THROW(query->postPending(), data::AbortError);
+        ASSERT_EQ(reported.size(), 1);
+        EXPECT_TRUE(reported.first().contains(QLatin1String("NAME"))) << reported.first().toStdString();
+        EXPECT_EQ(c.text(), QStringLiteral("Granit \u20ac\u03b1"));
+
+        // Discarding drops it: the box shows the row's value again and a post has nothing to settle.
+        query->cancelPending();
+        EXPECT_EQ(c.text(), before.toString());
+        EXPECT_NO_THROW(query->postPending());
+
+        c.widget->setFocus();
+        QTest::keyClick(c.widget, Qt::Key_End);
+        type(c.widget, QStringLiteral("x\u20ac"));
+        QTest::keyClick(c.widget, Qt::Key_Backspace);
+        EXPECT_NO_THROW(query->postPending());
+        tra->commit();
+        EXPECT_EQ(stored(QStringLiteral("NAME"), id).toString(), before.toString() + QLatin1Char('x'));
+        ++id;
+    }
 }

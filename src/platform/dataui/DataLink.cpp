@@ -45,6 +45,27 @@ int placeInRow(const QLayout* line, const QWidget* control)
     return -1;
 }
 
+// Every link in existence, so that a query about to post, re-read or discard reaches the controls
+// over it that hold typed text not yet written.
+QList<DataLink*>& liveLinks()
+{
+    static QList<DataLink*> links;
+    return links;
+}
+
+void hookControls()
+{
+    static const bool hooked = [] {
+        data::LiveQuery::addEditorHook([](data::LiveQuery& query, data::LiveQuery::EditorAction action) {
+            for (DataLink* link : QList<DataLink*>(liveLinks()))
+                if (link->query() == &query)
+                    link->settle(action);
+        });
+        return true;
+    }();
+    (void)hooked;
+}
+
 }  // namespace
 
 void setControlCaption(QWidget* control, const QString& caption)
@@ -91,6 +112,19 @@ QString controlCaption(const QWidget* control)
 DataLink::DataLink(QWidget* control, std::function<void()> refresh)
     : QObject(control), control_(control), refresh_(std::move(refresh))
 {
+    hookControls();
+    liveLinks().append(this);
+}
+
+DataLink::~DataLink()
+{
+    liveLinks().removeAll(this);
+}
+
+void DataLink::settle(data::LiveQuery::EditorAction action)
+{
+    if (settle_)
+        settle_(action);
 }
 
 void DataLink::setDataSource(data::DataSource* source)

@@ -21,6 +21,13 @@ class DataLink : public QObject {
 public:
     // `refresh` runs whenever the value, the row, the query or its state may have changed.
     DataLink(QWidget* control, std::function<void()> refresh);
+    ~DataLink() override;
+
+    // A control that may hold typed text not yet in the row (refused while typing, judged on
+    // leaving) settles it when its query is about to post, re-read or discard: Write writes it
+    // (a refusal is shown and ends the operation, the text kept in the box), Discard drops it.
+    void setSettle(std::function<void(data::LiveQuery::EditorAction)> settle) { settle_ = std::move(settle); }
+    void settle(data::LiveQuery::EditorAction action);
 
     void setDataSource(data::DataSource* source);
     data::DataSource* dataSource() const { return source_; }
@@ -55,6 +62,7 @@ private:
 
     QWidget* control_;
     std::function<void()> refresh_;
+    std::function<void(data::LiveQuery::EditorAction)> settle_;
     QPointer<data::DataSource> source_;
     QPointer<data::LiveQuery> query_;
     QString column_;

@@ -16,7 +16,21 @@ TIB_Edit::TIB_Edit(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this
 {
     connect(this, &QLineEdit::textEdited, this, ui::guarded(this, &TIB_Edit::typed));
     connect(this, &QLineEdit::editingFinished, this, ui::guarded(this, &TIB_Edit::finished));
+    link_->setSettle([this](data::LiveQuery::EditorAction action) { settle(action); });
     refresh();
+}
+
+void TIB_Edit::settle(data::LiveQuery::EditorAction action)
+{
+    if (!unchecked_)
+        return;
+    if (action == data::LiveQuery::EditorAction::Discard) {
+        unchecked_ = false;
+        refresh();
+        return;
+    }
+    if (!writeTyped())
+        throw data::AbortError();  // the refusal has been shown; the text waits in the box
 }
 
 void TIB_Edit::typed(const QString& text)
@@ -50,19 +64,25 @@ void TIB_Edit::typed(const QString& text)
 
 void TIB_Edit::finished()
 {
-    if (!unchecked_)
-        return;
+    if (unchecked_)
+        writeTyped();
+}
+
+bool TIB_Edit::writeTyped()
+{
     typing_ = true;
     try {
         link_->write(text().isEmpty() ? QVariant() : QVariant(text()));
         unchecked_ = false;
         typing_ = false;
+        return true;
     } catch (...) {
         typing_ = false;
         // Back to the box with the text as typed, so that it can be corrected.
         ui::Application::handleException(std::current_exception());
         setFocus();
         selectAll();
+        return false;
     }
 }
 
@@ -99,7 +119,21 @@ TIB_Memo::TIB_Memo(QWidget* parent) : QPlainTextEdit(parent), link_(new DataLink
             ui::Application::handleException(std::current_exception());
         }
     }));
+    link_->setSettle([this](data::LiveQuery::EditorAction action) { settle(action); });
     refresh();
+}
+
+void TIB_Memo::settle(data::LiveQuery::EditorAction action)
+{
+    if (!unchecked_)
+        return;
+    if (action == data::LiveQuery::EditorAction::Discard) {
+        unchecked_ = false;
+        refresh();
+        return;
+    }
+    if (!writeTyped())
+        throw data::AbortError();  // the refusal has been shown; the text waits in the box
 }
 
 void TIB_Memo::write()
@@ -120,13 +154,19 @@ void TIB_Memo::write()
 void TIB_Memo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (!unchecked_)
-        return;
+    if (unchecked_)
+        writeTyped();
+}
+
+bool TIB_Memo::writeTyped()
+{
     try {
         write();
+        return true;
     } catch (...) {
         ui::Application::handleException(std::current_exception());
         setFocus();
+        return false;
     }
 }
 
