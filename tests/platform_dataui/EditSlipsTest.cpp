@@ -191,6 +191,12 @@ TEST_F(EditSlipsTest, TextNotYetTakenIsSettledBeforeThePost)
         {"one-line box", box, [this] { return box->text(); }},
         {"memo", memo, [memo] { return memo->toPlainText(); }},
     };
+    // The refusal's box takes the focus from the control, as a message box does.
+    ui::Application::setExceptionHandler([this](std::exception_ptr e) {
+        reported << ui::exceptionText(e);
+        other->setFocus();
+        QCoreApplication::processEvents();
+    });
     int id = 2;
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);

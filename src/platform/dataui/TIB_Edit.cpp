@@ -64,7 +64,8 @@ void TIB_Edit::typed(const QString& text)
 
 void TIB_Edit::finished()
 {
-    if (unchecked_)
+    // The refusal's own box takes the focus from the box: that is no second leaving.
+    if (unchecked_ && !showingRefusal_)
         writeTyped();
 }
 
@@ -79,7 +80,9 @@ bool TIB_Edit::writeTyped()
     } catch (...) {
         typing_ = false;
         // Back to the box with the text as typed, so that it can be corrected.
+        showingRefusal_ = true;
         ui::Application::handleException(std::current_exception());
+        showingRefusal_ = false;
         setFocus();
         selectAll();
         return false;
@@ -154,7 +157,8 @@ void TIB_Memo::write()
 void TIB_Memo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (unchecked_)
+    // The refusal's own box takes the focus from the box: that is no second leaving.
+    if (unchecked_ && !showingRefusal_)
         writeTyped();
 }
 
@@ -164,7 +168,9 @@ bool TIB_Memo::writeTyped()
         write();
         return true;
     } catch (...) {
+        showingRefusal_ = true;
         ui::Application::handleException(std::current_exception());
+        showingRefusal_ = false;
         setFocus();
         return false;
     }

@@ -27,6 +27,7 @@ private:
     DataLink* link_;
     bool typing_ = false;     // the typed text stays as it is while it is written
     bool unchecked_ = false;  // the typed text has not been taken yet
+    bool showingRefusal_ = false;
 };
 
 // A multi-line input bound to a column of the current row.
@@ -51,6 +52,7 @@ private:
     bool refreshing_ = false;
     bool typing_ = false;
     bool unchecked_ = false;
+    bool showingRefusal_ = false;
 };
 
 }  // namespace quarvo::dataui
