@@ -4,6 +4,7 @@
 #include "platform/crash/CrashReporter.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
+#include "platform/data/Trace.h"
 #include "platform/data/Transaction.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/ui/Application.h"
@@ -111,6 +112,29 @@ TEST_F(StartupTest, SilentConnectionReusesTheLoginsAttachmentOnlyForTheSameDatab
         EXPECT_TRUE(dm->IB_QProject.isOpen());
         EXPECT_TRUE(asker.shown().isEmpty());
     }
+}
+
+// Start-up waits for every statement it runs: none runs twice with the same values, and the
+// check for missing objects reads the system tables once.
+TEST_F(StartupTest, StartUpRunsEachStatementOnce)
+{
+    test::TempDatabase db(true);
+    ScriptedLogin login({{QStringLiteral("DESK"), QString(), QStringLiteral("DESKTOPUSER")}});
+    QStringList executed;
+    data::setTraceListener([&executed](const data::TraceEntry& e) {
+        if (e.kind == data::TraceKind::Execute)
+            executed << e.sql + QLatin1Char('|') + QVariant(e.params).toStringList().join(QLatin1Char(','));
+    });
+    start({dbArg(db.path())});
+    data::setTraceListener({});
+
+    ASSERT_TRUE(dm->IB_QWorkOrders.isOpen());
+    QStringList twice;
+    for (const QString& e : executed)
+        if (executed.count(e) > 1 && !twice.contains(e))
+            twice << e;
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(executed.filter(QStringLiteral("RDB$RELATION")).size(), 1) << executed.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(StartupTest, InstallationValuesReplaceStoredOnesAndMailOptionsHoldForOneRun)

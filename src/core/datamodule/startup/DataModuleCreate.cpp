@@ -133,6 +133,10 @@ void openProjects(TdmLocalStore& dm)
     dm.IB_QProject.open();
     dm.IB_QWorkOrders.open();
     dm.IB_QProjOffsLookup.open();
+    // Without a stored bookmark the projects stay on their first row: holding and releasing the
+    // controls would only read the work orders of that row a second time.
+    if (QProjectBM.isEmpty())
+        return;
     dm.IB_QProject.disableControls();
     try {
         dm.IB_QProject.gotoBookmark(QProjectBM);
