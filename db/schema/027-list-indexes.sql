@@ -15,4 +15,9 @@ CREATE DESCENDING INDEX IX_TBLBYPRODSALES_IND_DESC ON TBLBYPRODSALES (BPSALESIND
 CREATE INDEX IX_TBLBYPRODSALES_UNAME ON TBLBYPRODSALES COMPUTED BY (UPPER(BPSALESNAME));
 /* The schedules area's project and work-order pick lists. */
 CREATE INDEX IX_TBLPROJECT_PROJNO ON TBLPROJECT (PROJNO);
+/* The projects list, opened at start-up, shows the active projects (its default filter) by
+   number. An index that leads with the active flag serves both the filter and the order: the
+   server reads the active projects alone instead of stepping through every finished project that
+   comes before them in number order. */
+CREATE INDEX IX_TBLPROJECT_ACTIVE_PROJNO ON TBLPROJECT (PROJECTACTIVE, PROJNO);
 CREATE INDEX IX_TBLWORKORDER_WONO ON TBLWORKORDER (WONO);

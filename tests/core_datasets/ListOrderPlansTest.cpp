@@ -13,6 +13,16 @@ using ListOrderPlansTest = StoreFixture;
 TEST_F(ListOrderPlansTest, DefaultOrdersOfGrowingListsReadThroughAnIndex)
 {
     TdmLocalStore& s = connect();
+    // Projects as a business gathers them: most finished, the active ones the latest by number.
+    sql(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 500) DO BEGIN "
+                       "INSERT INTO TBLPROJECT (PROJNO, PROJNAME, PROJECTACTIVE) "
+                       "VALUES ('P' || LPAD(:I, 5, '0'), 'Project', IIF(:I > 480, 'Y', 'N')); I = I + 1; END END"));
+    // The index statistics a made or upgraded database has: the server picks among the indexes
+    // that could serve a list by them.
+    sql(QStringLiteral("EXECUTE BLOCK AS DECLARE NAME VARCHAR(63); BEGIN "
+                       "FOR SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES INTO :NAME DO "
+                       "EXECUTE STATEMENT 'SET STATISTICS INDEX \"' || NAME || '\"'; END"));
+    s.IB_Transaction1.commit();
     struct Case {
         data::LiveQuery* list;
         const char* index;
@@ -23,6 +33,7 @@ TEST_F(ListOrderPlansTest, DefaultOrdersOfGrowingListsReadThroughAnIndex)
         {&s.IB_QJSchedule, "IX_TBLJOBSCHEDULE_JSNO_DESC"},
         {&s.IB_QBPSales, "IX_TBLBYPRODSALES_IND_DESC"},
         {&s.IB_QBPSalesName, "IX_TBLBYPRODSALES_UNAME"},
+        {&s.IB_QProject, "IX_TBLPROJECT_ACTIVE_PROJNO"},
         {&s.IB_QProjectLookup, "IX_TBLPROJECT_PROJNO"},
         {&s.IB_QWorkOrderLookup, "IX_TBLWORKORDER_WONO"},
     };

@@ -4,9 +4,12 @@
 #include "platform/crash/CrashReporter.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
+#include "platform/data/Trace.h"
 #include "platform/data/Transaction.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/ui/Application.h"
+
+#include <QFileInfo>
 
 using namespace quarvo;
 using namespace quarvo::core;
@@ -66,6 +69,72 @@ TEST_F(StartupTest, AcceptedLoginConnectsSilentlyWithTheTypedUserRoleAndPassword
     EXPECT_TRUE(m.IB_QWorkOrders.isOpen());
     EXPECT_TRUE(m.IB_QProjOffsLookup.isOpen());
     EXPECT_EQ(dataui::LiveQueryModel::titleHints(m.IB_QBlocks), QStringList{kBlockLegend});
+}
+
+// The silent connection takes over the attachment the login made when it would attach to the
+// same database as the same user; when the login dialog named another database, the program
+// still ends on the stored one.
+TEST_F(StartupTest, SilentConnectionReusesTheLoginsAttachmentOnlyForTheSameDatabase)
+{
+    test::TempDatabase stored(true);
+    test::TempDatabase typed(true);
+    struct Case {
+        const char* what;
+        QString typedDatabase;
+        int attachments;
+    };
+    const Case cases[] = {
+        {"the database shown", QString(), 1},
+        {"another database typed in the dialog", typed.path(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetProcessValues();
+        ScriptedLogin login(
+            {{QStringLiteral("DESK"), QStringLiteral("secret"), QStringLiteral("DESKTOPUSER"), false, c.typedDatabase}});
+        finish();
+        dm = std::make_unique<TdmLocalStore>();
+        int attachments = 0;
+        dm->IB_Connection1.afterConnect = [&attachments] { ++attachments; };
+        dm->DataModuleCreate({dbArg(stored.path())});
+
+        data::Connection& con = dm->IB_Connection1;
+        ASSERT_TRUE(con.connected());
+        EXPECT_EQ(attachments, c.attachments);
+        EXPECT_FALSE(con.loginPrompt);
+        EXPECT_EQ(con.loginAttempts, 3);
+        const QVariantList who = data::selectRow(dm->IB_Transaction1, QStringLiteral(
+            "SELECT RDB$GET_CONTEXT('SYSTEM', 'DB_NAME'), CURRENT_USER, CURRENT_ROLE FROM RDB$DATABASE"));
+        EXPECT_EQ(QFileInfo(who.value(0).toString().trimmed()).canonicalFilePath(),
+                  QFileInfo(stored.path()).canonicalFilePath());
+        EXPECT_EQ(who.value(1).toString().trimmed(), QStringLiteral("01DESK"));
+        EXPECT_EQ(who.value(2).toString().trimmed(), QStringLiteral("DESKTOPUSER"));
+        EXPECT_TRUE(dm->IB_QProject.isOpen());
+        EXPECT_TRUE(asker.shown().isEmpty());
+    }
+}
+
+// Start-up waits for every statement it runs: none runs twice with the same values, and the
+// check for missing objects reads the system tables once.
+TEST_F(StartupTest, StartUpRunsEachStatementOnce)
+{
+    test::TempDatabase db(true);
+    ScriptedLogin login({{QStringLiteral("DESK"), QString(), QStringLiteral("DESKTOPUSER")}});
+    QStringList executed;
+    data::setTraceListener([&executed](const data::TraceEntry& e) {
+        if (e.kind == data::TraceKind::Execute)
+            executed << e.sql + QLatin1Char('|') + QVariant(e.params).toStringList().join(QLatin1Char(','));
+    });
+    start({dbArg(db.path())});
+    data::setTraceListener({});
+
+    ASSERT_TRUE(dm->IB_QWorkOrders.isOpen());
+    QStringList twice;
+    for (const QString& e : executed)
+        if (executed.count(e) > 1 && !twice.contains(e))
+            twice << e;
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(executed.filter(QStringLiteral("RDB$RELATION")).size(), 1) << executed.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(StartupTest, InstallationValuesReplaceStoredOnesAndMailOptionsHoldForOneRun)

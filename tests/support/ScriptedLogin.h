@@ -9,10 +9,12 @@
 
 namespace quarvo::test {
 
-// One answer of the login dialog: a user (without the "01"), password and role, or Cancel.
+// One answer of the login dialog: a user (without the "01"), password and role, or Cancel;
+// a database, when given, is typed over the one the dialog showed.
 struct LoginAnswer {
     QString user, password, role;
     bool cancel = false;
+    QString database = QString();
 };
 
 // Installed for its lifetime, it answers each login dialog from a script and records what each
@@ -34,6 +36,8 @@ public:
         r.userName = a.user;
         r.password = a.password;
         r.role = a.role;
+        if (!a.database.isEmpty())
+            r.database = a.database;
         return true;
     }
     data::UpdateAction handleUpdateError(const data::UpdateConflict&, data::UpdateAction a) override { return a; }

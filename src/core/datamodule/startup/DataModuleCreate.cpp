@@ -11,6 +11,8 @@
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/ui/Asker.h"
 
+#include <optional>
+
 namespace quarvo::core {
 
 namespace {
@@ -37,8 +39,21 @@ void applyCommandLineOptions(TdmLocalStore& dm, const QStringList& arguments)
     setCrashMailOptions(values.crashSmtpHost, values.crashSmtpLogin, values.crashSmtpPassword);
 }
 
-// The interactive login: the login dialog, then the accepted user and role are kept.
-void firstConnection(TdmLocalStore& dm)
+// What an attachment was made with: the database, the user, the role and the password.
+struct AttachedAs {
+    QString database, user, role, password;
+    bool operator==(const AttachedAs&) const = default;
+};
+
+AttachedAs attachedAs(const data::Connection& con)
+{
+    return {con.databaseString(), con.param(kUserName), con.param(kRoleName), con.param(QStringLiteral("PASSWORD"))};
+}
+
+// The interactive login: the login dialog, then the accepted user and role are kept. The
+// attachment the login made stays open for now: the silent connection takes it over when it
+// would attach in the same way (see keepOrCloseLoginAttachment).
+std::optional<AttachedAs> firstConnection(TdmLocalStore& dm)
 {
     data::Connection& con = dm.IB_Connection1;
     try {
@@ -50,11 +65,11 @@ void firstConnection(TdmLocalStore& dm)
         con.setParam(kPath, DBName);
         con.setParam(kServer, ServerName);
         con.connect();
-        con.disconnect();
         DBLogin = con.param(kUserName);
         DBRole = con.param(kRoleName);
         bLoginAccepted = true;
         bConnectionOK = true;
+        return attachedAs(con);
     } catch (...) {
         if (con.loginAborted) {
             bLoginAborted = true;
@@ -63,6 +78,19 @@ void firstConnection(TdmLocalStore& dm)
         con.disconnect();
         bConnectionOK = false;
     }
+    return std::nullopt;
+}
+
+// A second attachment with the same database, user, role and password would be the one the
+// login made (a login takes a full authentication round with the server): it is kept. When the
+// login dialog named another database, or the silent connection is not prepared, it is closed
+// and the silent connection attaches anew, as it always did.
+void keepOrCloseLoginAttachment(TdmLocalStore& dm, const std::optional<AttachedAs>& login)
+{
+    data::Connection& con = dm.IB_Connection1;
+    const bool silent = bConnectionOK && bLoginAccepted && !bLoginAborted && !con.loginPrompt;
+    if (!(silent && login && *login == attachedAs(con)))
+        con.disconnect();
 }
 
 // The accepted user, role and typed password connect again without a dialog.
@@ -83,6 +111,7 @@ void prepareSilentConnection(TdmLocalStore& dm)
     ui::ask(ui::BoxType::Information, QString(), startup::kConnectionFailedText, {ui::StdButton::Ok});
 }
 
+// Always attempted; a login attachment that was kept is already connected.
 void secondConnection(TdmLocalStore& dm)
 {
     try {
@@ -104,6 +133,10 @@ void openProjects(TdmLocalStore& dm)
     dm.IB_QProject.open();
     dm.IB_QWorkOrders.open();
     dm.IB_QProjOffsLookup.open();
+    // Without a stored bookmark the projects stay on their first row: holding and releasing the
+    // controls would only read the work orders of that row a second time.
+    if (QProjectBM.isEmpty())
+        return;
     dm.IB_QProject.disableControls();
     try {
         dm.IB_QProject.gotoBookmark(QProjectBM);
@@ -144,8 +177,9 @@ void TdmLocalStore::DataModuleCreate(const QStringList& arguments)
     IB_Connection1.userNamePrefix = startup::kUserNamePrefix;
     bConnectionOK = true;
 
-    firstConnection(*this);
+    const std::optional<AttachedAs> login = firstConnection(*this);
     prepareSilentConnection(*this);
+    keepOrCloseLoginAttachment(*this, login);
 
     // The mail values given on the command line hold for this run only; the server name is saved.
     forceMailValues();

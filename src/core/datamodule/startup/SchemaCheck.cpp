@@ -58,16 +58,46 @@ QString describe(const Required& r)
     return text;
 }
 
-// The trimmed first column of every row.
-QSet<QString> names(data::Transaction& transaction, const QString& sql)
+// The name an object is looked up by: a column as RELATION.COLUMN.
+QString lookupName(const Required& r)
 {
-    QSet<QString> result;
-    data::Statement statement(transaction);
-    statement.prepare(sql);
-    statement.execute();
-    while (statement.fetch())
-        result.insert(statement.value(0).toString().trimmed());
-    return result;
+    return r.column ? QStringLiteral("%1.%2").arg(QLatin1String(r.name), QLatin1String(r.column))
+                    : QLatin1String(r.name);
+}
+
+// 'A', 'B', ... for an IN list; the names are the program's own, never a user's.
+QString quotedList(QStringList names)
+{
+    names.removeDuplicates();
+    for (QString& name : names)
+        name = QLatin1Char('\'') + name + QLatin1Char('\'');
+    return names.join(QStringLiteral(", "));
+}
+
+// One statement reads which of the required objects exist: the system tables are asked for
+// the required names only, each row giving its kind (R relation, P procedure, C column) and name.
+QString presenceStatement()
+{
+    QStringList relations, procedures, columnRelations, columns;
+    for (const Required& r : kRequired) {
+        if (r.column) {
+            columnRelations << QLatin1String(r.name);
+            columns << QLatin1String(r.column);
+        } else {
+            (r.kind == Kind::Procedure ? procedures : relations) << QLatin1String(r.name);
+        }
+    }
+    return QStringLiteral("SELECT 'R', TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%1) "
+                          "UNION ALL SELECT 'P', TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                          "WHERE RDB$PROCEDURE_NAME IN (%2) "
+                          "UNION ALL SELECT 'C', TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) "
+                          "FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME IN (%3) AND RDB$FIELD_NAME IN (%4)")
+        .arg(quotedList(relations), quotedList(procedures), quotedList(columnRelations), quotedList(columns));
+}
+
+char kindLetter(const Required& r)
+{
+    return r.column ? 'C' : r.kind == Kind::Procedure ? 'P' : 'R';
 }
 
 }  // namespace
@@ -76,24 +106,20 @@ QStringList missingSchemaObjects(data::Connection& connection)
 {
     data::Transaction transaction(connection, data::Isolation::Concurrency, /*readOnly=*/true);
     transaction.start();
-    const QSet<QString> relations =
-        names(transaction, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS"));
-    const QSet<QString> procedures =
-        names(transaction, QStringLiteral("SELECT RDB$PROCEDURE_NAME FROM RDB$PROCEDURES"));
-    const QSet<QString> columns = names(
-        transaction, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) "
-                                    "FROM RDB$RELATION_FIELDS"));
+    QSet<QString> present;  // kind letter + name
+    {
+        data::Statement statement(transaction);
+        statement.prepare(presenceStatement());
+        statement.execute();
+        while (statement.fetch())
+            present.insert(statement.value(0).toString() + statement.value(1).toString().trimmed());
+    }
     transaction.commit();
 
     QStringList missing;
-    for (const Required& r : kRequired) {
-        const QString name = QLatin1String(r.name);
-        const bool present = r.column ? columns.contains(name + QLatin1Char('.') + QLatin1String(r.column))
-                             : r.kind == Kind::Procedure ? procedures.contains(name)
-                                                         : relations.contains(name);
-        if (!present)
+    for (const Required& r : kRequired)
+        if (!present.contains(QLatin1Char(kindLetter(r)) + lookupName(r)))
             missing << describe(r);
-    }
     return missing;
 }
 
