@@ -307,7 +307,9 @@ TEST_F(PeriodicReportsTest, UsageSlabsSawnTogetherFollowTheirSmallNumbers)
     EXPECT_EQ(texts(log.of(BandKind::Detail), "SLABNO"), (QStringList{"B4/9", "B4/10"})) << log.dump().toStdString();
 }
 
-// events on the month's edges, an undated event and a slab created twice before the month.
+// events on the month's edges, an undated event and a slab created twice before the month. The
+// year-to-date forms take the earlier slabs partly from their own rows: for the blocks they print,
+// the states match as well, for months before, inside and after the year.
 TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
 {
     {
@@ -319,19 +321,34 @@ TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
             "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (3, 4, NULL)",
             "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (3, 2, '2024-04-01 09:00')",
             "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, NULL)",
+            // before both years, in December 2023 and after the financial year
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (3, 2, '2023-03-01 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-12-10 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (5, 2, '2024-07-10 09:00')",
         };
         for (const char* sql : rows)
             t.execute(QString::fromLatin1(sql));
         t.commit();
     }
-    for (int month : {4, 5, 6, 7, 8}) {
+    enum Form { Month, FinancialYear, CalendarYear };
+    for (const Form form : {Month, FinancialYear, CalendarYear})
+    for (int month : {1, 4, 5, 6, 7, 8}) {
         PeriodInputs in = june2024();
-        in.today = QDate(2024, month, 20);
+        // January seen on the 10th reports December 2023.
+        in.today = QDate(2024, month, month == 1 ? 10 : 20);
         in.reportMonth = month;
+        in.ytdPeriod = form == CalendarYear ? 1 : 0;
         TRptVizoUse r(reportTransaction.get());
-        setUpUsageMonthly(r, in);
+        form == Month ? setUpUsageMonthly(r, in) : setUpUsageYtd(r, in);
+        QSet<qlonglong> printed;
+        for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next())
+            printed.insert(r.IBOQEstimate.value("BLOCKIND").toLongLong());
+        int compared = 0;
         for (int block = 1; block <= 4; ++block) {
-            SCOPED_TRACE(QString("%1 block %2").arg(r.monthKey).arg(block).toStdString());
+            if (form != Month && !printed.contains(block))
+                continue;
+            ++compared;
+            SCOPED_TRACE(QString("form %1, %2 block %3").arg(form).arg(r.monthKey).arg(block).toStdString());
             const QStringList state = rowsOf(
                 kOneBlockState, {{"MKEY", r.monthKey}, {"MSTART", monthStart(r.monthKey)}, {"BLOCKIND", block}});
             ASSERT_EQ(state.size(), 1);
@@ -343,6 +360,7 @@ TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
             EXPECT_EQ(s.previousVolume.isNull(), previous[0].isEmpty());
             EXPECT_DOUBLE_EQ(s.previousVolume.toDouble(), previous[0].toDouble());
         }
+        EXPECT_GE(compared, 3) << "form " << form << ", " << r.monthKey.toStdString();
     }
 }
 
