@@ -364,35 +364,63 @@ TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
     }
 }
 
-// The year form selects the financial year by date: the same rows as the month-key comparison
-// it stands for, with rows on both boundaries.
-TEST_F(PeriodicReportsTest, UsageYearByDateRangeGivesTheMonthKeyRows)
+// The usage report reads the rows of the view SLABPROCESSING from its tables, the period by
+// date: for the month and both kinds of year, every column it reads equals the view's, selected
+// by the month key as the view gives it, in the same order; rows on the periods' boundaries and
+// a slab whose volume rounds up from a half thousandth included (2.0035 m3 is a binary
+// fraction a little below it).
+TEST_F(PeriodicReportsTest, UsageRowsAreTheViewRowsOfThePeriod)
 {
     {
         data::Transaction t(*con);
-        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-06-30 23:59:59')"));
-        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-07-01 00:00:00')"));
-        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (6, 2, '2024-06-30 23:59:59')"));
+        for (const char* sql : {
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-06-30 23:59:59')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-07-01 00:00:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (6, 2, '2024-06-30 23:59:59')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (6, 2, '2024-12-31 23:59:59')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2025-01-01 00:00:00')",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, \"LENGTH\", "
+                 "WIDTH, HEIGHT, STOCKSLAB) VALUES (8, 'B2/3', 3, 2, 1, 1, 2003.5, 1000, 1000, 'N')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (8, 2, '2024-06-01 00:00:00')"})
+            t.execute(QString::fromLatin1(sql));
         t.commit();
     }
-    TRptVizoUse r(reportTransaction.get());
-    setUpUsageYtd(r, june2024());
-    QStringList ours;
-    for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next())
-        ours.append(r.IBOQEstimate.value("SLABNO").toString() + "@" + r.IBOQEstimate.value("TDATE").toString());
-    const QString select = r.IBOQEstimate.sql().section(QStringLiteral("FROM SLABPROCESSING WHERE"), 0, 0);
-    const QStringList keyed = rowsOf(
-        select + "FROM SLABPROCESSING WHERE (SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATESTART AND CAST(SUBSTRING(MDATE FROM 1 "
-                 "FOR 2) AS INTEGER)>6) OR (SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND AND CAST(SUBSTRING(MDATE FROM 1 FOR "
-                 "2) AS INTEGER)<7) ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3",
-        {{"IMDATESTART", "2023"}, {"IMDATEEND", "2024"}});
-    QStringList keyedShort;
-    for (const QString& row : keyed)
-        keyedShort.append(row.section('|', 0, 0) + "@" + row.section('|', 3, 3));
-    EXPECT_EQ(ours, keyedShort);
-    EXPECT_EQ(ours.size(), 8);  // 6 slabs of May/June, the 1 July 2023 one and the 30 June 2024 one
-    EXPECT_EQ(r.item("QRLabel10")->text, "Financial YTD Usage - 2024");
-    EXPECT_EQ(r.item("QRLabel21")->text, "YTD 2024");
+    const QString financial = "(SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATESTART AND CAST(SUBSTRING(MDATE FROM 1 FOR 2) AS "
+                              "INTEGER)>6) OR (SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND AND CAST(SUBSTRING(MDATE FROM 1 "
+                              "FOR 2) AS INTEGER)<7)";
+    const struct {
+        int ytdPeriod;  // -1: the monthly form
+        QString condition;
+        int rows;
+    } cases[] = {
+        {-1, "MDATE=:IMDATE", 6},                            // 1, 5, 7, 10, 12 and 30 June
+        {0, financial, 9},                                   // and 1 July 2023, 2 April, 20 May
+        {1, "SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND", 10},  // and 2 April, 20 May, 15 July, 31 December
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition.toStdString());
+        PeriodInputs in = june2024();
+        in.ytdPeriod = std::max(c.ytdPeriod, 0);
+        TRptVizoUse r(reportTransaction.get());
+        c.ytdPeriod < 0 ? setUpUsageMonthly(r, in) : setUpUsageYtd(r, in);
+        const QStringList columns = r.IBOQEstimate.columnNames();
+        QStringList ours;
+        for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next()) {
+            QStringList values;
+            for (const QString& column : columns)
+                values.append(r.IBOQEstimate.value(column).toString());
+            ours.append(values.join('|'));
+        }
+        const QStringList view = rowsOf(
+            "SELECT " + columns.join(", ") + " FROM SLABPROCESSING WHERE " + c.condition +
+                " ORDER BY STONEGROUP, STOCKCODENO, BLOCKNO, TDATE, SMALLSLABNO",
+            {{"IMDATE", "062024"}, {"IMDATESTART", "2023"}, {"IMDATEEND", "2024"}});
+        EXPECT_EQ(ours, view);
+        EXPECT_EQ(ours.size(), c.rows);
+    }
+    // The slab of 2003.5 x 1000 x 1000 mm is 2.004 m3, as the server's rounding function gives it.
+    EXPECT_EQ(rowsOf("SELECT CAST(F_FIXEDPOINT(2003.5e0/1000*1000/1000*1000/1000, 3) AS DECIMAL(9,3)) FROM RDB$DATABASE", {}),
+              QStringList{"2.004"});
 }
 
 // The sales report lists sale events only; none here, so it prints nothing.

@@ -30,31 +30,45 @@ QDate monthStart(const QString& key)
 
 namespace {
 
-// The select list of the usage report's main query, up to its condition.
-const QString kUsageSelect = QStringLiteral(
-    "SELECT SLABNO\n"
-    "     , SLABIND\n"
-    "     , SMALLSLABNO\n"
-    "     , TDATE\n"
-    "     , TRANTYPE\n"
-    "     , LINKTOSTOCKCODE\n"
-    "     , LINKTOSTONEDESC\n"
-    "     , STOCKSLAB\n"
-    "     , MDATE\n"
-    "     , SVOL\n"
-    "     , WONO\n"
-    "     , WODESC\n"
-    "     , BLOCKIND\n"
-    "     , BLOCKNO\n"
-    "     , BARCODENO\n"
-    "     , BVOL\n"
-    "     , STOCKCODENO\n"
-    "     , STONEDESC\n"
-    "     , STONEGROUP\n"
-    "     , RFID\n"
-    "FROM SLABPROCESSING WHERE ");
+// A volume in cubic metres from sizes in millimetres, at three decimals: the rounding of
+// F_FIXEDPOINT(..., 3) (through NUMERIC(18,6) so that a binary fraction rounds as written),
+// written out so that the server does not call a function for every row. Values too large for
+// that scale fail here as they fail the cast to DECIMAL(9,3) after the function.
+QString volumeM3(const QString& alias)
+{
+    return QStringLiteral("CAST(ROUND(CAST(%1.\"LENGTH\"/1000*%1.WIDTH/1000*%1.HEIGHT/1000 AS NUMERIC(18,6)), 3) "
+                          "AS DECIMAL(9,3))")
+        .arg(alias);
+}
+
+// The usage report's main query: one row for each slab created (type 2) in the period
+// [:BDATE, :EDATE), the rows of the view SLABPROCESSING read from its tables, with the columns
+// the report prints, groups by or links its detail by. The period is a date range, the same
+// events as comparing the month key of the event's date, and the date index serves it.
 // Each block is one group: its slabs follow one another whatever their dates.
-const QString kUsageOrder = QStringLiteral("ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3");
+const QString kUsageSelect = QStringLiteral(
+    "SELECT S.SLABNO\n"
+    "     , S.SMALLSLABNO\n"
+    "     , T.\"DATE\" AS TDATE\n"
+    "     , S.LINKTOSTOCKCODE\n"
+    "     , S.STOCKSLAB\n"
+    "     , %1 AS SVOL\n"
+    "     , W.WONO\n"
+    "     , B.BLOCKIND\n"
+    "     , B.BLOCKNO\n"
+    "     , %2 AS BVOL\n"
+    "     , C.STOCKCODENO\n"
+    "     , G.STONEGROUP\n"
+    "     , SUBSTRING(COALESCE(B.RFID, '') FROM 12 FOR 5) AS RFID\n"
+    "FROM TBLTRANSACTIONSLAB T\n"
+    "JOIN TBLSLAB S ON S.SLABIND = T.LINKTOSLAB\n"
+    "JOIN TBLBLOCK B ON B.BLOCKIND = S.LINKTOBLOCK\n"
+    "LEFT JOIN TBLWORKORDER W ON W.WOIND = S.LINKTOWO\n"
+    "LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND = S.LINKTOSTOCKCODE\n"
+    "LEFT JOIN TBLSTONEGROUP G ON G.STONEGROUPIND = C.LINKTOSTONEGROUP\n"
+    "WHERE T.TRANTYPE = 2 AND T.\"DATE\" >= :BDATE AND T.\"DATE\" < :EDATE\n"
+    "ORDER BY STONEGROUP, STOCKCODENO, BLOCKNO, TDATE, SMALLSLABNO")
+    .arg(volumeM3(QStringLiteral("S")), volumeM3(QStringLiteral("B")));
 
 // The processing state of every block in the report's month, one row for each block with part
 // processing (type 4) up to the month's end or full processing (type 5) in the month: the counts
@@ -80,10 +94,11 @@ const QString kUsageBlockState = QStringLiteral(
 // inside the range from the main statement's own rows, which carry the same volume.
 const QString kUsagePrevious = QStringLiteral(
     "SELECT S.LINKTOBLOCK AS BLOCKIND\n"
-    "     , SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) AS TSVOL\n"
+    "     , SUM(%1) AS TSVOL\n"
     "FROM TBLTRANSACTIONSLAB TS JOIN TBLSLAB S ON S.SLABIND=TS.LINKTOSLAB\n"
     "WHERE TS.TRANTYPE=2 AND (TS.\"DATE\"<:BEFORE OR (TS.\"DATE\">=:AFTER AND TS.\"DATE\"<:MSTART))\n"
-    "GROUP BY S.LINKTOBLOCK");
+    "GROUP BY S.LINKTOBLOCK")
+    .arg(volumeM3(QStringLiteral("S")));
 
 const QString kStockCodeLine = QStringLiteral(
     "SELECT \nSTOCKCODENO,\nSTOCKCODENO||', '||LUSTONEDESC||', '||LUSTONEGROUP||', '||LUSTOCKTYPE DISPLAYFIELD\n"
@@ -181,7 +196,7 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
       IBOQPrevious(QStringLiteral("IBOQPrevious"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
 {
     name = QStringLiteral("TRptVizoUse");
-    IBOQEstimate.setSql(kUsageSelect + QStringLiteral("MDATE=:IMDATE \n") + kUsageOrder);
+    IBOQEstimate.setSql(kUsageSelect);
     IBOQBlockState.setSql(kUsageBlockState);
     IBOQPrevious.setSql(kUsagePrevious);
     IBOQuery1.setSql(kStockCodeLine);
@@ -372,16 +387,23 @@ void startUsage(TRptVizoUse& r, const PeriodInputs& in)
     r.monthKey = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.ytdYear);
 }
 
+// Opens the main query on the slabs created in `period` and reads the block states.
+void openUsage(TRptVizoUse& r, const DateRange& period)
+{
+    r.IBOQEstimate.setParam(QStringLiteral("BDATE"), period.begin);
+    r.IBOQEstimate.setParam(QStringLiteral("EDATE"), period.end);
+    r.IBOQEstimate.open();
+    r.readBlockStates(period.begin, period.end);
+}
+
 }  // namespace
 
 void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in)
 {
     startUsage(r, in);
     r.item(QStringLiteral("QRLabel10"))->text = monthlyHeader(QStringLiteral("Monthly Usage - "), r.monthKey);
-    r.IBOQEstimate.setParam(QStringLiteral("IMDATE"), r.monthKey);
-    r.IBOQEstimate.open();
     const QDate start = monthStart(r.monthKey);
-    r.readBlockStates(start, start.addMonths(1));
+    openUsage(r, {start, start.addMonths(1)});
 }
 
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in)
@@ -389,14 +411,8 @@ void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in)
     startUsage(r, in);
     r.item(QStringLiteral("QRLabel10"))->text = ytdHeader(QStringLiteral("Usage"), in.ytdPeriod, in.ytdYear);
     r.item(QStringLiteral("QRLabel21"))->text = ytdSummaryLabel(in.ytdYear);
-    // The year's months as a date range on the processing date: the same rows as comparing
-    // the month key's year and month, and the date index can serve it.
-    const DateRange range = yearRange(in.ytdPeriod, in.ytdYear);
-    r.IBOQEstimate.setSql(kUsageSelect + QStringLiteral("TDATE>=:BDATE AND TDATE<:EDATE\n") + kUsageOrder);
-    r.IBOQEstimate.setParam(QStringLiteral("BDATE"), range.begin);
-    r.IBOQEstimate.setParam(QStringLiteral("EDATE"), range.end);
-    r.IBOQEstimate.open();
-    r.readBlockStates(range.begin, range.end);
+    // The year's months: the same rows as comparing the month key's year and month.
+    openUsage(r, yearRange(in.ytdPeriod, in.ytdYear));
 }
 
 TRptVizoSales::TRptVizoSales(data::Transaction* transaction)
