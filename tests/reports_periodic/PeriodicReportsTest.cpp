@@ -280,8 +280,6 @@ const char* const kOneBlockPrevious =
     "FROM TBLSLAB JOIN TBLTRANSACTIONSLAB ON TBLTRANSACTIONSLAB.LINKTOSLAB=TBLSLAB.SLABIND "
     "WHERE TBLTRANSACTIONSLAB.TRANTYPE=2 AND TBLTRANSACTIONSLAB.\"DATE\"<:MSTART AND TBLSLAB.LINKTOBLOCK=:BLOCKIND";
 
-// The states the usage report reads for every block at once are those of the one-block
-// statements, for each block and for months before, in and after the fixture's events, with
 // Slabs of one block sawn at the same moment print in the order of their small numbers, not of
 // their keys or their numbers as text (slab 9 before slab 10).
 TEST_F(PeriodicReportsTest, UsageSlabsSawnTogetherFollowTheirSmallNumbers)
@@ -307,6 +305,8 @@ TEST_F(PeriodicReportsTest, UsageSlabsSawnTogetherFollowTheirSmallNumbers)
     EXPECT_EQ(texts(log.of(BandKind::Detail), "SLABNO"), (QStringList{"B4/9", "B4/10"})) << log.dump().toStdString();
 }
 
+// The states the usage report reads for every block at once are those of the one-block
+// statements, for each block and for months before, in and after the fixture's events, with
 // events on the month's edges, an undated event and a slab created twice before the month. The
 // year-to-date forms take the earlier slabs partly from their own rows: for the blocks they print,
 // the states match as well, for months before, inside and after the year.
