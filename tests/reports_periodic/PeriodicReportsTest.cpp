@@ -280,8 +280,6 @@ const char* const kOneBlockPrevious =
     "FROM TBLSLAB JOIN TBLTRANSACTIONSLAB ON TBLTRANSACTIONSLAB.LINKTOSLAB=TBLSLAB.SLABIND "
     "WHERE TBLTRANSACTIONSLAB.TRANTYPE=2 AND TBLTRANSACTIONSLAB.\"DATE\"<:MSTART AND TBLSLAB.LINKTOBLOCK=:BLOCKIND";
 
-// The states the usage report reads for every block at once are those of the one-block
-// statements, for each block and for months before, in and after the fixture's events, with
 // Slabs of one block sawn at the same moment print in the order of their small numbers, not of
 // their keys or their numbers as text (slab 9 before slab 10).
 TEST_F(PeriodicReportsTest, UsageSlabsSawnTogetherFollowTheirSmallNumbers)
@@ -307,7 +305,11 @@ TEST_F(PeriodicReportsTest, UsageSlabsSawnTogetherFollowTheirSmallNumbers)
     EXPECT_EQ(texts(log.of(BandKind::Detail), "SLABNO"), (QStringList{"B4/9", "B4/10"})) << log.dump().toStdString();
 }
 
-// events on the month's edges, an undated event and a slab created twice before the month.
+// The states the usage report reads for every block at once are those of the one-block
+// statements, for each block and for months before, in and after the fixture's events, with
+// events on the month's edges, an undated event and a slab created twice before the month. The
+// year-to-date forms take the earlier slabs partly from their own rows: for the blocks they print,
+// the states match as well, for months before, inside and after the year.
 TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
 {
     {
@@ -319,19 +321,34 @@ TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
             "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (3, 4, NULL)",
             "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (3, 2, '2024-04-01 09:00')",
             "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, NULL)",
+            // before both years, in December 2023 and after the financial year
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (3, 2, '2023-03-01 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-12-10 09:00')",
+            "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (5, 2, '2024-07-10 09:00')",
         };
         for (const char* sql : rows)
             t.execute(QString::fromLatin1(sql));
         t.commit();
     }
-    for (int month : {4, 5, 6, 7, 8}) {
+    enum Form { Month, FinancialYear, CalendarYear };
+    for (const Form form : {Month, FinancialYear, CalendarYear})
+    for (int month : {1, 4, 5, 6, 7, 8}) {
         PeriodInputs in = june2024();
-        in.today = QDate(2024, month, 20);
+        // January seen on the 10th reports December 2023.
+        in.today = QDate(2024, month, month == 1 ? 10 : 20);
         in.reportMonth = month;
+        in.ytdPeriod = form == CalendarYear ? 1 : 0;
         TRptVizoUse r(reportTransaction.get());
-        setUpUsageMonthly(r, in);
+        form == Month ? setUpUsageMonthly(r, in) : setUpUsageYtd(r, in);
+        QSet<qlonglong> printed;
+        for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next())
+            printed.insert(r.IBOQEstimate.value("BLOCKIND").toLongLong());
+        int compared = 0;
         for (int block = 1; block <= 4; ++block) {
-            SCOPED_TRACE(QString("%1 block %2").arg(r.monthKey).arg(block).toStdString());
+            if (form != Month && !printed.contains(block))
+                continue;
+            ++compared;
+            SCOPED_TRACE(QString("form %1, %2 block %3").arg(form).arg(r.monthKey).arg(block).toStdString());
             const QStringList state = rowsOf(
                 kOneBlockState, {{"MKEY", r.monthKey}, {"MSTART", monthStart(r.monthKey)}, {"BLOCKIND", block}});
             ASSERT_EQ(state.size(), 1);
@@ -343,38 +360,67 @@ TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
             EXPECT_EQ(s.previousVolume.isNull(), previous[0].isEmpty());
             EXPECT_DOUBLE_EQ(s.previousVolume.toDouble(), previous[0].toDouble());
         }
+        EXPECT_GE(compared, 3) << "form " << form << ", " << r.monthKey.toStdString();
     }
 }
 
-// The year form selects the financial year by date: the same rows as the month-key comparison
-// it stands for, with rows on both boundaries.
-TEST_F(PeriodicReportsTest, UsageYearByDateRangeGivesTheMonthKeyRows)
+// The usage report reads the rows of the view SLABPROCESSING from its tables, the period by
+// date: for the month and both kinds of year, every column it reads equals the view's, selected
+// by the month key as the view gives it, in the same order; rows on the periods' boundaries and
+// a slab whose volume rounds up from a half thousandth included (2.0035 m3 is a binary
+// fraction a little below it).
+TEST_F(PeriodicReportsTest, UsageRowsAreTheViewRowsOfThePeriod)
 {
     {
         data::Transaction t(*con);
-        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-06-30 23:59:59')"));
-        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-07-01 00:00:00')"));
-        t.execute(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (6, 2, '2024-06-30 23:59:59')"));
+        for (const char* sql : {
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-06-30 23:59:59')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2023-07-01 00:00:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (6, 2, '2024-06-30 23:59:59')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (6, 2, '2024-12-31 23:59:59')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2025-01-01 00:00:00')",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, \"LENGTH\", "
+                 "WIDTH, HEIGHT, STOCKSLAB) VALUES (8, 'B2/3', 3, 2, 1, 1, 2003.5, 1000, 1000, 'N')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (8, 2, '2024-06-01 00:00:00')"})
+            t.execute(QString::fromLatin1(sql));
         t.commit();
     }
-    TRptVizoUse r(reportTransaction.get());
-    setUpUsageYtd(r, june2024());
-    QStringList ours;
-    for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next())
-        ours.append(r.IBOQEstimate.value("SLABNO").toString() + "@" + r.IBOQEstimate.value("TDATE").toString());
-    const QString select = r.IBOQEstimate.sql().section(QStringLiteral("FROM SLABPROCESSING WHERE"), 0, 0);
-    const QStringList keyed = rowsOf(
-        select + "FROM SLABPROCESSING WHERE (SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATESTART AND CAST(SUBSTRING(MDATE FROM 1 "
-                 "FOR 2) AS INTEGER)>6) OR (SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND AND CAST(SUBSTRING(MDATE FROM 1 FOR "
-                 "2) AS INTEGER)<7) ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3",
-        {{"IMDATESTART", "2023"}, {"IMDATEEND", "2024"}});
-    QStringList keyedShort;
-    for (const QString& row : keyed)
-        keyedShort.append(row.section('|', 0, 0) + "@" + row.section('|', 3, 3));
-    EXPECT_EQ(ours, keyedShort);
-    EXPECT_EQ(ours.size(), 8);  // 6 slabs of May/June, the 1 July 2023 one and the 30 June 2024 one
-    EXPECT_EQ(r.item("QRLabel10")->text, "Financial YTD Usage - 2024");
-    EXPECT_EQ(r.item("QRLabel21")->text, "YTD 2024");
+    const QString financial = "(SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATESTART AND CAST(SUBSTRING(MDATE FROM 1 FOR 2) AS "
+                              "INTEGER)>6) OR (SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND AND CAST(SUBSTRING(MDATE FROM 1 "
+                              "FOR 2) AS INTEGER)<7)";
+    const struct {
+        int ytdPeriod;  // -1: the monthly form
+        QString condition;
+        int rows;
+    } cases[] = {
+        {-1, "MDATE=:IMDATE", 6},                            // 1, 5, 7, 10, 12 and 30 June
+        {0, financial, 9},                                   // and 1 July 2023, 2 April, 20 May
+        {1, "SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND", 10},  // and 2 April, 20 May, 15 July, 31 December
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.condition.toStdString());
+        PeriodInputs in = june2024();
+        in.ytdPeriod = std::max(c.ytdPeriod, 0);
+        TRptVizoUse r(reportTransaction.get());
+        c.ytdPeriod < 0 ? setUpUsageMonthly(r, in) : setUpUsageYtd(r, in);
+        const QStringList columns = r.IBOQEstimate.columnNames();
+        QStringList ours;
+        for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next()) {
+            QStringList values;
+            for (const QString& column : columns)
+                values.append(r.IBOQEstimate.value(column).toString());
+            ours.append(values.join('|'));
+        }
+        const QStringList view = rowsOf(
+            "SELECT " + columns.join(", ") + " FROM SLABPROCESSING WHERE " + c.condition +
+                " ORDER BY STONEGROUP, STOCKCODENO, BLOCKNO, TDATE, SMALLSLABNO",
+            {{"IMDATE", "062024"}, {"IMDATESTART", "2023"}, {"IMDATEEND", "2024"}});
+        EXPECT_EQ(ours, view);
+        EXPECT_EQ(ours.size(), c.rows);
+    }
+    // The slab of 2003.5 x 1000 x 1000 mm is 2.004 m3, as the server's rounding function gives it.
+    EXPECT_EQ(rowsOf("SELECT CAST(F_FIXEDPOINT(2003.5e0/1000*1000/1000*1000/1000, 3) AS DECIMAL(9,3)) FROM RDB$DATABASE", {}),
+              QStringList{"2.004"});
 }
 
 // The sales report lists sale events only; none here, so it prints nothing.

@@ -70,11 +70,15 @@ public:
     report::ReportQuery IBOQEstimate;    // slabs processed in the period
     report::ReportQuery IBOQBlockState;  // every block's processing counts in and before the month
     report::ReportQuery IBOQPrevious;    // every block's volume of slabs created before the month
+                                         // outside the period
     report::ReportQuery IBOQuery1;       // the stock-code line
-    // Reads the state of every block for the month the set-up chose (both statements once) and
-    // keeps it by block key.
-    void readBlockStates();
-    // The state of a block read by readBlockStates(); a block it did not meet has none.
+    // Reads the state of the blocks for the month of monthKey (both statements once) and keeps
+    // it by block key. IBOQEstimate must be open on the slabs created in [periodBegin, periodEnd):
+    // the volume of those created before the month is taken from its rows, which are read
+    // whole for it when the period starts before the month.
+    void readBlockStates(const QDate& periodBegin, const QDate& periodEnd);
+    // The state of a block read by readBlockStates(). The previous volume is complete for the
+    // blocks IBOQEstimate lists; a block it did not meet has none.
     UsageBlockState blockState(const QVariant& blockInd) const;
     // Running totals: stone group, stock code, whole report (block volume and usage).
     double TBVOL = 0, TMIMS = 0, TSCBVOL = 0, TSCVOL = 0, TBVOLM = 0, TMIMSM = 0;

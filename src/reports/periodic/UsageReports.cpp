@@ -5,6 +5,7 @@
 #include "reports/periodic/PeriodicReports.h"
 #include "reports/periods/ReportPeriods.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quarvo::reports {
@@ -29,54 +30,75 @@ QDate monthStart(const QString& key)
 
 namespace {
 
-// The select list of the usage report's main query, up to its condition.
-const QString kUsageSelect = QStringLiteral(
-    "SELECT SLABNO\n"
-    "     , SLABIND\n"
-    "     , SMALLSLABNO\n"
-    "     , TDATE\n"
-    "     , TRANTYPE\n"
-    "     , LINKTOSTOCKCODE\n"
-    "     , LINKTOSTONEDESC\n"
-    "     , STOCKSLAB\n"
-    "     , MDATE\n"
-    "     , SVOL\n"
-    "     , WONO\n"
-    "     , WODESC\n"
-    "     , BLOCKIND\n"
-    "     , BLOCKNO\n"
-    "     , BARCODENO\n"
-    "     , BVOL\n"
-    "     , STOCKCODENO\n"
-    "     , STONEDESC\n"
-    "     , STONEGROUP\n"
-    "     , RFID\n"
-    "FROM SLABPROCESSING WHERE ");
+// A volume in cubic metres from sizes in millimetres, at three decimals: the rounding of
+// F_FIXEDPOINT(..., 3) (through NUMERIC(18,6) so that a binary fraction rounds as written),
+// written out so that the server does not call a function for every row. Values too large for
+// that scale fail here as they fail the cast to DECIMAL(9,3) after the function.
+QString volumeM3(const QString& alias)
+{
+    return QStringLiteral("CAST(ROUND(CAST(%1.\"LENGTH\"/1000*%1.WIDTH/1000*%1.HEIGHT/1000 AS NUMERIC(18,6)), 3) "
+                          "AS DECIMAL(9,3))")
+        .arg(alias);
+}
+
+// The usage report's main query: one row for each slab created (type 2) in the period
+// [:BDATE, :EDATE), the rows of the view SLABPROCESSING read from its tables, with the columns
+// the report prints, groups by or links its detail by. The period is a date range, the same
+// events as comparing the month key of the event's date, and the date index serves it.
 // Each block is one group: its slabs follow one another whatever their dates.
-const QString kUsageOrder = QStringLiteral("ORDER BY stonegroup, STOCKCODENO, blockno, TDATE, 3");
+const QString kUsageSelect = QStringLiteral(
+    "SELECT S.SLABNO\n"
+    "     , S.SMALLSLABNO\n"
+    "     , T.\"DATE\" AS TDATE\n"
+    "     , S.LINKTOSTOCKCODE\n"
+    "     , S.STOCKSLAB\n"
+    "     , %1 AS SVOL\n"
+    "     , W.WONO\n"
+    "     , B.BLOCKIND\n"
+    "     , B.BLOCKNO\n"
+    "     , %2 AS BVOL\n"
+    "     , C.STOCKCODENO\n"
+    "     , G.STONEGROUP\n"
+    "     , SUBSTRING(COALESCE(B.RFID, '') FROM 12 FOR 5) AS RFID\n"
+    "FROM TBLTRANSACTIONSLAB T\n"
+    "JOIN TBLSLAB S ON S.SLABIND = T.LINKTOSLAB\n"
+    "JOIN TBLBLOCK B ON B.BLOCKIND = S.LINKTOBLOCK\n"
+    "LEFT JOIN TBLWORKORDER W ON W.WOIND = S.LINKTOWO\n"
+    "LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND = S.LINKTOSTOCKCODE\n"
+    "LEFT JOIN TBLSTONEGROUP G ON G.STONEGROUPIND = C.LINKTOSTONEGROUP\n"
+    "WHERE T.TRANTYPE = 2 AND T.\"DATE\" >= :BDATE AND T.\"DATE\" < :EDATE\n"
+    "ORDER BY STONEGROUP, STOCKCODENO, BLOCKNO, TDATE, SMALLSLABNO")
+    .arg(volumeM3(QStringLiteral("S")), volumeM3(QStringLiteral("B")));
 
 // The processing state of every block in the report's month, one row for each block with part
-// (type 4) or full (type 5) processing up to the month's end: the counts of part and full
-// processing in the month and of part processing before the month's first day ("previous").
-// A block without such events has no row and counts 0 everywhere. The month is a date range,
-// the same events as comparing the month key of the event's date.
+// processing (type 4) up to the month's end or full processing (type 5) in the month: the counts
+// of part and full processing in the month and of part processing before the month's first day
+// ("previous"). A block without such events has no row and counts 0 everywhere. Full processing
+// before the month counts for nothing, so it is not read. The month is a date range, the same
+// events as comparing the month key of the event's date; the type-and-date index serves both
+// conditions.
 const QString kUsageBlockState = QStringLiteral(
     "SELECT TB.LINKTOBLOCK AS BLOCKIND\n"
     "     , SUM(IIF(TB.TRANTYPE=4 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BPPROC\n"
-    "     , SUM(IIF(TB.TRANTYPE=5 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BFPROC\n"
+    "     , SUM(IIF(TB.TRANTYPE=5, 1, 0)) AS BFPROC\n"
     "     , SUM(IIF(TB.TRANTYPE=4 AND TB.\"DATE\"<:MSTART, 1, 0)) AS BPPPROC\n"
     "FROM TBLTRANSACTIONBLOCK TB\n"
-    "WHERE TB.TRANTYPE IN (4, 5) AND TB.\"DATE\"<:MEND\n"
+    "WHERE (TB.TRANTYPE=4 AND TB.\"DATE\"<:MEND)\n"
+    "   OR (TB.TRANTYPE=5 AND TB.\"DATE\">=:MSTART AND TB.\"DATE\"<:MEND)\n"
     "GROUP BY TB.LINKTOBLOCK");
 
 // The volume of each block's slabs created (type 2) before the month's first day, a slab counted
-// once for each such event; a block without one has no row (its volume is null).
+// once for each such event; a block without one has no row (its volume is null). Only the
+// events outside the main statement's date range are read here, [:BEFORE is the earlier of the
+// range's start and the month's first day, :AFTER the range's end): the report adds those
+// inside the range from the main statement's own rows, which carry the same volume.
 const QString kUsagePrevious = QStringLiteral(
     "SELECT S.LINKTOBLOCK AS BLOCKIND\n"
-    "     , SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) AS TSVOL\n"
+    "     , SUM(%1) AS TSVOL\n"
     "FROM TBLTRANSACTIONSLAB TS JOIN TBLSLAB S ON S.SLABIND=TS.LINKTOSLAB\n"
-    "WHERE TS.TRANTYPE=2 AND TS.\"DATE\"<:MSTART\n"
-    "GROUP BY S.LINKTOBLOCK");
+    "WHERE TS.TRANTYPE=2 AND (TS.\"DATE\"<:BEFORE OR (TS.\"DATE\">=:AFTER AND TS.\"DATE\"<:MSTART))\n"
+    "GROUP BY S.LINKTOBLOCK")
+    .arg(volumeM3(QStringLiteral("S")));
 
 const QString kStockCodeLine = QStringLiteral(
     "SELECT \nSTOCKCODENO,\nSTOCKCODENO||', '||LUSTONEDESC||', '||LUSTONEGROUP||', '||LUSTOCKTYPE DISPLAYFIELD\n"
@@ -174,7 +196,7 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
       IBOQPrevious(QStringLiteral("IBOQPrevious"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
 {
     name = QStringLiteral("TRptVizoUse");
-    IBOQEstimate.setSql(kUsageSelect + QStringLiteral("MDATE=:IMDATE \n") + kUsageOrder);
+    IBOQEstimate.setSql(kUsageSelect);
     IBOQBlockState.setSql(kUsageBlockState);
     IBOQPrevious.setSql(kUsagePrevious);
     IBOQuery1.setSql(kStockCodeLine);
@@ -312,9 +334,12 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     };
 }
 
-void TRptVizoUse::readBlockStates()
+void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodEnd)
 {
     states_.clear();
+    const QDate start = monthStart(monthKey);
+    IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
+    IBOQBlockState.setParam(QStringLiteral("MEND"), start.addMonths(1));
     IBOQBlockState.open();
     for (bool more = IBOQBlockState.first(); more; more = IBOQBlockState.next()) {
         UsageBlockState& s = states_[IBOQBlockState.value(QStringLiteral("BLOCKIND")).toLongLong()];
@@ -323,11 +348,30 @@ void TRptVizoUse::readBlockStates()
         s.bppproc = IBOQBlockState.value(QStringLiteral("BPPPROC")).toInt();
     }
     IBOQBlockState.close();
+
+    // The previous volume in thousandths of a cubic metre (every volume has three decimals, so
+    // the sum of both parts is exact); a block whose slabs all lack a volume keeps none, as the
+    // server's sum gives null for it.
+    QHash<qint64, qint64> previous;
+    const auto add = [&previous](const QVariant& block, const QVariant& volume) {
+        if (!volume.isNull())
+            previous[block.toLongLong()] += std::llround(volume.toDouble() * 1000.0);
+    };
+    IBOQPrevious.setParam(QStringLiteral("MSTART"), start);
+    IBOQPrevious.setParam(QStringLiteral("BEFORE"), std::min(periodBegin, start));
+    IBOQPrevious.setParam(QStringLiteral("AFTER"), periodEnd);
     IBOQPrevious.open();
     for (bool more = IBOQPrevious.first(); more; more = IBOQPrevious.next())
-        states_[IBOQPrevious.value(QStringLiteral("BLOCKIND")).toLongLong()].previousVolume =
-            IBOQPrevious.value(QStringLiteral("TSVOL"));
+        add(IBOQPrevious.value(QStringLiteral("BLOCKIND")), IBOQPrevious.value(QStringLiteral("TSVOL")));
     IBOQPrevious.close();
+    if (periodBegin < start) {
+        for (bool more = IBOQEstimate.first(); more; more = IBOQEstimate.next())
+            if (IBOQEstimate.value(QStringLiteral("TDATE")).toDate() < start)
+                add(IBOQEstimate.value(QStringLiteral("BLOCKIND")), IBOQEstimate.value(QStringLiteral("SVOL")));
+        IBOQEstimate.first();
+    }
+    for (auto it = previous.cbegin(); it != previous.cend(); ++it)
+        states_[it.key()].previousVolume = double(it.value()) / 1000.0;
 }
 
 UsageBlockState TRptVizoUse::blockState(const QVariant& blockInd) const
@@ -341,11 +385,15 @@ void startUsage(TRptVizoUse& r, const PeriodInputs& in)
 {
     r.TBVOL = r.TMIMS = r.TSCBVOL = r.TSCVOL = r.TBVOLM = r.TMIMSM = 0;
     r.monthKey = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.ytdYear);
-    const QDate start = monthStart(r.monthKey);
-    r.IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
-    r.IBOQBlockState.setParam(QStringLiteral("MEND"), start.addMonths(1));
-    r.IBOQPrevious.setParam(QStringLiteral("MSTART"), start);
-    r.readBlockStates();
+}
+
+// Opens the main query on the slabs created in `period` and reads the block states.
+void openUsage(TRptVizoUse& r, const DateRange& period)
+{
+    r.IBOQEstimate.setParam(QStringLiteral("BDATE"), period.begin);
+    r.IBOQEstimate.setParam(QStringLiteral("EDATE"), period.end);
+    r.IBOQEstimate.open();
+    r.readBlockStates(period.begin, period.end);
 }
 
 }  // namespace
@@ -354,8 +402,8 @@ void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in)
 {
     startUsage(r, in);
     r.item(QStringLiteral("QRLabel10"))->text = monthlyHeader(QStringLiteral("Monthly Usage - "), r.monthKey);
-    r.IBOQEstimate.setParam(QStringLiteral("IMDATE"), r.monthKey);
-    r.IBOQEstimate.open();
+    const QDate start = monthStart(r.monthKey);
+    openUsage(r, {start, start.addMonths(1)});
 }
 
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in)
@@ -363,13 +411,8 @@ void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in)
     startUsage(r, in);
     r.item(QStringLiteral("QRLabel10"))->text = ytdHeader(QStringLiteral("Usage"), in.ytdPeriod, in.ytdYear);
     r.item(QStringLiteral("QRLabel21"))->text = ytdSummaryLabel(in.ytdYear);
-    // The year's months as a date range on the processing date: the same rows as comparing
-    // the month key's year and month, and the date index can serve it.
-    const DateRange range = yearRange(in.ytdPeriod, in.ytdYear);
-    r.IBOQEstimate.setSql(kUsageSelect + QStringLiteral("TDATE>=:BDATE AND TDATE<:EDATE\n") + kUsageOrder);
-    r.IBOQEstimate.setParam(QStringLiteral("BDATE"), range.begin);
-    r.IBOQEstimate.setParam(QStringLiteral("EDATE"), range.end);
-    r.IBOQEstimate.open();
+    // The year's months: the same rows as comparing the month key's year and month.
+    openUsage(r, yearRange(in.ytdPeriod, in.ytdYear));
 }
 
 TRptVizoSales::TRptVizoSales(data::Transaction* transaction)
