@@ -38,9 +38,15 @@ function(quarvo_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(environment "QT_QPA_PLATFORM=offscreen;QUARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if(QUARVO_SANITIZE)
+    # Any finding ends the test executable with a failing exit code. The sanitizer runtime of
+    # GCC 12 (LLVM 16 and older) misreads a dynamic thread-local block that happens to start 16
+    # bytes into a page as one with an old C library's header, and the leak check then crashes
+    # on the bogus range it took from there; without that interception the blocks are still
+    # scanned as the ordinary heap blocks they are.
     list(APPEND environment
+         "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0"
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0"
-         "UBSAN_OPTIONS=print_stacktrace=1")
+         "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 1200)
 endfunction()

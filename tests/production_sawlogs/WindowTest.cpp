@@ -86,11 +86,14 @@ TEST_F(SawLogTest, GangWindowListsComeBackAfterAReconnect)
 TEST_F(SawLogTest, GangWindowFollowsPartBlocksAndTheTagBox)
 {
     fresh({"UPDATE TBLBLOCK SET PARTIALVOL=2, RLENGTH=1000, RWIDTH=2000, RHEIGHT=1500 WHERE BLOCKIND=1"});
-    TfrmSawLogItems window(desk->dm);
-    EXPECT_EQ(window.rgBlockResidual->checkedId(), 0);
-    EXPECT_TRUE(window.cbmTagReceived->isChecked());
-    EXPECT_FALSE(window.IB_EditRlength->isEnabled());
-    EXPECT_EQ(window.IB_TextUVolume->text().toDouble(), 3.0);
+    {
+        // The window goes before fresh() replaces the data module it reads from.
+        TfrmSawLogItems window(desk->dm);
+        EXPECT_EQ(window.rgBlockResidual->checkedId(), 0);
+        EXPECT_TRUE(window.cbmTagReceived->isChecked());
+        EXPECT_FALSE(window.IB_EditRlength->isEnabled());
+        EXPECT_EQ(window.IB_TextUVolume->text().toDouble(), 3.0);
+    }
 
     fresh();
     TfrmSawLogItems plain(desk->dm);
