@@ -1,4 +1,5 @@
 #include "core/globals/ProcessValues.h"
+#include "core/globals/TransactionTypes.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/FormatFloat.h"
 #include "reports/periodic/PeriodicLayout.h"
@@ -66,9 +67,9 @@ const QString kUsageSelect = QStringLiteral(
     "LEFT JOIN TBLWORKORDER W ON W.WOIND = S.LINKTOWO\n"
     "LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND = S.LINKTOSTOCKCODE\n"
     "LEFT JOIN TBLSTONEGROUP G ON G.STONEGROUPIND = C.LINKTOSTONEGROUP\n"
-    "WHERE T.TRANTYPE = 2 AND T.\"DATE\" >= :BDATE AND T.\"DATE\" < :EDATE\n"
+    "WHERE T.TRANTYPE = %3 AND T.\"DATE\" >= :BDATE AND T.\"DATE\" < :EDATE\n"
     "ORDER BY STONEGROUP, STOCKCODENO, BLOCKNO, TDATE, SMALLSLABNO")
-    .arg(volumeM3(QStringLiteral("S")), volumeM3(QStringLiteral("B")));
+    .arg(volumeM3(QStringLiteral("S")), volumeM3(QStringLiteral("B")), QString::number(core::TRAN_CREATED));
 
 // The processing state of every block in the report's month, one row for each block with part
 // processing (type 4) up to the month's end or full processing (type 5) in the month: the counts
@@ -79,13 +80,14 @@ const QString kUsageSelect = QStringLiteral(
 // conditions.
 const QString kUsageBlockState = QStringLiteral(
     "SELECT TB.LINKTOBLOCK AS BLOCKIND\n"
-    "     , SUM(IIF(TB.TRANTYPE=4 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BPPROC\n"
-    "     , SUM(IIF(TB.TRANTYPE=5, 1, 0)) AS BFPROC\n"
-    "     , SUM(IIF(TB.TRANTYPE=4 AND TB.\"DATE\"<:MSTART, 1, 0)) AS BPPPROC\n"
+    "     , SUM(IIF(TB.TRANTYPE=%1 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BPPROC\n"
+    "     , SUM(IIF(TB.TRANTYPE=%2, 1, 0)) AS BFPROC\n"
+    "     , SUM(IIF(TB.TRANTYPE=%1 AND TB.\"DATE\"<:MSTART, 1, 0)) AS BPPPROC\n"
     "FROM TBLTRANSACTIONBLOCK TB\n"
-    "WHERE (TB.TRANTYPE=4 AND TB.\"DATE\"<:MEND)\n"
-    "   OR (TB.TRANTYPE=5 AND TB.\"DATE\">=:MSTART AND TB.\"DATE\"<:MEND)\n"
-    "GROUP BY TB.LINKTOBLOCK");
+    "WHERE (TB.TRANTYPE=%1 AND TB.\"DATE\"<:MEND)\n"
+    "   OR (TB.TRANTYPE=%2 AND TB.\"DATE\">=:MSTART AND TB.\"DATE\"<:MEND)\n"
+    "GROUP BY TB.LINKTOBLOCK")
+    .arg(QString::number(core::TRAN_PART_PROCESSED), QString::number(core::TRAN_FULLY_PROCESSED));
 
 // The volume of each block's slabs created (type 2) before the month's first day, a slab counted
 // once for each such event; a block without one has no row (its volume is null). Only the
@@ -96,9 +98,9 @@ const QString kUsagePrevious = QStringLiteral(
     "SELECT S.LINKTOBLOCK AS BLOCKIND\n"
     "     , SUM(%1) AS TSVOL\n"
     "FROM TBLTRANSACTIONSLAB TS JOIN TBLSLAB S ON S.SLABIND=TS.LINKTOSLAB\n"
-    "WHERE TS.TRANTYPE=2 AND (TS.\"DATE\"<:BEFORE OR (TS.\"DATE\">=:AFTER AND TS.\"DATE\"<:MSTART))\n"
+    "WHERE TS.TRANTYPE=%2 AND (TS.\"DATE\"<:BEFORE OR (TS.\"DATE\">=:AFTER AND TS.\"DATE\"<:MSTART))\n"
     "GROUP BY S.LINKTOBLOCK")
-    .arg(volumeM3(QStringLiteral("S")));
+    .arg(volumeM3(QStringLiteral("S")), QString::number(core::TRAN_CREATED));
 
 const QString kStockCodeLine = QStringLiteral(
     "SELECT \nSTOCKCODENO,\nSTOCKCODENO||', '||LUSTONEDESC||', '||LUSTONEGROUP||', '||LUSTOCKTYPE DISPLAYFIELD\n"
@@ -419,9 +421,10 @@ TRptVizoSales::TRptVizoSales(data::Transaction* transaction)
     : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
 {
     name = QStringLiteral("TRptVizoSales");
-    IBOQEstimate.setSql(kSalesSelect + QStringLiteral(
-                                           "\nWHERE T.TRANTYPE=8 AND "
-                                           "F_PADLEFT(F_MONTH(T.\"DATE\"),'0',2)||F_YEAR(T.\"DATE\")=:IMDATE \n") +
+    IBOQEstimate.setSql(kSalesSelect +
+                        QStringLiteral("\nWHERE T.TRANTYPE=%1 AND "
+                                       "F_PADLEFT(F_MONTH(T.\"DATE\"),'0',2)||F_YEAR(T.\"DATE\")=:IMDATE \n")
+                            .arg(core::TRAN_SALE) +
                         kSalesOrder);
     IBOQuery1.setSql(kStockCodeLine);
     IBOQuery1.backgroundFetch = false;
@@ -482,7 +485,7 @@ void setUpSalesYtd(TRptVizoSales& r, const PeriodInputs& in)
     r.item(QStringLiteral("QRLabel10"))->text = ytdHeader(QStringLiteral("Sales"), in.ytdPeriod, in.ytdYear);
     r.item(QStringLiteral("QRLabel21"))->text = ytdSummaryLabel(in.ytdYear);
     const YearStrings years = yearStrings(in.ytdPeriod, in.ytdYear);
-    QString condition = QStringLiteral("WHERE T.TRANTYPE=8 AND \n");
+    QString condition = QStringLiteral("WHERE T.TRANTYPE=%1 AND \n").arg(core::TRAN_SALE);
     if (isFinancial(in.ytdPeriod))
         condition += QStringLiteral("((F_YEAR(T.\"DATE\")=:IMDATESTART AND CAST(F_MONTH(T.\"DATE\") AS INTEGER)>6)\nOR\n"
                                     "(F_YEAR(T.\"DATE\")=:IMDATEEND AND CAST(F_MONTH(T.\"DATE\") AS INTEGER)<7))\n");
