@@ -57,3 +57,46 @@ TEST_F(MainFixture, ImportRfidAuditTellsTheOutcomeOnce)
 
 }  // namespace
 }  // namespace quarvo::workspace
+
+namespace quarvo::workspace {
+namespace {
+
+// The import writes the blocks through a connection of its own: after it, the blocks list shows
+// what it wrote on every fetched row, not only on the row the list stands on.
+TEST_F(MainFixture, ImportRfidAuditShowsWhatItWroteOnEveryListedBlock)
+{
+    core::LogoFilePath = test::sourceDir() + QStringLiteral("/src/app/resources/Orlet.bmp");
+    core::TdmLocalStore& dm = connect();
+    TMain& main = open();
+    data::LiveQuery& blocks = dm.IB_QBlocks;
+    ASSERT_GE(blocks.rowCount(), 5);
+    ASSERT_NE(blocks.currentRow(), 4);
+    const auto at = [&](int row, const char* column) { return blocks.value(row, blocks.columnIndex(QString::fromLatin1(column))); };
+    const QVariant key = at(4, "BLOCKIND");
+    const QString tag = committed(QStringLiteral("SELECT RFID FROM TBLBLOCK WHERE BLOCKIND=%1").arg(key.toLongLong())).toString();
+    ASSERT_FALSE(tag.isEmpty());
+    const QByteArray scan = tag.toLatin1() + "," + at(4, "BLOCKNO").toString().toLatin1() +
+                            ",North Yard,1,1,77,4,5,2400,1200,1000,,x,,,2026/03/05 10:00:00\r\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("audit.txt"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(scan);
+    }
+    const audit::AuditFileChooser previous = audit::setAuditFileChooser([&](QWidget*, const QString&) { return path; });
+    ui::ScriptedAsker asker;
+    main.action(QStringLiteral("acImport"))->trigger();
+    audit::setAuditFileChooser(previous);
+    ASSERT_EQ(committed(QStringLiteral("SELECT LOCROW FROM TBLBLOCK WHERE BLOCKIND=%1").arg(key.toLongLong())).toInt(), 77);
+
+    int row = -1;
+    for (int r = 0; r < blocks.rowCount(); ++r)
+        if (at(r, "BLOCKIND") == key)
+            row = r;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(at(row, "LOCROW").toInt(), 77);
+}
+
+}  // namespace
+}  // namespace quarvo::workspace

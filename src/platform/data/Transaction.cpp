@@ -123,6 +123,7 @@ void Transaction::commitNoRefresh()
     // A successful commit ends the interface object itself.
     handle_.take();
     writes_ = datasetWrites_ = 0;
+    writtenElsewhere_ = false;
 }
 
 void Transaction::rollback()
@@ -140,6 +141,7 @@ void Transaction::rollbackNoRefresh()
     for (LiveQuery* q : QList<LiveQuery*>(datasets_))
         q->releaseCursor();
     writes_ = datasetWrites_ = 0;
+    writtenElsewhere_ = false;
     // The transaction is unusable either way: a failed rollback is reported, but no dead handle
     // is kept.
     handle_.endWith([&](ITransaction* transaction) {
@@ -210,6 +212,7 @@ void Transaction::commitRetaining()
         st.check();
     });
     writes_ = datasetWrites_ = 0;
+    writtenElsewhere_ = false;
 }
 
 void Transaction::savepoint(const QString& name)
@@ -264,6 +267,7 @@ bool Transaction::hasUnsavedWork() const
 void Transaction::forget()
 {
     writes_ = datasetWrites_ = 0;
+    writtenElsewhere_ = false;
     handle_.reset();
 }
 

@@ -71,7 +71,11 @@ public:
     void noteWrite() { ++writes_; }
     void noteDatasetWrite() { ++datasetWrites_; }
     // Whether something other than the live queries' own row writes wrote in this transaction.
-    bool wroteOutsideDatasets() const { return writes_ > datasetWrites_; }
+    bool wroteOutsideDatasets() const { return writes_ > datasetWrites_ || writtenElsewhere_; }
+    // Another connection of the program (an import) has written rows the live queries show: the
+    // next commit or rollback keeping rows reads them all again, as after a write of its own
+    // statements. Nothing becomes unsaved by it.
+    void noteWrittenElsewhere() { writtenElsewhere_ = true; }
 
     // The handle, starting the transaction first when needed.
     Firebird::ITransaction* handle();
@@ -101,6 +105,7 @@ private:
     QList<LiveQuery*> datasets_;
     int writes_ = 0;
     int datasetWrites_ = 0;
+    bool writtenElsewhere_ = false;
 
     void refreshDatasets();
     void updateDatasetsKeepingRows(bool committed, bool wroteOutside);

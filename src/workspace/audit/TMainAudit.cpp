@@ -104,6 +104,9 @@ void TMain::acImportExecute()
     updateBlockFilterChecks();
     store_.SetActiveFilter();
     const audit::ImportOutcome outcome = ImportAuditFile(fileName);
+    // The import wrote the blocks through its own connection: the lists read all their rows again.
+    if (outcome == audit::ImportOutcome::Completed)
+        store_.IB_Transaction1.noteWrittenElsewhere();
     BtnSaveAsClick();
     // A file that does not read has been told once; the report would only read it and refuse it again.
     if (outcome != audit::ImportOutcome::FileRefused)
@@ -137,6 +140,7 @@ void TMain::acResetReconExecute()
         return;
     audit::configureAuditConnection(IB_ConnAudit, store_.IB_Connection1);
     audit::resetReconciliation(IB_ConnAudit);
+    store_.IB_Transaction1.noteWrittenElsewhere();  // every block's flag, written by the audit connection
     BtnSaveAsClick();
 }
 
