@@ -219,10 +219,11 @@ NewestScans findNewestScans(const QString& path)
     };
     QHash<QByteArray, Kept> newest;
     scans.error = readScans(file, path, scans.utf8_, [&](AuditRow&& row, const LinePlace& place) {
+                      QByteArray tag = row.text(AuditRow::rfid).toLatin1();
                       QByteArray time = row.text(AuditRow::scandate).toLatin1();
-                      const auto kept = newest.find(row.text(AuditRow::rfid).toLatin1());
+                      const auto kept = newest.find(tag);
                       if (kept == newest.end())
-                          newest.insert(row.text(AuditRow::rfid).toLatin1(), Kept{std::move(time), place});
+                          newest.insert(std::move(tag), Kept{std::move(time), place});
                       else if (time > kept->scanTime)
                           *kept = Kept{std::move(time), place};
                   }).error;

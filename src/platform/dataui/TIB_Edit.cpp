@@ -12,25 +12,35 @@
 
 namespace quarvo::dataui {
 
+namespace {
+
+// What a box does with text it holds but has not written (refused while typing) when its query
+// is about to post, re-read or discard: Write writes it again, and a refusal (already shown)
+// ends the operation with the text left in the box; Discard drops it for the row's value.
+std::function<void(data::LiveQuery::EditorAction)> settleTypedText(bool& unchecked, std::function<void()> refresh,
+                                                                 std::function<bool()> writeTyped)
+{
+    return [&unchecked, refresh = std::move(refresh), writeTyped = std::move(writeTyped)](
+               data::LiveQuery::EditorAction action) {
+        if (!unchecked)
+            return;
+        if (action == data::LiveQuery::EditorAction::Discard) {
+            unchecked = false;
+            refresh();
+        } else if (!writeTyped()) {
+            throw data::AbortError();
+        }
+    };
+}
+
+}  // namespace
+
 TIB_Edit::TIB_Edit(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
 {
     connect(this, &QLineEdit::textEdited, this, ui::guarded(this, &TIB_Edit::typed));
     connect(this, &QLineEdit::editingFinished, this, ui::guarded(this, &TIB_Edit::finished));
-    link_->setSettle([this](data::LiveQuery::EditorAction action) { settle(action); });
+    link_->setSettle(settleTypedText(unchecked_, [this] { refresh(); }, [this] { return writeTyped(); }));
     refresh();
-}
-
-void TIB_Edit::settle(data::LiveQuery::EditorAction action)
-{
-    if (!unchecked_)
-        return;
-    if (action == data::LiveQuery::EditorAction::Discard) {
-        unchecked_ = false;
-        refresh();
-        return;
-    }
-    if (!writeTyped())
-        throw data::AbortError();  // the refusal has been shown; the text waits in the box
 }
 
 void TIB_Edit::typed(const QString& text)
@@ -122,21 +132,8 @@ TIB_Memo::TIB_Memo(QWidget* parent) : QPlainTextEdit(parent), link_(new DataLink
             ui::Application::handleException(std::current_exception());
         }
     }));
-    link_->setSettle([this](data::LiveQuery::EditorAction action) { settle(action); });
+    link_->setSettle(settleTypedText(unchecked_, [this] { refresh(); }, [this] { return writeTyped(); }));
     refresh();
-}
-
-void TIB_Memo::settle(data::LiveQuery::EditorAction action)
-{
-    if (!unchecked_)
-        return;
-    if (action == data::LiveQuery::EditorAction::Discard) {
-        unchecked_ = false;
-        refresh();
-        return;
-    }
-    if (!writeTyped())
-        throw data::AbortError();  // the refusal has been shown; the text waits in the box
 }
 
 void TIB_Memo::write()

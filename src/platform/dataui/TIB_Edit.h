@@ -23,7 +23,6 @@ private:
     void finished();
     // Writes the typed text into the row; a refusal is shown and the box keeps the text.
     bool writeTyped();
-    void settle(data::LiveQuery::EditorAction action);
     DataLink* link_;
     bool typing_ = false;     // the typed text stays as it is while it is written
     bool unchecked_ = false;  // the typed text has not been taken yet
@@ -47,7 +46,6 @@ private:
     void write();  // the text into the row; a refusal leaves it unchecked and is thrown
     // write() with a refusal shown and the text kept in the box.
     bool writeTyped();
-    void settle(data::LiveQuery::EditorAction action);
     DataLink* link_;
     bool refreshing_ = false;
     bool typing_ = false;
