@@ -19,11 +19,15 @@ int main(int argc, char** argv)
     // "Application Preferences" opens the preferences dialog (also at start when the
     // connection failed).
     quarvo::core::installPreferencesOpener();
-    return quarvo::core::runProgram([] {
-        auto window = std::make_unique<quarvo::workspace::TMain>(*quarvo::core::dmLocalStore);
-        // Without a window manager (a bare X server) maximising does nothing: size it ourselves too.
-        window->setGeometry(QApplication::primaryScreen()->availableGeometry());
-        window->showMaximized();
-        return window;
+    using quarvo::workspace::TMain;
+    return quarvo::core::runProgram({
+        [] { return std::make_unique<TMain>(*quarvo::core::dmLocalStore, TMain::WidgetsOnly{}); },
+        [](QWidget& widget) {
+            auto& window = static_cast<TMain&>(widget);
+            window.start();
+            // Without a window manager (a bare X server) maximising does nothing: size it ourselves too.
+            window.setGeometry(QApplication::primaryScreen()->availableGeometry());
+            window.showMaximized();
+        },
     });
 }

@@ -39,6 +39,12 @@ TMain::Environment TMain::programEnvironment()
 }
 
 TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* parent)
+    : TMain(store, WidgetsOnly{}, std::move(environment), parent)
+{
+    start();
+}
+
+TMain::TMain(core::TdmLocalStore& store, WidgetsOnly, Environment environment, QWidget* parent)
     : QMainWindow(parent), store_(store), environment_(std::move(environment))
 {
     setObjectName(QStringLiteral("Main"));
@@ -70,6 +76,10 @@ TMain::TMain(core::TdmLocalStore& store, Environment environment, QWidget* paren
     connectAuditCommands();
     editing::connectEditingCommands(*this, store_);
     connectTotalsMessages();
+}
+
+void TMain::start()
+{
     core::Main = this;
     // The production windows print their shop-floor sheets through the reports subsystem.
     reports::installSheetPrinter();

@@ -61,6 +61,13 @@ public:
     // Runs the create handler (FormCreate). The data module must exist and have tried to connect.
     explicit TMain(core::TdmLocalStore& store, Environment environment = programEnvironment(),
                    QWidget* parent = nullptr);
+    // Makes the window's widgets and commands only, bound to the data module's datasets; start()
+    // runs the create handler later. The connection need not be made yet.
+    struct WidgetsOnly {};
+    TMain(core::TdmLocalStore& store, WidgetsOnly, Environment environment = programEnvironment(),
+          QWidget* parent = nullptr);
+    // Begins the window's work on the data module's connection: the create handler. Once.
+    void start();
     ~TMain() override;
 
     // --- IMainWindow ------------------------------------------------------------------------

@@ -2,6 +2,15 @@
 
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/startup/Program.h"
+#include "core/dbhandler/ApplicationHandler.h"
+#include "core/dbhandler/TdlgLogin.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace quarvo;
 using namespace quarvo::core;
@@ -57,6 +66,66 @@ TEST_F(ProgramTest, ObjectsAreMadeInOrderAndNoMainWindowAfterACancelledLogin)
         EXPECT_EQ(dmLocalStore, nullptr);
         EXPECT_EQ(dmImages, nullptr);
         EXPECT_TRUE(window.isNull());
+    }
+}
+
+// A window made in two steps is built while the login dialog waits for the user, before the
+// connection, and started once connected; with no dialog shown it is built after the login.
+TEST_F(ProgramTest, TwoStepWindowIsBuiltWhileTheLoginDialogWaits)
+{
+    test::TempDatabase db(true);
+    for (const bool dialog : {true, false}) {
+        SCOPED_TRACE(dialog ? "login dialog" : "no dialog");
+        resetProcessValues();
+        dbhandler::TIB_ApplicationHandler_VCL handler;
+        std::optional<ScriptedLogin> scripted;
+        data::UiHandler* previous = data::setUiHandler(&handler);
+        if (!dialog)
+            scripted.emplace(QList<LoginAnswer>{{QStringLiteral("DESK"), QString(), QStringLiteral("DESKTOPUSER")}});
+        int builds = 0;
+        bool builtConnected = true, builtWhileDialogShown = false, startedConnected = false;
+        QWidget* built = nullptr;
+        QWidget* started = nullptr;
+        // The user answers the dialog once the window has been built (or after two seconds).
+        QTimer answer;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<dbhandler::TdlgLogin*>(QApplication::activeModalWidget());
+            if (!d || (builds == 0 && waited.elapsed() < 2000))
+                return;
+            answer.stop();
+            d->edUserName->setText(QStringLiteral("DESK"));
+            d->edPassword->clear();
+            d->cbSQLRole->setEditText(QStringLiteral("DESKTOPUSER"));
+            d->OKBtn->click();
+        });
+        answer.start(10);
+        {
+            MainWindowSteps steps{[&] {
+                                      ++builds;
+                                      builtConnected = dmLocalStore->IB_Connection1.connected();
+                                      builtWhileDialogShown = QApplication::activeModalWidget() != nullptr;
+                                      auto w = std::make_unique<QWidget>();
+                                      built = w.get();
+                                      return w;
+                                  },
+                                  [&](QWidget& w) {
+                                      started = &w;
+                                      startedConnected = dmLocalStore->IB_Connection1.connected();
+                                  }};
+            ProgramObjects objects = startProgram({QStringLiteral("/d=") + db.path()}, steps);
+            ASSERT_TRUE(objects.Main);
+            EXPECT_EQ(builds, 1);
+            EXPECT_EQ(builtConnected, !dialog);
+            EXPECT_EQ(builtWhileDialogShown, dialog);
+            EXPECT_EQ(built, objects.Main.get());
+            EXPECT_EQ(started, objects.Main.get());
+            EXPECT_TRUE(startedConnected);
+            EXPECT_TRUE(objects.dmImages);
+        }
+        scripted.reset();
+        data::setUiHandler(previous);
     }
 }
 

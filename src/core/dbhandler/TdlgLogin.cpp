@@ -13,11 +13,42 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace quarvo::dbhandler {
 
 namespace {
+
+std::function<void()>& workWhileLoginWaits()
+{
+    static std::function<void()> work;
+    return work;
+}
+
+// Runs its work once, after the first paint of the widget it watches, from the event loop; it
+// goes with the widget, and its work with it when not yet done.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> work) : QObject(widget), work_(std::move(work))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { std::exchange(work_, nullptr)(); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
 
 // Keeps a line edit's text in upper case as the user types.
 void forceUpperCase(QLineEdit* edit)
@@ -218,6 +249,8 @@ bool ShowLoginForm(data::LoginRequest& request, QWidget* parent)
 {
     TdlgLogin dialog(parent);
     dialog.loadFrom(request);
+    if (std::function<void()> work = std::exchange(workWhileLoginWaits(), nullptr))
+        new AfterFirstPaint(&dialog, std::move(work));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.writeBack([&request](const QString& name, const QString& value) {
@@ -231,6 +264,11 @@ bool ShowLoginForm(data::LoginRequest& request, QWidget* parent)
             request.role = value;
     });
     return true;
+}
+
+void doWhileLoginWaits(std::function<void()> work)
+{
+    workWhileLoginWaits() = std::move(work);
 }
 
 }  // namespace quarvo::dbhandler

@@ -62,6 +62,11 @@ private:
 // request receives database, user name, password and role from the boxes, in that order.
 bool ShowLoginForm(data::LoginRequest& request, QWidget* parent = nullptr);
 
+// Work to do once while the next login dialog waits for the user: it runs from the dialog's event
+// loop after the dialog has been painted, and is dropped when the dialog closes first. An empty
+// function drops work not yet done.
+void doWhileLoginWaits(std::function<void()> work);
+
 // The application title as the dialogs use it.
 QString applicationTitle();
 

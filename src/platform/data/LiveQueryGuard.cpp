@@ -48,7 +48,10 @@ bool LiveQuery::writesColumn(const QString& column, bool inserting) const
     const QString& sql = inserting ? insertSql_ : editSql_;
     if (sql.trimmed().isEmpty())
         return false;
-    return writtenParameters(sql).contains(dc.name);
+    auto names = d->writtenNames.constFind(sql);
+    if (names == d->writtenNames.constEnd())
+        names = d->writtenNames.insert(sql, writtenParameters(sql));
+    return names->contains(dc.name);
 }
 
 void LiveQuery::refuseChangedRow(const QString& sql, UpdateKind kind)

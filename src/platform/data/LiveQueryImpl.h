@@ -98,6 +98,9 @@ struct LiveQuery::Impl {
     // The master's link values the rows were last read for (an edit of them reads again).
     QVariantList masterLinkValues;
     QHash<QString, std::shared_ptr<Statement>> writeStatements;
+    // The parameters each write statement sets, by its text: asked for every cell a grid
+    // paints, so parsed once.
+    QHash<QString, QStringList> writtenNames;
     std::unique_ptr<Statement> rowReader;  // select of one row by key
     QStringList rowReaderParams;
     std::unique_ptr<FetchProgress> progress;

@@ -1,5 +1,7 @@
 #include "platform/mail/SmtpMail.h"
 
+#include "platform/mail/CurlLibrary.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -7,7 +9,6 @@
 #include <QTimeZone>
 #include <QUuid>
 
-#include <curl/curl.h>
 
 #include <memory>
 
@@ -15,21 +16,14 @@ namespace quarvo::mail {
 
 namespace {
 
-void initialiseCurlOnce()
-{
-    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
-    if (!done)
-        throw MailError(QStringLiteral("The mail library could not be initialised"));
-}
-
 struct EasyDeleter {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+    void operator()(CURL* h) const { curlLibrary().easy_cleanup(h); }
 };
 struct ListDeleter {
-    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+    void operator()(curl_slist* l) const { curlLibrary().slist_free_all(l); }
 };
 struct MimeDeleter {
-    void operator()(curl_mime* m) const { curl_mime_free(m); }
+    void operator()(curl_mime* m) const { curlLibrary().mime_free(m); }
 };
 using Easy = std::unique_ptr<CURL, EasyDeleter>;
 using List = std::unique_ptr<curl_slist, ListDeleter>;
@@ -37,7 +31,7 @@ using Mime = std::unique_ptr<curl_mime, MimeDeleter>;
 
 void append(List& list, const QByteArray& line)
 {
-    curl_slist* grown = curl_slist_append(list.get(), line.constData());
+    curl_slist* grown = curlLibrary().slist_append(list.get(), line.constData());
     if (!grown)
         throw MailError(QStringLiteral("Out of memory while building the message"));
     list.release();
@@ -87,28 +81,28 @@ QByteArray encoded(const QString& text, const QByteArray& charset)
 void check(CURLcode code, const char* what)
 {
     if (code != CURLE_OK)
-        throw MailError(QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromUtf8(curl_easy_strerror(code))));
+        throw MailError(QStringLiteral("%1: %2").arg(QString::fromLatin1(what),
+                                                     QString::fromUtf8(curlLibrary().easy_strerror(code))));
 }
 
 Easy openHandle(const SmtpServer& server, char* errorBuffer)
 {
-    initialiseCurlOnce();
-    Easy h(curl_easy_init());
+    Easy h(curlLibrary().easy_init());
     if (!h)
         throw MailError(QStringLiteral("The mail library could not start a transfer"));
     const QByteArray url = smtpUrl(server.host).toUtf8();
-    curl_easy_setopt(h.get(), CURLOPT_URL, url.constData());
-    curl_easy_setopt(h.get(), CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h.get(), CURLOPT_CONNECTTIMEOUT, static_cast<long>(server.timeoutSeconds));
-    curl_easy_setopt(h.get(), CURLOPT_TIMEOUT, static_cast<long>(server.timeoutSeconds));
+    curlLibrary().easy_setopt(h.get(), CURLOPT_URL, url.constData());
+    curlLibrary().easy_setopt(h.get(), CURLOPT_ERRORBUFFER, errorBuffer);
+    curlLibrary().easy_setopt(h.get(), CURLOPT_NOSIGNAL, 1L);
+    curlLibrary().easy_setopt(h.get(), CURLOPT_CONNECTTIMEOUT, static_cast<long>(server.timeoutSeconds));
+    curlLibrary().easy_setopt(h.get(), CURLOPT_TIMEOUT, static_cast<long>(server.timeoutSeconds));
     // Encrypt when the server offers it; a plain server is still used.
-    curl_easy_setopt(h.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curlLibrary().easy_setopt(h.get(), CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     if (!server.user.isEmpty()) {
         const QByteArray user = server.user.toUtf8();
         const QByteArray password = server.password.toUtf8();
-        curl_easy_setopt(h.get(), CURLOPT_USERNAME, user.constData());  // libcurl copies strings
-        curl_easy_setopt(h.get(), CURLOPT_PASSWORD, password.constData());
+        curlLibrary().easy_setopt(h.get(), CURLOPT_USERNAME, user.constData());  // libcurl copies strings
+        curlLibrary().easy_setopt(h.get(), CURLOPT_PASSWORD, password.constData());
     }
     return h;
 }
@@ -126,7 +120,7 @@ bool failedToConnect(CURL* h, CURLcode code)
         return true;
     case CURLE_OPERATION_TIMEDOUT: {
         curl_off_t connected = 0;
-        return curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK || connected == 0;
+        return curlLibrary().easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK || connected == 0;
     }
     default:
         return false;
@@ -135,10 +129,10 @@ bool failedToConnect(CURL* h, CURLcode code)
 
 void perform(CURL* h, const char* errorBuffer)
 {
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = curlLibrary().easy_perform(h);
     if (code == CURLE_OK)
         return;
-    QString text = QString::fromUtf8(curl_easy_strerror(code));
+    QString text = QString::fromUtf8(curlLibrary().easy_strerror(code));
     if (errorBuffer[0] != '\0' && text != QString::fromUtf8(errorBuffer))
         text += QStringLiteral(": ") + QString::fromUtf8(errorBuffer);
     if (failedToConnect(h, code))
@@ -148,12 +142,12 @@ void perform(CURL* h, const char* errorBuffer)
 
 curl_mimepart* addTextPart(curl_mime* mime, const QString& text, const char* type, const QByteArray& charset)
 {
-    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mimepart* part = curlLibrary().mime_addpart(mime);
     const QByteArray bytes = encoded(text, charset);
-    check(curl_mime_data(part, bytes.constData(), static_cast<size_t>(bytes.size())), "text part");
+    check(curlLibrary().mime_data(part, bytes.constData(), static_cast<size_t>(bytes.size())), "text part");
     const QByteArray contentType = QByteArray(type) + "; charset=" + charset;
-    check(curl_mime_type(part, contentType.constData()), "text part");
-    check(curl_mime_encoder(part, "quoted-printable"), "text part");
+    check(curlLibrary().mime_type(part, contentType.constData()), "text part");
+    check(curlLibrary().mime_encoder(part, "quoted-printable"), "text part");
     return part;
 }
 
@@ -161,17 +155,17 @@ void addPicture(curl_mime* mime, const InlinePicture& picture)
 {
     if (!QFileInfo(picture.filePath).isFile())
         throw MailError(QStringLiteral("Picture file not found: ") + picture.filePath);
-    curl_mimepart* part = curl_mime_addpart(mime);
+    curl_mimepart* part = curlLibrary().mime_addpart(mime);
     const QByteArray path = picture.filePath.toLocal8Bit();
-    check(curl_mime_filedata(part, path.constData()), "picture part");
+    check(curlLibrary().mime_filedata(part, path.constData()), "picture part");
     const QByteArray name = (picture.fileName.isEmpty() ? QFileInfo(picture.filePath).fileName() : picture.fileName).toUtf8();
-    check(curl_mime_filename(part, name.constData()), "picture part");
-    check(curl_mime_type(part, picture.mimeType.toUtf8().constData()), "picture part");
-    check(curl_mime_encoder(part, "base64"), "picture part");
+    check(curlLibrary().mime_filename(part, name.constData()), "picture part");
+    check(curlLibrary().mime_type(part, picture.mimeType.toUtf8().constData()), "picture part");
+    check(curlLibrary().mime_encoder(part, "base64"), "picture part");
     List headers;
     append(headers, "Content-ID: <" + picture.contentId.toUtf8() + '>');
     append(headers, "Content-Disposition: inline; filename=\"" + name + '"');
-    check(curl_mime_headers(part, headers.release(), 1), "picture part");
+    check(curlLibrary().mime_headers(part, headers.release(), 1), "picture part");
 }
 
 }  // namespace
@@ -189,7 +183,7 @@ void checkSmtpConnection(const SmtpServer& server)
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Easy h = openHandle(server, errorBuffer);
     // Connect, greet and log in, then stop: no message is sent.
-    curl_easy_setopt(h.get(), CURLOPT_CONNECT_ONLY, 1L);
+    curlLibrary().easy_setopt(h.get(), CURLOPT_CONNECT_ONLY, 1L);
     perform(h.get(), errorBuffer);
 }
 
@@ -201,26 +195,26 @@ void sendMail(const SmtpServer& server, const MailMessage& message)
     Easy h = openHandle(server, errorBuffer);
 
     const QByteArray from = '<' + message.fromAddress.toUtf8() + '>';
-    curl_easy_setopt(h.get(), CURLOPT_MAIL_FROM, from.constData());
+    curlLibrary().easy_setopt(h.get(), CURLOPT_MAIL_FROM, from.constData());
     List recipients;
     for (const QString& to : message.to)
         append(recipients, '<' + to.toUtf8() + '>');
-    curl_easy_setopt(h.get(), CURLOPT_MAIL_RCPT, recipients.get());
+    curlLibrary().easy_setopt(h.get(), CURLOPT_MAIL_RCPT, recipients.get());
 
     // The alternative texts, wrapped in a related container when pictures go with them.
-    Mime root(curl_mime_init(h.get()));
+    Mime root(curlLibrary().mime_init(h.get()));
     curl_mime* alternative = root.get();
     Mime inner;
     if (!message.pictures.isEmpty()) {
-        inner.reset(curl_mime_init(h.get()));
+        inner.reset(curlLibrary().mime_init(h.get()));
         alternative = inner.get();
     }
     addTextPart(alternative, message.plainText, "text/plain", message.charset);
     addTextPart(alternative, message.htmlText, "text/html", message.charset);
     if (inner) {
-        curl_mimepart* container = curl_mime_addpart(root.get());
-        check(curl_mime_subparts(container, inner.release()), "alternative part");
-        check(curl_mime_type(container, "multipart/alternative"), "alternative part");
+        curl_mimepart* container = curlLibrary().mime_addpart(root.get());
+        check(curlLibrary().mime_subparts(container, inner.release()), "alternative part");
+        check(curlLibrary().mime_type(container, "multipart/alternative"), "alternative part");
         for (const InlinePicture& picture : message.pictures)
             addPicture(root.get(), picture);
     }
@@ -240,8 +234,8 @@ void sendMail(const SmtpServer& server, const MailMessage& message)
     append(headers, "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@quarvo>");
     append(headers, message.pictures.isEmpty() ? QByteArray("Content-Type: multipart/alternative")
                                                : QByteArray("Content-Type: multipart/related; type=\"multipart/alternative\""));
-    curl_easy_setopt(h.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h.get(), CURLOPT_MIMEPOST, root.get());
+    curlLibrary().easy_setopt(h.get(), CURLOPT_HTTPHEADER, headers.get());
+    curlLibrary().easy_setopt(h.get(), CURLOPT_MIMEPOST, root.get());
 
     perform(h.get(), errorBuffer);
 }

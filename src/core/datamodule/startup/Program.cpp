@@ -4,6 +4,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/startup/StartupTexts.h"
 #include "core/dbhandler/ApplicationHandler.h"
+#include "core/dbhandler/TdlgLogin.h"
 #include "core/dbhandler/TdlgServerWait.h"
 #include "core/mainwindow/IMainWindow.h"
 #include "platform/crash/CrashReporter.h"
@@ -39,9 +40,27 @@ void endWithoutConnection(TdmLocalStore& dm, const QString& text)
 
 ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactory& makeMainWindow)
 {
+    return startProgram(arguments, MainWindowSteps{makeMainWindow, {}});
+}
+
+ProgramObjects startProgram(const QStringList& arguments, const MainWindowSteps& mainWindow)
+{
     ProgramObjects objects;
     objects.dmLocalStore.reset(new TdmLocalStore);
     TdmLocalStore& dm = *objects.dmLocalStore;
+    // A window made in two steps is built while the login dialog waits for the user, with the
+    // image store it binds to. A window built then but not used goes before the data module.
+    std::unique_ptr<TdmImages> images;
+    std::unique_ptr<QWidget> built;
+    if (mainWindow.start)
+        dbhandler::doWhileLoginWaits([&] {
+            try {
+                images = std::make_unique<TdmImages>();
+                built = mainWindow.build();
+            } catch (...) {
+                built.reset();  // built again, and its failure reported, after the login
+            }
+        });
     bool created = true;
     try {
         dm.DataModuleCreate(arguments);
@@ -49,7 +68,8 @@ ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactor
         created = false;
         ui::Application::handleException(std::current_exception());
     }
-    objects.dmImages = std::make_unique<TdmImages>();
+    dbhandler::doWhileLoginWaits({});
+    objects.dmImages = images ? std::move(images) : std::make_unique<TdmImages>();
     if (dm.terminationAsked)
         return objects;
     // A start-up that stopped before its connection (the personal folder could not be made)
@@ -60,7 +80,9 @@ ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactor
     }
     try {
         // The window opens the preferences first when there is no connection yet.
-        objects.Main = makeMainWindow();
+        objects.Main = built ? std::move(built) : mainWindow.build();
+        if (objects.Main && mainWindow.start)
+            mainWindow.start(*objects.Main);
     } catch (...) {
         objects.Main.reset();
         Main = nullptr;
@@ -83,7 +105,7 @@ ProgramObjects startProgram(const QStringList& arguments, const MainWindowFactor
     return objects;
 }
 
-int runProgram(const MainWindowFactory& makeMainWindow)
+int runProgram(const MainWindowSteps& mainWindow)
 {
     dbhandler::InitializeApplicationHandler();
     // A database call that does not come back within a second shows the waiting state.
@@ -98,7 +120,7 @@ int runProgram(const MainWindowFactory& makeMainWindow)
     crash::installStopHandlers(stop);
     int exitCode = 0;
     {
-        ProgramObjects objects = startProgram(QCoreApplication::arguments().mid(1), makeMainWindow);
+        ProgramObjects objects = startProgram(QCoreApplication::arguments().mid(1), mainWindow);
         crash::installStopHandlers(stop);  // again, over the database client's own
         if (objects.Main && !stopAsked) {
             if (!objects.Main->isVisible())
