@@ -78,7 +78,15 @@ QVector<QVariantMap> linkedRuns(report::ReportQuery& master, const QStringList& 
 struct Statement {
     const report::ReportQuery* query;
     QVector<QVariantMap> runs;
+    // Set for a query that the report puts in order on the client after fetching: runs it as
+    // the report does, so that the time counts that work with the statement's.
+    std::function<qint64()> asReport = {};
 };
+
+qint64 run(data::Transaction& t, const Statement& s)
+{
+    return s.asReport ? s.asReport() : runStatement(t, *s.query, s.runs);
+}
 
 struct Family {
     const char* name;
@@ -165,7 +173,13 @@ int main(int argc, char** argv)
              setUpUsageYtd(*r, in);
              const int pages = pagesOf(*r);
              if (s) {
-                 *s = {{&r->IBOQEstimate, {{}}},
+                 report::ReportQuery* main = &r->IBOQEstimate;
+                 *s = {{&r->IBOQStockCodes, {{}}},
+                       {&r->IBOQWorkOrders, {{}}},
+                       {main, {{}}, [main] {
+                            main->open();
+                            return qint64(main->rowCount());
+                        }},
                        {&r->IBOQBlockState, {{}}},
                        {&r->IBOQPrevious, {{}}},
                        {&r->IBOQuery1, linkedRuns(r->IBOQEstimate, {"LINKTOSTOCKCODE"})}};
@@ -232,7 +246,7 @@ int main(int argc, char** argv)
         const double sql = seconds([&] {
             rows = 0;
             for (const Statement& s : statements)
-                rows += runStatement(t, *s.query, s.runs);
+                rows += run(t, s);
         });
         const double whole = seconds([&] { f.report(t, nullptr); });
         data::Cursor scan(t);
@@ -245,7 +259,7 @@ int main(int argc, char** argv)
         for (const Statement& s : statements) {
             runs += s.runs.size();
             qint64 statementRows = 0;
-            const double statementTime = seconds([&] { statementRows = runStatement(t, *s.query, s.runs); });
+            const double statementTime = seconds([&] { statementRows = run(t, s); });
             std::printf("statement %s %s: %d runs, %lld rows, %.3f s\n", f.name, qPrintable(s.query->name),
                         static_cast<int>(s.runs.size()), static_cast<long long>(statementRows), statementTime);
             data::Statement prepared(t);

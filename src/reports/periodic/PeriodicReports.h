@@ -72,6 +72,11 @@ public:
     report::ReportQuery IBOQPrevious;    // every block's volume of slabs created before the month
                                          // outside the period
     report::ReportQuery IBOQuery1;       // the stock-code line
+    report::ReportQuery IBOQStockCodes;  // every stock code's number, stone group and place in order
+    report::ReportQuery IBOQWorkOrders;  // every work order's number
+    // Reads both look-up tables whole and keeps them by key; IBOQEstimate, opened after, takes
+    // its STOCKCODENO, STONEGROUP and WONO and the order of its stock codes from them.
+    void readLookups();
     // Reads the state of the blocks for the month of monthKey (both statements once) and keeps
     // it by block key. IBOQEstimate must be open on the slabs created in [periodBegin, periodEnd):
     // the volume of those created before the month is taken from its rows, which are read
@@ -88,6 +93,13 @@ public:
 private:
     double slabs_ = 0;  // S of the current block
     QHash<qint64, UsageBlockState> states_;
+    struct StockCode {
+        QVariant number, stoneGroup;
+        qint64 place = 0;
+    };
+    QHash<qint64, StockCode> stockCodes_;
+    QHash<qint64, QVariant> workOrders_;
+    StockCode stockCodeOf(const report::ReportQuery& q) const;
 };
 void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in);
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in);

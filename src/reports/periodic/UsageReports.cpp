@@ -46,6 +46,9 @@ QString volumeM3(const QString& alias)
 // [:BDATE, :EDATE), the rows of the view SLABPROCESSING read from its tables, with the columns
 // the report prints, groups by or links its detail by. The period is a date range, the same
 // events as comparing the month key of the event's date, and the date index serves it.
+// The work order's number, the stock code's number and its stone group come from look-up
+// tables read once (kUsageStockCodes, kUsageWorkOrders) instead of being joined for every row,
+// and the rows, in block order here, are put in the order of their stock code's place there.
 // Each block is one group: its slabs follow one another whatever their dates.
 const QString kUsageSelect = QStringLiteral(
     "SELECT S.SLABNO\n"
@@ -54,22 +57,29 @@ const QString kUsageSelect = QStringLiteral(
     "     , S.LINKTOSTOCKCODE\n"
     "     , S.STOCKSLAB\n"
     "     , %1 AS SVOL\n"
-    "     , W.WONO\n"
+    "     , S.LINKTOWO\n"
     "     , B.BLOCKIND\n"
     "     , B.BLOCKNO\n"
     "     , %2 AS BVOL\n"
-    "     , C.STOCKCODENO\n"
-    "     , G.STONEGROUP\n"
     "     , SUBSTRING(COALESCE(B.RFID, '') FROM 12 FOR 5) AS RFID\n"
     "FROM TBLTRANSACTIONSLAB T\n"
     "JOIN TBLSLAB S ON S.SLABIND = T.LINKTOSLAB\n"
     "JOIN TBLBLOCK B ON B.BLOCKIND = S.LINKTOBLOCK\n"
-    "LEFT JOIN TBLWORKORDER W ON W.WOIND = S.LINKTOWO\n"
-    "LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND = S.LINKTOSTOCKCODE\n"
-    "LEFT JOIN TBLSTONEGROUP G ON G.STONEGROUPIND = C.LINKTOSTONEGROUP\n"
     "WHERE T.TRANTYPE = %3 AND T.\"DATE\" >= :BDATE AND T.\"DATE\" < :EDATE\n"
-    "ORDER BY STONEGROUP, STOCKCODENO, BLOCKNO, TDATE, SMALLSLABNO")
+    "ORDER BY BLOCKNO, TDATE, SMALLSLABNO")
     .arg(volumeM3(QStringLiteral("S")), volumeM3(QStringLiteral("B")), QString::number(core::TRAN_CREATED));
+
+// Every stock code with its number, its stone group's name and its place in the report's order
+// of stone group, then stock code number (ranked by the server, so that its comparison of the
+// names holds; equal pairs share a place). A slab whose stock code is missing here has neither
+// and comes first, as both nulls sort first.
+const QString kUsageStockCodes = QStringLiteral(
+    "SELECT C.STOCKCODEIND, C.STOCKCODENO, G.STONEGROUP\n"
+    "     , DENSE_RANK() OVER (ORDER BY G.STONEGROUP, C.STOCKCODENO) AS PLACE\n"
+    "FROM TBLSTOCKCODE C\n"
+    "LEFT JOIN TBLSTONEGROUP G ON G.STONEGROUPIND = C.LINKTOSTONEGROUP");
+
+const QString kUsageWorkOrders = QStringLiteral("SELECT WOIND, WONO FROM TBLWORKORDER");
 
 // The processing state of every block in the report's month, one row for each block with part
 // processing (type 4) up to the month's end or full processing (type 5) in the month: the counts
@@ -195,16 +205,29 @@ UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double bloc
 
 TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQBlockState(QStringLiteral("IBOQBlockState"), transaction),
-      IBOQPrevious(QStringLiteral("IBOQPrevious"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
+      IBOQPrevious(QStringLiteral("IBOQPrevious"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction),
+      IBOQStockCodes(QStringLiteral("IBOQStockCodes"), transaction),
+      IBOQWorkOrders(QStringLiteral("IBOQWorkOrders"), transaction)
 {
     name = QStringLiteral("TRptVizoUse");
     IBOQEstimate.setSql(kUsageSelect);
     IBOQBlockState.setSql(kUsageBlockState);
     IBOQPrevious.setSql(kUsagePrevious);
     IBOQuery1.setSql(kStockCodeLine);
+    IBOQStockCodes.setSql(kUsageStockCodes);
+    IBOQWorkOrders.setSql(kUsageWorkOrders);
     // Read whole into the block table at once, or one row for each stock code.
-    for (report::ReportQuery* q : {&IBOQBlockState, &IBOQPrevious, &IBOQuery1})
+    for (report::ReportQuery* q : {&IBOQBlockState, &IBOQPrevious, &IBOQuery1, &IBOQStockCodes, &IBOQWorkOrders})
         q->backgroundFetch = false;
+    IBOQEstimate.addCalculated(QStringLiteral("WONO"), [this](const report::ReportQuery& q) {
+        const QVariant link = q.value(QStringLiteral("LINKTOWO"));
+        return link.isNull() ? QVariant() : workOrders_.value(link.toLongLong());
+    });
+    IBOQEstimate.addCalculated(QStringLiteral("STOCKCODENO"),
+                               [this](const report::ReportQuery& q) { return stockCodeOf(q).number; });
+    IBOQEstimate.addCalculated(QStringLiteral("STONEGROUP"),
+                               [this](const report::ReportQuery& q) { return stockCodeOf(q).stoneGroup; });
+    IBOQEstimate.setRowRank([this](const report::ReportQuery& q) { return stockCodeOf(q).place; });
     periodFrame(*this, QStringLiteral("VIZO Usage"), QStringLiteral("Quarvo Usage"), QStringLiteral("11"),
                 QStringLiteral("QRLabel10"), kUsageNotes,
                 {{QStringLiteral("Processed"), kDateCol, 21},
@@ -376,6 +399,32 @@ void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodE
         states_[it.key()].previousVolume = double(it.value()) / 1000.0;
 }
 
+void TRptVizoUse::readLookups()
+{
+    stockCodes_.clear();
+    IBOQStockCodes.open();
+    for (bool more = IBOQStockCodes.first(); more; more = IBOQStockCodes.next())
+        stockCodes_.insert(IBOQStockCodes.value(QStringLiteral("STOCKCODEIND")).toLongLong(),
+                           {IBOQStockCodes.value(QStringLiteral("STOCKCODENO")),
+                            IBOQStockCodes.value(QStringLiteral("STONEGROUP")),
+                            IBOQStockCodes.value(QStringLiteral("PLACE")).toLongLong()});
+    IBOQStockCodes.close();
+    workOrders_.clear();
+    IBOQWorkOrders.open();
+    for (bool more = IBOQWorkOrders.first(); more; more = IBOQWorkOrders.next())
+        workOrders_.insert(IBOQWorkOrders.value(QStringLiteral("WOIND")).toLongLong(),
+                           IBOQWorkOrders.value(QStringLiteral("WONO")));
+    IBOQWorkOrders.close();
+}
+
+// A slab without a stock code, or with one that is not in the table, has no number and no stone
+// group, and place 0: before every stock code.
+TRptVizoUse::StockCode TRptVizoUse::stockCodeOf(const report::ReportQuery& q) const
+{
+    const QVariant link = q.value(QStringLiteral("LINKTOSTOCKCODE"));
+    return link.isNull() ? StockCode{} : stockCodes_.value(link.toLongLong());
+}
+
 UsageBlockState TRptVizoUse::blockState(const QVariant& blockInd) const
 {
     return states_.value(blockInd.toLongLong());
@@ -394,6 +443,7 @@ void openUsage(TRptVizoUse& r, const DateRange& period)
 {
     r.IBOQEstimate.setParam(QStringLiteral("BDATE"), period.begin);
     r.IBOQEstimate.setParam(QStringLiteral("EDATE"), period.end);
+    r.readLookups();
     r.IBOQEstimate.open();
     r.readBlockStates(period.begin, period.end);
 }
