@@ -45,7 +45,7 @@ QString volumeM3(const QString& alias)
 // The usage report's main query: one row for each slab created (type 2) in the period
 // [:BDATE, :EDATE), the rows of the view SLABPROCESSING read from its tables, with the columns
 // the report prints, groups by or links its detail by. The period is a date range, the same
-// events as comparing the month key of the event's date, and the date index serves it.
+// events as comparing the month key of the event's date, and the type-and-date index serves it.
 // The work order's number, the stock code's number and its stone group come from look-up
 // tables read once (kUsageStockCodes, kUsageWorkOrders) instead of being joined for every row,
 // and the rows, in block order here, are put in the order of their stock code's place there.
@@ -216,11 +216,11 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     IBOQuery1.setSql(kStockCodeLine);
     IBOQStockCodes.setSql(kUsageStockCodes);
     IBOQWorkOrders.setSql(kUsageWorkOrders);
-    // Read whole into the block table at once, or one row for each stock code.
+    // Read whole at once (block states and look-ups), or one row for each stock code.
     for (report::ReportQuery* q : {&IBOQBlockState, &IBOQPrevious, &IBOQuery1, &IBOQStockCodes, &IBOQWorkOrders})
         q->backgroundFetch = false;
     IBOQEstimate.addCalculated(QStringLiteral("WONO"), [this](const report::ReportQuery& q) {
-        const QVariant link = q.value(QStringLiteral("LINKTOWO"));
+        const QVariant link = q.liveValue(QStringLiteral("LINKTOWO"));
         return link.isNull() ? QVariant() : workOrders_.value(link.toLongLong());
     });
     IBOQEstimate.addCalculated(QStringLiteral("STOCKCODENO"),
@@ -417,11 +417,11 @@ void TRptVizoUse::readLookups()
     IBOQWorkOrders.close();
 }
 
-// A slab without a stock code, or with one that is not in the table, has no number and no stone
-// group, and place 0: before every stock code.
+// The stock code of the query's current row. A slab without a stock code, or with one that is
+// not in the table, has no number and no stone group, and place 0: before every stock code.
 TRptVizoUse::StockCode TRptVizoUse::stockCodeOf(const report::ReportQuery& q) const
 {
-    const QVariant link = q.value(QStringLiteral("LINKTOSTOCKCODE"));
+    const QVariant link = q.liveValue(QStringLiteral("LINKTOSTOCKCODE"));
     return link.isNull() ? StockCode{} : stockCodes_.value(link.toLongLong());
 }
 
