@@ -177,7 +177,13 @@ int main(int argc, char** argv)
                  *s = {{&r->IBOQStockCodes, {{}}},
                        {&r->IBOQWorkOrders, {{}}},
                        {main, {{}}, [main] {
+                            // The columns taken from the look-ups are read for every row, as
+                            // the joins the server no longer makes gave them.
+                            static const QStringList looked = {"WONO", "STOCKCODENO", "STONEGROUP"};
                             main->open();
+                            for (bool more = main->first(); more; more = main->next())
+                                for (const QString& column : looked)
+                                    main->liveValue(column);
                             return qint64(main->rowCount());
                         }},
                        {&r->IBOQBlockState, {{}}},
