@@ -99,7 +99,7 @@ private:
     };
     QHash<qint64, StockCode> stockCodes_;
     QHash<qint64, QVariant> workOrders_;
-    StockCode stockCodeOf(const report::ReportQuery& q) const;
+    const StockCode& stockCodeOf(const report::ReportQuery& q) const;
 };
 void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in);
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in);

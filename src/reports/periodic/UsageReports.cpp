@@ -221,7 +221,8 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
         q->backgroundFetch = false;
     IBOQEstimate.addCalculated(QStringLiteral("WONO"), [this](const report::ReportQuery& q) {
         const QVariant link = q.liveValue(QStringLiteral("LINKTOWO"));
-        return link.isNull() ? QVariant() : workOrders_.value(link.toLongLong());
+        const auto it = link.isNull() ? workOrders_.cend() : workOrders_.constFind(link.toLongLong());
+        return it == workOrders_.cend() ? QVariant() : *it;
     });
     IBOQEstimate.addCalculated(QStringLiteral("STOCKCODENO"),
                                [this](const report::ReportQuery& q) { return stockCodeOf(q).number; });
@@ -419,10 +420,14 @@ void TRptVizoUse::readLookups()
 
 // The stock code of the query's current row. A slab without a stock code, or with one that is
 // not in the table, has no number and no stone group, and place 0: before every stock code.
-TRptVizoUse::StockCode TRptVizoUse::stockCodeOf(const report::ReportQuery& q) const
+const TRptVizoUse::StockCode& TRptVizoUse::stockCodeOf(const report::ReportQuery& q) const
 {
+    static const StockCode none;
     const QVariant link = q.liveValue(QStringLiteral("LINKTOSTOCKCODE"));
-    return link.isNull() ? StockCode{} : stockCodes_.value(link.toLongLong());
+    if (link.isNull())
+        return none;
+    const auto it = stockCodes_.constFind(link.toLongLong());
+    return it == stockCodes_.cend() ? none : *it;
 }
 
 UsageBlockState TRptVizoUse::blockState(const QVariant& blockInd) const
