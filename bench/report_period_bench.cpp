@@ -78,8 +78,8 @@ QVector<QVariantMap> linkedRuns(report::ReportQuery& master, const QStringList& 
 struct Statement {
     const report::ReportQuery* query;
     QVector<QVariantMap> runs;
-    // Set for a query that the report puts in order on the client after fetching: runs it as
-    // the report does, so that the time counts that work with the statement's.
+    // Set for a query whose rows the report works on further on the client (puts in order,
+    // sums): runs it as the report does, so that the time counts that work with the statement's.
     std::function<qint64()> asReport = {};
 };
 
@@ -186,7 +186,8 @@ int main(int argc, char** argv)
                                     main->liveValue(column);
                             return qint64(main->rowCount());
                         }},
-                       {&r->IBOQBlockState, {{}}},
+                       // The block states are the events' counts summed by block.
+                       {&r->IBOQBlockState, {{}}, [report = r.get()] { return qint64(report->readBlockCounts()); }},
                        {&r->IBOQPrevious, {{}}},
                        {&r->IBOQuery1, linkedRuns(r->IBOQEstimate, {"LINKTOSTOCKCODE"})}};
                  static std::unique_ptr<TRptVizoUse> keep;

@@ -68,7 +68,7 @@ class TRptVizoUse : public report::Report {
 public:
     explicit TRptVizoUse(data::Transaction* transaction);
     report::ReportQuery IBOQEstimate;    // slabs processed in the period
-    report::ReportQuery IBOQBlockState;  // every block's processing counts in and before the month
+    report::ReportQuery IBOQBlockState;  // the processing events that count in and before the month
     report::ReportQuery IBOQPrevious;    // every block's volume of slabs created before the month
                                          // outside the period
     report::ReportQuery IBOQuery1;       // the stock-code line
@@ -77,6 +77,9 @@ public:
     // Reads both look-up tables whole and keeps them by key; IBOQEstimate, opened after, takes
     // its STOCKCODENO, STONEGROUP and WONO and the order of its stock codes from them.
     void readLookups();
+    // Reads the processing counts of the blocks for the month of monthKey (IBOQBlockState once)
+    // and keeps them by block key, without previous volumes. Returns the number of events read.
+    int readBlockCounts();
     // Reads the state of the blocks for the month of monthKey (both statements once) and keeps
     // it by block key. IBOQEstimate must be open on the slabs created in [periodBegin, periodEnd):
     // the volume of those created before the month is taken from its rows, which are read

@@ -81,22 +81,23 @@ const QString kUsageStockCodes = QStringLiteral(
 
 const QString kUsageWorkOrders = QStringLiteral("SELECT WOIND, WONO FROM TBLWORKORDER");
 
-// The processing state of every block in the report's month, one row for each block with part
-// processing (type 4) up to the month's end or full processing (type 5) in the month: the counts
-// of part and full processing in the month and of part processing before the month's first day
-// ("previous"). A block without such events has no row and counts 0 everywhere. Full processing
-// before the month counts for nothing, so it is not read. The month is a date range, the same
-// events as comparing the month key of the event's date; the type-and-date index serves both
-// conditions.
+// The processing events that make up the state of the blocks in the report's month: part
+// processing (type 4) up to the month's end and full processing (type 5) in the month, one row
+// for each with what it adds to its block's counts of part and full processing in the month and
+// of part processing before the month's first day ("previous"). The report adds them up by block;
+// a block without such events counts 0 everywhere. (A block has hardly more of these events than
+// it would have grouped rows, and the server's sort for grouping them costs more than the sums.)
+// Full processing before the month counts for nothing, so it is not read. The month is a date
+// range, the same events as comparing the month key of the event's date; the type-and-date index
+// serves both conditions.
 const QString kUsageBlockState = QStringLiteral(
     "SELECT TB.LINKTOBLOCK AS BLOCKIND\n"
-    "     , SUM(IIF(TB.TRANTYPE=%1 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BPPROC\n"
-    "     , SUM(IIF(TB.TRANTYPE=%2, 1, 0)) AS BFPROC\n"
-    "     , SUM(IIF(TB.TRANTYPE=%1 AND TB.\"DATE\"<:MSTART, 1, 0)) AS BPPPROC\n"
+    "     , IIF(TB.TRANTYPE=%1 AND TB.\"DATE\">=:MSTART, 1, 0) AS BPPROC\n"
+    "     , IIF(TB.TRANTYPE=%2, 1, 0) AS BFPROC\n"
+    "     , IIF(TB.TRANTYPE=%1 AND TB.\"DATE\"<:MSTART, 1, 0) AS BPPPROC\n"
     "FROM TBLTRANSACTIONBLOCK TB\n"
     "WHERE (TB.TRANTYPE=%1 AND TB.\"DATE\"<:MEND)\n"
-    "   OR (TB.TRANTYPE=%2 AND TB.\"DATE\">=:MSTART AND TB.\"DATE\"<:MEND)\n"
-    "GROUP BY TB.LINKTOBLOCK")
+    "   OR (TB.TRANTYPE=%2 AND TB.\"DATE\">=:MSTART AND TB.\"DATE\"<:MEND)")
     .arg(QString::number(core::TRAN_PART_PROCESSED), QString::number(core::TRAN_FULLY_PROCESSED));
 
 // The volume of each block's slabs created (type 2) before the month's first day, a slab counted
@@ -360,20 +361,29 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     };
 }
 
-void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodEnd)
+int TRptVizoUse::readBlockCounts()
 {
     states_.clear();
+    int events = 0;
     const QDate start = monthStart(monthKey);
     IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
     IBOQBlockState.setParam(QStringLiteral("MEND"), start.addMonths(1));
     IBOQBlockState.open();
     for (bool more = IBOQBlockState.first(); more; more = IBOQBlockState.next()) {
         UsageBlockState& s = states_[IBOQBlockState.value(QStringLiteral("BLOCKIND")).toLongLong()];
-        s.bpproc = IBOQBlockState.value(QStringLiteral("BPPROC")).toInt();
-        s.bfproc = IBOQBlockState.value(QStringLiteral("BFPROC")).toInt();
-        s.bppproc = IBOQBlockState.value(QStringLiteral("BPPPROC")).toInt();
+        s.bpproc += IBOQBlockState.value(QStringLiteral("BPPROC")).toInt();
+        s.bfproc += IBOQBlockState.value(QStringLiteral("BFPROC")).toInt();
+        s.bppproc += IBOQBlockState.value(QStringLiteral("BPPPROC")).toInt();
+        ++events;
     }
     IBOQBlockState.close();
+    return events;
+}
+
+void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodEnd)
+{
+    readBlockCounts();
+    const QDate start = monthStart(monthKey);
 
     // The previous volume in thousandths of a cubic metre (every volume has three decimals, so
     // the sum of both parts is exact); a block whose slabs all lack a volume keeps none, as the
