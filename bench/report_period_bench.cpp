@@ -78,7 +78,15 @@ QVector<QVariantMap> linkedRuns(report::ReportQuery& master, const QStringList& 
 struct Statement {
     const report::ReportQuery* query;
     QVector<QVariantMap> runs;
+    // Set for a query whose rows the report works on further on the client (puts in order,
+    // sums): runs it as the report does, so that the time counts that work with the statement's.
+    std::function<qint64()> asReport = {};
 };
+
+qint64 run(data::Transaction& t, const Statement& s)
+{
+    return s.asReport ? s.asReport() : runStatement(t, *s.query, s.runs);
+}
 
 struct Family {
     const char* name;
@@ -165,8 +173,21 @@ int main(int argc, char** argv)
              setUpUsageYtd(*r, in);
              const int pages = pagesOf(*r);
              if (s) {
-                 *s = {{&r->IBOQEstimate, {{}}},
-                       {&r->IBOQBlockState, {{}}},
+                 report::ReportQuery* main = &r->IBOQEstimate;
+                 *s = {{&r->IBOQStockCodes, {{}}},
+                       {&r->IBOQWorkOrders, {{}}},
+                       {main, {{}}, [main] {
+                            // The columns taken from the look-ups are read for every row, as
+                            // the joins the server no longer makes gave them.
+                            static const QStringList looked = {"WONO", "STOCKCODENO", "STONEGROUP"};
+                            main->open();
+                            for (bool more = main->first(); more; more = main->next())
+                                for (const QString& column : looked)
+                                    main->liveValue(column);
+                            return qint64(main->rowCount());
+                        }},
+                       // The block states are the events' counts summed by block.
+                       {&r->IBOQBlockState, {{}}, [report = r.get()] { return qint64(report->readBlockCounts()); }},
                        {&r->IBOQPrevious, {{}}},
                        {&r->IBOQuery1, linkedRuns(r->IBOQEstimate, {"LINKTOSTOCKCODE"})}};
                  static std::unique_ptr<TRptVizoUse> keep;
@@ -232,7 +253,7 @@ int main(int argc, char** argv)
         const double sql = seconds([&] {
             rows = 0;
             for (const Statement& s : statements)
-                rows += runStatement(t, *s.query, s.runs);
+                rows += run(t, s);
         });
         const double whole = seconds([&] { f.report(t, nullptr); });
         data::Cursor scan(t);
@@ -245,7 +266,7 @@ int main(int argc, char** argv)
         for (const Statement& s : statements) {
             runs += s.runs.size();
             qint64 statementRows = 0;
-            const double statementTime = seconds([&] { statementRows = runStatement(t, *s.query, s.runs); });
+            const double statementTime = seconds([&] { statementRows = run(t, s); });
             std::printf("statement %s %s: %d runs, %lld rows, %.3f s\n", f.name, qPrintable(s.query->name),
                         static_cast<int>(s.runs.size()), static_cast<long long>(statementRows), statementTime);
             data::Statement prepared(t);

@@ -48,3 +48,34 @@ TEST(ReportQuery, RowsArriveWhileLaidOutAndLateFailuresSurface)
     q.close();
     EXPECT_FALSE(q.isOpen());
 }
+
+// Ranked rows come out in the order of their rank and, within a rank, in the statement's order;
+// a failure of the fetch is raised by open() rather than leaving the rows it read in order.
+TEST(ReportQuery, RankedRowsKeepTheStatementOrderWithinARank)
+{
+    test::TempDatabase db;
+    auto con = db.connect();
+    con->executeImmediate(QStringLiteral("CREATE TABLE RQ (ID INTEGER NOT NULL PRIMARY KEY, GRP INTEGER)"));
+    {
+        data::Transaction t(*con);
+        for (const char* values : {"1, 2", "2, 1", "3, 2", "4, 0", "5, 1", "6, NULL", "7, 0"})
+            t.execute(QStringLiteral("INSERT INTO RQ VALUES (%1)").arg(QLatin1String(values)));
+        t.commit();
+    }
+    data::Transaction t(*con, data::Isolation::ReadCommitted, true);
+    ReportQuery q(QStringLiteral("IBOQuery1"), &t);
+    q.setSql(QStringLiteral("SELECT ID, GRP, 100 / (ID - CAST(:BAD AS INTEGER)) AS RATIO FROM RQ ORDER BY ID DESC"));
+    q.setRowRank([](const ReportQuery& row) {
+        const QVariant group = row.value(QStringLiteral("GRP"));
+        return group.isNull() ? qint64(-1) : group.toLongLong();
+    });
+    q.setParam(QStringLiteral("BAD"), 0);
+    q.open();
+    QStringList ids;
+    for (bool more = q.first(); more; more = q.next())
+        ids.append(q.value(QStringLiteral("ID")).toString());
+    EXPECT_EQ(ids, (QStringList{"6", "7", "4", "5", "2", "3", "1"}));
+
+    q.setParam(QStringLiteral("BAD"), 3);
+    EXPECT_THROW(q.open(), std::exception);
+}

@@ -381,7 +381,30 @@ TEST_F(PeriodicReportsTest, UsageRowsAreTheViewRowsOfThePeriod)
                  "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (7, 2, '2025-01-01 00:00:00')",
                  "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, \"LENGTH\", "
                  "WIDTH, HEIGHT, STOCKSLAB) VALUES (8, 'B2/3', 3, 2, 1, 1, 2003.5, 1000, 1000, 'N')",
-                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (8, 2, '2024-06-01 00:00:00')"})
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (8, 2, '2024-06-01 00:00:00')",
+                 // Stock code 103 has no stone group; 4 has the number and group of 1, so their
+                 // slabs mix by block and date. Block B0 (Program) lists after the Commercial
+                 // blocks although its number comes first; slabs without a stock code or with one
+                 // that is gone list first, and a work order that is gone has no number.
+                 "INSERT INTO TBLSTOCKCODE VALUES (3, 103, 0, NULL, 1, 1)",
+                 "INSERT INTO TBLSTOCKCODE VALUES (4, 101, 0, 2, 1, 1)",
+                 "INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT) "
+                 "VALUES (5, 'B0', 2, 1000, 1000, 1000)",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, \"LENGTH\", "
+                 "WIDTH, HEIGHT, STOCKSLAB) VALUES (9, 'B0/1', 1, 5, 2, 2, 1000, 1000, 100, 'N')",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, \"LENGTH\", "
+                 "WIDTH, HEIGHT, STOCKSLAB) VALUES (10, 'B0/2', 2, 5, 99, NULL, 1000, 1000, 100, 'N')",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, \"LENGTH\", "
+                 "WIDTH, HEIGHT, STOCKSLAB) VALUES (11, 'B4/5', 5, 4, NULL, 999, 1000, 1000, 100, 'N')",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, \"LENGTH\", "
+                 "WIDTH, HEIGHT, STOCKSLAB) VALUES (12, 'B0/3', 3, 5, 1, 3, 1000, 1000, 100, 'N')",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO, LINKTOSTOCKCODE, \"LENGTH\", "
+                 "WIDTH, HEIGHT, STOCKSLAB) VALUES (13, 'B1/7', 7, 1, NULL, 4, 1000, 1000, 100, 'N')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (9, 2, '2024-06-03 09:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (10, 2, '2024-06-03 10:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (11, 2, '2024-06-04 09:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (12, 2, '2024-06-04 10:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (13, 2, '2024-06-07 09:00')"})
             t.execute(QString::fromLatin1(sql));
         t.commit();
     }
@@ -393,9 +416,9 @@ TEST_F(PeriodicReportsTest, UsageRowsAreTheViewRowsOfThePeriod)
         QString condition;
         int rows;
     } cases[] = {
-        {-1, "MDATE=:IMDATE", 6},                            // 1, 5, 7, 10, 12 and 30 June
-        {0, financial, 9},                                   // and 1 July 2023, 2 April, 20 May
-        {1, "SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND", 10},  // and 2 April, 20 May, 15 July, 31 December
+        {-1, "MDATE=:IMDATE", 11},                            // 1, 3 (2), 4 (2), 5, 7 (2), 10, 12 and 30 June
+        {0, financial, 14},                                   // and 1 July 2023, 2 April, 20 May
+        {1, "SUBSTRING(MDATE FROM 3 FOR 4)=:IMDATEEND", 15},  // and 2 April, 20 May, 15 July, 31 December
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.condition.toStdString());

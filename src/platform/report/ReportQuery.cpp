@@ -5,7 +5,9 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 #include <stdexcept>
 
 namespace quarvo::report {
@@ -63,10 +65,12 @@ void ReportQuery::open()
     open_ = true;
     done_ = false;
     stop_ = false;
-    if (backgroundFetch)
+    if (backgroundFetch && !rank_)
         fetcher_ = std::thread([this] { fetchRows(); });
     else
         fetchRows();
+    if (rank_)
+        rankRows();
     first();
 }
 
@@ -89,6 +93,23 @@ void ReportQuery::fetchRows()
         done_ = true;
     }
     arrived_.notify_all();
+}
+
+void ReportQuery::rankRows()
+{
+    if (failure_)
+        return;  // the first read raises it
+    QVector<std::pair<qint64, const char*>> ranked;
+    ranked.reserve(rows_.size());
+    for (const char* row : std::as_const(rows_)) {
+        currentRow_ = row;
+        ranked.append({rank_(*this), row});
+    }
+    currentRow_ = nullptr;
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < ranked.size(); ++i)
+        rows_[i] = ranked[i].second;
 }
 
 bool ReportQuery::waitFor(int row) const

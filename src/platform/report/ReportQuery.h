@@ -55,6 +55,12 @@ public:
     // A column computed from the row's other values (read through value()).
     void addCalculated(const QString& column, std::function<QVariant(const ReportQuery&)> compute);
 
+    // Puts the rows in the order of a rank computed from each row's values, keeping the
+    // statement's order among rows of equal rank: a report whose leading sort keys come from a
+    // small look-up table read apart ranks the rows by them, instead of having the server join
+    // that table row by row. open() then fetches every row before the report reads the first.
+    void setRowRank(std::function<qint64(const ReportQuery&)> rank) { rank_ = std::move(rank); }
+
     // Runs the statement and fetches every row; the query then stands on its first row.
     // Throws data::DbError on a database failure.
     void open();
@@ -88,6 +94,7 @@ private:
     // True once `row` has arrived; false when the rows ended before it. Rethrows a failure.
     bool waitFor(int row) const;
     void fetchRows();
+    void rankRows();
 
     struct Calculated {
         QString column;
@@ -95,6 +102,7 @@ private:
     };
     QHash<QString, QVariant> params_;
     QVector<Calculated> calculated_;
+    std::function<qint64(const ReportQuery&)> rank_;
     QStringList columns_;
     QHash<QString, int> index_;
     int selectColumns_ = 0;

@@ -68,10 +68,18 @@ class TRptVizoUse : public report::Report {
 public:
     explicit TRptVizoUse(data::Transaction* transaction);
     report::ReportQuery IBOQEstimate;    // slabs processed in the period
-    report::ReportQuery IBOQBlockState;  // every block's processing counts in and before the month
+    report::ReportQuery IBOQBlockState;  // the processing events that count in and before the month
     report::ReportQuery IBOQPrevious;    // every block's volume of slabs created before the month
                                          // outside the period
     report::ReportQuery IBOQuery1;       // the stock-code line
+    report::ReportQuery IBOQStockCodes;  // every stock code's number, stone group and place in order
+    report::ReportQuery IBOQWorkOrders;  // every work order's number
+    // Reads both look-up tables whole and keeps them by key; IBOQEstimate, opened after, takes
+    // its STOCKCODENO, STONEGROUP and WONO and the order of its stock codes from them.
+    void readLookups();
+    // Reads the processing counts of the blocks for the month of monthKey (IBOQBlockState once)
+    // and keeps them by block key, without previous volumes. Returns the number of events read.
+    int readBlockCounts();
     // Reads the state of the blocks for the month of monthKey (both statements once) and keeps
     // it by block key. IBOQEstimate must be open on the slabs created in [periodBegin, periodEnd):
     // the volume of those created before the month is taken from its rows, which are read
@@ -88,6 +96,13 @@ public:
 private:
     double slabs_ = 0;  // S of the current block
     QHash<qint64, UsageBlockState> states_;
+    struct StockCode {
+        QVariant number, stoneGroup;
+        qint64 place = 0;
+    };
+    QHash<qint64, StockCode> stockCodes_;
+    QHash<qint64, QVariant> workOrders_;
+    const StockCode& stockCodeOf(const report::ReportQuery& q) const;
 };
 void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in);
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in);

@@ -45,7 +45,10 @@ QString volumeM3(const QString& alias)
 // The usage report's main query: one row for each slab created (type 2) in the period
 // [:BDATE, :EDATE), the rows of the view SLABPROCESSING read from its tables, with the columns
 // the report prints, groups by or links its detail by. The period is a date range, the same
-// events as comparing the month key of the event's date, and the date index serves it.
+// events as comparing the month key of the event's date, and the type-and-date index serves it.
+// The work order's number, the stock code's number and its stone group come from look-up
+// tables read once (kUsageStockCodes, kUsageWorkOrders) instead of being joined for every row,
+// and the rows, in block order here, are put in the order of their stock code's place there.
 // Each block is one group: its slabs follow one another whatever their dates.
 const QString kUsageSelect = QStringLiteral(
     "SELECT S.SLABNO\n"
@@ -54,39 +57,47 @@ const QString kUsageSelect = QStringLiteral(
     "     , S.LINKTOSTOCKCODE\n"
     "     , S.STOCKSLAB\n"
     "     , %1 AS SVOL\n"
-    "     , W.WONO\n"
+    "     , S.LINKTOWO\n"
     "     , B.BLOCKIND\n"
     "     , B.BLOCKNO\n"
     "     , %2 AS BVOL\n"
-    "     , C.STOCKCODENO\n"
-    "     , G.STONEGROUP\n"
     "     , SUBSTRING(COALESCE(B.RFID, '') FROM 12 FOR 5) AS RFID\n"
     "FROM TBLTRANSACTIONSLAB T\n"
     "JOIN TBLSLAB S ON S.SLABIND = T.LINKTOSLAB\n"
     "JOIN TBLBLOCK B ON B.BLOCKIND = S.LINKTOBLOCK\n"
-    "LEFT JOIN TBLWORKORDER W ON W.WOIND = S.LINKTOWO\n"
-    "LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND = S.LINKTOSTOCKCODE\n"
-    "LEFT JOIN TBLSTONEGROUP G ON G.STONEGROUPIND = C.LINKTOSTONEGROUP\n"
     "WHERE T.TRANTYPE = %3 AND T.\"DATE\" >= :BDATE AND T.\"DATE\" < :EDATE\n"
-    "ORDER BY STONEGROUP, STOCKCODENO, BLOCKNO, TDATE, SMALLSLABNO")
+    "ORDER BY BLOCKNO, TDATE, SMALLSLABNO")
     .arg(volumeM3(QStringLiteral("S")), volumeM3(QStringLiteral("B")), QString::number(core::TRAN_CREATED));
 
-// The processing state of every block in the report's month, one row for each block with part
-// processing (type 4) up to the month's end or full processing (type 5) in the month: the counts
-// of part and full processing in the month and of part processing before the month's first day
-// ("previous"). A block without such events has no row and counts 0 everywhere. Full processing
-// before the month counts for nothing, so it is not read. The month is a date range, the same
-// events as comparing the month key of the event's date; the type-and-date index serves both
-// conditions.
+// Every stock code with its number, its stone group's name and its place in the report's order
+// of stone group, then stock code number (ranked by the server, so that its comparison of the
+// names holds; equal pairs share a place). A slab whose stock code is missing here has neither
+// and comes first, as both nulls sort first.
+const QString kUsageStockCodes = QStringLiteral(
+    "SELECT C.STOCKCODEIND, C.STOCKCODENO, G.STONEGROUP\n"
+    "     , DENSE_RANK() OVER (ORDER BY G.STONEGROUP, C.STOCKCODENO) AS PLACE\n"
+    "FROM TBLSTOCKCODE C\n"
+    "LEFT JOIN TBLSTONEGROUP G ON G.STONEGROUPIND = C.LINKTOSTONEGROUP");
+
+const QString kUsageWorkOrders = QStringLiteral("SELECT WOIND, WONO FROM TBLWORKORDER");
+
+// The processing events that make up the state of the blocks in the report's month: part
+// processing (type 4) up to the month's end and full processing (type 5) in the month, one row
+// for each with what it adds to its block's counts of part and full processing in the month and
+// of part processing before the month's first day ("previous"). The report adds them up by block;
+// a block without such events counts 0 everywhere. (A block has hardly more of these events than
+// it would have grouped rows, and the server's sort for grouping them costs more than the sums.)
+// Full processing before the month counts for nothing, so it is not read. The month is a date
+// range, the same events as comparing the month key of the event's date; the type-and-date index
+// serves both conditions.
 const QString kUsageBlockState = QStringLiteral(
     "SELECT TB.LINKTOBLOCK AS BLOCKIND\n"
-    "     , SUM(IIF(TB.TRANTYPE=%1 AND TB.\"DATE\">=:MSTART, 1, 0)) AS BPPROC\n"
-    "     , SUM(IIF(TB.TRANTYPE=%2, 1, 0)) AS BFPROC\n"
-    "     , SUM(IIF(TB.TRANTYPE=%1 AND TB.\"DATE\"<:MSTART, 1, 0)) AS BPPPROC\n"
+    "     , IIF(TB.TRANTYPE=%1 AND TB.\"DATE\">=:MSTART, 1, 0) AS BPPROC\n"
+    "     , IIF(TB.TRANTYPE=%2, 1, 0) AS BFPROC\n"
+    "     , IIF(TB.TRANTYPE=%1 AND TB.\"DATE\"<:MSTART, 1, 0) AS BPPPROC\n"
     "FROM TBLTRANSACTIONBLOCK TB\n"
     "WHERE (TB.TRANTYPE=%1 AND TB.\"DATE\"<:MEND)\n"
-    "   OR (TB.TRANTYPE=%2 AND TB.\"DATE\">=:MSTART AND TB.\"DATE\"<:MEND)\n"
-    "GROUP BY TB.LINKTOBLOCK")
+    "   OR (TB.TRANTYPE=%2 AND TB.\"DATE\">=:MSTART AND TB.\"DATE\"<:MEND)")
     .arg(QString::number(core::TRAN_PART_PROCESSED), QString::number(core::TRAN_FULLY_PROCESSED));
 
 // The volume of each block's slabs created (type 2) before the month's first day, a slab counted
@@ -195,16 +206,30 @@ UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double bloc
 
 TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQBlockState(QStringLiteral("IBOQBlockState"), transaction),
-      IBOQPrevious(QStringLiteral("IBOQPrevious"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
+      IBOQPrevious(QStringLiteral("IBOQPrevious"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction),
+      IBOQStockCodes(QStringLiteral("IBOQStockCodes"), transaction),
+      IBOQWorkOrders(QStringLiteral("IBOQWorkOrders"), transaction)
 {
     name = QStringLiteral("TRptVizoUse");
     IBOQEstimate.setSql(kUsageSelect);
     IBOQBlockState.setSql(kUsageBlockState);
     IBOQPrevious.setSql(kUsagePrevious);
     IBOQuery1.setSql(kStockCodeLine);
-    // Read whole into the block table at once, or one row for each stock code.
-    for (report::ReportQuery* q : {&IBOQBlockState, &IBOQPrevious, &IBOQuery1})
+    IBOQStockCodes.setSql(kUsageStockCodes);
+    IBOQWorkOrders.setSql(kUsageWorkOrders);
+    // Read whole at once (block states and look-ups), or one row for each stock code.
+    for (report::ReportQuery* q : {&IBOQBlockState, &IBOQPrevious, &IBOQuery1, &IBOQStockCodes, &IBOQWorkOrders})
         q->backgroundFetch = false;
+    IBOQEstimate.addCalculated(QStringLiteral("WONO"), [this](const report::ReportQuery& q) {
+        const QVariant link = q.liveValue(QStringLiteral("LINKTOWO"));
+        const auto it = link.isNull() ? workOrders_.cend() : workOrders_.constFind(link.toLongLong());
+        return it == workOrders_.cend() ? QVariant() : *it;
+    });
+    IBOQEstimate.addCalculated(QStringLiteral("STOCKCODENO"),
+                               [this](const report::ReportQuery& q) { return stockCodeOf(q).number; });
+    IBOQEstimate.addCalculated(QStringLiteral("STONEGROUP"),
+                               [this](const report::ReportQuery& q) { return stockCodeOf(q).stoneGroup; });
+    IBOQEstimate.setRowRank([this](const report::ReportQuery& q) { return stockCodeOf(q).place; });
     periodFrame(*this, QStringLiteral("VIZO Usage"), QStringLiteral("Quarvo Usage"), QStringLiteral("11"),
                 QStringLiteral("QRLabel10"), kUsageNotes,
                 {{QStringLiteral("Processed"), kDateCol, 21},
@@ -336,20 +361,29 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     };
 }
 
-void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodEnd)
+int TRptVizoUse::readBlockCounts()
 {
     states_.clear();
+    int events = 0;
     const QDate start = monthStart(monthKey);
     IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
     IBOQBlockState.setParam(QStringLiteral("MEND"), start.addMonths(1));
     IBOQBlockState.open();
     for (bool more = IBOQBlockState.first(); more; more = IBOQBlockState.next()) {
         UsageBlockState& s = states_[IBOQBlockState.value(QStringLiteral("BLOCKIND")).toLongLong()];
-        s.bpproc = IBOQBlockState.value(QStringLiteral("BPPROC")).toInt();
-        s.bfproc = IBOQBlockState.value(QStringLiteral("BFPROC")).toInt();
-        s.bppproc = IBOQBlockState.value(QStringLiteral("BPPPROC")).toInt();
+        s.bpproc += IBOQBlockState.value(QStringLiteral("BPPROC")).toInt();
+        s.bfproc += IBOQBlockState.value(QStringLiteral("BFPROC")).toInt();
+        s.bppproc += IBOQBlockState.value(QStringLiteral("BPPPROC")).toInt();
+        ++events;
     }
     IBOQBlockState.close();
+    return events;
+}
+
+void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodEnd)
+{
+    readBlockCounts();
+    const QDate start = monthStart(monthKey);
 
     // The previous volume in thousandths of a cubic metre (every volume has three decimals, so
     // the sum of both parts is exact); a block whose slabs all lack a volume keeps none, as the
@@ -376,6 +410,36 @@ void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodE
         states_[it.key()].previousVolume = double(it.value()) / 1000.0;
 }
 
+void TRptVizoUse::readLookups()
+{
+    stockCodes_.clear();
+    IBOQStockCodes.open();
+    for (bool more = IBOQStockCodes.first(); more; more = IBOQStockCodes.next())
+        stockCodes_.insert(IBOQStockCodes.value(QStringLiteral("STOCKCODEIND")).toLongLong(),
+                           {IBOQStockCodes.value(QStringLiteral("STOCKCODENO")),
+                            IBOQStockCodes.value(QStringLiteral("STONEGROUP")),
+                            IBOQStockCodes.value(QStringLiteral("PLACE")).toLongLong()});
+    IBOQStockCodes.close();
+    workOrders_.clear();
+    IBOQWorkOrders.open();
+    for (bool more = IBOQWorkOrders.first(); more; more = IBOQWorkOrders.next())
+        workOrders_.insert(IBOQWorkOrders.value(QStringLiteral("WOIND")).toLongLong(),
+                           IBOQWorkOrders.value(QStringLiteral("WONO")));
+    IBOQWorkOrders.close();
+}
+
+// The stock code of the query's current row. A slab without a stock code, or with one that is
+// not in the table, has no number and no stone group, and place 0: before every stock code.
+const TRptVizoUse::StockCode& TRptVizoUse::stockCodeOf(const report::ReportQuery& q) const
+{
+    static const StockCode none;
+    const QVariant link = q.liveValue(QStringLiteral("LINKTOSTOCKCODE"));
+    if (link.isNull())
+        return none;
+    const auto it = stockCodes_.constFind(link.toLongLong());
+    return it == stockCodes_.cend() ? none : *it;
+}
+
 UsageBlockState TRptVizoUse::blockState(const QVariant& blockInd) const
 {
     return states_.value(blockInd.toLongLong());
@@ -394,6 +458,7 @@ void openUsage(TRptVizoUse& r, const DateRange& period)
 {
     r.IBOQEstimate.setParam(QStringLiteral("BDATE"), period.begin);
     r.IBOQEstimate.setParam(QStringLiteral("EDATE"), period.end);
+    r.readLookups();
     r.IBOQEstimate.open();
     r.readBlockStates(period.begin, period.end);
 }
