@@ -209,6 +209,55 @@ TEST_F(SaveEditsTest, ASaveStoppedByAConflictSaysSoAndKeepsTheEdits)
     dbhandler::FinalizeApplicationHandler();
 }
 
+// An edit of a sale that another user deleted meanwhile: the box says so in plain words, without
+// table or key names, and says what each button does; OK keeps the edit, Ignore throws it away
+// and the sale leaves the list.
+TEST_F(SaveEditsTest, AnEditOfASaleDeletedByAnotherUserIsExplainedPlainly)
+{
+    struct Case {
+        ui::ModalResult answer;
+        bool editKept;
+    };
+    const Case cases[] = {{ui::mrOk, true}, {ui::mrIgnore, false}};
+    dbhandler::InitializeApplicationHandler();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == ui::mrOk ? "OK" : "Ignore");
+        core::LastPanel = 4;
+        connect();
+        TMain& main = open();
+        data::LiveQuery& sales = store_->IB_QBPSales;
+        ASSERT_GT(sales.rowCount(), 0);
+        const QVariant key = sales.value(QStringLiteral("BPSALESIND"));
+        {
+            auto other = db_.connect();
+            data::Transaction t(*other);
+            data::execute(t, QStringLiteral("DELETE FROM TBLBYPRODITEMS WHERE LINKTOBPSALE = ?"), {key});
+            data::execute(t, QStringLiteral("DELETE FROM TBLBYPRODSALES WHERE BPSALESIND = ?"), {key});
+            t.commit();
+        }
+        sales.setValue(QStringLiteral("BPSALESADDR"), QStringLiteral("1 Quarry Road"));
+        ui::ScriptedAsker asker({c.answer});
+        main.BtnSaveAsClick();
+        ASSERT_GE(asker.shown().size(), 1);
+        const ui::Box& box = asker.shown()[0];
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Another user has deleted this sale"))) << box.text.toStdString();
+        for (const char* hidden : {"TBL", "BPSALESIND", "record"})
+            EXPECT_FALSE(box.text.contains(QLatin1String(hidden))) << hidden;
+        EXPECT_TRUE(box.text.contains(QStringLiteral("OK: "))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("Ignore: "))) << box.text.toStdString();
+        EXPECT_EQ(box.buttons, (QList<ui::StdButton>{ui::StdButton::Ok, ui::StdButton::Ignore}));
+        EXPECT_EQ(sales.state() == data::DatasetState::Edit, c.editKept);
+        bool listed = false;
+        sales.fetchAll();
+        for (int row = 0; row < sales.rowCount(); ++row)
+            listed = listed || sales.value(row, sales.columnIndex(QStringLiteral("BPSALESIND"))) == key;
+        EXPECT_EQ(listed, c.editKept);
+        window_.reset();
+        store_.reset();
+    }
+    dbhandler::FinalizeApplicationHandler();
+}
+
 TEST_F(SaveEditsTest, ASaveOnALostConnectionSaysTheServerIsNotAvailable)
 {
     TMain& main = onSecondProduct();
