@@ -1,14 +1,20 @@
 #include "workspace/SaveEdits.h"
 
 #include "core/failures/AppException.h"
+#include "core/util/ConversionError.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Transaction.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 
 #include <QApplication>
 #include <QPair>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
+
+#include <optional>
 
 namespace quarvo::workspace {
 
@@ -59,32 +65,158 @@ void reportNotSaved()
     ui::ask(ui::BoxType::Plain, QString(), QStringLiteral("Caught exception at save point"), {ui::StdButton::Ok});
 }
 
+// A pending row the program refuses to store, where the user finds it and why.
+struct RefusedRow {
+    QString place;
+    QString reason;
+};
+
+// The first pending row of the transaction that is refused when posted on its own. The other
+// pending rows met on the way are posted, as the save would have done.
+std::optional<RefusedRow> findRefusedRow(const data::Transaction& transaction, const RowPlace& place)
+{
+    // A failure of the server here is not the refusal being looked for: no box for it.
+    data::ExpectedWriteFailures expected;
+    for (data::LiveQuery* query : QList<data::LiveQuery*>(transaction.datasets())) {
+        if (!query->isOpen()
+            || (query->state() != data::DatasetState::Edit && query->state() != data::DatasetState::Insert))
+            continue;
+        try {
+            query->post();
+        } catch (const data::DbError& e) {
+            if (e.isRefusal())
+                return RefusedRow{place ? place(*query) : QString(), e.text()};
+            return std::nullopt;
+        } catch (...) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RefusedRow> refusedRow(const data::DbError& e, const data::Transaction& transaction,
+                                     const RowPlace& place)
+{
+    if (!e.isRefusal())
+        return std::nullopt;
+    if (auto found = findRefusedRow(transaction, place))
+        return found;
+    return RefusedRow{QString(), e.text()};
+}
+
+QString oneLine(const QString& text)
+{
+    return text.simplified();
+}
+
+void reportRefused(const RefusedRow& row)
+{
+    QString text = QStringLiteral("The edits were not saved.\n\n");
+    if (!row.place.isEmpty())
+        text += row.place + QStringLiteral(":\n");
+    text += row.reason
+            + QStringLiteral("\n\nCorrect the value there and save again, or choose \"Cancel Updates\" to discard "
+                             "every unsaved edit.");
+    ui::ask(ui::BoxType::Warning, QStringLiteral("Edits Not Saved"), text, {ui::StdButton::Ok});
+}
+
+// While it exists, a value the user gave that the program refuses is noted here instead of being
+// shown; every other failure goes to the program's handler as usual.
+class NotedRefusals {
+public:
+    NotedRefusals()
+        : previous_(ui::Application::setExceptionHandler([this](std::exception_ptr error) { take(error); }))
+    {
+    }
+    ~NotedRefusals() { ui::Application::setExceptionHandler(std::move(previous_)); }
+    NotedRefusals(const NotedRefusals&) = delete;
+    NotedRefusals& operator=(const NotedRefusals&) = delete;
+
+    QStringList refusals;
+
+private:
+    void take(std::exception_ptr error)
+    {
+        try {
+            std::rethrow_exception(error);
+        } catch (const data::DbError& e) {
+            if (e.isRefusal()) {
+                refusals << e.text();
+                return;
+            }
+        } catch (const core::ConversionError& e) {
+            refusals << QString::fromStdString(e.what());
+            return;
+        } catch (...) {
+        }
+        if (previous_)
+            previous_(error);
+        else
+            ui::showExceptionText(error);
+    }
+
+    ui::Application::ExceptionHandler previous_;
+};
+
 }  // namespace
 
-bool saveEdits(data::Transaction& transaction, const StatusText& status)
+bool saveEdits(data::Transaction& transaction, const StatusText& status, const RowPlace& place, QString* quietNote)
 {
-    BusyState busy(status, QStringLiteral("Saving all edits..."));
-    try {
-        transaction.postPending();
-        const auto rows = currentRows(transaction);
-        transaction.commitKeepingRows();
-        returnToRows(rows);
-        return true;
-    } catch (const data::AbortError&) {
-        // The update-error box has said why; the edits stay pending for another save.
-        reportNotSaved();
-        return false;
-    } catch (const data::DbError& e) {
-        // A conflict or a lost connection says why before the save is reported as not done (the
-        // edits stay pending).
-        if (e.isConflict() || e.isConnectionLost()) {
-            core::FailureEffects effects;
-            effects.terminate = core::terminateApplication;  // "Exit" of the server box
-            core::AppException(std::current_exception(), effects);
+    // The user's focus, kept through a quiet save: a box that refuses its text would take it.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    std::optional<RefusedRow> quietRefusal;
+    {
+        BusyState busy(status, QStringLiteral("Saving all edits..."));
+        std::optional<NotedRefusals> noted;
+        if (quietNote)
+            noted.emplace();
+        try {
+            transaction.postPending();
+            noted.reset();
+            const auto rows = currentRows(transaction);
+            transaction.commitKeepingRows();
+            returnToRows(rows);
+            return true;
+        } catch (const data::AbortError&) {
+            if (noted && !noted->refusals.isEmpty()) {
+                // A box refused the text it holds; the user was told when leaving it.
+                quietRefusal = RefusedRow{QString(), noted->refusals.first()};
+            } else {
+                // The update-error box or the box's refusal has said why; the edits stay
+                // pending for another save.
+                noted.reset();
+                reportNotSaved();
+                return false;
+            }
+        } catch (const data::DbError& e) {
+            noted.reset();
+            // A conflict or a lost connection says why before the save is reported as not done
+            // (the edits stay pending).
+            if (e.isConflict() || e.isConnectionLost()) {
+                core::FailureEffects effects;
+                effects.terminate = core::terminateApplication;  // "Exit" of the server box
+                core::AppException(std::current_exception(), effects);
+                reportNotSaved();
+                return false;
+            }
+            // A value the program refuses: say which and where, so that it can be corrected.
+            const auto row = refusedRow(e, transaction, place);
+            if (quietNote && row) {
+                quietRefusal = row;
+            } else {
+                if (row)
+                    reportRefused(*row);
+                reportNotSaved();
+                return false;
+            }
         }
-        reportNotSaved();
-        return false;
     }
+    if (focus && QApplication::focusWidget() != focus)
+        focus->setFocus();
+    *quietNote = QStringLiteral("Not saved automatically: ")
+                 + (quietRefusal->place.isEmpty() ? QString() : quietRefusal->place + QStringLiteral(": "))
+                 + oneLine(quietRefusal->reason);
+    return false;
 }
 
 void cancelUpdates(data::Transaction& transaction)

@@ -7,6 +7,7 @@
 class QTimer;
 
 namespace quarvo::data {
+class LiveQuery;
 class Transaction;
 }
 
@@ -14,6 +15,9 @@ namespace quarvo::workspace {
 
 // Writes the single-line status text ("" clears it).
 using StatusText = std::function<void(const QString&)>;
+// Where the user finds a dataset's current row ("Inventory, blocks, row 8 (No 0108)"); empty
+// when no list shows it.
+using RowPlace = std::function<QString(const data::LiveQuery&)>;
 
 // "Save Edits": shows "Saving all edits..." with the busy cursor, posts the pending edits of
 // the transaction's datasets, commits it and brings its open datasets up to date, each back on
@@ -22,7 +26,17 @@ using StatusText = std::function<void(const QString&)>;
 // Transaction::commitKeepingRows). A refusal by the server shows "Caught exception at save point" and returns false,
 // the edits left pending: a conflict with another user is explained first, and a post the
 // user abandoned in the update-error box is reported the same way. Any other error is passed on. The cursor and the status text are restored in every case.
-bool saveEdits(data::Transaction& transaction, const StatusText& status);
+//
+// A value the program refuses (a required value left blank, a text too long) is named with its
+// place before that box: which work area, list and row, and why, so that the user can go there
+// and correct it; `place` finds the place.
+//
+// With `quietNote` (the autosave tick, which nobody asked for) a value the program refuses shows
+// no box, neither the refusal of a box holding refused text nor the two above: the save is
+// skipped, the edits stay pending, the focus stays where the user was typing and *quietNote says
+// what was refused and where. Any other failure is handled as by the command.
+bool saveEdits(data::Transaction& transaction, const StatusText& status, const RowPlace& place = {},
+               QString* quietNote = nullptr);
 
 // "Cancel Updates": rolls the transaction back (pending edits are dropped) with the busy
 // cursor, and brings its open datasets back to the committed values on their rows where those

@@ -10,6 +10,7 @@
 #include "reports/sheets/SheetPrinting.h"
 #include "workspace/CommandGating.h"
 #include "workspace/CommandTable.h"
+#include "workspace/RowPlaces.h"
 #include "workspace/SaveEdits.h"
 #include "workspace/editing/EditingHookup.h"
 #include "workspace/gridkeys/GridKeys.h"
@@ -52,9 +53,13 @@ TMain::TMain(core::TdmLocalStore& store, WidgetsOnly, Environment environment, Q
     TransactionTimer = new QTimer(this);
     TransactionTimer->setObjectName(QStringLiteral("TransactionTimer"));
     connect(TransactionTimer, &QTimer::timeout, this, ui::guarded([this] {
-        // A tick while the window waits for the server leaves the save to the next tick.
-        if (!data::serverBusy())
-            BtnSaveAsClick();
+        // A tick while the window waits for the server leaves the save to the next tick. A value
+        // refused earlier is not shown again unasked: the status bar says why nothing was saved.
+        if (data::serverBusy())
+            return;
+        QString note;
+        if (!saveAllEdits(&note) && !note.isEmpty())
+            statusBar()->showMessage(note);
     }));
     createCommands();
     connectCommands();
@@ -175,8 +180,14 @@ void TMain::applyRoleGating(const QString& user, const QString& role)
 
 void TMain::acFileExitExecute()
 {
+    const bool autoSaving = TransactionTimer->isActive();
     TransactionTimer->stop();
-    BtnSaveAsClick();
+    // What could not be saved stays, and so does the program, for it to be corrected or cancelled.
+    if (!saveAllEdits()) {
+        if (autoSaving)
+            TransactionTimer->start();
+        return;
+    }
     core::QProjectBM = store_.IB_QProject.bookmark().left(255);
     for (data::LiveQuery* query : {&store_.IB_QProject, &store_.IB_QItems, &store_.IB_QSlabs, &store_.IB_QBlocks,
                                    &store_.IB_QSearchStoneDesc, &store_.IB_QEstimates, &store_.IB_QJSchedule,
@@ -229,13 +240,20 @@ void TMain::closeEvent(QCloseEvent* event)
 
 void TMain::BtnSaveAsClick()
 {
-    saveEdits(store_.IB_Transaction1, [this](const QString& text) {
+    saveAllEdits();
+}
+
+bool TMain::saveAllEdits(QString* quietNote)
+{
+    const auto status = [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
         else
             statusBar()->showMessage(text);
         statusBar()->repaint();
-    });
+    };
+    const auto place = [this](const data::LiveQuery& query) { return rowPlace(store_, query); };
+    return saveEdits(store_.IB_Transaction1, status, place, quietNote);
 }
 
 void TMain::acCancelUpdatesExecute()

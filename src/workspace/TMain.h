@@ -219,6 +219,9 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // "Save Edits"; true when everything was saved. With `quietNote` (the autosave tick) a value
+    // the program refuses shows no box and the note says what and where.
+    bool saveAllEdits(QString* quietNote = nullptr);
 
     void createCommands();
     void connectCommands();

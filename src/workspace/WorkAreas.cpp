@@ -3,6 +3,8 @@
 #include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
+#include "platform/data/DbError.h"
+#include "platform/data/LiveQuery.h"
 
 namespace quarvo::workspace {
 
@@ -100,10 +102,35 @@ QList<data::LiveQuery*> areaDatasets(core::TdmLocalStore& s, int area)
     return {};
 }
 
+namespace {
+
+// Posts what the datasets hold pending; false when a row is refused or its post abandoned (the
+// update-error box has said why): the row stays pending. A failure of another kind is passed on.
+bool postPendingRows(const QList<data::LiveQuery*>& queries)
+{
+    try {
+        for (data::LiveQuery* query : queries)
+            query->postPending();
+    } catch (const data::DbError& e) {
+        if (!e.isRefusal())
+            throw;
+        return false;
+    } catch (const data::AbortError&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QList<data::LiveQuery*> openAreaDatasets(core::TdmLocalStore& s, int area)
 {
     QList<data::LiveQuery*> opened;
-    if (area == 0) {
+    // A row of the area the program refuses to post (a required value left blank, say) stays the
+    // current row, still in edit: moving to the bookmark would post it, be refused again and keep
+    // the user out of the area where it can be corrected.
+    const bool stayOnEditedRow = !postPendingRows(areaDatasets(s, area));
+    if (area == 0 && !stayOnEditedRow) {
         // The stone-description search list comes first, and only with a closed block list.
         if (!s.IB_QBlocks.isOpen())
             openIfClosed(s.IB_QSearchStoneDesc, opened);
@@ -114,7 +141,7 @@ QList<data::LiveQuery*> openAreaDatasets(core::TdmLocalStore& s, int area)
 
     const Bookmark mark = areaBookmark(s, area);
     // The schedules keep their current row when they were already open.
-    const bool restore = area != 5 || opened.contains(mark.query);
+    const bool restore = (area != 5 || opened.contains(mark.query)) && !stayOnEditedRow;
     if (mark.query && restore)
         restoreBookmark(*mark.query, *mark.setting);
     // A lookup opened after its key source had settled on a row goes to that row's key.

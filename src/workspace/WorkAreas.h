@@ -35,7 +35,8 @@ QList<data::LiveQuery*> areaDatasets(core::TdmLocalStore& store, int area);
 
 // Opens the datasets of the area that are not open yet, in the area's order, and moves its
 // master dataset to the bookmark its setting keeps (the schedules only when this call opened
-// them). A dataset that fails to open throws; nothing of the window has changed by then.
+// them). A row of the area still pending is posted first; when it is refused, no dataset is
+// moved and the area opens on that row, still in edit, for it to be corrected. A dataset that fails to open throws; nothing of the window has changed by then.
 // Returns the datasets this call opened, in order.
 QList<data::LiveQuery*> openAreaDatasets(core::TdmLocalStore& store, int area);
 

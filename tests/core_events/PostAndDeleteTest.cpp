@@ -29,6 +29,64 @@ TEST_F(EventsStore, WarehouseNameLosesItsCommas)
     }
 }
 
+// A block goes on a picking slip once: a second line of the same slip with that block is refused
+// when it is posted, naming the block, and stays for another block to be chosen; another slip
+// may move the same block, and a line may keep its own block.
+TEST_F(EventsStore, ABlockIsRefusedASecondLineOnTheSameSlip)
+{
+    run({"INSERT INTO TBLBLOCKPSRHEAD (BPSRHEADIND, BPSRHEADDESC, BPSRHEADSTATUS, BLOCKPSRHEADACTIVE) "
+         "VALUES (1, 'First', 'N', 'Y')",
+         "INSERT INTO TBLBLOCKPSRHEAD (BPSRHEADIND, BPSRHEADDESC, BPSRHEADSTATUS, BLOCKPSRHEADACTIVE) "
+         "VALUES (2, 'Second', 'N', 'Y')"});
+    LiveQuery& slips = dm.IB_QBlockPSRHead;
+    LiveQuery& lines = dm.IB_QBlockPSR;
+    openPair(slips, lines);
+    struct Case {
+        const char* name;
+        int slip;
+        int editLine;  // 0: a new line; else the n-th line of the slip (from 1) is changed
+        int block;
+        const char* refusal;  // nullptr: posted
+    };
+    const Case cases[] = {
+        {"first line", 1, 0, 1, nullptr},
+        {"another block", 1, 0, 2, nullptr},
+        {"the same block again", 1, 0, 1, "Block BLK1 is already on this slip"},
+        {"a line changed to a block the slip holds", 1, 2, 1, "Block BLK1 is already on this slip"},
+        {"a line keeping its own block", 1, 1, 1, nullptr},
+        {"the same block on another slip", 2, 0, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(slips.locate({QStringLiteral("BPSRHEADIND")}, {c.slip}));
+        if (c.editLine == 0) {
+            lines.append();
+        } else {
+            lines.fetchAll();
+            ASSERT_GE(lines.rowCount(), c.editLine);
+            lines.moveTo(c.editLine - 1);
+            lines.edit();
+        }
+        lines.setValue(QStringLiteral("LINKTOBLOCK"), c.block);
+        if (!c.refusal) {
+            EXPECT_NO_THROW(lines.post());
+            continue;
+        }
+        try {
+            lines.post();
+            ADD_FAILURE() << "posted";
+        } catch (const data::DbError& e) {
+            EXPECT_TRUE(e.isRefusal());
+            EXPECT_TRUE(e.text().startsWith(QLatin1String(c.refusal))) << e.text().toStdString();
+        }
+        EXPECT_NE(lines.state(), data::DatasetState::Browse);
+        lines.cancel();
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM TBLBLOCKPSR WHERE LINKTOBPSRHEAD = 1 AND LINKTOBLOCK = 1")).toInt(), 1);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM TBLBLOCKPSR WHERE LINKTOBPSRHEAD = 1")).toInt(), 2);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM TBLBLOCKPSR WHERE LINKTOBPSRHEAD = 2 AND LINKTOBLOCK = 1")).toInt(), 1);
+}
+
 // An estimate or schedule item posted without a comment takes the full name of the product chosen;
 // a comment typed stays.
 TEST_F(EventsStore, EmptyCommentTakesTheProductName)

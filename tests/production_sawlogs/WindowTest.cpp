@@ -1,6 +1,7 @@
 #include "SawLogFixture.h"
 
 #include "core/datamodule/events/UserMessages.h"
+#include "platform/data/DbError.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "production/common/DataReadout.h"
 #include "platform/dataui/LiveQueryModel.h"
@@ -79,6 +80,95 @@ TEST_F(SawLogTest, GangWindowListsComeBackAfterAReconnect)
     EXPECT_GT(list.rowCount(), 0);
     EXPECT_EQ(lines.rowCount(), lineCount);
     EXPECT_EQ(window.StaticText2->text(), total);
+}
+
+// A log line stored with a size far beyond today's bounds (kept from an older release or written
+// by another program) is listed with the block's other lines, whether the window opens on the
+// block or the block is chosen in the list, without a box; the panel shows that block, and the
+// size can be corrected in the grid and saved.
+TEST_F(SawLogTest, GangWindowListsAndCorrectsALineWithAnOversizedSize)
+{
+    struct Case {
+        const char* name;
+        const char* barcode;  // the list is in barcode order: before B1234 the window opens on it
+    };
+    const Case cases[] = {{"window opened on the block", "A1235"}, {"block chosen in the list", "C1235"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh({QStringLiteral("INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, BARCODENO, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, "
+                              "HEIGHT, LOGACTIVE, PARTIALVOL, STAGATT) VALUES (2, '1235', '%1', 7, 3000, 3000, 1000, -1, "
+                              "1, 'N')")
+                   .arg(QLatin1String(c.barcode)),
+               "INSERT INTO TBLGSLIST (GSREQIND, GSNO, LINKTOBLOCK, GLEN, GWID, GHT) VALUES (3, 1, 2, 2000, 1000, 300)",
+               "INSERT INTO TBLGSLIST (GSREQIND, GSNO, LINKTOBLOCK, GLEN, GWID, GHT) "
+               "VALUES (4, 2, 2, 99999999999, 3000, 1000)"});
+        RecordedFailures failures;
+        ui::ScriptedAsker asker;
+        {
+            TfrmSawLogItems window(desk->dm);
+            window.show();
+            data::LiveQuery& list = *window.vornGrid1->query();
+            data::LiveQuery& lines = *window.vornGrid2->query();
+            if (list.value(QStringLiteral("BLOCKIND")).toInt() != 2) {
+                ASSERT_TRUE(list.locate({QStringLiteral("BLOCKIND")}, {2}));
+            }
+            window.FormActivate();
+            EXPECT_EQ(window.IB_Text5->text(), QStringLiteral("1235"));
+            ASSERT_TRUE(lines.isOpen());
+            ASSERT_EQ(lines.rowCount(), 2);
+            ASSERT_TRUE(lines.locate({QStringLiteral("GSREQIND")}, {4}));
+            EXPECT_DOUBLE_EQ(lines.value(QStringLiteral("GLEN")).toDouble(), 99999999999.0);
+            EXPECT_TRUE(lines.value(QStringLiteral("VOLUME")).isNull());
+
+            lines.setTypedValue(QStringLiteral("GLEN"), 2000, QStringLiteral("Length"));
+            lines.post();
+            EXPECT_DOUBLE_EQ(lines.value(QStringLiteral("VOLUME")).toDouble(), 6.0);
+            desk->dm.IB_Transaction1.commit();
+        }
+        EXPECT_EQ(committed(QStringLiteral("SELECT GLEN FROM TBLGSLIST WHERE GSREQIND = 4")).toDouble(), 2000.0);
+        EXPECT_TRUE(failures.failures.isEmpty());
+        EXPECT_TRUE(asker.shown().isEmpty()) << texts(asker).join(QLatin1Char('/')).toStdString();
+    }
+}
+
+// The residual size boxes name themselves as the window captions them when they refuse a size.
+TEST_F(SawLogTest, GangWindowResidualBoxesNameTheirCaptions)
+{
+    fresh();
+    TfrmSawLogItems window(desk->dm);
+    window.resize(1000, 620);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const struct {
+        dataui::TIB_Edit* box;
+        const char* caption;
+    } cases[] = {{window.IB_EditRlength, "Length"}, {window.IB_EditRWidth, "Width"}, {window.IB_EditRHeight, "Height"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        ASSERT_TRUE(c.box->isEnabled());
+        RecordedFailures failures;
+        c.box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.box, QStringLiteral("-5"));
+        window.vornGrid2->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(failures.failures.isEmpty());
+        try {
+            std::rethrow_exception(failures.failures.first());
+        } catch (const data::DbError& e) {
+            EXPECT_EQ(e.text(), QStringLiteral("'-5' is out of range for %1: it must be more than 0 and at most 99999")
+                                    .arg(QLatin1String(c.caption)));
+        } catch (...) {
+            ADD_FAILURE() << "not a refusal";
+        }
+        // Back to the stored value before the next box.
+        c.box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c.box, Qt::Key_Delete);
+        window.vornGrid2->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+    }
 }
 
 // A part block proposes the whole residual block with its tag back; ticking and unticking the

@@ -1,10 +1,13 @@
 #include "MainFixture.h"
 
 #include "core/dbhandler/ApplicationHandler.h"
+#include "platform/data/DbError.h"
 #include "platform/dataui/TIB_Edit.h"
+#include "platform/dataui/TvornGrid.h"
 #include "workspace/SaveEdits.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -206,6 +209,55 @@ TEST_F(SaveEditsTest, ASaveStoppedByAConflictSaysSoAndKeepsTheEdits)
     dbhandler::FinalizeApplicationHandler();
 }
 
+// An edit of a sale that another user deleted meanwhile: the box says so in plain words, without
+// table or key names, and says what each button does; OK keeps the edit, Ignore throws it away
+// and the sale leaves the list.
+TEST_F(SaveEditsTest, AnEditOfASaleDeletedByAnotherUserIsExplainedPlainly)
+{
+    struct Case {
+        ui::ModalResult answer;
+        bool editKept;
+    };
+    const Case cases[] = {{ui::mrOk, true}, {ui::mrIgnore, false}};
+    dbhandler::InitializeApplicationHandler();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer == ui::mrOk ? "OK" : "Ignore");
+        core::LastPanel = 4;
+        connect();
+        TMain& main = open();
+        data::LiveQuery& sales = store_->IB_QBPSales;
+        ASSERT_GT(sales.rowCount(), 0);
+        const QVariant key = sales.value(QStringLiteral("BPSALESIND"));
+        {
+            auto other = db_.connect();
+            data::Transaction t(*other);
+            data::execute(t, QStringLiteral("DELETE FROM TBLBYPRODITEMS WHERE LINKTOBPSALE = ?"), {key});
+            data::execute(t, QStringLiteral("DELETE FROM TBLBYPRODSALES WHERE BPSALESIND = ?"), {key});
+            t.commit();
+        }
+        sales.setValue(QStringLiteral("BPSALESADDR"), QStringLiteral("1 Quarry Road"));
+        ui::ScriptedAsker asker({c.answer});
+        main.BtnSaveAsClick();
+        ASSERT_GE(asker.shown().size(), 1);
+        const ui::Box& box = asker.shown()[0];
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Another user has deleted this sale"))) << box.text.toStdString();
+        for (const char* hidden : {"TBL", "BPSALESIND", "record"})
+            EXPECT_FALSE(box.text.contains(QLatin1String(hidden))) << hidden;
+        EXPECT_TRUE(box.text.contains(QStringLiteral("OK: "))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("Ignore: "))) << box.text.toStdString();
+        EXPECT_EQ(box.buttons, (QList<ui::StdButton>{ui::StdButton::Ok, ui::StdButton::Ignore}));
+        EXPECT_EQ(sales.state() == data::DatasetState::Edit, c.editKept);
+        bool listed = false;
+        sales.fetchAll();
+        for (int row = 0; row < sales.rowCount(); ++row)
+            listed = listed || sales.value(row, sales.columnIndex(QStringLiteral("BPSALESIND"))) == key;
+        EXPECT_EQ(listed, c.editKept);
+        window_.reset();
+        store_.reset();
+    }
+    dbhandler::FinalizeApplicationHandler();
+}
+
 TEST_F(SaveEditsTest, ASaveOnALostConnectionSaysTheServerIsNotAvailable)
 {
     TMain& main = onSecondProduct();
@@ -234,6 +286,169 @@ TEST_F(SaveEditsTest, AnyOtherErrorPassesOnButTheWindowIsIdleAgain)
     EXPECT_THROW(main.BtnSaveAsClick(), std::runtime_error);
     EXPECT_TRUE(asker.shown().isEmpty());
     expectIdle(main);
+}
+
+// A value the program refuses to store, pending in a work area the user has left: "Save Edits"
+// and "Exit" say which area, list and row hold it and why, before the save is reported as not
+// done. "Exit" then stops: nothing is closed or lost, and no further box follows.
+TEST_F(SaveEditsTest, ARefusedRowIsNamedWithItsAreaListAndRow)
+{
+    struct Case {
+        int area;
+        data::LiveQuery core::TdmLocalStore::*query;
+        const char* column;
+        const char* place;  // area and list; the row follows
+        const char* idTitle;
+        const char* refusal;
+        bool exit;
+    };
+    const Case cases[] = {
+        {0, &core::TdmLocalStore::IB_QBlocks, "BLOCKNO", "Inventory, blocks", "No", "\"No\" is a required field", false},
+        {0, &core::TdmLocalStore::IB_QBlocks, "BLOCKNO", "Inventory, blocks", "No", "\"No\" is a required field", true},
+        {1, &core::TdmLocalStore::IB_QStockCodes, "STOCKCODENO", "Administration, stock codes", "Code No",
+         "\"Code No\" is a required field", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.place) + (c.exit ? ", Exit" : ", Save Edits"));
+        connect();
+        TMain& main = open();
+        main.openArea(c.area);
+        data::LiveQuery& q = (*store_).*c.query;
+        q.fetchAll();
+        ASSERT_GE(q.rowCount(), 3);
+        q.moveTo(2);
+        const QString old = q.value(QString::fromLatin1(c.column)).toString().trimmed();
+        const QVariant key = q.value(q.keyColumns().value(0));
+        q.setTypedValue(QString::fromLatin1(c.column), QVariant());
+        main.openArea(3);
+
+        ui::ScriptedAsker asker;
+        if (c.exit)
+            EXPECT_NO_THROW(main.acFileExitExecute());
+        else
+            main.BtnSaveAsClick();
+        ASSERT_EQ(asker.shown().size(), 2);
+        EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Edits Not Saved"));
+        const QString text = asker.shown()[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("%1, row 3 (%2 %3):").arg(QLatin1String(c.place), QLatin1String(c.idTitle), old)))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.refusal))) << text.toStdString();
+        EXPECT_EQ(asker.shown()[1].text, QStringLiteral("Caught exception at save point"));
+        EXPECT_TRUE(q.isOpen());
+        EXPECT_EQ(q.state(), data::DatasetState::Edit);
+        EXPECT_EQ(q.value(q.keyColumns().value(0)), key);
+        const data::ColumnInfo* info = q.columnInfo(q.columnIndex(QString::fromLatin1(c.column)));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(committed(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                .arg(info->field, info->relation, q.keyColumns().value(0)),
+                            {key})
+                      .toString()
+                      .trimmed(),
+                  old);
+        expectIdle(main);
+        window_.reset();
+        store_.reset();
+    }
+}
+
+// The autosave tick shows no box for a refusal the user has already been shown: the status bar
+// says what was not saved and where, the focus stays where the user is, the edits stay pending;
+// once the value is corrected the next tick saves everything.
+TEST_F(SaveEditsTest, TheAutosaveTickNotesARefusalInTheStatusBar)
+{
+    core::LastPanel = 0;
+    connect();
+    TMain& main = open();
+    main.resize(1400, 900);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    const auto tick = [&main] {
+        main.TransactionTimer->start(1);
+        QSignalSpy ticks(main.TransactionTimer, &QTimer::timeout);
+        EXPECT_TRUE(ticks.wait(2000));
+        main.TransactionTimer->stop();
+    };
+
+    struct Case {
+        const char* name;
+        bool blockNumber;  // else the estimate's title box
+        const char* note;  // what the status bar says after "Not saved automatically: "
+    };
+    const Case cases[] = {
+        {"blank block number", true, "Inventory, blocks, row 3 (No %1): \"No\" is a required field"},
+        {"letter the estimate title box cannot store", false, "Cannot transliterate character"},
+    };
+    data::LiveQuery& blocks = store_->IB_QBlocks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::ScriptedAsker asker;
+        QString note = QStringLiteral("Not saved automatically: ") + QString::fromLatin1(c.note);
+        std::function<void()> correct;
+        if (c.blockNumber) {
+            main.openArea(0);
+            blocks.fetchAll();
+            blocks.moveTo(2);
+            const QString old = blocks.value(QStringLiteral("BLOCKNO")).toString().trimmed();
+            note = note.arg(old);
+            blocks.setTypedValue(QStringLiteral("BLOCKNO"), QVariant());
+            EXPECT_THROW(blocks.moveTo(3), data::DbError);  // what the user is shown on leaving the row
+            correct = [&blocks] { blocks.setTypedValue(QStringLiteral("BLOCKNO"), QStringLiteral("AUTO1")); };
+        } else {
+            main.openArea(3);
+            dataui::TIB_Edit* title = nullptr;
+            for (dataui::TIB_Edit* edit : main.areaPanel(3)->findChildren<dataui::TIB_Edit*>())
+                if (edit->link().dataField() == QLatin1String("JSTITLE"))
+                    title = edit;
+            ASSERT_NE(title, nullptr);
+            title->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(title, Qt::Key_End);
+            QTest::keyClick(title, Qt::Key_Space);
+            QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u0142"));
+            QApplication::sendEvent(title, &letter);
+            main.vornGrid9->setFocus(Qt::MouseFocusReason);  // leaving the box shows the refusal
+            QCoreApplication::processEvents();
+            ASSERT_GE(asker.shown().size(), 1);
+            EXPECT_TRUE(asker.shown()[0].text.startsWith(QStringLiteral("Cannot transliterate"))) << asker.shown()[0].text.toStdString();
+            // The user goes on in the items grid.
+            main.vornGrid9->setFocus(Qt::MouseFocusReason);
+            QCoreApplication::processEvents();
+            correct = [title, &main] {
+                title->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(title, Qt::Key_End);
+                QTest::keyClick(title, Qt::Key_Backspace);
+                QTest::keyClick(title, Qt::Key_Backspace);
+                main.vornGrid9->setFocus(Qt::MouseFocusReason);
+                QCoreApplication::processEvents();
+            };
+        }
+        // Another edit, pending beside the refused one.
+        const QVariant warehouse = committed(QStringLiteral("SELECT MIN(WAREHOUSEIND) FROM TBLWAREHOUSE"));
+        store_->IB_QWarehouse.open();
+        ASSERT_TRUE(store_->IB_QWarehouse.locate({QStringLiteral("WAREHOUSEIND")}, {warehouse}));
+        const QString name = QStringLiteral("Tick %1").arg(QLatin1String(c.name).left(5));
+        store_->IB_QWarehouse.setValue(QStringLiteral("WAREHOUSE"), name);
+        asker.clear();
+        QWidget* focus = QApplication::focusWidget();
+
+        tick();
+        for (const ui::Box& box : asker.shown())
+            ADD_FAILURE() << "box shown: " << box.text.toStdString();
+        EXPECT_TRUE(main.statusText().startsWith(note)) << main.statusText().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_NE(committed(QStringLiteral("SELECT WAREHOUSE FROM TBLWAREHOUSE WHERE WAREHOUSEIND = ?"), {warehouse})
+                      .toString(),
+                  name);
+
+        correct();
+        asker.clear();
+        tick();
+        for (const ui::Box& box : asker.shown())
+            ADD_FAILURE() << "box shown after the correction: " << box.text.toStdString();
+        EXPECT_EQ(committed(QStringLiteral("SELECT WAREHOUSE FROM TBLWAREHOUSE WHERE WAREHOUSEIND = ?"), {warehouse})
+                      .toString(),
+                  name);
+    }
 }
 
 TEST_F(SaveEditsTest, TheAutosaveTimerSavesAndIsOffForAZeroInterval)

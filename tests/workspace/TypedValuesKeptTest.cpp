@@ -3,6 +3,8 @@
 // another row, "Save Edits" from the menu with the cell still open, or a switch to another area.
 #include "MainFixture.h"
 
+#include "core/settings/Settings.h"
+
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_Edit.h"
@@ -140,6 +142,73 @@ TEST_F(TypedValuesKept, EveryWayOfLeavingACellStoresTheTypedValue)
     }
     for (const ui::Box& box : asker.shown())
         ADD_FAILURE() << "box shown: " << box.text.toStdString();
+}
+
+// A row refused when the user leaves it (a required value blanked) stays in edit. The user goes
+// to another area and back: the area opens on that row, which is corrected there and saved. The
+// bookmark the area returns to names another row, as it does once the program has been left by
+// "Exit".
+TEST_F(TypedValuesKept, ARefusedRowIsReachedAgainThroughItsArea)
+{
+    struct Case {
+        int area;
+        const char* grid;
+        const char* column;
+        QString* bookmark;  // the setting the area returns to
+        const char* refusal;
+        const char* corrected;
+    };
+    const Case cases[] = {
+        {0, "vornGrid18", "BLOCKNO", &core::QBlockBM, "\"No\" is a required field", "TRAP0"},
+        {1, "vornGrid4", "STOCKCODENO", &core::QStockTypeBM, "\"Code No\" is a required field", "9901"},
+    };
+    ui::ScriptedAsker asker;
+    TMain& main = shown(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        asker.clear();
+        main.openArea(c.area);
+        auto* grid = main.findChild<dataui::TvornGrid*>(QString::fromLatin1(c.grid));
+        ASSERT_NE(grid, nullptr);
+        data::LiveQuery& q = *grid->query();
+        ASSERT_GE(q.rowCount(), 3);
+        q.moveTo(0);
+        *c.bookmark = q.bookmark();
+        q.moveTo(1);
+        const QVariant key = q.value(q.keyColumns().value(0));
+        const int column = grid->liveModel()->modelColumn(QString::fromLatin1(c.column));
+        ASSERT_GE(column, 0);
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(grid->liveModel()->index(1, column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        press(Qt::Key_Down);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].text, QString::fromLatin1(c.refusal));
+        ASSERT_EQ(q.state(), data::DatasetState::Edit);
+
+        main.openArea((c.area + 3) % 6);
+        asker.clear();
+        EXPECT_NO_THROW(main.openArea(c.area));
+        EXPECT_EQ(main.shownArea(), c.area);
+        EXPECT_EQ(q.value(q.keyColumns().value(0)), key);
+        EXPECT_EQ(q.state(), data::DatasetState::Edit);
+
+        // Corrected in its cell and saved.
+        const QString typed = QString::fromLatin1(c.corrected);
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(grid->liveModel()->index(q.currentRow(), column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        type(typed);
+        press(Qt::Key_Tab);
+        main.BtnSaveAsClick();
+        EXPECT_EQ(committedCell(q, QString::fromLatin1(c.column), key).toString().trimmed(), typed);
+        for (const ui::Box& box : asker.shown())
+            ADD_FAILURE() << "box shown: " << box.text.toStdString();
+    }
 }
 
 // Text typed into a box of the detail panel stays pending on the master row; Enter in the item

@@ -66,7 +66,8 @@ void TdmLocalStore::setupProjectDatasets()
     IB_QProjOffsEdit.setGeneratorLink(QStringLiteral("PROJOFFIND"), QStringLiteral("GEN_TBLPROJECTOFFICERS_PROJ"));
     IB_QProjOffsEdit.setDefaultOrder(QStringLiteral("OFFNAME"));
     IB_QProjOffsEdit.declareFlags({QStringLiteral("PROJOFFACTIVE")});
-    grid(IB_QProjOffsEdit, {{QStringLiteral("OFFNAME"), QStringLiteral("Name")}});
+    // Titled as the window heads the grid, so that a refused name is called what the user sees.
+    grid(IB_QProjOffsEdit, {{QStringLiteral("OFFNAME"), QStringLiteral("Project Officers")}});
     setWrites(IB_QProjOffsEdit, {QStringLiteral("TBLPROJECTOFFICERS"), QStringLiteral("PROJOFFIND"),
                                  {QStringLiteral("OFFNAME")}, QStringLiteral("PROJOFFCREATE"),
                                  QStringLiteral("PROJOFFUPDATE"), QStringLiteral("PROJOFFACTIVE")});

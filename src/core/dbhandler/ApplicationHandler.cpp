@@ -39,7 +39,9 @@ void TIB_ApplicationHandler_VCL::ResetColors(TColor windowColor)
 data::UpdateAction TIB_ApplicationHandler_VCL::HandleUpdateError(const data::UpdateConflict& conflict,
                                                                  data::UpdateAction aUpdateAction)
 {
-    const ConflictPrompt prompt = buildConflictPrompt(conflictCause(conflict), conflict);
+    const ConflictCause cause = conflictCause(conflict);
+    // A row another user deleted is told in plain words; every other failure as the pack words it.
+    const ConflictPrompt prompt = deletedRowPrompt(cause, conflict).value_or(buildConflictPrompt(cause, conflict));
     const ui::ModalResult answer = ui::ask(prompt.type, QString(), prompt.text, prompt.buttons);
     return conflictAction(answer, conflict.cachedUpdates, aUpdateAction);
 }

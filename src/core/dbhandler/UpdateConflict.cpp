@@ -3,6 +3,8 @@
 #include "core/dbhandler/Colors.h"
 #include "platform/data/DbError.h"
 
+#include <QHash>
+
 #include <ibase.h>
 
 namespace quarvo::dbhandler {
@@ -57,6 +59,54 @@ ConflictCause causeOfCode(intptr_t code)
     case isc_unique_key_violation: return ConflictCause::KeyViolation;
     default: return ConflictCause::Conflict;
     }
+}
+
+// What the office calls a row of a table, for the boxes that must not show table names.
+QString recordNoun(const QString& keyColumn)
+{
+    static const QHash<QString, QString> nouns{
+        {QStringLiteral("TBLBLOCK"), QStringLiteral("block")},
+        {QStringLiteral("TBLSLAB"), QStringLiteral("slab")},
+        {QStringLiteral("TBLITEM"), QStringLiteral("billet")},
+        {QStringLiteral("TBLTRANSACTIONBLOCK"), QStringLiteral("history entry")},
+        {QStringLiteral("TBLTRANSACTIONSLAB"), QStringLiteral("history entry")},
+        {QStringLiteral("TBLTRANSACTIONITEM"), QStringLiteral("history entry")},
+        {QStringLiteral("TBLPROJECT"), QStringLiteral("project")},
+        {QStringLiteral("TBLWORKORDER"), QStringLiteral("work order")},
+        {QStringLiteral("TBLPROJECTOFFICERS"), QStringLiteral("project officer")},
+        {QStringLiteral("TBLSTOCKCODE"), QStringLiteral("stock code")},
+        {QStringLiteral("TBLWAREHOUSE"), QStringLiteral("warehouse")},
+        {QStringLiteral("TBLAREA"), QStringLiteral("area")},
+        {QStringLiteral("TBLPRODUCTS"), QStringLiteral("product")},
+        {QStringLiteral("TBLPRODUCTITEMS"), QStringLiteral("cost line")},
+        {QStringLiteral("TBLESTIMATE"), QStringLiteral("estimate")},
+        {QStringLiteral("TBLESTITEM"), QStringLiteral("estimate item")},
+        {QStringLiteral("TBLJOBSCHEDULE"), QStringLiteral("schedule")},
+        {QStringLiteral("TBLJSITEM"), QStringLiteral("schedule item")},
+        {QStringLiteral("TBLBYPRODSALES"), QStringLiteral("sale")},
+        {QStringLiteral("TBLBYPRODITEMS"), QStringLiteral("sale item")},
+        {QStringLiteral("TBLGSREQUEST"), QStringLiteral("saw request")},
+        {QStringLiteral("TBLGSREQITEM"), QStringLiteral("request line")},
+        {QStringLiteral("TBLGSLIST"), QStringLiteral("log line")},
+        {QStringLiteral("TBLBSLIST"), QStringLiteral("log line")},
+        {QStringLiteral("TBLBLOCKPSRHEAD"), QStringLiteral("picking slip")},
+        {QStringLiteral("TBLBLOCKPSR"), QStringLiteral("slip line")},
+        {QStringLiteral("TBLADDPSREFDOC"), QStringLiteral("intake batch")},
+        {QStringLiteral("TBLADDPSTONE"), QStringLiteral("intake line")},
+    };
+    const QString table = keyColumn.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char('"')).toUpper();
+    return nouns.value(table, QStringLiteral("record"));
+}
+
+// Whether the conflict's row is gone from the server: as the details text judges it.
+bool rowDeleted(const data::UpdateConflict& row)
+{
+    if (!row.currentRowPresent)
+        return true;
+    for (const data::ConflictColumn& col : row.columns)
+        if (imageText(col.currentValue).has_value())
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -187,6 +237,29 @@ ConflictPrompt buildConflictPrompt(ConflictCause cause, const data::UpdateConfli
         p.buttons = {ui::StdButton::Ok};
     }
     p.buttons += extras;
+    return p;
+}
+
+std::optional<ConflictPrompt> deletedRowPrompt(ConflictCause cause, const data::UpdateConflict& conflict)
+{
+    if (cause != ConflictCause::Conflict || conflict.kind != data::UpdateKind::Modify || conflict.cachedUpdates
+        || !conflict.showLiveData || !rowDeleted(conflict))
+        return std::nullopt;
+    const QString noun = recordNoun(conflict.keyColumns.value(0));
+    ConflictPrompt p;
+    p.type = ui::BoxType::Error;
+    p.text = QStringLiteral("Another user has deleted this %1 since it was read, so your changes to it cannot be "
+                            "saved.")
+                 .arg(noun)
+             + crlf + crlf
+             + QStringLiteral("OK: go back to your changes. They cannot be saved while the %1 is gone; \"Cancel "
+                              "Updates\" discards them, with every other unsaved edit.")
+                   .arg(noun);
+    p.buttons = {ui::StdButton::Ok};
+    if (conflict.allowIgnore) {
+        p.text += crlf + QStringLiteral("Ignore: throw away your changes to this %1; it leaves the list.").arg(noun);
+        p.buttons.append(ui::StdButton::Ignore);
+    }
     return p;
 }
 

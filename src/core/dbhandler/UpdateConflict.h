@@ -32,6 +32,11 @@ QString conflictDetails(const data::UpdateConflict& row, bool showLiveData);
 // and showLiveData settings decide the text and the buttons.
 ConflictPrompt buildConflictPrompt(ConflictCause cause, const data::UpdateConflict& conflict);
 
+// The box for a change to a row that another user has deleted since it was read, in the office's
+// words: what happened to which kind of record, and what each button does. No table or key names.
+// nullopt for any other failure (the box of buildConflictPrompt serves those).
+std::optional<ConflictPrompt> deletedRowPrompt(ConflictCause cause, const data::UpdateConflict& conflict);
+
 // The update action for the user's answer; an answer without meaning keeps the current action.
 data::UpdateAction conflictAction(ui::ModalResult answer, bool cachedUpdates, data::UpdateAction current);
 

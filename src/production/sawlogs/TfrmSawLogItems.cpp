@@ -3,6 +3,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/globals/TransactionTypes.h"
 #include "core/settings/Settings.h"
+#include "platform/dataui/DataLink.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
 #include "platform/ui/GuardedSlot.h"
@@ -81,6 +82,8 @@ TfrmSawLogItems::TfrmSawLogItems(core::TdmLocalStore& store, QWidget* owner)
         edit->setDataField(column);
         edit->setPlaceholderText(hint);
         edit->setToolTip(hint);
+        // A refused value names the box as the window shows it, not the block's column.
+        dataui::setControlCaption(edit, hint);
         edit->setMaximumWidth(80);
         residual->addWidget(edit);
         return edit;

@@ -36,6 +36,26 @@ void IB_QWarehouseBeforePost(LiveQuery& warehouses)
         warehouses.setValue(QStringLiteral("WAREHOUSE"), QString(name).remove(QLatin1Char(',')));
 }
 
+void refuseBlockTwiceOnSlip(LiveQuery& lines)
+{
+    const QVariant block = lines.value(QStringLiteral("LINKTOBLOCK"));
+    const QVariant slip = lines.value(QStringLiteral("LINKTOBPSRHEAD"));
+    if (block.isNull() || slip.isNull())
+        return;
+    // The slip's other lines as this transaction sees them: saved, and posted but not yet saved.
+    const QVariant line = lines.value(QStringLiteral("BPSRIND"));
+    const QVariant blockNo = data::selectValue(
+        lines.transaction(),
+        QStringLiteral("SELECT FIRST 1 B.BLOCKNO FROM TBLBLOCKPSR L JOIN TBLBLOCK B ON B.BLOCKIND = L.LINKTOBLOCK "
+                       "WHERE L.LINKTOBPSRHEAD = ? AND L.LINKTOBLOCK = ? AND L.BPSRIND IS DISTINCT FROM ?"),
+        {slip, block, line});
+    if (blockNo.isNull())
+        return;
+    throw data::DbError::refusal(QStringLiteral("Block %1 is already on this slip: a block is moved once per slip. "
+                                                "Choose another block for this line.")
+                                     .arg(blockNo.toString().trimmed()));
+}
+
 void IB_QTransactionsBlockBeforeDelete(LiveQuery&)
 {
     const ui::ModalResult answer = ui::ask(ui::BoxType::Warning, QString(), kConfirmDeleteBlockEvent,

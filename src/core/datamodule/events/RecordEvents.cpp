@@ -101,6 +101,7 @@ void installRecordEvents(TdmLocalStore& dm)
     addHandler(dm.IB_QEstimateItems.beforePost, [m](LiveQuery& q) { commentFromProduct(q, m->IB_QProductTypeLookup); });
     addHandler(dm.IB_QJScheduleItems.beforePost, [m](LiveQuery& q) { commentFromProduct(q, m->IB_QProductTypeLookup2); });
     addHandler(dm.IB_QWarehouse.beforePost, IB_QWarehouseBeforePost);
+    addHandler(dm.IB_QBlockPSR.beforePost, refuseBlockTwiceOnSlip);
     addHandler(dm.IB_QTransactionsBlock.beforeDelete, IB_QTransactionsBlockBeforeDelete);
 }
 

@@ -79,6 +79,9 @@ void recalculateItemsOnMasterChange(TdmLocalStore& dm);
 // warehouse name.
 void commentFromProduct(data::LiveQuery& item, const data::LiveQuery& productLookup);
 void IB_QWarehouseBeforePost(data::LiveQuery& warehouses);
+// Refuses a slip line whose block another line of the same slip already moves: one block, one
+// movement per slip.
+void refuseBlockTwiceOnSlip(data::LiveQuery& lines);
 
 // Before a block event is deleted: asks, and abandons the delete silently unless the answer is Yes.
 void IB_QTransactionsBlockBeforeDelete(data::LiveQuery& events);

@@ -15,6 +15,17 @@ void setupLineWorkOrders(data::LiveQuery& q)
     grid(q, {{QStringLiteral("WONO"), QStringLiteral("Order No")}, {QStringLiteral("WORKORDER"), QString()}});
 }
 
+// The volume of a log line in cubic metres, at three decimals, from its sizes in millimetres. A
+// line whose sizes give more than the column holds (a size stored before sizes were bounded, or
+// by another program) shows no volume rather than making the block's whole log unreadable: the
+// line is listed, so that its sizes can be seen and corrected.
+QString lineVolume(const char* length, const char* width, const char* height)
+{
+    const QString volume = QStringLiteral("(%1/1000*%2/1000*%3/1000)")
+                               .arg(QLatin1String(length), QLatin1String(width), QLatin1String(height));
+    return QStringLiteral("CASE WHEN ABS(%1) < 999999.999 THEN CAST(F_FIXEDPOINT(%1,3) AS DECIMAL(9,3)) END").arg(volume);
+}
+
 }  // namespace
 
 void TdmLocalStore::setupSawLogDatasets()
@@ -70,9 +81,9 @@ void TdmLocalStore::setupSawLogDatasets()
         "TBLPROJECT.PROJIND=TBLGSLIST.LINKTOPROJ) AS LUPROJECT, (SELECT PROJNAME FROM TBLPROJECT WHERE "
         "TBLPROJECT.PROJIND=TBLGSLIST.LINKTOPROJ) AS PROJNAME, LINKTOPROJ, (SELECT WODESC FROM TBLWORKORDER WHERE "
         "TBLWORKORDER.WOIND=TBLGSLIST.LINKTOWO) AS WODESC, (SELECT WODESC FROM TBLWORKORDER WHERE "
-        "TBLWORKORDER.WOIND=TBLGSLIST.LINKTOWO) AS LUWORKORDER, LINKTOWO, GLEN, GWID, GHT, "
-        "CAST(F_FIXEDPOINT((GLEN/1000*GWID/1000*GHT/1000),3) AS DECIMAL(9,3)) VOLUME, GSLISTCREATE, GSLISTUPDATE, "
-        "GSLISTACTIVE FROM TBLGSLIST"));
+        "TBLWORKORDER.WOIND=TBLGSLIST.LINKTOWO) AS LUWORKORDER, LINKTOWO, GLEN, GWID, GHT, ")
+        + lineVolume("GLEN", "GWID", "GHT")
+        + QStringLiteral(" VOLUME, GSLISTCREATE, GSLISTUPDATE, GSLISTACTIVE FROM TBLGSLIST"));
     slabLines.setKeyColumns({QStringLiteral("GSREQIND")});
     slabLines.setGeneratorLink(QStringLiteral("GSREQIND"), QStringLiteral("GEN_TBLGSLIST_GSREQIND"));
     slabLines.setMasterLink(&dsBlockSawLog, {QStringLiteral("TBLGSLIST.LINKTOBLOCK=TBLBLOCK.BLOCKIND")});
@@ -152,8 +163,8 @@ void TdmLocalStore::setupSawLogDatasets()
         "TBLWORKORDER.WOIND=TBLBSLIST.LINKTOWO) AS LUWORKORDER, LINKTOWO, (SELECT JSTITLE FROM TBLJOBSCHEDULE WHERE "
         "TBLJOBSCHEDULE.JOBIND=TBLBSLIST.LINKTOJOBSCHED) AS LUJOBSCHEDULE, LINKTOJOBSCHED, BLEN, BWID, BHT, UNITNAME, "
         "LINKTOITEMNO, (SELECT ITEMID FROM TBLJSITEM WHERE TBLJSITEM.JSITEMIND=TBLBSLIST.LINKTOITEMNO) AS LUUNITNAME, "
-        "CAST(F_FIXEDPOINT((BLEN/1000*BWID/1000*BHT/1000),3) AS DECIMAL(9,3)) VOLUME, BSLISTCREATE, BSLISTUPDATE, "
-        "BSLISTACTIVE FROM TBLBSLIST"));
+        ) + lineVolume("BLEN", "BWID", "BHT")
+        + QStringLiteral(" VOLUME, BSLISTCREATE, BSLISTUPDATE, BSLISTACTIVE FROM TBLBSLIST"));
     billetLines.setKeyColumns({QStringLiteral("BSREQIND")});
     billetLines.setGeneratorLink(QStringLiteral("BSREQIND"), QStringLiteral("GEN_TBLBSLIST_BSREQIND"));
     billetLines.setMasterLink(&dsSlabSawLog, {QStringLiteral("TBLBSLIST.LINKTOSLAB=TBLSLAB.SLABIND")});
