@@ -26,7 +26,7 @@ protected:
     {
         con = db.open();
         con->executeImmediate(QStringLiteral(
-            "CREATE TABLE B (BID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10), GRP INTEGER, NAME VARCHAR(20))"));
+            "CREATE TABLE B (BID INTEGER NOT NULL PRIMARY KEY, CODE VARCHAR(10), GRP INTEGER NOT NULL, NAME VARCHAR(20))"));
         Transaction t(*con);
         execute(t, QStringLiteral(
                        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000) DO BEGIN "
@@ -89,6 +89,7 @@ TEST_F(LiveQueryLocateTest, LocatedRowScrollsUpAndDownThroughTheWholeListInItsOr
         {"middle", {QStringLiteral("CODE"), {}}, Pick::Place, 0.5},
         {"last row", {QStringLiteral("CODE"), {}}, Pick::Place, 1.0},
         {"descending order", {QStringLiteral("CODE DESC"), {}}, Pick::Place, 0.75},
+        {"descending on a column without nulls", {QStringLiteral("GRP DESC, NAME"), {}}, Pick::Place, 0.7},
         {"ordered by position", {QStringLiteral("2"), {}}, Pick::Place, 0.8},
         {"second of tied rows", {QStringLiteral("CODE"), {}}, Pick::TieSecond, 0.6},
         {"null sort value, nulls last", {QStringLiteral("CODE DESC"), {}}, Pick::NullCode, 0.0},

@@ -195,7 +195,8 @@ std::optional<ListOrder> ListOrder::of(const QString& order, const QVector<Colum
                 return std::nullopt;
         }
         term.expression = columnExpression(columns[term.column]);
-        if (term.expression.isEmpty())
+        term.nullable = columns[term.column].nullable;
+        if (term.expression.isEmpty() || (out.terms_.isEmpty() && term.descending && term.nullable))
             return std::nullopt;
         out.terms_ << term;
     }
@@ -214,7 +215,10 @@ QString ListOrder::chain(const QVariantList& values, const QString& prefix, QHas
         const QString p = QLatin1Char(':') + prefix + QString::number(i);
         if (!v.isNull())
             params.insert(prefix + QString::number(i), v);
-        // Nulls come first in an ascending order and last in a descending one.
+        // Nulls come first in an ascending order and last in a descending one; a column that
+        // holds none needs no condition for them.
+        const bool nulls = t.nullable && (i != 0 || firstNulls);
+        const QString orNull = nulls ? QStringLiteral(" OR ") + x + QStringLiteral(" IS NULL") : QString();
         QString after, before, equal;
         if (v.isNull()) {
             equal = x + QStringLiteral(" IS NULL");
@@ -222,19 +226,15 @@ QString ListOrder::chain(const QVariantList& values, const QString& prefix, QHas
             before = t.descending ? x + QStringLiteral(" IS NOT NULL") : kFalse;
         } else {
             equal = x + QStringLiteral(" = ") + p;
-            after = t.descending ? QLatin1Char('(') + x + QStringLiteral(" < ") + p + QStringLiteral(" OR ") + x
-                                       + QStringLiteral(" IS NULL)")
+            after = t.descending ? QLatin1Char('(') + x + QStringLiteral(" < ") + p + orNull + QLatin1Char(')')
                                  : x + QStringLiteral(" > ") + p;
             before = t.descending ? x + QStringLiteral(" > ") + p
-                     : (i == 0 && !firstNulls) ? x + QStringLiteral(" < ") + p
-                                               : QLatin1Char('(') + x + QStringLiteral(" < ") + p + QStringLiteral(" OR ")
-                                                     + x + QStringLiteral(" IS NULL)");
+                                  : QLatin1Char('(') + x + QStringLiteral(" < ") + p + orNull + QLatin1Char(')');
         }
         const QString beyond = includeGroup ? after : before;
         if (rest == kTrue && !v.isNull()) {
             // Group or beyond it in one comparison, which the server can serve from an index.
-            rest = t.descending ? QLatin1Char('(') + x + QStringLiteral(" <= ") + p + QStringLiteral(" OR ") + x
-                                      + QStringLiteral(" IS NULL)")
+            rest = t.descending ? QLatin1Char('(') + x + QStringLiteral(" <= ") + p + orNull + QLatin1Char(')')
                                 : x + QStringLiteral(" >= ") + p;
             continue;
         }

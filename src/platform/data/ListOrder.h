@@ -19,13 +19,16 @@ namespace quarvo::data {
 //
 // Only orders the conditions can express exactly are taken: every term a select column that
 // reads a table or view column (by position or name), ascending or descending with the
-// server's usual place for nulls (first ascending, last descending).
+// server's usual place for nulls (first ascending, last descending). A first term that goes
+// down and may hold nulls is not taken: its nulls, last in the list, cannot be named without a
+// condition that makes the server sort the rows instead of walking an index.
 class ListOrder {
 public:
     struct Term {
         int column = -1;     // index in the select's columns
         QString expression;  // the column as a WHERE clause names it
         bool descending = false;
+        bool nullable = true;  // the column may hold nulls (the server says so)
     };
 
     // Null when `order` (the text after ORDER BY) cannot be expressed this way.

@@ -264,30 +264,49 @@ int LiveQuery::fetchBefore(int rows)
                     startPlace << back->value(t.column);
         back->close();
     };
+    std::vector<const char*> read;
+    const auto readForward = [&](const QStringList& conditions) {
+        auto head = narrowedSelect(conditions, params, false);
+        while (head->fetch())
+            read.push_back(d->store.addFromMessage(head->rowBuffer().constData()));
+        head->close();
+    };
     const ListOrder::Term& lead = order->terms().front();
-    if (!lead.descending && !firstPlace.front().isNull()) {
-        // Rows whose first term is null come first in the list, so last going back: read apart,
-        // the other rows are walked back along an index.
-        readBack(order->before(firstPlace, QStringLiteral("HEAD_"), params, false));
-        if (seen < want)
-            readBack(lead.expression + QStringLiteral(" IS NULL"));
+    // Rows whose first term is null come first in an ascending list. The statements keep them
+    // apart: a condition "or null" would make the server sort instead of walking the index the
+    // whole list is read by, and rows that tie would come in another order.
+    const bool nullsApart = lead.nullable && !lead.descending && !firstPlace.front().isNull();
+    if (nullsApart) {
+        const QString nonNull = order->before(firstPlace, QStringLiteral("HEAD_"), params, false);
+        const QString isNull = lead.expression + QStringLiteral(" IS NULL");
+        readBack(nonNull);
+        if (seen == want && !startPlace.front().isNull()) {
+            readForward({nonNull, order->atOrAfter(startPlace, QStringLiteral("FROM_"), params)});
+        } else {
+            // Back to the rows with no value: they and every row after them up to the held ones.
+            if (seen < want)
+                readBack(isNull);
+            if (seen == 0) {
+                d->headMissing = false;
+                return 0;
+            }
+            readForward({isNull});
+            readForward({nonNull});
+            d->headMissing = false;
+        }
     } else {
         readBack(beforeFirst);
+        if (seen == 0) {
+            d->headMissing = false;
+            return 0;
+        }
+        QStringList conditions{beforeFirst};
+        if (seen == want)
+            conditions << order->atOrAfter(startPlace, QStringLiteral("FROM_"), params);
+        else
+            d->headMissing = false;  // fewer than asked for: these are all the rows before
+        readForward(conditions);
     }
-    if (seen == 0) {
-        d->headMissing = false;
-        return 0;
-    }
-    QStringList conditions{beforeFirst};
-    if (seen == want)
-        conditions << order->atOrAfter(startPlace, QStringLiteral("FROM_"), params);
-    else
-        d->headMissing = false;  // fewer than asked for: these are all the rows before
-    auto head = narrowedSelect(conditions, params, false);
-    std::vector<const char*> read;
-    while (head->fetch())
-        read.push_back(d->store.addFromMessage(head->rowBuffer().constData()));
-    head->close();
     if (read.empty()) {
         d->headMissing = false;
         return 0;

@@ -261,6 +261,18 @@ class TvornGrid::Header : public QHeaderView {
 public:
     Header(Qt::Orientation orientation, TvornGrid* grid) : QHeaderView(orientation, grid), grid_(grid) {}
 
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        // Room for the row indicator on whichever row is current, also a row the header's own
+        // measuring does not look at (far down a long list, or a list held from a row found by
+        // its key).
+        if (orientation() == Qt::Vertical && count() > 0)
+            size.setWidth(qMax(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("\u25B6"))
+                                                 + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this)));
+        return size;
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
