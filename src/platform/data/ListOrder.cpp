@@ -196,7 +196,7 @@ std::optional<ListOrder> ListOrder::of(const QString& order, const QVector<Colum
         }
         term.expression = columnExpression(columns[term.column]);
         term.nullable = columns[term.column].nullable;
-        if (term.expression.isEmpty() || (out.terms_.isEmpty() && term.descending && term.nullable))
+        if (term.expression.isEmpty())
             return std::nullopt;
         out.terms_ << term;
     }
@@ -232,6 +232,10 @@ QString ListOrder::chain(const QVariantList& values, const QString& prefix, QHas
                                   : QLatin1Char('(') + x + QStringLiteral(" < ") + p + orNull + QLatin1Char(')');
         }
         const QString beyond = includeGroup ? after : before;
+        if (rest == kTrue && v.isNull() && !t.descending) {
+            rest = kTrue;  // nulls come first going up: every row is in the group or after it
+            continue;
+        }
         if (rest == kTrue && !v.isNull()) {
             // Group or beyond it in one comparison, which the server can serve from an index.
             rest = t.descending ? QLatin1Char('(') + x + QStringLiteral(" <= ") + p + orNull + QLatin1Char(')')
@@ -250,9 +254,10 @@ QString ListOrder::chain(const QVariantList& values, const QString& prefix, QHas
     return rest;
 }
 
-QString ListOrder::atOrAfter(const QVariantList& values, const QString& prefix, QHash<QString, QVariant>& params) const
+QString ListOrder::atOrAfter(const QVariantList& values, const QString& prefix, QHash<QString, QVariant>& params,
+                             bool firstNulls) const
 {
-    return chain(values, prefix, params, true, true);
+    return chain(values, prefix, params, true, firstNulls);
 }
 
 QString ListOrder::before(const QVariantList& values, const QString& prefix, QHash<QString, QVariant>& params,

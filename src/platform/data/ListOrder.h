@@ -19,9 +19,9 @@ namespace quarvo::data {
 //
 // Only orders the conditions can express exactly are taken: every term a select column that
 // reads a table or view column (by position or name), ascending or descending with the
-// server's usual place for nulls (first ascending, last descending). A first term that goes
-// down and may hold nulls is not taken: its nulls, last in the list, cannot be named without a
-// condition that makes the server sort the rows instead of walking an index.
+// server's usual place for nulls (first ascending, last descending). Conditions that include
+// the nulls of the first term ("or null") make the server sort instead of walking an index, so
+// that rows tying in the order could come in another order: callers read those nulls apart.
 class ListOrder {
 public:
     struct Term {
@@ -38,8 +38,10 @@ public:
 
     // Conditions on the terms of a row whose values are `values` (one per term). Parameters are
     // named `prefix` + a number and their values added to `params`.
-    // Rows of that row's group or after it.
-    QString atOrAfter(const QVariantList& values, const QString& prefix, QHash<QString, QVariant>& params) const;
+    // Rows of that row's group or after it. Without `firstNulls`, the rows whose first term is
+    // null are left out (they come last in a descending order).
+    QString atOrAfter(const QVariantList& values, const QString& prefix, QHash<QString, QVariant>& params,
+                      bool firstNulls = true) const;
     // Rows strictly before that row's group. Without `firstNulls`, the rows whose first term is
     // null are left out (they come first in an ascending order: a condition without them lets
     // the server walk an index backwards from the row).

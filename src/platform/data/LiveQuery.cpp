@@ -492,6 +492,7 @@ void LiveQuery::openRows()
     d->seekSelect.reset();
     d->fetchConditions.clear();
     d->fetchParams.clear();
+    d->tailConditions.clear();
     d->headMissing = false;
     d->cursorOpen = true;
     d->serverRows = 0;
@@ -756,6 +757,16 @@ int LiveQuery::fetchMore(int rows)
     int added = 0;
     while (added < want) {
         if (!d->fetching->fetch()) {
+            if (!d->tailConditions.isEmpty()) {
+                // The rows from a found row on end with the rows that have no value to sort by.
+                d->fetchConditions = d->tailConditions;
+                d->tailConditions.clear();
+                d->resumeSelect.reset();
+                d->seekSelect = narrowedSelect(d->fetchConditions, d->fetchParams, false);
+                d->fetching = d->seekSelect.get();
+                d->serverRows = 0;
+                continue;
+            }
             d->cursorOpen = false;
             break;
         }

@@ -58,6 +58,9 @@ struct LiveQuery::Impl {
     // row's group), with the values of their parameters; empty for the plain select.
     QStringList fetchConditions;
     QHash<QString, QVariant> fetchParams;
+    // Read once those rows are done: the rows whose first sort column is null, last in a
+    // descending list (empty: none to read).
+    QStringList tailConditions;
     std::unique_ptr<Statement> seekSelect;
     // The prepared order as conditions can name it (checked once per preparation).
     bool orderChecked = false;

@@ -136,7 +136,11 @@ bool LiveQuery::seek(const QVector<int>& idx, const QVariantList& values, bool& 
     postFollowers();
     postPending();
     QHash<QString, QVariant> fromParams;
-    const QString fromGroup = order->atOrAfter(place, QStringLiteral("SEEK_"), fromParams);
+    // In a descending list the rows with no value in the first sort column come last: read
+    // apart, after the others (see ListOrder).
+    const ListOrder::Term& lead = order->terms().front();
+    const bool nullsLast = lead.descending && lead.nullable && !place.front().isNull();
+    const QString fromGroup = order->atOrAfter(place, QStringLiteral("SEEK_"), fromParams, !nullsLast);
     std::unique_ptr<Statement> rows = narrowedSelect({fromGroup}, fromParams, false);
 
     // Rows written in the running transaction are no longer held: a rollback must read the
@@ -156,6 +160,9 @@ bool LiveQuery::seek(const QVector<int>& idx, const QVariantList& values, bool& 
     d->fetching = d->seekSelect.get();
     d->fetchConditions = {fromGroup};
     d->fetchParams = fromParams;
+    d->tailConditions.clear();
+    if (nullsLast)
+        d->tailConditions << lead.expression + QStringLiteral(" IS NULL");
     d->cursorOpen = true;
     d->cursorCut = false;
     d->serverRows = 0;
@@ -301,8 +308,10 @@ int LiveQuery::fetchBefore(int rows)
             return 0;
         }
         QStringList conditions{beforeFirst};
+        // No row before the first held one has a null first term here: going down the nulls
+        // come last, and going up there is nothing before a null.
         if (seen == want)
-            conditions << order->atOrAfter(startPlace, QStringLiteral("FROM_"), params);
+            conditions << order->atOrAfter(startPlace, QStringLiteral("FROM_"), params, false);
         else
             d->headMissing = false;  // fewer than asked for: these are all the rows before
         readForward(conditions);
