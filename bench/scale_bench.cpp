@@ -11,6 +11,13 @@
 //   scale_bench audit-import DB FILE  "sample audit_import_mb": peak memory growth while the
 //                                     audit file is imported into DB (which the import changes)
 //   scale_bench audit-file DB FILE MB writes an audit file of about MB megabytes scanning DB's blocks
+//   scale_bench far-key DB            prints the key of a block at the end of the blocks list
+//   scale_bench row-floor DB KEY      "sample bookmark_floor_ms": that block's row read by its key
+//                                     with the client library alone (the list's statement)
+//   scale_bench far-search DB [RUN]   "sample far_search_ms": the blocks list opened, then typed
+//                                     search to the RFID of the last block, through the layer;
+//                                     "sample far_search_floor_ms": the found row read by its key
+//                                     with the client library alone
 //
 // Databases are host:path on a server (user SYSDBA, password from ISC_PASSWORD, default
 // masterkey). The lines written are "sample NAME VALUE" plus plain notes.
@@ -20,6 +27,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Firebird.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/SqlText.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "platform/ui/Asker.h"
@@ -38,6 +46,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace quarvo;
@@ -189,6 +198,87 @@ int runList(const QString& large, const QString& small, int run)
     return 0;
 }
 
+// The list's statement narrowed to one block by its key, run by the client library alone: what
+// reading that one row by its key costs.
+double rawReadByKey(data::Connection& con, const QString& listSql, qlonglong key)
+{
+    const QString sql = data::addConditions(listSql, {QStringLiteral("BLOCKIND = %1").arg(key)});
+    QElapsedTimer t;
+    t.start();
+    const qint64 rows = rawFetch(con, sql);
+    const double ms = msSince(t);
+    if (rows != 1)
+        std::fprintf(stderr, "reading block %lld by its key gave %lld rows\n", key, static_cast<long long>(rows));
+    return ms;
+}
+
+// The last block of the blocks list in its default order (the RFID) and that RFID.
+std::pair<qlonglong, QString> lastBlock(data::Connection& con)
+{
+    data::Transaction t(con, data::Isolation::ReadCommitted, true);
+    data::Statement s(t);
+    s.prepare(QStringLiteral("SELECT FIRST 1 BLOCKIND, RFID FROM TBLBLOCKV ORDER BY 2 DESC"));
+    s.execute();
+    if (!s.fetch())
+        return {0, {}};
+    return {s.value(0).toLongLong(), s.value(1).toString()};
+}
+
+int runFarKey(const QString& target)
+{
+    data::Connection con;
+    setTarget(con, target);
+    con.connect();
+    std::printf("%lld\n", lastBlock(con).first);
+    return 0;
+}
+
+int runRowFloor(const QString& target, qlonglong key)
+{
+    auto store = connectStore(target);
+    store->IB_QBlocks.open();  // prepares the list's statement as the program does
+    const QString sql = store->IB_QBlocks.preparedSql();
+    store->IB_QBlocks.close();
+    rawReadByKey(store->IB_Connection1, sql, key);  // once untimed: the same cache for every run
+    const double ms = rawReadByKey(store->IB_Connection1, sql, key);
+    std::printf("block %lld read by its key with the client library: %.2f ms\n", key, ms);
+    sample("bookmark_floor_ms", ms);
+    return 0;
+}
+
+int runFarSearch(const QString& target, int run)
+{
+    auto store = connectStore(target);
+    data::LiveQuery& blocks = store->IB_QBlocks;
+    const auto [lastKey, rfid] = lastBlock(store->IB_Connection1);
+    blocks.open();
+    const QString sql = blocks.preparedSql();
+    double search = 0, floor = 0;
+    qlonglong found = 0;
+    auto viaLayer = [&] {
+        QElapsedTimer t;
+        t.start();
+        if (!blocks.incrementalSearch(rfid))
+            std::fprintf(stderr, "typed search for %s found no block\n", qPrintable(rfid));
+        search = msSince(t);
+        found = blocks.value(QStringLiteral("BLOCKIND")).toLongLong();
+    };
+    auto viaClient = [&] { floor = rawReadByKey(store->IB_Connection1, sql, found ? found : lastKey); };
+    if (run % 2) {
+        viaClient();
+        viaLayer();
+    } else {
+        viaLayer();
+        viaClient();
+    }
+    std::printf("typed search to RFID %s (block %lld, last %lld): %.2f ms, %d rows held, %.1f MB of rows; "
+                "that row by its key with the client library %.2f ms\n",
+                qPrintable(rfid), found, lastKey, search, blocks.rowCount(), blocks.bufferBytes() / 1048576.0, floor);
+    sample("far_search_ms", search);
+    sample("far_search_floor_ms", floor);
+    return 0;
+}
+
 // Runs a report command, then closes its preview and waits until the window is gone. Returns the
 // process memory while the preview was open (0 when it did not open).
 double openAndClosePreview(data::Transaction& transaction, const QString& command, const QString& cls,
@@ -312,12 +402,18 @@ int main(int argc, char** argv)
             return writeAuditFile(args[2], args[3], args[4].toDouble());
         if (mode == QLatin1String("audit-import") && args.size() >= 4)
             return runAuditImport(args[2], args[3]);
+        if (mode == QLatin1String("far-key") && args.size() >= 3)
+            return runFarKey(args[2]);
+        if (mode == QLatin1String("row-floor") && args.size() >= 4)
+            return runRowFloor(args[2], args[3].toLongLong());
+        if (mode == QLatin1String("far-search") && args.size() >= 3)
+            return runFarSearch(args[2], args.value(3, QStringLiteral("0")).toInt());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scale_bench: %s\n", e.what());
         return 1;
     }
     std::fprintf(stderr,
                  "usage: scale_bench list LARGE SMALL [RUN] | report-memory DB | audit-file DB FILE MB | "
-                 "audit-import DB FILE\n");
+                 "audit-import DB FILE | far-key DB | row-floor DB KEY | far-search DB [RUN]\n");
     return 2;
 }

@@ -5,6 +5,10 @@
    IX_TBLBLOCK_RFIDSHORT carries exactly the short RFID that the blocks view gives as RFID (its
    column 2, the blocks list's default order); a change to that view column must change it too. */
 CREATE INDEX IX_TBLBLOCK_RFIDSHORT ON TBLBLOCK COMPUTED BY (SUBSTRING(COALESCE(RFID, '') FROM 12 FOR 5));
+/* The same short RFID from the last block back: the list shown from a block far down (a stored
+   bookmark, a search) reads the blocks just above the ones it shows newest first when the user
+   scrolls up, and the descending RFID order starts from it as well. */
+CREATE DESCENDING INDEX IX_TBLBLOCK_RFIDSHORT_DESC ON TBLBLOCK COMPUTED BY (SUBSTRING(COALESCE(RFID, '') FROM 12 FOR 5));
 /* Estimates and schedules, newest number first. */
 CREATE DESCENDING INDEX IX_TBLESTIMATE_JSNO_DESC ON TBLESTIMATE (JSNO);
 CREATE DESCENDING INDEX IX_TBLJOBSCHEDULE_JSNO_DESC ON TBLJOBSCHEDULE (JSNO);

@@ -148,3 +148,62 @@ TEST_F(ModelTest, DateOnlyTimestampShowsAndTakesTheDateAlone)
     EXPECT_EQ(stored(QStringLiteral("STAMP"), 2).toDateTime(), QDateTime(QDate(2026, 5, 9), QTime(13, 45)));
     query->close();
 }
+
+TEST_F(ModelTest, GridOnAFarRowReadsTheRowsAboveAsItScrollsUp)
+{
+    makeRows(5000);
+    query->setFetchBlock(50);
+    TvornGrid grid;
+    grid.resize(500, 400);
+    grid.setDataSource(source.get());
+    query->open();
+    grid.show();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(query->locate({QStringLiteral("ID")}, {4000}));
+    QCoreApplication::processEvents();
+    EXPECT_LE(query->rowCount(), 200);  // not the 3999 rows before it
+    // Checked from here on (the tester reads to the end of the list, not above it).
+    QAbstractItemModelTester tester(grid.liveModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto shownId = [&](int row) {
+        return grid.liveModel()->data(grid.liveModel()->index(row, grid.liveModel()->modelColumn(QStringLiteral("ID"))));
+    };
+    auto consistent = [&] {
+        if (grid.liveModel()->rowCount() != query->rowCount())
+            return false;
+        for (int r = 0; r < query->rowCount(); r += 37)
+            if (shownId(r).toInt() != query->value(r, 0).toInt())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(consistent());
+    EXPECT_EQ(query->value(QStringLiteral("ID")).toInt(), 4000);
+    EXPECT_EQ(grid.currentIndex().row(), query->currentRow());
+
+    // Scrolled to the top again and again: the rows above come, the rows shown stay on screen.
+    for (int step = 0; step < 5; ++step) {
+        const int topRow = grid.rowAt(0);
+        const int topId = shownId(topRow).toInt();
+        grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->minimum());
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(consistent()) << step;
+        EXPECT_EQ(query->value(QStringLiteral("ID")).toInt(), 4000) << step;
+        EXPECT_EQ(grid.currentIndex().row(), query->currentRow()) << step;
+        EXPECT_EQ(shownId(grid.rowAt(0)).toInt(), shownId(0).toInt() + grid.rowAt(0)) << step;
+        EXPECT_LT(shownId(grid.rowAt(0)).toInt(), topId) << step;
+        EXPECT_EQ(shownId(0).toInt(), query->value(0, 0).toInt());
+        EXPECT_EQ(shownId(query->rowCount() - 1).toInt() - shownId(0).toInt(), query->rowCount() - 1);
+    }
+    EXPECT_TRUE(query->canFetchBefore());
+
+    // Ctrl+Home: the list's first row.
+    grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(query->value(QStringLiteral("ID")).toInt(), 1);
+    EXPECT_EQ(query->currentRow(), 0);
+    EXPECT_FALSE(query->canFetchBefore());
+    EXPECT_TRUE(consistent());
+    query->close();
+}

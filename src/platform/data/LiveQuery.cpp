@@ -56,6 +56,7 @@ LiveQuery::LiveQuery(Transaction& transaction, QObject* parent)
     auto rowsChanged = [this] { d->sortedRows = 0; };
     connect(this, &LiveQuery::rowsReset, this, rowsChanged);
     connect(this, &LiveQuery::rowInserted, this, rowsChanged);
+    connect(this, &LiveQuery::rowsPrepended, this, rowsChanged);
     connect(this, &LiveQuery::rowRemoved, this, rowsChanged);
     connect(this, &LiveQuery::rowChanged, this, rowsChanged);
 }
@@ -475,6 +476,7 @@ void LiveQuery::openRows()
             c.name = c.name.toUpper();
         d->rowReader.reset();
         d->resumeSelect.reset();
+        d->orderChecked = false;
         prepared_ = true;
     }
     QVariantList values;
@@ -487,6 +489,11 @@ void LiveQuery::openRows()
     d->blobValues.clear();
     d->select->execute(values);
     d->fetching = d->select.get();
+    d->seekSelect.reset();
+    d->fetchConditions.clear();
+    d->fetchParams.clear();
+    d->tailConditions.clear();
+    d->headMissing = false;
     d->cursorOpen = true;
     d->serverRows = 0;
     d->cursorCut = false;
@@ -529,6 +536,8 @@ void LiveQuery::releaseCursor()
         d->cursorCut = true;
     if (d->select)
         d->select->close();
+    if (d->seekSelect)
+        d->seekSelect->close();
     if (d->resumeSelect)
         d->resumeSelect->close();
     d->cursorOpen = false;
@@ -629,14 +638,16 @@ void LiveQuery::resumeCursor()
 {
     const qint64 skip = d->resumeFrom;
     d->resumeFrom = -1;
-    QVariantList values;
-    for (const QString& name : d->selectParams)
-        values << selectParamValue(name);
+    // The statement the rows came from: the select, or the select narrowed to the rows from a
+    // found row's group on.
+    const PositionalSql from = toPositional(d->fetchConditions.isEmpty() ? preparedSql_
+                                                                         : addConditions(preparedSql_, d->fetchConditions));
+    QVariantList values = paramValues(from.params, d->fetchParams);
     if (!d->resumeSelect || !d->resumeSelect->prepared()) {
         d->resumeSelect.reset();
         auto resumed = std::make_unique<Statement>(*transaction_);
         try {
-            resumed->prepare(toPositional(preparedSql_).sql + QStringLiteral(" OFFSET ? ROWS"));
+            resumed->prepare(from.sql + QStringLiteral(" OFFSET ? ROWS"));
             d->resumeSelect = std::move(resumed);
         } catch (const DbError&) {
             // A select that takes no OFFSET (it has its own ROWS or FIRST): read from its start
@@ -649,10 +660,11 @@ void LiveQuery::resumeCursor()
         d->fetching = d->resumeSelect.get();
         d->serverRows = skip;
     } else {
-        d->select->execute(values);
-        d->fetching = d->select.get();
+        Statement* again = d->seekSelect ? d->seekSelect.get() : d->select.get();
+        again->execute(values);
+        d->fetching = again;
         d->serverRows = 0;
-        for (; d->serverRows < skip && d->select->fetch(); ++d->serverRows) {
+        for (; d->serverRows < skip && again->fetch(); ++d->serverRows) {
         }
     }
     d->cursorOpen = true;
@@ -745,6 +757,16 @@ int LiveQuery::fetchMore(int rows)
     int added = 0;
     while (added < want) {
         if (!d->fetching->fetch()) {
+            if (!d->tailConditions.isEmpty()) {
+                // The rows from a found row on end with the rows that have no value to sort by.
+                d->fetchConditions = d->tailConditions;
+                d->tailConditions.clear();
+                d->resumeSelect.reset();
+                d->seekSelect = narrowedSelect(d->fetchConditions, d->fetchParams, false);
+                d->fetching = d->seekSelect.get();
+                d->serverRows = 0;
+                continue;
+            }
             d->cursorOpen = false;
             break;
         }
@@ -821,6 +843,13 @@ bool LiveQuery::moveTo(int row)
 {
     if (!isOpen())
         return false;
+    // Above the first held row: the rows before it are read first.
+    while (row < 0 && d->headMissing) {
+        const int added = fetchBefore(qMax(fetchBlock_, -row));
+        if (added == 0)
+            break;
+        row += added;
+    }
     while (row >= rowCount() && canFetchMore())
         if (fetchMore() == 0 && !canFetchMore())
             break;
@@ -848,6 +877,8 @@ bool LiveQuery::moveTo(int row)
 
 void LiveQuery::first()
 {
+    if (isOpen() && d->headMissing)
+        reopenFromStart();
     moveTo(0);
     bof_ = true;
 }
@@ -905,15 +936,36 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
     QVector<bool> fast(idx.size());
     for (int k = 0; k < idx.size(); ++k)
         fast[k] = idx[k] < d->columns.size() && d->store.packValue(idx[k], values.value(k), packed[k]);
-    for (int r = 0;; ++r) {
-        if (!fetchUpTo(*this, r))
-            return false;
+    const auto matches = [&](int r) {
         const bool plain = rowIsPlain(r);
         bool match = true;
         for (int k = 0; k < idx.size() && match; ++k)
             match = plain && fast[k] ? d->store.holds(d->rows[static_cast<size_t>(r)], idx[k], packed[k])
                                      : sameValue(value(r, idx[k]), values.value(k));
-        if (match) {
+        return match;
+    };
+    // The rows held first. When the list is held from a found row, an earlier row holding the
+    // same values may sit before the held ones; only a key names one row.
+    if (!d->headMissing || columns == keyColumns_)
+        for (int r = 0; r < rowCount(); ++r)
+            if (matches(r)) {
+                moveTo(r);
+                return true;
+            }
+    if (!canFetchMore() && !d->headMissing)
+        return false;
+    bool found = false;
+    if (seek(idx, values, found))
+        return found;
+    int from = rowCount();
+    if (d->headMissing) {
+        reopenFromStart();
+        from = 0;
+    }
+    for (int r = from;; ++r) {
+        if (!fetchUpTo(*this, r))
+            return false;
+        if (matches(r)) {
             moveTo(r);
             return true;
         }
@@ -984,29 +1036,46 @@ bool LiveQuery::incrementalSearch(const QString& text)
     for (const QChar ch : text)
         latin1 = latin1 && ch.unicode() < 256;
     const QByteArray prefix = latin1 ? text.toLatin1() : QByteArray();
-    int from = 0;
-    if (textColumn && latin1 && state_ == DatasetState::Browse) {
-        // Rows in ascending order of the column (as a title order leaves them) are halved.
-        const int found = searchSortedRows(c, prefix);
-        if (found >= 0) {
-            moveTo(found);
-            return true;
+    const auto matches = [&](int r) {
+        if (textColumn && latin1 && rowIsPlain(r))
+            return d->store.textStartsWith(d->rows[static_cast<size_t>(r)], c, prefix);
+        const QVariant v = value(r, c);
+        return !v.isNull() && v.toString().startsWith(text, Qt::CaseInsensitive);
+    };
+    // The held rows answer when they start the list; rows held from a found row may have a
+    // match before them.
+    if (!d->headMissing) {
+        int from = 0;
+        if (textColumn && latin1 && state_ == DatasetState::Browse) {
+            // Rows in ascending order of the column (as a title order leaves them) are halved.
+            const int found = searchSortedRows(c, prefix);
+            if (found >= 0) {
+                moveTo(found);
+                return true;
+            }
+            if (found == -1)
+                from = rowCount();  // none of the buffered rows matches: only rows to come may
         }
-        if (found == -1)
-            from = rowCount();  // none of the buffered rows matches: only rows to come may
+        for (int r = from; r < rowCount(); ++r)
+            if (matches(r)) {
+                moveTo(r);
+                return true;
+            }
+        if (!canFetchMore())
+            return false;
+    }
+    bool found = false;
+    if (searchOnServer(c, text, found))
+        return found;
+    int from = rowCount();
+    if (d->headMissing) {
+        reopenFromStart();
+        from = 0;
     }
     for (int r = from;; ++r) {
         if (!fetchUpTo(*this, r))
             return false;
-        if (textColumn && latin1 && rowIsPlain(r)) {
-            if (d->store.textStartsWith(d->rows[static_cast<size_t>(r)], c, prefix)) {
-                moveTo(r);
-                return true;
-            }
-            continue;
-        }
-        const QVariant v = value(r, c);
-        if (!v.isNull() && v.toString().startsWith(text, Qt::CaseInsensitive)) {
+        if (matches(r)) {
             moveTo(r);
             return true;
         }

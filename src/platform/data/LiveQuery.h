@@ -20,6 +20,7 @@ namespace quarvo::data {
 class DataSource;
 class DbError;
 class FetchProgress;
+class ListOrder;
 enum class UpdateKind;
 class RowStore;
 class Transaction;
@@ -191,6 +192,13 @@ public:
     int fetchBlock() const { return fetchBlock_; }
     // Whether the cursor may hold more rows than buffered.
     bool canFetchMore() const;
+    // Whether rows before the first buffered one may exist unread: the list was positioned on
+    // a row found by its key (locate, bookmark, typed search) without reading the rows before.
+    bool canFetchBefore() const;
+    // Reads up to about `rows` rows (a block when 0) just before the first buffered one and puts
+    // them in front (whole groups of rows that tie in the order, so a block may hold more);
+    // the rows already held are renumbered after them (rowsPrepended). Returns how many.
+    int fetchBefore(int rows = 0);
     // Fetches up to `rows` more rows (a block when 0); returns how many were added.
     int fetchMore(int rows = 0);
     void fetchAll();
@@ -211,13 +219,18 @@ public:
     bool isEmpty() const { return rowCount() == 0; }
     bool bof() const { return bof_; }
     bool eof() const { return eof_; }
-    // Moves the current row (fetching as needed); posts a pending edit first.
+    // Moves the current row (fetching as needed, also rows before the first buffered one for
+    // a negative row); posts a pending edit first.
     bool moveTo(int row);
     void first();
     void next();
     void prior();
     void last();
-    // Finds the first row whose key columns hold `keys`, fetching as needed; moves there.
+    // Finds the first row whose columns hold `values` and moves there. A row not yet buffered is
+    // found by the server: the list is then held from that row's place on (the rows before it
+    // are read when asked for), so the cost does not grow with the rows before it. Lists the
+    // server cannot position that way (an order on expressions, a client-side filter, a lookup)
+    // are fetched up to the row.
     bool locate(const QStringList& columns, const QVariantList& values);
 
     // --- incremental search ----------------------------------------------------------------
@@ -325,6 +338,8 @@ signals:
     // Every row may have changed (re-read, order changed).
     void rowsReset();
     void rowsAppended(int first, int last);
+    // `count` rows were put before the first buffered one; every row number grew by `count`.
+    void rowsPrepended(int count);
     void rowInserted(int row);
     void rowRemoved(int row);
     void rowChanged(int row);
@@ -344,6 +359,24 @@ private:
     void refreshKeepingRows(bool committed);
     // Executes the select again past the rows already held.
     void resumeCursor();
+    // The order of the prepared select as conditions can name it, when the list may be held
+    // from a row found by the server; null otherwise.
+    const ListOrder* seekOrder();
+    // The prepared select narrowed by `conditions` (whose parameters `params` names), in the
+    // list's order or reversed, executed in this query's transaction.
+    std::unique_ptr<Statement> narrowedSelect(const QStringList& conditions, const QHash<QString, QVariant>& params,
+                                              bool reversed);
+    // Values for the named parameters of a statement: `params` first, else the select's own.
+    QVariantList paramValues(const QStringList& names, const QHash<QString, QVariant>& params) const;
+    // Finds the first row holding `values` in columns `idx` through the server and holds the
+    // list from its group on. False when the list cannot be positioned that way (the caller
+    // then scans); `found` tells whether such a row exists.
+    bool seek(const QVector<int>& idx, const QVariantList& values, bool& found);
+    // Typed search through the server: the first row whose text column starts with `text`,
+    // ignoring case. False when the server cannot do it for this list and column.
+    bool searchOnServer(int column, const QString& text, bool& found);
+    // Reads the list again from its first row (a list held from a row found by its key).
+    void reopenFromStart();
     // Text naming a buffered row by its key columns.
     QString rowKeyText(const char* row) const;
     // Marks the query closed with no current row and tells its users so.

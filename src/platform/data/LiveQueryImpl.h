@@ -3,6 +3,7 @@
 // Internal state of a live query, shared by its source files.
 
 #include "platform/data/DataSource.h"
+#include "platform/data/ListOrder.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/UiHandler.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -49,6 +51,20 @@ struct LiveQuery::Impl {
     bool cursorCut = false;
     // Where to resume the cut cursor when more rows are asked for (-1: nothing to resume).
     qint64 resumeFrom = -1;
+    // The list is held from a row the server found (not from its first row): rows before the
+    // first held one may exist and are read on demand.
+    bool headMissing = false;
+    // Conditions narrowing the select the rows come from (the held rows start at a found
+    // row's group), with the values of their parameters; empty for the plain select.
+    QStringList fetchConditions;
+    QHash<QString, QVariant> fetchParams;
+    // Read once those rows are done: the rows whose first sort column is null, last in a
+    // descending list (empty: none to read).
+    QStringList tailConditions;
+    std::unique_ptr<Statement> seekSelect;
+    // The prepared order as conditions can name it (checked once per preparation).
+    bool orderChecked = false;
+    std::optional<ListOrder> order;
     // Keys of the held rows that a resumed cursor may send again (rows were inserted or
     // deleted, so its position is not exact); its rows with these keys are skipped.
     QSet<QString> resumeSkip;

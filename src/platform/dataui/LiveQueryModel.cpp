@@ -104,6 +104,24 @@ void LiveQueryModel::attach(data::LiveQuery* query)
                 pendingAppended_ += last - first + 1;
             flushPending();
         });
+        connect(query_, &data::LiveQuery::rowsPrepended, this, [this](int count) {
+            // Rows read before the first shown one: shown above it, the shown rows keep their
+            // place below them. While the views are being told of another change, read anew.
+            if (notifying_ || pendingAppended_ > 0 || needsReset_ || pendingShift_ != 0) {
+                needsReset_ = true;
+                flushPending();
+                return;
+            }
+            notifying_ = true;
+            // Until the views know, their row r is the query's row r + count.
+            pendingPrepended_ = count;
+            beginInsertRows({}, 0, count - 1);
+            shownRows_ += count;
+            pendingPrepended_ = 0;
+            endInsertRows();
+            notifying_ = false;
+            flushPending();
+        });
         connect(query_, &data::LiveQuery::rowInserted, this, [this](int row) { tellRowShift(row, +1); });
         connect(query_, &data::LiveQuery::rowRemoved, this, [this](int row) { tellRowShift(row, -1); });
         connect(query_, &data::LiveQuery::rowChanged, this, [this](int row) {
@@ -112,7 +130,8 @@ void LiveQueryModel::attach(data::LiveQuery* query)
         });
         connect(query_, &data::LiveQuery::currentRowChanged, this, &LiveQueryModel::currentRowChanged);
         connect(query_, &data::LiveQuery::stateChanged, this, [this] {
-            emit headerDataChanged(Qt::Vertical, 0, qMax(0, shownRows_ - 1));
+            if (shownRows_ > 0)  // no rows (a closed query): no row title to change
+                emit headerDataChanged(Qt::Vertical, 0, shownRows_ - 1);
         });
         connect(query_, &QObject::destroyed, this, [this] { reset(); });
     }
@@ -190,6 +209,8 @@ data::DataSource* LiveQueryModel::lookupSource(const QString& column) const
 
 int LiveQueryModel::queryRow(int row) const
 {
+    if (pendingPrepended_ > 0)
+        return row + pendingPrepended_;
     if (pendingShift_ == 0 || row < pendingRow_)
         return row;
     if (pendingShift_ > 0)

@@ -90,6 +90,7 @@ private:
     bool notifying_ = false;
     int pendingRow_ = -1;   // a row the query inserted or removed before the views were told
     int pendingShift_ = 0;  // +1 inserted, -1 removed, 0 none
+    int pendingPrepended_ = 0;  // rows the query put before its first ones, the views not yet told
     bool allColumns_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/data/DataSource.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/ServerCall.h"
 #include "platform/dataui/ControlColors.h"
 #include "platform/dataui/DateText.h"
 #include "platform/dataui/DisplayFormat.h"
@@ -260,6 +261,18 @@ class TvornGrid::Header : public QHeaderView {
 public:
     Header(Qt::Orientation orientation, TvornGrid* grid) : QHeaderView(orientation, grid), grid_(grid) {}
 
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        // Room for the row indicator on whichever row is current, also a row the header's own
+        // measuring does not look at (far down a long list, or a list held from a row found by
+        // its key).
+        if (orientation() == Qt::Vertical && count() > 0)
+            size.setWidth(qMax(size.width(), fontMetrics().horizontalAdvance(QStringLiteral("\u25B6"))
+                                                 + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this)));
+        return size;
+    }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
@@ -329,6 +342,12 @@ TvornGrid::TvornGrid(QWidget* parent)
     viewport()->setFocusPolicy(Qt::NoFocus);
 
     connect(model_, &LiveQueryModel::currentRowChanged, this, &TvornGrid::followQueryRow);
+    // A list held from a row found by its key reads the rows above its first one once the view
+    // reaches its top, so that scrolling up shows every row.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == verticalScrollBar()->minimum())
+            QMetaObject::invokeMethod(this, [this] { readRowsAbove(false); }, Qt::QueuedConnection);
+    });
     // A re-read keeps the sideways position; a new set of columns is fitted to its titles and
     // first rows once (later re-reads keep the widths the user chose).
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
@@ -759,6 +778,21 @@ void TvornGrid::keyPressEvent(QKeyEvent* event)
     const QModelIndex current = currentIndex();
     const int lastColumn = model_->columnCount() - 1;
     switch (event->key()) {
+    case Qt::Key_Home:
+        // Ctrl+Home goes to the list's first row, also when the list is held from a row
+        // further down.
+        if (q && q->isOpen() && (event->modifiers() & Qt::ControlModifier)
+            && state() != QAbstractItemView::EditingState) {
+            q->first();
+            return;
+        }
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        // Up from the first row held: the rows above it are read, then the view moves.
+        if (q && q->currentRow() == 0 && q->canFetchBefore())
+            readRowsAbove(true);
+        break;
     case Qt::Key_Tab:
         if (current.column() >= lastColumn) {
             QWidget::focusNextPrevChild(true);  // the view's own would send Tab back here
@@ -889,6 +923,27 @@ void TvornGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int e
     QTableView::rowsAboutToBeRemoved(parent, start, end);
 }
 
+void TvornGrid::readRowsAbove(bool always)
+{
+    data::LiveQuery* q = query();
+    QScrollBar* bar = verticalScrollBar();
+    if (!q || !q->canFetchBefore() || data::serverBusy() || (!always && bar->value() != bar->minimum()))
+        return;
+    const int top = qMax(0, rowAt(0));
+    int added = 0;
+    try {
+        added = q->fetchBefore();
+    } catch (...) {
+        ui::Application::handleException(std::current_exception());
+        return;
+    }
+    if (added <= 0 || model_->columnCount() == 0)
+        return;
+    // The rows shown stay where they were on the screen.
+    updateGeometries();
+    scrollTo(model_->index(top + added, qMax(0, columnAt(0))), QAbstractItemView::PositionAtTop);
+}
+
 void TvornGrid::followQueryRow(int row)
 {
     if (syncing_)
@@ -903,6 +958,8 @@ void TvornGrid::followQueryRow(int row)
                                                               : QItemSelectionModel::ClearAndSelect
                                                                     | QItemSelectionModel::Rows);
         scrollTo(index);
+        if (row == 0 && query() && query()->canFetchBefore())
+            QMetaObject::invokeMethod(this, [this] { readRowsAbove(false); }, Qt::QueuedConnection);
     }
     syncing_ = false;
     viewport()->update();

@@ -156,6 +156,9 @@ private:
     class Delegate;
     class Header;
     void followQueryRow(int row);
+    // Reads the rows above the first one held (a list held from a row found by its key) when
+    // the view shows its top, or `always`; the rows shown keep their place on the screen.
+    void readRowsAbove(bool always);
     void applyFixedColor();
     // Fits the columns to their titles and shown rows when the model shows other columns.
     void fitNewColumns();

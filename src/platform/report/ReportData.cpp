@@ -57,7 +57,10 @@ QVariant MemoryData::readValue(const QString& column) const
 
 bool LiveQueryData::first()
 {
-    return query_.isOpen() && query_.moveTo(0);
+    if (!query_.isOpen())
+        return false;
+    query_.first();  // the list's first row, also when it is held from a row further down
+    return query_.currentRow() >= 0;
 }
 
 bool LiveQueryData::next()

@@ -1,0 +1,359 @@
+// Positioning a live query on a row the server finds, without reading the rows before it, and
+// reading those rows when the user goes up to them.
+
+#include "platform/data/DbError.h"
+#include "platform/data/ListOrder.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/data/LiveQueryImpl.h"
+#include "platform/data/SqlText.h"
+#include "platform/data/Transaction.h"
+
+#include <ibase.h>
+
+namespace quarvo::data {
+
+namespace {
+
+// A value to compare with a column on the server that means there what it means to the
+// rows' own comparison (values compared as text): false when it may not.
+bool serverValue(const ColumnInfo& c, const QVariant& v, QVariant& out)
+{
+    if (v.isNull()) {
+        out = QVariant();
+        return true;
+    }
+    const bool isText = v.metaType().id() == QMetaType::QString;
+    switch (c.type) {
+    case SQL_TEXT:
+    case SQL_VARYING:
+        out = v.toString();
+        return true;
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        if (c.scale != 0)
+            return !isText && (out = v, true);
+        bool ok = false;
+        const qlonglong n = v.toLongLong(&ok);
+        // "05" or "5.0" are not the row holding 5 when rows are compared as text.
+        if (!ok || QString::number(n) != v.toString())
+            return false;
+        out = n;
+        return true;
+    }
+    default:
+        // Dates, times and floating values given as text may be written many ways.
+        if (isText)
+            return false;
+        out = v;
+        return true;
+    }
+}
+
+}  // namespace
+
+bool LiveQuery::canFetchBefore() const
+{
+    return isOpen() && d->headMissing;
+}
+
+const ListOrder* LiveQuery::seekOrder()
+{
+    // A filter on the client or a pick list's own list (shown whole by its drop-down) is read
+    // from its start as before.
+    if (onFilterRecord || keySource_ || keyColumns_.isEmpty() || !prepared_)
+        return nullptr;
+    if (!d->orderChecked) {
+        d->orderChecked = true;
+        d->order.reset();
+        if (ListOrder::canNarrow(preparedSql_))
+            d->order = ListOrder::of(ListOrder::orderByOf(preparedSql_), d->columns);
+    }
+    return d->order ? &*d->order : nullptr;
+}
+
+QVariantList LiveQuery::paramValues(const QStringList& names, const QHash<QString, QVariant>& params) const
+{
+    QVariantList values;
+    for (const QString& name : names) {
+        const auto it = params.constFind(name);
+        values << (it != params.constEnd() ? *it : selectParamValue(name));
+    }
+    return values;
+}
+
+std::unique_ptr<Statement> LiveQuery::narrowedSelect(const QStringList& conditions,
+                                                     const QHash<QString, QVariant>& params, bool reversed)
+{
+    QString text = addConditions(preparedSql_, conditions);
+    if (reversed)
+        text = replaceOrderBy(text, descendingOrder(ListOrder::orderByOf(preparedSql_)));
+    const PositionalSql p = toPositional(text);
+    auto statement = std::make_unique<Statement>(*transaction_);
+    statement->prepare(p.sql);
+    statement->execute(paramValues(p.params, params));
+    return statement;
+}
+
+bool LiveQuery::seek(const QVector<int>& idx, const QVariantList& values, bool& found)
+{
+    const ListOrder* order = seekOrder();
+    if (!order)
+        return false;
+    QStringList wanted;
+    QHash<QString, QVariant> params;
+    for (int k = 0; k < idx.size(); ++k) {
+        if (idx[k] >= d->columns.size())
+            return false;
+        const QString x = ListOrder::columnExpression(d->columns[idx[k]]);
+        QVariant v;
+        if (x.isEmpty() || !serverValue(d->columns[idx[k]], values.value(k), v))
+            return false;
+        const QString name = QStringLiteral("LOCATE_%1").arg(k);
+        if (v.isNull()) {
+            wanted << x + QStringLiteral(" IS NULL");
+        } else {
+            wanted << x + QStringLiteral(" = :") + name;
+            params.insert(name, v);
+        }
+    }
+    // The first row of the list holding the values, read on its own: its place in the order.
+    QVariantList place;
+    try {
+        auto probe = narrowedSelect(wanted, params, false);
+        if (!probe->fetch()) {
+            found = false;
+            return true;
+        }
+        for (const ListOrder::Term& t : order->terms())
+            place << probe->value(t.column);
+        probe->close();
+    } catch (const DbError&) {
+        return false;  // a statement the server cannot take this way: the rows are scanned
+    }
+
+    // The rows held now go: what was typed is stored first.
+    postFollowers();
+    postPending();
+    QHash<QString, QVariant> fromParams;
+    // In a descending list the rows with no value in the first sort column come last: read
+    // apart, after the others (see ListOrder).
+    const ListOrder::Term& lead = order->terms().front();
+    const bool nullsLast = lead.descending && lead.nullable && !place.front().isNull();
+    const QString fromGroup = order->atOrAfter(place, QStringLiteral("SEEK_"), fromParams, !nullsLast);
+    std::unique_ptr<Statement> rows = narrowedSelect({fromGroup}, fromParams, false);
+
+    // Rows written in the running transaction are no longer held: a rollback must read the
+    // list again whole rather than only the rows it still knows were written.
+    const bool hadWrites = !d->written.empty() || d->addedOrRemoved;
+    releaseCursor();
+    d->rows.clear();
+    d->rows.shrink_to_fit();
+    d->store.reset(d->columns);
+    d->calcCache.clear();
+    d->blobValues.clear();
+    d->written.clear();
+    d->addedOrRemoved = hadWrites;
+    d->insertedSinceOpen = d->deletedSinceOpen = 0;
+    d->resumeSelect.reset();
+    d->seekSelect = std::move(rows);
+    d->fetching = d->seekSelect.get();
+    d->fetchConditions = {fromGroup};
+    d->fetchParams = fromParams;
+    d->tailConditions.clear();
+    if (nullsLast)
+        d->tailConditions << lead.expression + QStringLiteral(" IS NULL");
+    d->cursorOpen = true;
+    d->cursorCut = false;
+    d->serverRows = 0;
+    d->resumeFrom = -1;
+    d->resumeSkip.clear();
+    d->headMissing = true;
+    current_ = -1;
+    emit rowsReset();
+
+    // The group comes first; the row is in it.
+    for (int r = 0;; ++r) {
+        while (r >= rowCount() && canFetchMore())
+            fetchMore();
+        if (r >= rowCount())
+            break;
+        bool match = true;
+        for (int k = 0; k < idx.size() && match; ++k)
+            match = sameValue(value(r, idx[k]), values.value(k));
+        if (match) {
+            found = true;
+            moveTo(r);
+            return true;
+        }
+    }
+    // Gone between the two statements: read the list from its start and scan it.
+    reopenFromStart();
+    return false;
+}
+
+bool LiveQuery::searchOnServer(int column, const QString& text, bool& found)
+{
+    const ListOrder* order = seekOrder();
+    if (!order || column >= d->columns.size())
+        return false;
+    const ColumnInfo& info = d->columns[column];
+    const QString x = ListOrder::columnExpression(info);
+    if (x.isEmpty() || (info.type != SQL_TEXT && info.type != SQL_VARYING))
+        return false;
+    // Case is folded the same way on both sides only for plain ASCII.
+    for (const QChar ch : text)
+        if (ch.unicode() >= 128)
+            return false;
+    QHash<QString, QVariant> params;
+    QString condition;
+    if (text.toUpper() == text.toLower()) {
+        // No letters: the column itself is compared, which an index on it can serve.
+        condition = x + QStringLiteral(" STARTING WITH :SEARCH_0");
+        params.insert(QStringLiteral("SEARCH_0"), text);
+    } else {
+        condition = QStringLiteral("UPPER(") + x + QStringLiteral(") STARTING WITH :SEARCH_0");
+        params.insert(QStringLiteral("SEARCH_0"), text.toUpper());
+    }
+    QVariantList key;
+    try {
+        auto probe = narrowedSelect({condition}, params, false);
+        if (!probe->fetch()) {
+            found = false;
+            return true;
+        }
+        for (const QString& k : keyColumns_) {
+            const int c = columnIndex(k);
+            if (c < 0 || c >= d->columns.size())
+                return false;
+            key << probe->value(c);
+        }
+        probe->close();
+    } catch (const DbError&) {
+        return false;
+    }
+    found = locate(keyColumns_, key);
+    return true;
+}
+
+int LiveQuery::fetchBefore(int rows)
+{
+    if (!canFetchBefore())
+        return 0;
+    const ListOrder* order = seekOrder();
+    if (!order) {
+        d->headMissing = false;
+        return 0;
+    }
+    postFollowers();
+    postPending();
+    if (rowCount() == 0 || !d->rows.front()) {
+        d->headMissing = false;
+        return 0;
+    }
+    const int want = rows > 0 ? rows : fetchBlock_;
+    QVariantList firstPlace;
+    for (const ListOrder::Term& t : order->terms())
+        firstPlace << storedValue(d->rows.front(), t.column);
+    QHash<QString, QVariant> params;
+    const QString beforeFirst = order->before(firstPlace, QStringLiteral("HEAD_"), params);
+
+    // Backwards from the first held row: the `want`-th row before it names the group to start
+    // from; that group and the ones after it are then read in the list's own order, so that
+    // rows tying in the order come as the whole list gives them.
+    int seen = 0;
+    QVariantList startPlace;
+    const auto readBack = [&](const QString& condition) {
+        auto back = narrowedSelect({condition}, params, true);
+        while (seen < want && back->fetch())
+            if (++seen == want)
+                for (const ListOrder::Term& t : order->terms())
+                    startPlace << back->value(t.column);
+        back->close();
+    };
+    std::vector<const char*> read;
+    const auto readForward = [&](const QStringList& conditions) {
+        auto head = narrowedSelect(conditions, params, false);
+        while (head->fetch())
+            read.push_back(d->store.addFromMessage(head->rowBuffer().constData()));
+        head->close();
+    };
+    const ListOrder::Term& lead = order->terms().front();
+    // Rows whose first term is null come first in an ascending list. The statements keep them
+    // apart: a condition "or null" would make the server sort instead of walking the index the
+    // whole list is read by, and rows that tie would come in another order.
+    const bool nullsApart = lead.nullable && !lead.descending && !firstPlace.front().isNull();
+    if (nullsApart) {
+        const QString nonNull = order->before(firstPlace, QStringLiteral("HEAD_"), params, false);
+        const QString isNull = lead.expression + QStringLiteral(" IS NULL");
+        readBack(nonNull);
+        if (seen == want && !startPlace.front().isNull()) {
+            readForward({nonNull, order->atOrAfter(startPlace, QStringLiteral("FROM_"), params)});
+        } else {
+            // Back to the rows with no value: they and every row after them up to the held ones.
+            if (seen < want)
+                readBack(isNull);
+            if (seen == 0) {
+                d->headMissing = false;
+                return 0;
+            }
+            readForward({isNull});
+            readForward({nonNull});
+            d->headMissing = false;
+        }
+    } else {
+        readBack(beforeFirst);
+        if (seen == 0) {
+            d->headMissing = false;
+            return 0;
+        }
+        QStringList conditions{beforeFirst};
+        // No row before the first held one has a null first term here: going down the nulls
+        // come last, and going up there is nothing before a null.
+        if (seen == want)
+            conditions << order->atOrAfter(startPlace, QStringLiteral("FROM_"), params, false);
+        else
+            d->headMissing = false;  // fewer than asked for: these are all the rows before
+        readForward(conditions);
+    }
+    if (read.empty()) {
+        d->headMissing = false;
+        return 0;
+    }
+    d->rows.insert(d->rows.begin(), read.begin(), read.end());
+    const int added = static_cast<int>(read.size());
+    if (current_ >= 0)
+        current_ += added;
+    emit rowsPrepended(added);
+    return added;
+}
+
+void LiveQuery::reopenFromStart()
+{
+    postFollowers();
+    postPending();
+    const bool hadWrites = !d->written.empty() || d->addedOrRemoved;
+    releaseCursor();
+    d->rows.clear();
+    d->store.clear();
+    d->calcCache.clear();
+    d->blobValues.clear();
+    state_ = DatasetState::Inactive;
+    const int disabled = controlsDisabled_;
+    controlsDisabled_ = 1;  // the caller moves and tells
+    try {
+        open();
+    } catch (...) {
+        controlsDisabled_ = disabled;
+        throw;
+    }
+    controlsDisabled_ = disabled;
+    d->addedOrRemoved = d->addedOrRemoved || hadWrites;
+    if (!controlsDisabled()) {
+        emit currentRowChanged(current_);
+        if (afterScroll)
+            afterScroll(*this);
+    }
+}
+
+}  // namespace quarvo::data
