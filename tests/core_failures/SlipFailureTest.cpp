@@ -1,6 +1,7 @@
 #include "core/failures/AppException.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/SecurityService.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "platform/ui/Asker.h"
@@ -169,5 +170,45 @@ TEST_F(SlipFailureTest, RefusedPostLeavesNoDeadStatement)
                 EXPECT_EQ(e.codes(), first);
         }
         query->cancel();
+    }
+}
+
+// User accounts asked for on a database file opened without the server are refused in a box
+// that says the connection gives no access to them, not as a value the user got wrong.
+TEST_F(SlipFailureTest, AccountsOnALocalFileAreRefusedAsNoAccess)
+{
+    using Action = std::function<void()>;
+    data::SecurityService accounts(*con);
+    data::UserAccount account;
+    account.userName = QStringLiteral("01DESK");
+    account.password = QStringLiteral("desk0123");
+    const struct {
+        const char* name;
+        Action call;
+    } cases[] = {
+        {"the user list", [&] { accounts.list(); }},
+        {"one account's details", [&] { accounts.find(QStringLiteral("01DESK"), account); }},
+        {"a changed password", [&] { accounts.modify(account); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::exception_ptr error;
+        try {
+            c.call();
+        } catch (const data::DbError&) {
+            error = std::current_exception();
+        }
+        ASSERT_TRUE(error) << "the call was not refused";
+        ui::ScriptedAsker asker({ui::mrOk});
+        int terminations = 0;
+        AppException(error, FailureEffects{con.get(), {}, [&terminations] { ++terminations; }, {}, {}, nullptr});
+        ASSERT_EQ(asker.shown().size(), 1);
+        const ui::Box& box = asker.shown().first();
+        EXPECT_EQ(box.caption, QStringLiteral("No Access"));
+        EXPECT_EQ(box.type, ui::BoxType::Information);
+        EXPECT_TRUE(box.text.contains(QLatin1String("User accounts are kept by the database server")))
+            << box.text.toStdString();
+        EXPECT_EQ(box.buttons, QList<ui::StdButton>{ui::StdButton::Ok});
+        EXPECT_EQ(terminations, 0);
     }
 }

@@ -7,7 +7,9 @@
 #include "platform/ui/Asker.h"
 #include "support/TestDatabase.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,15 +30,52 @@ void run(const TempDatabase& db, const QStringList& statements)
     }
 }
 
-// The upgrade script on a database file; its output on failure.
-QString upgrade(const QString& path)
+// Runs a program; its exit code (-1 when it did not end normally) and its output.
+struct Ran {
+    int code = -1;
+    QString output;
+};
+Ran runProgram(const QString& program, const QStringList& arguments, const QString& workingDir = QString())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), {test::sourceDir() + QStringLiteral("/scripts/upgrade-db"), path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("upgrade-db failed: ") + QString::fromLocal8Bit(p.readAll());
-    return QString();
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.start(program, arguments);
+    const bool ended = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit;
+    return {ended ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
+}
+
+// The upgrade script of a checkout (by default this one) on a database file; its output on failure.
+QString upgrade(const QString& path, const QString& root = test::sourceDir())
+{
+    const Ran r = runProgram(QStringLiteral("bash"), {root + QStringLiteral("/scripts/upgrade-db"), path});
+    return r.code == 0 ? QString() : QStringLiteral("upgrade-db failed: ") + r.output;
+}
+
+// The schema version a database records, -1 when it records none.
+int recordedVersion(const QString& path)
+{
+    data::Connection connection;
+    connection.setParam(QStringLiteral("PATH"), path);
+    connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+    connection.connect();
+    data::Transaction t(connection);
+    if (data::selectValue(t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCHEMAVERSION'"))
+            .toInt() == 0)
+        return -1;
+    return data::selectValue(t, QStringLiteral("SELECT STEPNO FROM SCHEMAVERSION")).toInt();
+}
+
+// The whole schema as isql extracts it, line by line, without the line that names the file.
+QStringList extracted(const QString& path)
+{
+    const Ran r = runProgram(QStringLiteral("isql-fb"), {QStringLiteral("-x"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                                                         QStringLiteral("-password"), QStringLiteral("masterkey"), path});
+    EXPECT_EQ(r.code, 0) << r.output.toStdString();
+    QStringList lines = r.output.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& line) { return line.contains(QLatin1String("CREATE DATABASE")); });
+    return lines;
 }
 
 // What the upgrade is to bring about, read from the system tables: the indexes and constraints
@@ -159,6 +198,7 @@ TEST(SchemaUpgradeTest, AnOlderDatabaseEndsAsANewOneAndTheProgramsStatementsPrep
 
     TempDatabase db(true);
     run(db, {
+                QStringLiteral("DROP VIEW SCHEMAVERSION"),  // a site's own database: no version recorded
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_MKEY"),
                 QStringLiteral("DROP INDEX IX_TBLJSITEM_MKEY"),
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_TYPEDATE"),
@@ -206,6 +246,7 @@ TEST(SchemaUpgradeTest, AFailedUpgradeChangesNothing)
 {
     TempDatabase db(true);
     run(db, {
+                QStringLiteral("DROP VIEW SCHEMAVERSION"),
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_MKEY"),
                 QStringLiteral("CREATE OR ALTER VIEW PRODUCTION (JSPROG) AS SELECT JSPROG FROM TBLJOBSCHEDULE"),
                 // Two products with one code: the unique index the upgrade makes cannot be built.
@@ -217,6 +258,169 @@ TEST(SchemaUpgradeTest, AFailedUpgradeChangesNothing)
     EXPECT_NE(upgrade(db.path()), QString());
     const QStringList after = schemaOf(db);
     EXPECT_TRUE(after == before) << difference(after, before);
+    EXPECT_EQ(recordedVersion(db.path()), -1);
+}
+
+// A database made by the previous release's create-db, with a row of its own, comes out of the
+// upgrade with the schema a new database has, isql's extract line for line, and with its rows;
+// a second run changes nothing. Before the upgrade, start-up names it as older with the command
+// that upgrades it; after, it says nothing.
+TEST(SchemaUpgradeTest, ADatabaseOfThePreviousReleaseEndsAsANewOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    // The previous release's db/ and create-db, from the project's history.
+    const Ran archive = runProgram(QStringLiteral("bash"),
+                                   {QStringLiteral("-c"), QStringLiteral("git -C \"$0\" archive e7d9278 db scripts/create-db "
+                                                                         "| tar -x -C \"$1\""),
+                                    test::sourceDir(), dir.path()});
+    ASSERT_EQ(archive.code, 0) << archive.output.toStdString();
+    const QString old = dir.filePath(QStringLiteral("old.fdb"));
+    const Ran made = runProgram(QStringLiteral("bash"), {dir.filePath(QStringLiteral("scripts/create-db")), old,
+                                                         QStringLiteral("--demo")});
+    ASSERT_EQ(made.code, 0) << made.output.toStdString();
+    {
+        data::Connection connection;
+        connection.setParam(QStringLiteral("PATH"), old);
+        connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+        connection.connect();
+        data::Transaction t(connection);
+        data::execute(t, QStringLiteral("INSERT INTO TBLPROJECT (PROJNO, PROJNAME) VALUES (?, ?)"),
+                      {QStringLiteral("P2699"), QStringLiteral("Old-release project")});
+        t.commit();
+
+        ui::ScriptedAsker asker;
+        startup::warnOfMissingSchemaObjects(connection);
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown().first().caption, QStringLiteral("Database Out of Date"));
+        EXPECT_TRUE(asker.shown().first().text.contains(QStringLiteral("scripts/upgrade-db ") + old))
+            << asker.shown().first().text.toStdString();
+    }
+    ASSERT_EQ(recordedVersion(old), -1);
+
+    const TempDatabase fresh(true);
+    const QStringList today = extracted(fresh.path());
+    ASSERT_GT(today.size(), 1000);
+    ASSERT_NE(extracted(old), today);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(upgrade(old), QString());
+        const QStringList upgraded = extracted(old);
+        EXPECT_TRUE(upgraded == today) << difference(upgraded, today);
+        EXPECT_EQ(recordedVersion(old), startup::requiredSchemaVersion());
+    }
+
+    data::Connection connection;
+    connection.setParam(QStringLiteral("PATH"), old);
+    connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+    connection.connect();
+    data::Transaction t(connection);
+    EXPECT_EQ(data::selectValue(t, QStringLiteral("SELECT PROJNAME FROM TBLPROJECT WHERE PROJNO = 'P2699'")).toString(),
+              QStringLiteral("Old-release project"));
+    EXPECT_GT(data::selectValue(t, QStringLiteral("SELECT COUNT(*) FROM TBLBLOCK")).toInt(), 0);
+    t.commit();
+    ui::ScriptedAsker asker;
+    startup::warnOfMissingSchemaObjects(connection);
+    EXPECT_TRUE(asker.shown().isEmpty());
+}
+
+// A copy of the upgrade script and db/ whose steps a test adds to.
+class StepsTree {
+public:
+    StepsTree()
+    {
+        const QString src = test::sourceDir();
+        const Ran r = runProgram(QStringLiteral("bash"),
+                                 {QStringLiteral("-c"), QStringLiteral("mkdir -p \"$1/scripts\" && cp \"$0/scripts/upgrade-db\" "
+                                                                       "\"$0/scripts/schema-steps\" \"$1/scripts/\" && "
+                                                                       "cp -r \"$0/db\" \"$1/db\""),
+                                  src, dir.path()});
+        EXPECT_EQ(r.code, 0) << r.output.toStdString();
+    }
+    QString root() const { return dir.path(); }
+    void add(const QString& name, const QString& sql) const
+    {
+        QFile f(dir.filePath(QStringLiteral("db/upgrade/") + name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(sql.toLatin1());
+    }
+
+private:
+    QTemporaryDir dir;
+};
+
+// What the fixture steps below make, read back: "-" for what is missing.
+QString stepObjects(const QString& path)
+{
+    data::Connection connection;
+    connection.setParam(QStringLiteral("PATH"), path);
+    connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+    connection.connect();
+    data::Transaction t(connection);
+    QStringList found;
+    for (const char* sql : {"SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'D_MONEY'",
+                            "SELECT CAST(RDB$DEFAULT_SOURCE AS VARCHAR(100)) FROM RDB$RELATION_FIELDS "
+                            "WHERE RDB$RELATION_NAME = 'T_NEW' AND RDB$FIELD_NAME = 'A'",
+                            "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'V_AFTER'"})
+        found << data::selectValue(t, QString::fromLatin1(sql)).toString();
+    return found.join(QLatin1Char('|'));
+}
+
+// Steps after the database's version run as they stand, in order, in one transaction, and the
+// new version is recorded with them: statements of any kind (a domain, a literal holding "--")
+// are applied, and a second run changes nothing. A failing step, or steps not numbered one after
+// the other, leave the database as it was.
+TEST(SchemaUpgradeTest, StepsAfterTheRecordedVersionRunInOrderInOneTransaction)
+{
+    const int today = startup::requiredSchemaVersion();
+    const auto step = [today](int after, const char* name) {
+        return QStringLiteral("%1-%2.sql").arg(today + after, 3, 10, QLatin1Char('0')).arg(QLatin1String(name));
+    };
+    const QString domain = QStringLiteral("CREATE DOMAIN D_MONEY AS NUMERIC(15,2);\n");
+    const QString literal =
+        QStringLiteral("-- a table whose default holds what looks like a comment\n"
+                       "CREATE TABLE T_NEW (A VARCHAR(10) DEFAULT '--none--', B D_MONEY);\nCREATE VIEW V_AFTER AS "
+                       "SELECT A FROM T_NEW;\n");
+    const struct {
+        const char* what;
+        QList<QPair<QString, QString>> steps;
+        bool applies;
+        const char* named;  // in the refusal
+    } cases[] = {
+        {"two steps", {{step(1, "domain"), domain}, {step(2, "table-and-view"), literal}}, true, ""},
+        {"the second step fails",
+         {{step(1, "domain"), domain}, {step(2, "table-and-view"), literal + QStringLiteral("CREATE VIEW V_BAD AS SELECT NOTHERE FROM T_NEW;\n")}},
+         false, "NOTHERE"},
+        {"a number used twice", {{step(1, "domain"), domain}, {step(1, "table-and-view"), literal}}, false, "table-and-view"},
+        {"a number left out", {{step(1, "domain"), domain}, {step(3, "table-and-view"), literal}}, false, "table-and-view"},
+        {"a step without a number", {{step(1, "domain"), domain}, {QStringLiteral("table-and-view.sql"), literal}}, false,
+         "table-and-view"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StepsTree tree;
+        for (const auto& [name, sql] : c.steps)
+            tree.add(name, sql);
+        TempDatabase db(true);
+        ASSERT_EQ(recordedVersion(db.path()), today);
+        const QStringList before = schemaOf(db);
+        const QString result = upgrade(db.path(), tree.root());
+        if (c.applies) {
+            ASSERT_EQ(result, QString());
+            EXPECT_EQ(stepObjects(db.path()), QStringLiteral("1|DEFAULT '--none--'|1"));
+            EXPECT_EQ(recordedVersion(db.path()), today + 2);
+            const QStringList once = schemaOf(db);
+            EXPECT_EQ(upgrade(db.path(), tree.root()), QString());
+            EXPECT_TRUE(schemaOf(db) == once) << difference(schemaOf(db), once);
+        } else {
+            EXPECT_TRUE(result.contains(QLatin1String(c.named))) << result.toStdString();
+            EXPECT_EQ(stepObjects(db.path()), QStringLiteral("0||0"));
+            EXPECT_EQ(recordedVersion(db.path()), today);
+            EXPECT_TRUE(schemaOf(db) == before) << difference(schemaOf(db), before);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "StartupFixture.h"
 
+#include "core/datamodule/startup/SchemaCheck.h"
 #include "core/settings/InstallationValues.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/data/DbError.h"
@@ -181,6 +182,48 @@ TEST_F(StartupTest, FailedFirstConnectionShowsTheBoxOnceAndStartUpGoesOn)
     EXPECT_EQ(stored(QStringLiteral("FilePaths/DBName")), missing);
     EXPECT_FALSE(m.IB_QProject.isOpen());
     EXPECT_EQ(dataui::LiveQueryModel::titleHints(m.IB_QBlocks), QStringList{kBlockLegend});
+}
+
+// A database one schema version behind the program, or one made before versions were
+// recorded, is named at start-up in one box with the command that upgrades it; start-up then
+// goes on.
+TEST_F(StartupTest, ADatabaseOfAnOlderSchemaIsNamedWithTheCommandThatUpgradesIt)
+{
+    const int required = startup::requiredSchemaVersion();
+    const struct {
+        const char* what;
+        QString change;
+        QString says;
+    } cases[] = {
+        {"one step behind",
+         QStringLiteral("CREATE OR ALTER VIEW SCHEMAVERSION (STEPNO) AS SELECT CAST(%1 AS INTEGER) FROM RDB$DATABASE")
+             .arg(required - 1),
+         QStringLiteral("needs")},
+        {"made before versions", QStringLiteral("DROP VIEW SCHEMAVERSION"),
+         QStringLiteral("made before its schema version was recorded")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDatabase db(true);
+        {
+            const auto connection = db.connect();
+            connection->executeImmediate(c.change);
+        }
+        asker.clear();
+        ScriptedLogin login({{QStringLiteral("DESK"), QString(), QStringLiteral("DESKTOPUSER")}});
+        TdmLocalStore& m = start({dbArg(db.path())});
+
+        ASSERT_EQ(asker.shown().size(), 1);
+        const ui::Box& box = asker.shown().first();
+        EXPECT_EQ(box.caption, QStringLiteral("Database Out of Date"));
+        EXPECT_EQ(box.type, ui::BoxType::Warning);
+        EXPECT_TRUE(box.text.contains(c.says)) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("version %1").arg(required))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("scripts/upgrade-db ") + db.path())) << box.text.toStdString();
+        EXPECT_TRUE(m.IB_QProject.isOpen());
+        EXPECT_EQ(terminations, 0);
+        finish();
+    }
 }
 
 TEST_F(StartupTest, CancelledLoginAsksToTerminateAndNeverPromptsAgain)

@@ -397,4 +397,33 @@ TEST_F(UserAdminTest, WindowListsAddsAndOnlyHidesOnClose)
     EXPECT_GT(window.UserList1->topLevelItemCount(), 0);  // hidden, not torn down
 }
 
+// After Reset Password the list is read again and no account is selected: the roles grid then
+// shows no account's roles, rather than the Y/N of the account that was reset.
+TEST_F(UserAdminTest, ResetPasswordLeavesNoStaleRolesInTheGrid)
+{
+    const QString name = addUser(tag);
+    TUserList2 window(*userUpdate);
+    window.LogHook = [this](const QString& text, bool) { notes << text; };
+    window.PasswordMaker = [this](int) { return nextPassword; };
+    window.Open(*sysdba);
+    window.selectEntry(tag);
+    ASSERT_TRUE(window.selectedUser().has_value());
+    ASSERT_EQ(window.vornGrid1->rowCount(), 4);
+    {
+        ui::ScriptedAsker asker({ui::mrOk});
+        window.ResetPassword1Click();
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Password Reset"));
+    }
+    EXPECT_TRUE(canLogin(name, nextPassword));
+    EXPECT_FALSE(window.selectedUser().has_value());
+    EXPECT_EQ(window.lblUserName->text(), QString());
+    EXPECT_EQ(window.vornGrid1->rowCount(), 0);
+    EXPECT_EQ(window.currentRole(), QString());
+
+    // Choosing an account shows its roles again.
+    window.selectEntry(tag);
+    EXPECT_EQ(window.roleNames(), (QStringList{"ACCOUNTS", "DBADMIN", "DESKTOPUSER", "ENQUIRER"}));
+}
+
 }  // namespace

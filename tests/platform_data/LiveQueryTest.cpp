@@ -1,6 +1,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ExceptionSink.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Trace.h"
@@ -788,13 +789,24 @@ TEST_F(LiveQueryTest, ADetailWhoseReReadFailedFollowsTheMasterAgain)
     master.open();
     detail.open();
     ASSERT_EQ(detail.rowCount(), 1);
+    // Whether the detail's re-read succeeded; a failed one does not leave the master's move,
+    // it reaches the exception sink.
     const auto moveMaster = [&](int row) {
-        try {
-            master.moveTo(row);
-        } catch (const DbError&) {
-            return false;
+        QList<std::exception_ptr> failures;
+        const ExceptionSink previous = setExceptionSink([&](std::exception_ptr e) { failures << e; });
+        master.moveTo(row);
+        setExceptionSink(previous);
+        EXPECT_LE(failures.size(), 1);
+        for (const std::exception_ptr& e : failures) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const DbError&) {
+                return false;
+            } catch (...) {
+                ADD_FAILURE() << "not a database error";
+            }
         }
-        return true;
+        return failures.isEmpty();
     };
     EXPECT_FALSE(moveMaster(1));
     EXPECT_FALSE(detail.isOpen());

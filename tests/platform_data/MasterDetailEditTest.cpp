@@ -4,6 +4,7 @@
 
 #include "platform/data/DataSource.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ExceptionSink.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
@@ -198,6 +199,65 @@ TEST_F(MasterDetailEditTest, ReReadsAndClosesStorePendingEditsAndARefusalStopsTh
         execute(*tra, QStringLiteral("UPDATE G SET NOTE = 'note 1' WHERE GID = 1"));
         tra->commit();
     }
+}
+
+// A detail whose re-read fails when its master moves (its statement refused for the new master
+// row, or its own edit refused when the move is let through after it began) does not unwind
+// through the master's signal: the move completes, every other receiver of the signal runs, the
+// failure goes to the exception sink, and the detail is closed rather than left showing the
+// rows of the master's previous row (and what follows the detail keeps none of its rows). The
+// next move of the master reads it again.
+TEST_F(MasterDetailEditTest, AFailedDetailReReadStaysInsideTheMastersSignal)
+{
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<void()> move;
+    } cases[] = {
+        {"the detail's statement fails for the new master row",
+         [this] {
+             detail->close();
+             detail->setSql(QStringLiteral("SELECT DID, LINKTOM, TXT, 1/(DID-2) AS R FROM D ORDER BY DID"));
+             detail->open();
+         },
+         [this] { master->moveTo(1); }},
+        {"the detail's edit is refused when the held move is let through",
+         [this] {
+             master->disableControls();
+             master->moveTo(1);
+             detail->setValue(QStringLiteral("TXT"), QVariant());  // required: the post is refused
+         },
+         [this] { master->enableControls(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        master->moveTo(0);
+        c.prepare();
+        int laterReceivers = 0;
+        const auto counter = QObject::connect(master.get(), &LiveQuery::currentRowChanged, [&](int) { ++laterReceivers; });
+        QList<std::exception_ptr> sunk;
+        const ExceptionSink previous = setExceptionSink([&](std::exception_ptr e) { sunk << e; });
+        EXPECT_NO_THROW(c.move());
+        setExceptionSink(previous);
+        QObject::disconnect(counter);
+
+        EXPECT_EQ(master->currentRow(), 1);
+        EXPECT_EQ(laterReceivers, 1);
+        ASSERT_EQ(sunk.size(), 1);
+        EXPECT_THROW(std::rethrow_exception(sunk.first()), DbError);
+        EXPECT_FALSE(detail->isOpen());
+        // What follows the detail holds none of the rows of the detail's earlier rows either.
+        EXPECT_TRUE(!grand->isOpen() || grand->rowCount() == 0) << grand->rowCount();
+
+        master->moveTo(0);
+        ASSERT_TRUE(detail->isOpen());
+        EXPECT_EQ(detail->value(QStringLiteral("LINKTOM")).toInt(), 1);
+        detail->close();
+        detail->setSql(QStringLiteral("SELECT DID, LINKTOM, TXT FROM D ORDER BY DID"));
+        detail->open();
+    }
+    tra->commit();
+    EXPECT_EQ(stored(QStringLiteral("SELECT TXT FROM D WHERE DID = 1")), QStringLiteral("line 1"));
 }
 
 }  // namespace

@@ -2,10 +2,37 @@
 
 #include "core/datamodule/events/RecordEvents.h"
 #include "core/users/UserAccountCalls.h"
+#include "platform/data/ExceptionSink.h"
+#include "platform/ui/Application.h"
+
+#include <QCoreApplication>
+
+#include <utility>
 
 namespace quarvo::core {
 
 TdmLocalStore* dmLocalStore = nullptr;
+
+namespace {
+// What a dataset's reaction to another's move could not do (a detail's re-read) reaches the
+// application's exception handler, as a failure of any command does. One move can fail in
+// several datasets (every list that follows the moved one, when the connection is lost): the
+// first failure is shown once, after the move is over, and the others of that moment are dropped.
+void reportReactionFailure(std::exception_ptr error)
+{
+    static std::exception_ptr pending;
+    if (!QCoreApplication::instance()) {
+        ui::Application::handleException(error);
+        return;
+    }
+    if (pending)
+        return;
+    pending = error;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { ui::Application::handleException(std::exchange(pending, nullptr)); },
+        Qt::QueuedConnection);
+}
+}  // namespace
 
 TdmLocalStore::TdmLocalStore(QObject* parent) : QObject(parent)
 {
@@ -24,6 +51,7 @@ TdmLocalStore::TdmLocalStore(QObject* parent) : QObject(parent)
     bindPreparationHandlers();
     bindBookmarkHandlers();
     installRecordEvents(*this);
+    data::setExceptionSink(&reportReactionFailure);
     dmLocalStore = this;
 }
 

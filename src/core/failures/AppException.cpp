@@ -8,6 +8,7 @@
 #include "core/mainwindow/IMainWindow.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/SecurityService.h"
 #include "platform/data/Transaction.h"
 #include "platform/ui/Application.h"
 
@@ -24,6 +25,7 @@ struct Failure {
     QList<intptr_t> codes;
     bool silent = false;
     bool refusal = false;  // the user's own slip, refused by the dataset layer
+    bool noAccess = false;  // user accounts asked for on a database opened without the server
 };
 
 Failure describeFailure(std::exception_ptr error)
@@ -32,6 +34,8 @@ Failure describeFailure(std::exception_ptr error)
         std::rethrow_exception(error);
     } catch (const data::AbortError&) {
         return {QString(), {}, true};
+    } catch (const data::AccountsNeedServerError& e) {
+        return {e.text(), {}, false, true, true};
     } catch (const data::DbError& e) {
         return {e.message(), e.codes(), false, e.isRefusal()};
     } catch (const ConversionError& e) {
@@ -58,6 +62,12 @@ public:
     // Runs the steps of every class that holds, in order, until one is done with the failure.
     void run()
     {
+        // Said as the other refusals of user management are, under "No Access".
+        if (failure_.noAccess) {
+            restoreCursor();
+            ok(FailureBox::NoAccess);
+            return;
+        }
         // Said plainly, and OK goes back to the edit: the value can be corrected.
         if (failure_.refusal) {
             restoreCursor();

@@ -57,6 +57,7 @@ const QList<BoxText>& boxTexts()
           "and it is different to the way it was when you opened it.", "You must: ",
           "   refresh your view on this record before attempting to make changes."}},
         {FailureBox::InvalidValue, "Invalid Data", mtWarning, {mbOK}, {"OK"}, {messagePlaceholder}},
+        {FailureBox::NoAccess, "No Access", mtInformation, {mbOK}, {"Ok"}, {messagePlaceholder}},
     };
     return texts;
 }

@@ -19,6 +19,7 @@ enum class FailureBox {
     EditConflict,       // someone else holds the record
     VersionSuperseded,  // someone else saved the record first
     InvalidValue,       // the dataset layer refused a value the user gave: the message says which
+    NoAccess,           // the command cannot be used on this connection: the message says why
 };
 
 // Describes the box on the dialog and executes it. message: the exception's text as raised,

@@ -279,6 +279,8 @@ void TUserList2::UserList1SelectItem()
         for (QLabel* l : {lblUserName, lblFullName, lblEmail, lblLastUpdate})
             l->clear();
         lblEmail->setToolTip(QString());
+        // The roles shown were the previous account's: with no account there are none to show.
+        vornGrid1->setRowCount(0);
         return;
     }
     const bool withDatabase = !IB_Connection1.param(QStringLiteral("PATH")).isEmpty() && IB_Connection1.connected();

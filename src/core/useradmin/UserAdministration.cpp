@@ -127,13 +127,22 @@ bool roleGranted(data::Transaction& transaction, const QString& role, const QStr
 }
 
 // Runs a role command in the site's transaction: committed when it succeeds, rolled back
-// (nothing of it left pending) when a statement fails.
+// (nothing of it left pending) when a statement fails. Either way the roles grid's query reads
+// again: the commit does it; after a failure it is done once the rollback is over, and the
+// failure then goes on.
 template <typename Work>
 void inRoleTransaction(const UserAdminSite& site, Work work)
 {
-    data::TransactionScope scope(site.transaction, data::TransactionScope::OnRollback::Refresh);
-    work();
-    scope.commit();
+    std::exception_ptr failure;
+    try {
+        data::TransactionScope scope(site.transaction);
+        work();
+        scope.commit();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        data::rereadAndRethrow(site.transaction, failure);
 }
 
 }  // namespace
@@ -244,7 +253,7 @@ AddOutcome AddUser(const UserAdminSite& site, const UserEntries& entries)
     if (ui::ask(ui::BoxType::Confirmation, QStringLiteral("Confirm"), question, {ui::StdButton::Ok}) != ui::mrOk)
         return AddOutcome::Abandoned;
 
-    data::TransactionScope grantScope(site.userUpdate.transaction(), data::TransactionScope::OnRollback::Refresh);
+    data::TransactionScope grantScope(site.userUpdate.transaction());
     try {
         data::UserAccount account;
         account.userName = name;

@@ -66,7 +66,7 @@ void AlterUser(data::Connection& connection, data::Cursor& userAudit, const QStr
 {
     data::Transaction& transaction = userAudit.transaction();
     try {
-        data::TransactionScope scope(transaction, data::TransactionScope::OnRollback::Refresh);
+        data::TransactionScope scope(transaction);
         data::UserAccount account;
         if (!data::SecurityService(connection).find(gUserName, account))
             throw data::DbError::local(QStringLiteral("User %1 not found").arg(gUserName));

@@ -1,4 +1,6 @@
 #include "platform/data/LiveQuery.h"
+
+#include "platform/data/ExceptionSink.h"
 #include "platform/data/LiveQueryImpl.h"
 
 #include "platform/data/Connection.h"
@@ -148,7 +150,7 @@ void LiveQuery::setMasterLink(DataSource* master, const QStringList& links)
         d->masterLinkGuard = std::make_unique<QObject>();
         followSource(d->masterLinkGuard.get(), master_, [this] {
             if ((isOpen() || d->readFailed) && !(master_ && master_->dataset() && master_->dataset()->controlsDisabled()))
-                refresh();
+                followMasters([this] { refresh(); });
         });
         followDataset(master_, d->masterLinkGuard.get());
         // An edit of the master's link column (a project chosen for a new line) reads again.
@@ -165,15 +167,66 @@ void LiveQuery::setMasterLink(DataSource* master, const QStringList& links)
                     same = sameValue(now[i], d->masterLinkValues[i]);
                 if (same)
                     return;
-                postFollowers();  // nothing typed here is dropped by the re-read
-                postPending();
-                refresh();
+                followMasters([this] {
+                    postFollowers();  // nothing typed here is dropped by the re-read
+                    postPending();
+                    refresh();
+                });
             });
         };
         watchEdits(master_->dataset());
         connect(master_, &DataSource::datasetChanged, d->masterLinkGuard.get(),
                 [watchEdits](LiveQuery*, LiveQuery* now) { watchEdits(now); });
     }
+}
+
+void LiveQuery::followMasters(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        // A failed re-read has closed the query already. A refused post of its pending edit
+        // stopped the re-read with the rows of the master's previous row still held: they go
+        // (the refused edit with them), and the query reads again at the master's next move.
+        if (isOpen() && !readForCurrentMasters()) {
+            try {
+                cancelPending();
+            } catch (...) {
+                // the edit is dropped with its rows whatever its editors say
+            }
+            closeUnread();
+        } else if (!isOpen() && !controlsDisabled()) {
+            // Closed by the failed read while its notifications were held back for the one
+            // after positioning: the queries that follow this one learn it now, so that none
+            // keeps rows belonging to a row this one no longer has.
+            emit currentRowChanged(-1);
+        }
+        passToExceptionSink(error);
+    }
+}
+
+bool LiveQuery::readForCurrentMasters() const
+{
+    if (d->readWithValues.size() != d->selectParams.size())
+        return false;
+    for (int i = 0; i < d->selectParams.size(); ++i) {
+        const QVariant now = selectParamValue(d->selectParams[i]);
+        if (!sameValue(now, d->readWithValues[i]) || now.isNull() != d->readWithValues[i].isNull())
+            return false;
+    }
+    return true;
+}
+
+void LiveQuery::closeUnread()
+{
+    releaseCursor();
+    d->rows.clear();
+    d->store.clear();
+    d->calcCache.clear();
+    d->blobValues.clear();
+    d->readFailed = true;
+    becomeClosed();
 }
 
 QVariantList LiveQuery::currentMasterLinkValues() const
@@ -266,7 +319,7 @@ void LiveQuery::setParamLink(DataSource* master, const QString& param, const QSt
     d->paramLinks.append({master, param.toUpper(), masterColumn.toUpper()});
     d->linkConnections += followSource(this, master, [this, master] {
         if ((isOpen() || d->readFailed) && !(master->dataset() && master->dataset()->controlsDisabled()))
-            refresh();
+            followMasters([this] { refresh(); });
     });
     followDataset(master, this);
 }
@@ -278,7 +331,7 @@ void LiveQuery::setLookup(DataSource* keySource, const QString& sourceColumn, co
     lookupSourceColumn_ = sourceColumn.toUpper();
     lookupKeyColumn_ = lookupKeyColumn.toUpper();
     lookupDisplayColumn_ = displayColumn.toUpper();
-    auto follow = [this] { followLookupKey(); };
+    auto follow = [this] { followMasters([this] { followLookupKey(); }); };
     d->linkConnections += followSource(this, keySource, follow);
     if (keySource->dataset())
         d->linkConnections.append(connect(keySource->dataset(), &LiveQuery::rowChanged, this, [follow](int) { follow(); }));
@@ -432,10 +485,7 @@ void LiveQuery::open()
         openRows();
     } catch (...) {
         // Closed, and says so, rather than left with no rows, a broken cursor and a stale row.
-        releaseCursor();
-        d->rows.clear();
-        d->readFailed = true;
-        becomeClosed();
+        closeUnread();
         throw;
     }
     d->readFailed = false;
@@ -483,6 +533,7 @@ void LiveQuery::openRows()
     for (const QString& name : d->selectParams)
         values << selectParamValue(name);
     d->masterLinkValues = currentMasterLinkValues();
+    d->readWithValues = values;
     d->store.reset(d->columns);
     d->rows.clear();
     d->calcCache.clear();

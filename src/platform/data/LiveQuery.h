@@ -410,6 +410,16 @@ private:
     bool follows(const LiveQuery* dataset) const;
     // Posts the pending edits of every query that re-reads when this one moves (and of theirs).
     void postFollowers();
+    // Runs what this query does when a dataset it follows (master, parameter link, key source)
+    // moved or was re-read. That runs inside the other dataset's signal, which an exception must
+    // not cross: a failure goes to the exception sink instead, and rows left from before the
+    // master moved are not kept (the query is closed, to read again at the next move).
+    void followMasters(const std::function<void()>& work);
+    // Whether the rows held were read with the parameter values the masters give now.
+    bool readForCurrentMasters() const;
+    // Closed without posting, after rows that could not be read or kept; follows its masters
+    // again at their next move.
+    void closeUnread();
     void runEditorHooks(EditorAction action);
     // The master's current values of the master link's columns.
     QVariantList currentMasterLinkValues() const;

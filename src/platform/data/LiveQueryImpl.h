@@ -113,6 +113,9 @@ struct LiveQuery::Impl {
     QList<QPointer<LiveQuery>> followers;
     // The master's link values the rows were last read for (an edit of them reads again).
     QVariantList masterLinkValues;
+    // Every parameter value of the select the rows were last read with (master and parameter
+    // links included): a re-read that failed shows whether the rows still fit the masters.
+    QVariantList readWithValues;
     QHash<QString, std::shared_ptr<Statement>> writeStatements;
     // The parameters each write statement sets, by its text: asked for every cell a grid
     // paints, so parsed once.

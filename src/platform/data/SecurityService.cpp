@@ -52,11 +52,16 @@ void requireServer(const Connection& connection)
     if (!connection.param(QStringLiteral("SERVER")).trimmed().isEmpty() ||
         host.match(connection.param(QStringLiteral("PATH")).trimmed()).hasMatch())
         return;
-    throw DbError::refusal(QStringLiteral(
-        "User accounts are kept by the database server. This database is opened as a local file "
-        "without the server: connect to it through the server to see or change user accounts."));
+    throw AccountsNeedServerError();
 }
 }  // namespace
+
+AccountsNeedServerError::AccountsNeedServerError()
+    : DbError(DbError::refusal(QStringLiteral(
+          "User accounts are kept by the database server. This database is opened as a local file "
+          "without the server: connect to it through the server to see or change user accounts.")))
+{
+}
 
 QString SecurityService::createStatement(const UserAccount& a)
 {

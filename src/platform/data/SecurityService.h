@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/DbError.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,6 +18,14 @@ struct UserAccount {
     QString lastName;
     int groupId = 0;     // kept as the account attribute GROUPID
     bool admin = false;  // only read
+};
+
+// The refusal of every account call on a database file opened without the server: a refusal
+// (the user's choice of connection, not a failure of the database) of a kind of its own, so that
+// the program can say it as a lack of access rather than as a value it refused.
+class AccountsNeedServerError : public DbError {
+public:
+    AccountsNeedServerError();
 };
 
 // The server's user accounts, administered through the SQL user management of the server the

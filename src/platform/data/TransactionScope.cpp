@@ -1,25 +1,20 @@
 #include "platform/data/TransactionScope.h"
 
+#include "platform/data/ExceptionSink.h"
 #include "platform/data/Transaction.h"
 
 #include <utility>
 
 namespace quarvo::data {
 
-TransactionScope::TransactionScope(Transaction& transaction, OnRollback onRollback)
-    : transaction_(transaction), onRollback_(onRollback)
-{
-}
+TransactionScope::TransactionScope(Transaction& transaction) : transaction_(transaction) {}
 
 TransactionScope::~TransactionScope()
 {
     if (done_ || !transaction_.active())
         return;
     try {
-        if (onRollback_ == OnRollback::Refresh)
-            transaction_.rollback();
-        else
-            transaction_.rollbackNoRefresh();
+        transaction_.rollbackNoRefresh();
     } catch (...) {
         // Most likely the connection is gone; the server drops the transaction with it.
         transaction_.forget();
@@ -41,12 +36,18 @@ void TransactionScope::commitNoRefresh()
 void TransactionScope::rollback()
 {
     done_ = true;
-    if (!transaction_.active())
-        return;
-    if (onRollback_ == OnRollback::Refresh)
-        transaction_.rollback();
-    else
+    if (transaction_.active())
         transaction_.rollbackNoRefresh();
+}
+
+void rereadAndRethrow(Transaction& transaction, std::exception_ptr failure)
+{
+    try {
+        transaction.rollback();  // ended already: cancels the pending edits and re-reads
+    } catch (...) {
+        passToExceptionSink(std::current_exception());
+    }
+    std::rethrow_exception(failure);
 }
 
 SavepointScope::SavepointScope(Transaction& transaction, QString name)

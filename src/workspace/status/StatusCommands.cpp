@@ -56,7 +56,7 @@ void applyStep(core::TdmLocalStore& store, const ItemStep& step)
     const bool hasBillets = items.value(QStringLiteral("BCOUNT")).toInt() >= 1;
     data::Transaction transaction(store.IB_Connection1, data::Isolation::Concurrency);
     try {
-        data::TransactionScope scope(transaction, data::TransactionScope::OnRollback::Refresh);
+        data::TransactionScope scope(transaction);
         transaction.start();
         data::execute(transaction, step.update, {key});
         if (hasBillets)
@@ -212,7 +212,7 @@ void toggleTagRetrieved(core::TdmLocalStore& store, const std::function<void()>&
     saveEdits();
     data::Transaction transaction(store.IB_Connection1, data::Isolation::Concurrency);
     try {
-        data::TransactionScope scope(transaction, data::TransactionScope::OnRollback::Refresh);
+        data::TransactionScope scope(transaction);
         transaction.start();
         data::execute(transaction,
                       QStringLiteral("INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\", COMMENT) "

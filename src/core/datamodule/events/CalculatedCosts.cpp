@@ -1,6 +1,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/RecordArithmetic.h"
 #include "core/datamodule/events/RecordEvents.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <memory>
 
@@ -33,7 +34,9 @@ void followMasterInput(LiveQuery& master, LiveQuery& items, QObject& context,
     auto shownWith = std::make_shared<QVariant>();
     QObject::connect(&items, &LiveQuery::opened, &context,
                      [&master, input, shownWith] { *shownWith = input(master); });
-    QObject::connect(&master, &LiveQuery::rowChanged, &context, [&master, &items, input, shownWith](int) {
+    // Runs inside the master's signal: a failed re-read (the items are then closed) goes to the
+    // application's exception handler instead of unwinding through the signal.
+    QObject::connect(&master, &LiveQuery::rowChanged, &context, ui::guarded([&master, &items, input, shownWith](int) {
         if (!items.isOpen() || items.state() != data::DatasetState::Browse || input(master) == *shownWith)
             return;
         const QString mark = items.bookmark();
@@ -46,7 +49,7 @@ void followMasterInput(LiveQuery& master, LiveQuery& items, QObject& context,
             throw;
         }
         items.enableControls();
-    });
+    }));
 }
 
 // TOTALCOST of an estimate or schedule item; `job` is the item's estimate or schedule list.

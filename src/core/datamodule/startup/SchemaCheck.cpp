@@ -19,9 +19,9 @@ struct Required {
 };
 
 // Every table, view and procedure the program uses, and the columns added to views after
-// databases were first made (a database of that time has the view without them). A column
-// added to db/ that the program reads gets a line here, so that an older database is named
-// at start-up instead of failing in the window or report that reads it.
+// databases were first made (a database of that time has the view without them). An older
+// database is known by its schema version; this list names what a database lacks whatever its
+// version says (one a site made or changed by hand).
 const Required kRequired[] = {
     {Kind::Table, "TBLTRANSACTIONTYPE", nullptr},  {Kind::Table, "TBLSTONEGROUP", nullptr},
     {Kind::Table, "TBLSTONEDESC", nullptr},        {Kind::Table, "TBLSTOCKTYPE", nullptr},
@@ -74,11 +74,15 @@ QString quotedList(QStringList names)
     return names.join(QStringLiteral(", "));
 }
 
-// One statement reads which of the required objects exist: the system tables are asked for
-// the required names only, each row giving its kind (R relation, P procedure, C column) and name.
+// The view that holds the database's schema version (written by create-db and upgrade-db).
+const char* const kVersionView = "SCHEMAVERSION";
+
+// One statement reads which of the required objects exist, and whether the version view does:
+// the system tables are asked for those names only, each row giving its kind (R relation,
+// P procedure, C column) and name.
 QString presenceStatement()
 {
-    QStringList relations, procedures, columnRelations, columns;
+    QStringList relations{QLatin1String(kVersionView)}, procedures, columnRelations, columns;
     for (const Required& r : kRequired) {
         if (r.column) {
             columnRelations << QLatin1String(r.name);
@@ -102,7 +106,12 @@ char kindLetter(const Required& r)
 
 }  // namespace
 
-QStringList missingSchemaObjects(data::Connection& connection)
+int requiredSchemaVersion()
+{
+    return QUARVO_SCHEMA_VERSION;
+}
+
+SchemaState readSchemaState(data::Connection& connection)
 {
     data::Transaction transaction(connection, data::Isolation::Concurrency, /*readOnly=*/true);
     transaction.start();
@@ -114,13 +123,21 @@ QStringList missingSchemaObjects(data::Connection& connection)
         while (statement.fetch())
             present.insert(statement.value(0).toString() + statement.value(1).toString().trimmed());
     }
+    SchemaState state;
+    if (present.contains(QLatin1Char('R') + QLatin1String(kVersionView)))
+        state.version = data::selectValue(transaction, QStringLiteral("SELECT STEPNO FROM %1").arg(QLatin1String(kVersionView)))
+                            .toInt();
     transaction.commit();
 
-    QStringList missing;
     for (const Required& r : kRequired)
         if (!present.contains(QLatin1Char(kindLetter(r)) + lookupName(r)))
-            missing << describe(r);
-    return missing;
+            state.missing << describe(r);
+    return state;
+}
+
+QStringList missingSchemaObjects(data::Connection& connection)
+{
+    return readSchemaState(connection).missing;
 }
 
 QString missingSchemaText(const QStringList& missing)
@@ -131,18 +148,47 @@ QString missingSchemaText(const QStringList& missing)
         .arg(missing.join(QStringLiteral("\n   ")));
 }
 
+QString olderSchemaText(int version, int required, const QString& database, const QStringList& missing)
+{
+    QString text = version == 0
+                       ? QStringLiteral("This database was made before its schema version was recorded; this "
+                                        "program needs schema version %1.")
+                             .arg(required)
+                       : QStringLiteral("This database has schema version %1; this program needs version %2.")
+                             .arg(version)
+                             .arg(required);
+    if (!missing.isEmpty())
+        text += QStringLiteral("\n\nIt lacks:\n   %1").arg(missing.join(QStringLiteral("\n   ")));
+    return text + QStringLiteral("\n\nWhat the newer schema adds is missing, and the windows, reports and commands "
+                                 "that use it will fail. Ask the administrator to upgrade the database, while no "
+                                 "one works in it:\n\n   scripts/upgrade-db %1")
+                      .arg(database);
+}
+
+QString upgradeTarget(const data::Connection& connection)
+{
+    const QString server = connection.param(QStringLiteral("SERVER")).trimmed();
+    const QString path = connection.param(QStringLiteral("PATH")).trimmed();
+    return server.isEmpty() ? path : server + QLatin1Char(':') + path;
+}
+
 void warnOfMissingSchemaObjects(data::Connection& connection)
 {
     if (!connection.connected())
         return;
-    QStringList missing;
+    SchemaState state;
     try {
-        missing = missingSchemaObjects(connection);
+        state = readSchemaState(connection);
     } catch (const std::exception&) {
         return;  // the check is a courtesy; what it could not read fails where it is used
     }
-    if (!missing.isEmpty())
-        ui::ask(ui::BoxType::Warning, QStringLiteral("Database Out of Date"), missingSchemaText(missing),
+    const int required = requiredSchemaVersion();
+    if (state.version < required)
+        ui::ask(ui::BoxType::Warning, QStringLiteral("Database Out of Date"),
+                olderSchemaText(state.version, required, upgradeTarget(connection), state.missing),
+                {ui::StdButton::Ok});
+    else if (!state.missing.isEmpty())
+        ui::ask(ui::BoxType::Warning, QStringLiteral("Database Out of Date"), missingSchemaText(state.missing),
                 {ui::StdButton::Ok});
 }
 
