@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace quarvo::workspace {
 
 namespace {
@@ -100,7 +102,8 @@ void configureAutoSave(QTimer& timer, bool use, int minutes)
     timer.stop();
     if (!use || minutes <= 0)
         return;
-    timer.setInterval(minutes * 60000);
+    // A day at most: minutes beyond that would overflow the timer's milliseconds.
+    timer.setInterval(std::min(minutes, 24 * 60) * 60000);
     timer.start();
 }
 
