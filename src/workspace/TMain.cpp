@@ -10,10 +10,12 @@
 #include "reports/sheets/SheetPrinting.h"
 #include "workspace/CommandGating.h"
 #include "workspace/CommandTable.h"
+#include "workspace/ClosingEdits.h"
 #include "workspace/SaveEdits.h"
 #include "workspace/editing/EditingHookup.h"
 #include "workspace/gridkeys/GridKeys.h"
 #include "workspace/painting/GridPainting.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
@@ -183,7 +185,10 @@ void TMain::acFileExitExecute()
                                    &store_.IB_QBPSales, &store_.IB_QProducts, &store_.IB_QStockCodes})
         query->close();
     selectedSchedItems.clear();
-    close();
+    // Exit has saved: the close that follows asks nothing.
+    exiting_ = true;
+    if (!close())
+        exiting_ = false;
 }
 
 void TMain::FormClose()
@@ -221,8 +226,30 @@ void TMain::showEvent(QShowEvent* event)
 
 void TMain::closeEvent(QCloseEvent* event)
 {
+    // Closed by its close box or the window manager: edits not saved are not lost without a word.
+    bool mayClose = true;
+    if (!exiting_) {
+        try {
+            mayClose = mayCloseWithPendingEdits(store_.IB_Transaction1, [this](const QString& text) {
+                statusBar()->showMessage(text);
+            });
+        } catch (...) {
+            mayClose = false;
+            ui::Application::handleException(std::current_exception());
+        }
+    }
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+void TMain::saveBeforeStop()
+{
+    TransactionTimer->stop();
+    workspace::saveBeforeStop(store_.IB_Transaction1);
 }
 
 // ------------------------------------------------------------------------ saving and status

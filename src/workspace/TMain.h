@@ -85,6 +85,7 @@ public:
     bool autoSaveActive() const override;
     QWidget* mainWidget() override { return this; }
     QAction* commandAction(const QString& name) const override { return action(name); }
+    void saveBeforeStop() override;
 
     // --- life cycle -------------------------------------------------------------------------
     void FormActivate();
@@ -290,6 +291,7 @@ private:
     QLabel* hintPanel_ = nullptr;
     QLabel* markPanel_ = nullptr;
     bool shown_ = false;
+    bool exiting_ = false;  // "Exit" has saved and closes the window
 };
 
 }  // namespace quarvo::workspace
