@@ -122,6 +122,9 @@ qint64 sinceStopMs()
     const qint64 at = stopAskedAtMs.load();
     return at < 0 ? -1 : steadyNowMs() - at;
 }
+// What the program needs after its last call was given up, to end within the limit: the
+// attachment let go, the windows closed.
+constexpr qint64 kEndingReserveMs = 2000;
 // How often the link is checked while a call waits.
 constexpr qint64 kProbeEveryMs = 3000;
 
@@ -177,12 +180,12 @@ private:
     bool poll() const
     {
         const qint64 now = clock_.elapsed();
-        // Once the program is asked to end, no call keeps it waiting longer than the link
-        // check's limit, counted from the request: cancelled in time for the cancel's grace,
-        // dropped at the limit.
+        // Once the program is asked to end, no call keeps it waiting beyond the link check's
+        // limit, counted from the request: cancelled in time for the cancel's grace, dropped
+        // early enough for the program to end within the limit.
         const qint64 sinceStop = sinceStopMs();
         if (sinceStop >= 0 && !dropped_) {
-            const qint64 limit = linkTimeoutSeconds.load() * 1000LL;
+            const qint64 limit = linkTimeoutSeconds.load() * 1000LL - kEndingReserveMs;
             if (sinceStop >= limit - kCancelGraceMs)
                 requestCancel();
             if (sinceStop >= limit)
