@@ -230,9 +230,7 @@ void TMain::closeEvent(QCloseEvent* event)
     bool mayClose = true;
     if (!exiting_) {
         try {
-            mayClose = mayCloseWithPendingEdits(store_.IB_Transaction1, [this](const QString& text) {
-                statusBar()->showMessage(text);
-            });
+            mayClose = mayCloseWithPendingEdits(store_.IB_Transaction1, statusWriter());
         } catch (...) {
             mayClose = false;
             ui::Application::handleException(std::current_exception());
@@ -256,13 +254,18 @@ void TMain::saveBeforeStop()
 
 void TMain::BtnSaveAsClick()
 {
-    saveEdits(store_.IB_Transaction1, [this](const QString& text) {
+    saveEdits(store_.IB_Transaction1, statusWriter());
+}
+
+std::function<void(const QString&)> TMain::statusWriter()
+{
+    return [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
         else
             statusBar()->showMessage(text);
         statusBar()->repaint();
-    });
+    };
 }
 
 void TMain::acCancelUpdatesExecute()

@@ -220,6 +220,8 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // Writes the single-line status text ("" clears it) and shows it at once.
+    std::function<void(const QString&)> statusWriter();
 
     void createCommands();
     void connectCommands();
