@@ -16,6 +16,8 @@
 
 #include <optional>
 
+#include <algorithm>
+
 namespace quarvo::workspace {
 
 namespace {
@@ -232,7 +234,8 @@ void configureAutoSave(QTimer& timer, bool use, int minutes)
     timer.stop();
     if (!use || minutes <= 0)
         return;
-    timer.setInterval(minutes * 60000);
+    // A day at most: minutes beyond that would overflow the timer's milliseconds.
+    timer.setInterval(std::min(minutes, 24 * 60) * 60000);
     timer.start();
 }
 

@@ -10,11 +10,13 @@
 #include "reports/sheets/SheetPrinting.h"
 #include "workspace/CommandGating.h"
 #include "workspace/CommandTable.h"
+#include "workspace/ClosingEdits.h"
 #include "workspace/RowPlaces.h"
 #include "workspace/SaveEdits.h"
 #include "workspace/editing/EditingHookup.h"
 #include "workspace/gridkeys/GridKeys.h"
 #include "workspace/painting/GridPainting.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
@@ -194,7 +196,10 @@ void TMain::acFileExitExecute()
                                    &store_.IB_QBPSales, &store_.IB_QProducts, &store_.IB_QStockCodes})
         query->close();
     selectedSchedItems.clear();
-    close();
+    // Exit has saved: the close that follows asks nothing.
+    exiting_ = true;
+    if (!close())
+        exiting_ = false;
 }
 
 void TMain::FormClose()
@@ -232,8 +237,28 @@ void TMain::showEvent(QShowEvent* event)
 
 void TMain::closeEvent(QCloseEvent* event)
 {
+    // Closed by its close box or the window manager: edits not saved are not lost without a word.
+    bool mayClose = true;
+    if (!exiting_) {
+        try {
+            mayClose = mayCloseWithPendingEdits(store_.IB_Transaction1, statusWriter(), rowPlacer());
+        } catch (...) {
+            mayClose = false;
+            ui::Application::handleException(std::current_exception());
+        }
+    }
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
+}
+
+void TMain::saveBeforeStop()
+{
+    TransactionTimer->stop();
+    workspace::saveBeforeStop(store_.IB_Transaction1);
 }
 
 // ------------------------------------------------------------------------ saving and status
@@ -245,15 +270,23 @@ void TMain::BtnSaveAsClick()
 
 bool TMain::saveAllEdits(QString* quietNote)
 {
-    const auto status = [this](const QString& text) {
+    return saveEdits(store_.IB_Transaction1, statusWriter(), rowPlacer(), quietNote);
+}
+
+RowPlace TMain::rowPlacer()
+{
+    return [this](const data::LiveQuery& query) { return rowPlace(store_, query); };
+}
+
+std::function<void(const QString&)> TMain::statusWriter()
+{
+    return [this](const QString& text) {
         if (text.isEmpty())
             statusBar()->clearMessage();
         else
             statusBar()->showMessage(text);
         statusBar()->repaint();
     };
-    const auto place = [this](const data::LiveQuery& query) { return rowPlace(store_, query); };
-    return saveEdits(store_.IB_Transaction1, status, place, quietNote);
 }
 
 void TMain::acCancelUpdatesExecute()

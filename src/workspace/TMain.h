@@ -3,6 +3,7 @@
 #include "core/mainwindow/IMainWindow.h"
 #include "platform/data/Connection.h"
 #include "workspace/BarLayout.h"
+#include "workspace/SaveEdits.h"
 
 #include <QHash>
 #include <QList>
@@ -85,6 +86,7 @@ public:
     bool autoSaveActive() const override;
     QWidget* mainWidget() override { return this; }
     QAction* commandAction(const QString& name) const override { return action(name); }
+    void saveBeforeStop() override;
 
     // --- life cycle -------------------------------------------------------------------------
     void FormActivate();
@@ -222,6 +224,10 @@ private:
     // "Save Edits"; true when everything was saved. With `quietNote` (the autosave tick) a value
     // the program refuses shows no box and the note says what and where.
     bool saveAllEdits(QString* quietNote = nullptr);
+    // Writes the single-line status text ("" clears it) and shows it at once.
+    std::function<void(const QString&)> statusWriter();
+    // Names a list's current row for a refusal: work area, list and row.
+    RowPlace rowPlacer();
 
     void createCommands();
     void connectCommands();
@@ -293,6 +299,7 @@ private:
     QLabel* hintPanel_ = nullptr;
     QLabel* markPanel_ = nullptr;
     bool shown_ = false;
+    bool exiting_ = false;  // "Exit" has saved and closes the window
 };
 
 }  // namespace quarvo::workspace

@@ -6,10 +6,10 @@
 #include "core/dialogs/MessageDialog.h"
 #include "core/useradmin/OpenUserList.h"
 #include "core/users/EditLogin.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
-#include <QGuiApplication>
 
 namespace quarvo::workspace {
 
@@ -32,8 +32,9 @@ void TMain::Preferences1Execute()
     if (!core::preferencesOpener())
         return;
     core::preferencesOpener()(this);
-    // The dialogs that show the application's title show the window's caption from now on.
-    QGuiApplication::setApplicationDisplayName(windowTitle());
+    // The dialogs that show the application's title show the window's caption from now on;
+    // the captions of the other windows stay their own.
+    ui::setApplicationTitle(windowTitle());
 }
 
 void TMain::acUsersListExecute()

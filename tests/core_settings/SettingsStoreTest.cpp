@@ -46,7 +46,7 @@ QList<RangedValue> rangedValues()
     return {{core::MinutesPerDay, 450}, {core::DefaultDurationDays, 9}, {core::DaysPerWeek, 6},
             {core::HoursPerYear, 1700}, {core::DayMonthCutoff, 20},      {core::LogSubmitCutoff, 22},
             {core::LabourFactor, 60},   {core::StoneDensity, 2700},      {core::YTDPeriod, 1},
-            {core::YTDYear, 2019}};
+            {core::YTDYear, 2019},      {core::AutoSave, 7}};
 }
 
 void setRangedValues()
@@ -134,6 +134,13 @@ TEST_F(SettingsStoreTest, NumbersWithoutSenseReadAsTheirDefaults)
         {"Performance/StoneDensity", "-2500", core::StoneDensity, 2500},
         {"Reports/YTDYear", "-2147483648", core::YTDYear, 2011},
         {"Performance/TarvItemDefYear", "99999999", core::QuarvoItemDefYear, 2001},
+        // Minutes between autosaves: the preferences' range, else the default (not autosave off).
+        {"Performance/AutoSave", "0", core::AutoSave, 3},
+        {"Performance/AutoSave", "-4", core::AutoSave, 3},
+        {"Performance/AutoSave", "21", core::AutoSave, 3},
+        {"Performance/AutoSave", "36000", core::AutoSave, 3},
+        {"Performance/AutoSave", "1", core::AutoSave, 1},
+        {"Performance/AutoSave", "20", core::AutoSave, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -4,9 +4,14 @@
 #include "core/datamodule/startup/Program.h"
 #include "core/dbhandler/ApplicationHandler.h"
 #include "core/dbhandler/TdlgLogin.h"
+#include "platform/data/DbError.h"
+#include "platform/ui/Asker.h"
+
+#include <ibase.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +72,40 @@ TEST_F(ProgramTest, ObjectsAreMadeInOrderAndNoMainWindowAfterACancelledLogin)
         EXPECT_EQ(dmImages, nullptr);
         EXPECT_TRUE(window.isNull());
     }
+}
+
+// A box that says the program ends now, answered OK while start-up still runs (here while the
+// preferences it opened show), ends the program: the dialog closes and no main window is left,
+// with no further box.
+TEST_F(ProgramTest, ABoxThatEndsTheProgramDuringStartUpEndsIt)
+{
+    test::TempDatabase db(true);
+    resetProcessValues();
+    ScriptedLogin login({{QStringLiteral("DESK"), QString(), QStringLiteral("DESKTOPUSER")}});
+    ui::ScriptedAsker asker({ui::mrOk});
+    bool closedByTheProgram = false;
+    MainWindowSteps steps{[] { return std::make_unique<QWidget>(); },
+                          [&closedByTheProgram](QWidget& window) {
+                              QDialog preferences(&window);
+                              // A failure of the dialog's own work reaches the application's handler.
+                              QTimer::singleShot(0, &preferences, [] {
+                                  throw data::DbError(QStringLiteral("I/O error during \"lock\" operation"),
+                                                      {isc_io_error}, QString());
+                              });
+                              // Left open by the program, the dialog is closed here after a while.
+                              QTimer::singleShot(3000, &preferences, &QDialog::accept);
+                              closedByTheProgram = preferences.exec() == QDialog::Rejected;
+                          }};
+    {
+        ProgramObjects objects = startProgram({QStringLiteral("/d=") + db.path()}, steps);
+        EXPECT_TRUE(closedByTheProgram);
+        EXPECT_EQ(objects.Main, nullptr);
+        ASSERT_TRUE(objects.dmLocalStore);
+        EXPECT_TRUE(objects.dmLocalStore->terminationAsked);
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Database Error"));
+    }
+    EXPECT_EQ(dmLocalStore, nullptr);
 }
 
 // A window made in two steps is built while the login dialog waits for the user, before the

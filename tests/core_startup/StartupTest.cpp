@@ -10,6 +10,8 @@
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/ui/Application.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QFileInfo>
 
 using namespace quarvo;
@@ -224,6 +226,40 @@ TEST_F(StartupTest, ADatabaseOfAnOlderSchemaIsNamedWithTheCommandThatUpgradesIt)
         EXPECT_EQ(terminations, 0);
         finish();
     }
+}
+
+// A database file that another program holds open with its own engine cannot be mended in the
+// settings: the start-up box says so with the engine's reason below its usual text.
+TEST_F(StartupTest, AFileHeldByAnotherProgramIsNamedAsTheReason)
+{
+    test::TempDatabase db(true);
+    QProcess holder;
+    holder.start(QStringLiteral("isql-fb"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"), db.path()});
+    if (!holder.waitForStarted(5000))
+        GTEST_SKIP() << "isql-fb is not there to hold the file";
+    holder.write("SELECT 'held' FROM RDB$DATABASE;\n");
+    QElapsedTimer waited;
+    waited.start();
+    QByteArray said;
+    while (!said.contains("held") && waited.elapsed() < 10000 && holder.waitForReadyRead(500))
+        said += holder.readAll();
+    ASSERT_TRUE(said.contains("held")) << "the other program did not open the file: " << said.toStdString();
+
+    ScriptedLogin login({{QStringLiteral("DESK"), QString(), QStringLiteral("DESKTOPUSER")},
+                         {QStringLiteral("DESK"), QString(), QStringLiteral("DESKTOPUSER")}});
+    TdmLocalStore& m = start({dbArg(db.path())});
+
+    ASSERT_EQ(asker.shown().size(), 1);
+    const QString text = asker.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(kConnectionFailed + QStringLiteral("\n\r\n\r"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("lock"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(db.path())) << text.toStdString();
+    EXPECT_FALSE(m.IB_Connection1.connected());
+
+    holder.write("QUIT;\n");
+    holder.closeWriteChannel();
+    if (!holder.waitForFinished(5000))
+        holder.kill();
 }
 
 TEST_F(StartupTest, CancelledLoginAsksToTerminateAndNeverPromptsAgain)

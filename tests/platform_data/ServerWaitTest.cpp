@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace quarvo;
@@ -179,6 +180,84 @@ TEST(ServerWaitTest, AStalledLinkEndsTheWaitingCallAsALostConnectionWithinSecond
     EXPECT_EQ(handler.shown, 1);
     EXPECT_LT(timer.elapsed(), 15000);
     con->disconnect();
+}
+
+// Ends the program's waiting from outside, as a stop signal does: either the waiting state's own
+// loop is ended (it returns at once, the call still out), or the stop is asked while it waits.
+class EndedFromOutside : public ServerWaitHandler {
+public:
+    explicit EndedFromOutside(bool loopEnded) : loopEnded_(loopEnded) {}
+    void waitForServer(ServerWait& wait) override
+    {
+        if (loopEnded_)
+            return;
+        QThread::msleep(300);
+        giveUpServerWaits();
+        QElapsedTimer limit;
+        limit.start();
+        while (!wait.finished() && limit.elapsed() < 30000)
+            QThread::msleep(20);
+    }
+
+private:
+    bool loopEnded_;
+};
+
+// A link that hangs while the server still takes new attachments: the link check keeps
+// answering, so only the end of the program can end the call; it must, within the limit.
+TEST(ServerWaitTest, AStopEndsACallOnAHangingLinkWithinTheLinkChecksLimit)
+{
+    QUARVO_REQUIRE_SERVER();
+    const struct {
+        const char* name;
+        bool loopEnded;
+        qint64 withinMs;
+    } cases[] = {
+        {"waiting state ended while the call is out", true, 3000 + 2000},
+        {"stop asked while the waiting state shows", false, 300 + 4000 + 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDatabase db(true);
+        test::TcpRelay relay(test::testServerPort());
+        auto con = db.connect();
+        con->setParam(QStringLiteral("SERVER"), QStringLiteral("127.0.0.1/%1").arg(relay.port()));
+        con->connect();
+        EndedFromOutside handler(c.loopEnded);
+        WaitInstalled installed(handler, 300, 4);
+        Transaction t(*con);
+        EXPECT_EQ(selectValue(t, QStringLiteral("SELECT COUNT(*) FROM RDB$DATABASE")).toInt(), 1);
+        relay.stallExisting();
+        // Without a way out the call would last until the link moves again.
+        std::atomic<bool> over{false};
+        std::thread watchdog([&relay, &over] {
+            QElapsedTimer since;
+            since.start();
+            while (!over && since.elapsed() < 25000)
+                QThread::msleep(50);
+            relay.resume();
+        });
+        QElapsedTimer timer;
+        timer.start();
+        bool ended = false;
+        try {
+            selectValue(t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"));
+        } catch (const AbortError&) {
+            ended = true;
+        } catch (const DbError&) {
+            ended = true;
+        }
+        const qint64 took = timer.elapsed();
+        resumeServerWaits();
+        over = true;
+        watchdog.join();
+        EXPECT_TRUE(ended) << "the call was answered";
+        EXPECT_LT(took, c.withinMs);
+        try {
+            con->disconnect();
+        } catch (...) {
+        }
+    }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ void TcpRelay::closeAll()
     for (int fd : fds_)
         ::close(fd);
     fds_.clear();
+    frozen_ = 0;
 }
 
 void TcpRelay::run()
@@ -55,19 +56,23 @@ void TcpRelay::run()
             closeAll();
             cutAsked_ = false;
         }
+        if (stallExistingAsked_.exchange(false))
+            frozen_ = fds_.size();
+        if (resumeAsked_.exchange(false))
+            frozen_ = 0;
         if (stalled_) {
             QThread::msleep(20);
             continue;
         }
         std::vector<pollfd> p{{listener_, POLLIN, 0}};
-        for (int fd : fds_)
-            p.push_back({fd, POLLIN, 0});
+        for (size_t i = 0; i < fds_.size(); ++i)
+            p.push_back({fds_[i], static_cast<short>(i < frozen_ ? 0 : POLLIN), 0});
         if (::poll(p.data(), p.size(), 50) <= 0 || stalled_ || cutAsked_)
             continue;
         if (p[0].revents & POLLIN)
             accept();
         for (size_t i = 1; i < p.size(); ++i) {
-            if (!(p[i].revents & (POLLIN | POLLHUP)))
+            if (i - 1 < frozen_ || !(p[i].revents & (POLLIN | POLLHUP)))
                 continue;
             char buf[65536];
             const ssize_t n = ::read(p[i].fd, buf, sizeof buf);

@@ -20,6 +20,11 @@ public:
 
     int port() const { return port_; }
     void stall() { stalled_ = true; }
+    // Stops the connections made so far, while new ones are still relayed (a link that hangs
+    // while the server goes on taking attachments).
+    void stallExisting() { stallExistingAsked_ = true; }
+    // Moves every connection again.
+    void resume() { stalled_ = false; resumeAsked_ = true; }
     // Returns once the connections are closed.
     void cut();
 
@@ -35,6 +40,9 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> stalled_{false};
     std::atomic<bool> cutAsked_{false};
+    std::atomic<bool> stallExistingAsked_{false};
+    std::atomic<bool> resumeAsked_{false};
+    size_t frozen_ = 0;  // the first fds_ entries that are not relayed
     std::thread thread_;
 };
 

@@ -272,16 +272,19 @@ TEST_F(OpenersTableTest, EachCommandChecksHandsOverAndReturnsAsItShould)
     const State lookupNewClosed = [](TMain&, core::TdmLocalStore& dm) {
         EXPECT_FALSE(dm.IB_QStockCodeLookupNew.isOpen());
     };
-    const QString previousTitle = QGuiApplication::applicationDisplayName();
+    const QString previousTitle = ui::applicationTitle();
+    const QString previousDisplayName = QGuiApplication::applicationDisplayName();
 
     const Case cases[] = {
         // --- preferences, users, About, monitor, status, print set-up -------------------------
         {.name = "preferences", .command = "acOpenPreferences",
          .setup = [](TMain&, core::TdmLocalStore&) { core::installPreferencesOpener(); },
          .shows = Shows::Modal, .captions = {"Quarvo Preferences"},
-         .after = [](TMain& main, core::TdmLocalStore&) {
-             // The application's title is the window's caption afterwards.
-             EXPECT_EQ(QGuiApplication::applicationDisplayName(), main.windowTitle());
+         .after = [previousDisplayName](TMain& main, core::TdmLocalStore&) {
+             // The application's title is the window's caption afterwards; the captions of the
+             // windows opened later stay their own (nothing is added to them).
+             EXPECT_EQ(ui::applicationTitle(), main.windowTitle());
+             EXPECT_EQ(QGuiApplication::applicationDisplayName(), previousDisplayName);
          }},
         {.name = "user list, not SYSDBA", .command = "acUsersList", .user = "01ADMIN", .shows = Shows::Box,
          .captions = {"No Access"}, .lines = {"Your login does not permit User Management."}},
@@ -489,7 +492,8 @@ TEST_F(OpenersTableTest, EachCommandChecksHandsOverAndReturnsAsItShould)
         run(c);
         stale_.reset();
         core::preferencesOpener() = {};
-        QGuiApplication::setApplicationDisplayName(previousTitle);
+        ui::setApplicationTitle(previousTitle);
+        QGuiApplication::setApplicationDisplayName(previousDisplayName);
         TearDown();
         server_.reset();
         SetUp();

@@ -460,7 +460,9 @@ TEST_F(SaveEditsTest, TheAutosaveTimerSavesAndIsOffForAZeroInterval)
         int interval;
     };
     const Case cases[] = {{true, 3, true, 180000}, {true, 1, true, 60000}, {true, 0, false, -1},
-                          {false, 3, false, -1}, {true, -2, false, -1}};
+                          {false, 3, false, -1}, {true, -2, false, -1},
+                          // Minutes whose milliseconds do not fit an int still save, once a day.
+                          {true, 36000, true, 86400000}};
     QTimer timer;
     for (const Case& c : cases) {
         configureAutoSave(timer, c.use, c.minutes);

@@ -2,6 +2,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/UiHandler.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/StarEcho.h"
 #include "platform/ui/GuardedSlot.h"
 
@@ -74,7 +75,7 @@ void setBase(QWidget* widget, const QColor& color)
 
 QString applicationTitle()
 {
-    const QString title = QApplication::applicationDisplayName();
+    const QString title = ui::applicationTitle();
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
 

@@ -1,6 +1,7 @@
 #include "core/dialogs/ConfigurableDialog.h"
 
 #include "core/dialogs/ConfigurableDialogForm.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "platform/ui/WidgetAsker.h"
 
@@ -246,7 +247,7 @@ QString TConfigurableDialog::resolvedCaption() const
     case mtConfirmation: return QStringLiteral("Confirm");
     case mtCustom: break;
     }
-    return QApplication::applicationDisplayName();
+    return ui::applicationTitle();
 }
 
 DialogDescription TConfigurableDialog::describe() const

@@ -130,9 +130,10 @@ private:
             terminate();
             return true;
         case FailureClass::WritePermission:
-            if (!ok(FailureBox::PermissionWrite))
-                return false;
-            cancelEdits();
+            // A refusal for want of a privilege never ends the program: OK abandons the refused
+            // edits, closing the box leaves them for the user to correct or cancel.
+            if (ok(FailureBox::PermissionWrite))
+                cancelEdits();
             restoreCursor();
             return true;
         case FailureClass::ValueOutOfRange:

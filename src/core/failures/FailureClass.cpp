@@ -35,6 +35,18 @@ bool refusesWriting(const QString& t)
                            "no permission for INSERT access", "no permission for DELETE access"});
 }
 
+// The server refuses for want of a privilege: the codes it uses for that, whatever the object
+// named (table, generator, procedure, role, a service), or the SQL state of an authorization
+// failure written into the message.
+bool refusesPermission(const QString& t, const QList<intptr_t>& codes)
+{
+    for (const intptr_t code : {isc_no_priv, isc_grant_nopriv, isc_grant_nopriv_on_base, isc_no_write_user_priv,
+                                isc_adm_task_denied, isc_insufficient_svc_privileges, isc_dyn_no_priv})
+        if (hasCode(t, codes, code))
+            return true;
+    return t.contains(QLatin1String("SQLSTATE = 28000"));
+}
+
 }  // namespace
 
 QString trimmedFailureText(const QString& message)
@@ -58,9 +70,11 @@ QList<FailureClass> matchingFailureClasses(const QString& message, const QList<i
     };
     test(t.contains(QLatin1String("Login failed")), FailureClass::LoginFailed);
     test(hasCode(t, codes, isc_lock_conflict) || hasCode(t, codes, isc_deadlock), FailureClass::EditConflict);
-    const bool permission = hasCode(t, codes, isc_no_priv);
+    // A refusal to read is a login without the right role; any other refusal (to write, to
+    // draw a key from a generator, to run a procedure) leaves the program working.
+    const bool permission = refusesPermission(t, codes);
     test(permission && refusesReading(t), FailureClass::ReadPermission);
-    test(permission && refusesWriting(t), FailureClass::WritePermission);
+    test(permission && (refusesWriting(t) || !refusesReading(t)), FailureClass::WritePermission);
     // Firebird 3 reports a numeric overflow as "numeric value is out of range".
     test(containsAny(t, {"Value out of range", "numeric value is out of range"}), FailureClass::ValueOutOfRange);
     test(t.contains(QLatin1String("is not a valid date and time")), FailureClass::InvalidDate);

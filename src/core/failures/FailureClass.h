@@ -12,7 +12,7 @@ enum class FailureClass {
     LoginFailed,       // a cancelled login: silent
     EditConflict,      // lock conflict or update conflict
     ReadPermission,    // no permission to read a table
-    WritePermission,   // no permission to insert, update or delete
+    WritePermission,   // any other refusal for want of a privilege (write, generator, procedure)
     ValueOutOfRange,
     InvalidDate,
     EscapeToAbandon,

@@ -46,6 +46,9 @@ public:
     // A command of the main window by its name (acSave, acOpenPreferences, ...), for the
     // pop-up menus of other windows; null when unknown.
     virtual QAction* commandAction(const QString& /*name*/) const { return nullptr; }
+    // The program is asked to end from outside (a log-out, a stop signal): pending edits are
+    // saved as the autosave saves them, with no box waiting for an answer.
+    virtual void saveBeforeStop() {}
 };
 
 // The main window while it exists, else null.

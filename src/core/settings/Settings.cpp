@@ -104,6 +104,8 @@ void keepSensibleValues()
         {YTDPeriod, 0, 1, d.YTDPeriod},
         {YTDYear, 1900, 9999, d.YTDYear},
         {QuarvoItemDefYear, 1900, 9999, 2001},
+        // Minutes between autosaves, as the preferences allow them.
+        {AutoSave, 1, 20, d.AutoSave},
     };
     for (const auto& r : integers)
         if (r.value < r.lowest || r.value > r.highest)

@@ -105,6 +105,26 @@ bool callInFlight = false;
 
 // How long a cancel request may go unanswered before the link is dropped.
 constexpr qint64 kCancelGraceMs = 3000;
+
+// The program is ending (a stop signal): when that was asked, on the steady clock; -1 until then.
+std::atomic<qint64> stopAskedAtMs{-1};
+
+qint64 steadyNowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Milliseconds since the program was asked to end; -1 while it was not.
+qint64 sinceStopMs()
+{
+    const qint64 at = stopAskedAtMs.load();
+    return at < 0 ? -1 : steadyNowMs() - at;
+}
+// What the program needs after its last call was given up, to end within the limit: the
+// attachment let go, the windows closed.
+constexpr qint64 kEndingReserveMs = 2000;
 // How often the link is checked while a call waits.
 constexpr qint64 kProbeEveryMs = 3000;
 
@@ -138,14 +158,7 @@ public:
     }
 
     bool finished() const override { return worker().done(task_) || poll(); }
-    void cancel() override
-    {
-        if (cancelling_)
-            return;
-        cancelling_ = true;
-        cancelAt_ = clock_.elapsed();
-        connection_.cancelOperation(false);
-    }
+    void cancel() override { requestCancel(); }
     bool cancelling() const override { return cancelling_; }
     qint64 elapsed() const override { return clock_.elapsed(); }
 
@@ -154,10 +167,30 @@ public:
     bool dropped() const { return dropped_; }
 
 private:
+    void requestCancel() const
+    {
+        if (cancelling_)
+            return;
+        cancelling_ = true;
+        cancelAt_ = clock_.elapsed();
+        connection_.cancelOperation(false);
+    }
+
     // The layer's own checks while the handler waits; false (not finished) in every case.
     bool poll() const
     {
         const qint64 now = clock_.elapsed();
+        // Once the program is asked to end, no call keeps it waiting beyond the link check's
+        // limit, counted from the request: cancelled in time for the cancel's grace, dropped
+        // early enough for the program to end within the limit.
+        const qint64 sinceStop = sinceStopMs();
+        if (sinceStop >= 0 && !dropped_) {
+            const qint64 limit = linkTimeoutSeconds.load() * 1000LL - kEndingReserveMs;
+            if (sinceStop >= limit - kCancelGraceMs)
+                requestCancel();
+            if (sinceStop >= limit)
+                drop();
+        }
         if (cancelling_ && !dropped_ && now - cancelAt_ > kCancelGraceMs)
             drop();
         if (!dropped_ && linkTimeoutSeconds.load() > 0 && connection_.isRemote()) {
@@ -190,8 +223,8 @@ private:
     Task& task_;
     Connection& connection_;
     QElapsedTimer clock_;
-    bool cancelling_ = false;
-    qint64 cancelAt_ = 0;
+    mutable bool cancelling_ = false;
+    mutable qint64 cancelAt_ = 0;
     mutable bool dropped_ = false;
     mutable bool linkLost_ = false;
     mutable std::shared_ptr<Probe> probe_;
@@ -247,6 +280,17 @@ bool serverBusy()
     return callInFlight;
 }
 
+void giveUpServerWaits()
+{
+    qint64 unset = -1;
+    stopAskedAtMs.compare_exchange_strong(unset, steadyNowMs());
+}
+
+void resumeServerWaits()
+{
+    stopAskedAtMs = -1;
+}
+
 void setServerLinkTimeout(int seconds)
 {
     linkTimeoutSeconds = qMax(0, seconds);
@@ -281,7 +325,11 @@ void serverCall(Connection& connection, const std::function<void()>& call)
     }
     Wait wait(task, connection, clock);
     installedHandler->waitForServer(wait);
-    // The handler returns once the call is back; make sure of it whatever the handler did.
+    // The handler returns once the call is back, unless its waiting was ended from outside (the
+    // program is ending): nobody can cancel the call then, so it is cancelled here, and dropped
+    // with its link when the server does not answer the cancel.
+    if (!worker().done(task))
+        wait.cancel();
     while (!worker().waitFor(task, 100))
         wait.finished();
     if (task.error)

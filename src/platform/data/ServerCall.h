@@ -52,6 +52,15 @@ bool serverBusy();
 void setServerLinkTimeout(int seconds);
 int serverLinkTimeout();
 
+// The program is asked to end (a stop signal): from now on a call, whether it waits already or
+// starts later, lets the program end within the link check's limit counted from this moment:
+// it is cancelled a few seconds before, and its link dropped shortly before the limit when the
+// server has not answered. Calls that come back in time are not touched. Later calls keep the
+// first moment.
+void giveUpServerWaits();
+// Waits as usual again (tests).
+void resumeServerWaits();
+
 // Runs one call to the server of `connection` (which must stay alive during the call).
 void serverCall(Connection& connection, const std::function<void()>& call);
 

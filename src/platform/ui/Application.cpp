@@ -63,4 +63,22 @@ void showExceptionText(std::exception_ptr error)
     ask(BoxType::Error, QString(), exceptionText(error), {StdButton::Ok});
 }
 
+namespace {
+QString& titleValue()
+{
+    static QString title;
+    return title;
+}
+}  // namespace
+
+QString applicationTitle()
+{
+    return titleValue().isEmpty() ? QApplication::applicationDisplayName() : titleValue();
+}
+
+void setApplicationTitle(const QString& title)
+{
+    titleValue() = title;
+}
+
 }  // namespace quarvo::ui

@@ -27,6 +27,12 @@ public:
     static void handleException(std::exception_ptr error);
 };
 
+// The program's title, shown by the boxes and dialogs that have no caption of their own
+// (the application's name until set). Unlike the platform's display name it is not added to
+// the captions of the program's other windows.
+QString applicationTitle();
+void setApplicationTitle(const QString& title);
+
 // The default handler: an error box with the exception's text.
 void showExceptionText(std::exception_ptr error);
 

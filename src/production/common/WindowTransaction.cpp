@@ -1,5 +1,6 @@
 #include "production/common/WindowTransaction.h"
 
+#include "core/failures/FailureClass.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/TransactionScope.h"
@@ -82,6 +83,19 @@ bool isConflict(std::exception_ptr failure)
     }
 }
 
+// The server refused for want of a privilege: the login's role may not write here.
+bool isPermissionRefusal(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const data::DbError& e) {
+        const core::FailureClass c = core::classifyFailure(e.message(), e.codes());
+        return c == core::FailureClass::WritePermission || c == core::FailureClass::ReadPermission;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& writes, const QString& failureText,
@@ -103,7 +117,9 @@ bool WindowTransaction::submit(const std::function<void(WindowTransaction&)>& wr
         IB_CTransact.close();
         const std::exception_ptr error = std::current_exception();
         lostConnection_ = isConnectionLost(error);
-        if (told == Told::EveryFailure || isConflict(error))
+        // A login that may not write is no failure of the submission's own: the application's
+        // handler explains it, whatever the submission's text would say.
+        if (!isPermissionRefusal(error) && (told == Told::EveryFailure || isConflict(error)))
             plainMessage(failureText);
         else
             ui::Application::handleException(error);

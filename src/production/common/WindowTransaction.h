@@ -59,7 +59,8 @@ public:
     // update found the rows changed, or another user holds them) is told with `failureText` as
     // a plain message; any other failure (a lost connection, a statement the server refused) is
     // handed to the application's failure handler, which tells it as what it is, unless
-    // `told` says that `failureText` tells every failure.
+    // `told` says that `failureText` tells every failure. A refusal for want of a privilege
+    // always goes to the handler (its permission box).
     bool submit(const std::function<void(WindowTransaction&)>& writes,
                 const QString& failureText = kConflictMessage, Told told = Told::Conflicts);
     // Whether the last submission failed because the connection to the server was lost.

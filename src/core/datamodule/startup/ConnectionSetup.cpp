@@ -7,6 +7,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 
+#include <QApplication>
+#include <QDialog>
+
 
 namespace quarvo::core::startup {
 
@@ -71,10 +74,22 @@ void giveBackExceptionHandler(const TdmLocalStore& dm)
 void askToTerminate(TdmLocalStore& dm)
 {
     dm.terminationAsked = true;
-    if (dm.onTerminate)
+    if (dm.onTerminate) {
         dm.onTerminate();
-    else
-        terminateApplication();
+        return;
+    }
+    terminateApplication();
+    // Start-up is still running (the main loop has not begun, so a quit would be lost): the
+    // dialogs open now (the preferences the start-up opened) are closed, and start-up, seeing
+    // the request, ends the program instead of going on.
+    if (!dm.closeMainWindow)
+        for (int guard = 0; guard < 16 && QApplication::activeModalWidget(); ++guard) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        }
 }
 
 }  // namespace quarvo::core::startup

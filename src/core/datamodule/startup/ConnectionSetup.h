@@ -16,7 +16,9 @@ void takeOverExceptionHandler(TdmLocalStore& dm);
 void giveBackExceptionHandler(const TdmLocalStore& dm);
 
 // Asks the application to end, once the current event has been handled: through the data
-// module's onTerminate when set, else by asking the application to quit.
+// module's onTerminate when set, else by asking the application to quit. During start-up
+// (before the main window is handed to the main loop) the modal dialogs open are closed too;
+// start-up then ends the program.
 void askToTerminate(TdmLocalStore& dm);
 
 }  // namespace startup

@@ -8,8 +8,11 @@
 #include "core/startup/CommandLine.h"
 #include "core/startup/Folders.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/data/DbError.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/ui/Asker.h"
+
+#include <ibase.h>
 
 #include <optional>
 
@@ -53,7 +56,26 @@ AttachedAs attachedAs(const data::Connection& con)
 // The interactive login: the login dialog, then the accepted user and role are kept. The
 // attachment the login made stays open for now: the silent connection takes it over when it
 // would attach in the same way (see keepOrCloseLoginAttachment).
-std::optional<AttachedAs> firstConnection(TdmLocalStore& dm)
+// Why the first connection failed, when the user needs more than the start-up text to put it
+// right: the database file opened with the embedded engine is held by another program (another
+// copy of this one), which no setting can mend. Empty otherwise.
+QString reasonBeyondSettings(const data::Connection& con, std::exception_ptr error)
+{
+    if (con.isRemote())
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const data::DbError& e) {
+        const QString text = e.text();
+        if (e.hasCode(isc_io_error) && (text.contains(QLatin1String("\"lock\"")) ||
+                                         text.contains(QLatin1String("already opened"))))
+            return text;
+    } catch (...) {
+    }
+    return {};
+}
+
+std::optional<AttachedAs> firstConnection(TdmLocalStore& dm, QString& whyNot)
 {
     data::Connection& con = dm.IB_Connection1;
     try {
@@ -74,6 +96,8 @@ std::optional<AttachedAs> firstConnection(TdmLocalStore& dm)
         if (con.loginAborted) {
             bLoginAborted = true;
             startup::askToTerminate(dm);
+        } else {
+            whyNot = reasonBeyondSettings(con, std::current_exception());
         }
         con.disconnect();
         bConnectionOK = false;
@@ -93,8 +117,10 @@ void keepOrCloseLoginAttachment(TdmLocalStore& dm, const std::optional<AttachedA
         con.disconnect();
 }
 
-// The accepted user, role and typed password connect again without a dialog.
-void prepareSilentConnection(TdmLocalStore& dm)
+// The accepted user, role and typed password connect again without a dialog. Otherwise the
+// start-up text says the connection failed, with the engine's reason below it when settings
+// cannot mend it.
+void prepareSilentConnection(TdmLocalStore& dm, const QString& whyNot)
 {
     data::Connection& con = dm.IB_Connection1;
     if (bConnectionOK && bLoginAccepted && !bLoginAborted) {
@@ -108,7 +134,9 @@ void prepareSilentConnection(TdmLocalStore& dm)
         return;
     }
     // Shown after a cancelled or refused login too, while the program is ending.
-    ui::ask(ui::BoxType::Information, QString(), startup::kConnectionFailedText, {ui::StdButton::Ok});
+    const QString text = whyNot.isEmpty() ? startup::kConnectionFailedText
+                                          : startup::kConnectionFailedText + QStringLiteral("\n\r\n\r") + whyNot;
+    ui::ask(ui::BoxType::Information, QString(), text, {ui::StdButton::Ok});
 }
 
 // Always attempted; a login attachment that was kept is already connected.
@@ -177,8 +205,9 @@ void TdmLocalStore::DataModuleCreate(const QStringList& arguments)
     IB_Connection1.userNamePrefix = startup::kUserNamePrefix;
     bConnectionOK = true;
 
-    const std::optional<AttachedAs> login = firstConnection(*this);
-    prepareSilentConnection(*this);
+    QString whyNot;
+    const std::optional<AttachedAs> login = firstConnection(*this, whyNot);
+    prepareSilentConnection(*this, whyNot);
     keepOrCloseLoginAttachment(*this, login);
 
     // The mail values given on the command line hold for this run only; the server name is saved.

@@ -8,6 +8,7 @@
 #include "core/dbhandler/TdlgServerWait.h"
 #include "core/mainwindow/IMainWindow.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/data/ServerCall.h"
 #include "platform/ui/Asker.h"
 #include "platform/ui/Application.h"
 
@@ -88,6 +89,12 @@ ProgramObjects startProgram(const QStringList& arguments, const MainWindowSteps&
         Main = nullptr;
         ui::Application::handleException(std::current_exception());
     }
+    // A box of start-up said the program now ends (the user chose to exit): it does.
+    if (dm.terminationAsked) {
+        objects.Main.reset();
+        Main = nullptr;
+        return objects;
+    }
     // A main window never works on a closed connection.
     if (!dm.IB_Connection1.connected()) {
         objects.Main.reset();
@@ -110,11 +117,14 @@ int runProgram(const MainWindowSteps& mainWindow)
     dbhandler::InitializeApplicationHandler();
     // A database call that does not come back within a second shows the waiting state.
     dbhandler::installServerWait();
-    // SIGTERM and SIGINT end the program as closing it does, without saving: the event loops
-    // end, the main window goes and the connection is closed, which undoes unsaved edits.
+    // SIGTERM and SIGINT (a desktop log-out, a shutdown) end the program: the event loops end,
+    // a call that waits for the server is given up within the link check's limit, the edits
+    // pending are saved as the autosave saves them when the server answers, then the main window
+    // goes and the connection is closed, which undoes whatever could not be saved.
     static bool stopAsked = false;
     const auto stop = [](int) {
         stopAsked = true;
+        data::giveUpServerWaits();
         QCoreApplication::exit(0);
     };
     crash::installStopHandlers(stop);
@@ -126,6 +136,8 @@ int runProgram(const MainWindowSteps& mainWindow)
             if (!objects.Main->isVisible())
                 objects.Main->show();
             exitCode = QApplication::exec();
+            if (stopAsked && Main)
+                Main->saveBeforeStop();
         }
     }
     dbhandler::removeServerWait();

@@ -1,0 +1,84 @@
+#include "workspace/ClosingEdits.h"
+
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/data/Transaction.h"
+#include "platform/ui/Asker.h"
+
+namespace quarvo::workspace {
+
+namespace {
+
+// Writes what the open cells hold into their queries, so that it counts as pending. False when
+// a typed value is refused (its control has said why and keeps it).
+bool writeOpenEditors(data::Transaction& transaction)
+{
+    try {
+        for (data::LiveQuery* query : QList<data::LiveQuery*>(transaction.datasets()))
+            if (query->isOpen())
+                query->writeEditors();
+    } catch (const data::AbortError&) {
+        return false;
+    }
+    return true;
+}
+
+// Answers every box without showing it, for as long as it lives.
+class NobodyToAsk : public ui::Asker {
+public:
+    NobodyToAsk() : previous_(ui::setAsker(this)) {}
+    ~NobodyToAsk() override { ui::setAsker(previous_); }
+    NobodyToAsk(const NobodyToAsk&) = delete;
+    NobodyToAsk& operator=(const NobodyToAsk&) = delete;
+
+    ui::ModalResult ask(const ui::Box& box) override
+    {
+        if (box.buttons.contains(ui::StdButton::Cancel))
+            return ui::mrCancel;
+        return box.buttons.isEmpty() ? ui::mrOk : ui::resultOf(box.buttons.first());
+    }
+
+private:
+    ui::Asker* previous_;
+};
+
+}  // namespace
+
+bool mayCloseWithPendingEdits(data::Transaction& transaction, const StatusText& status, const RowPlace& place)
+{
+    if (!transaction.connection().connected())
+        return true;
+    if (!writeOpenEditors(transaction))
+        return false;
+    if (!transaction.hasUnsavedWork())
+        return true;
+    switch (ui::ask(ui::BoxType::Confirmation, kUnsavedEditsCaption, kUnsavedEditsText,
+                    {ui::StdButton::Yes, ui::StdButton::No, ui::StdButton::Cancel})) {
+    case ui::mrYes:
+        return saveEdits(transaction, status, place);
+    case ui::mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool saveBeforeStop(data::Transaction& transaction)
+{
+    if (!transaction.connection().connected())
+        return false;
+    NobodyToAsk nobody;
+    if (!writeOpenEditors(transaction))
+        return false;
+    if (!transaction.hasUnsavedWork())
+        return true;
+    try {
+        return saveEdits(transaction, {});
+    } catch (...) {
+        // Not saved: the disconnection that follows undoes what was posted.
+        return false;
+    }
+}
+
+}  // namespace quarvo::workspace

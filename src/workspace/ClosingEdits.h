@@ -1,0 +1,29 @@
+#pragma once
+
+#include "workspace/SaveEdits.h"
+
+namespace quarvo::data {
+class Transaction;
+}
+
+namespace quarvo::workspace {
+
+// The question asked when the main window is closed other than by "Exit" with edits pending.
+inline const QString kUnsavedEditsCaption = QStringLiteral("Unsaved Edits");
+inline const QString kUnsavedEditsText =
+    QStringLiteral("Some edits have not been saved.\r\nSave them before closing?");
+
+// Closing the main window by its close box (or the window manager): when the transaction holds
+// edits not yet saved (a value still open in a grid cell counts), asks whether to save them.
+// Yes saves as "Save Edits" does, No lets them go, Cancel keeps the window open. Returns true
+// when the window may close: nothing was pending, the edits were saved, or the user let them go.
+// A save the server refused keeps the window open with the edits, as does a typed value refused.
+bool mayCloseWithPendingEdits(data::Transaction& transaction, const StatusText& status, const RowPlace& place = {});
+
+// The program is asked to end from outside (a desktop log-out, SIGTERM): pending edits are saved
+// as the autosave saves them, but no box waits for an answer nobody is there to give (each is
+// answered as its Cancel, else its first button). True when nothing is left unsaved; when the
+// server refuses or does not answer, nothing of the edits is written.
+bool saveBeforeStop(data::Transaction& transaction);
+
+}  // namespace quarvo::workspace
