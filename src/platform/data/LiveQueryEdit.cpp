@@ -166,6 +166,10 @@ void LiveQuery::post()
 {
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
+    // A row is never posted with a box over it still holding refused text.
+    runEditorHooks(EditorAction::Recheck);
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        return;
     const bool inserting = state_ == DatasetState::Insert;
     if (beforePost)
         beforePost(*this);

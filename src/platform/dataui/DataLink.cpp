@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace quarvo::dataui {
@@ -106,6 +107,9 @@ QString controlCaption(const QWidget* control)
         if (column > 0)
             return labelText(grid->itemAtPosition(row, column - 1));
     }
+    // A box without a label of its own that says in itself what it takes ("Length").
+    if (const auto* line = qobject_cast<const QLineEdit*>(control))
+        return line->placeholderText();
     return {};
 }
 
@@ -221,6 +225,20 @@ bool DataLink::write(const QVariant& value)
     writing_ = false;
     applyStateColor();
     return true;
+}
+
+void DataLink::restore(const QVariant& value)
+{
+    if (!canModify() || query_->value(column_) == value)
+        return;
+    writing_ = true;
+    try {
+        query_->setValue(column_, value, controlCaption(control_));
+    } catch (...) {
+        writing_ = false;
+        throw;
+    }
+    writing_ = false;
 }
 
 void DataLink::applyStateColor()

@@ -15,8 +15,9 @@ namespace quarvo::dataui {
 namespace {
 
 // What a box does with text it holds but has not written (refused while typing) when its query
-// is about to post, re-read or discard: Write writes it again, and a refusal (already shown)
-// ends the operation with the text left in the box; Discard drops it for the row's value.
+// is about to post, re-read or discard: Write (and Recheck) writes it again, and a refusal
+// (already shown) ends the operation with the text left in the box; Discard drops it for the
+// row's value.
 std::function<void(data::LiveQuery::EditorAction)> settleTypedText(bool& unchecked, std::function<void()> refresh,
                                                                  std::function<bool()> writeTyped)
 {
@@ -61,11 +62,23 @@ void TIB_Edit::typed(const QString& text)
         unchecked_ = false;
         typing_ = false;
     } catch (const data::DbError& e) {
-        typing_ = false;
-        if (e.isRefusal())
+        if (e.isRefusal()) {
+            // The row keeps no part of a refused text: what the box wrote on the way ("1", "12"
+            // of "12,5") gives way to the value from before the typing.
             unchecked_ = true;
-        else
+            refusedRow_ = link_->query() ? link_->query()->currentRow() : -1;
+            try {
+                link_->restore(beforeTyping_);
+            } catch (...) {
+                typing_ = false;
+                ui::Application::handleException(std::current_exception());
+                return;
+            }
+            typing_ = false;
+        } else {
+            typing_ = false;
             ui::Application::handleException(std::current_exception());
+        }
     } catch (...) {
         typing_ = false;
         ui::Application::handleException(std::current_exception());
@@ -99,11 +112,25 @@ bool TIB_Edit::writeTyped()
     }
 }
 
+bool TIB_Edit::holdsRefusedText() const
+{
+    const data::LiveQuery* q = link_->query();
+    return unchecked_ && q && q->currentRow() == refusedRow_
+           && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert);
+}
+
 void TIB_Edit::refresh()
 {
     if (typing_)
         return;
+    // Another box changing the same row leaves the refused text where it is.
+    if (holdsRefusedText()) {
+        setReadOnly(!link_->canModify());
+        setEnabled(link_->active());
+        return;
+    }
     unchecked_ = false;
+    beforeTyping_ = link_->value();
     const QVariant v = dateOnlyValue(link_->decl().dateOnly, link_->value());
     // While the user types, the field shows the typed text; otherwise the stored value.
     const QString text = hasFocus() && link_->query() && link_->query()->state() != data::DatasetState::Browse
@@ -142,13 +169,35 @@ void TIB_Memo::write()
     typing_ = true;
     try {
         link_->write(text.isEmpty() ? QVariant() : QVariant(text));
+    } catch (const data::DbError& e) {
+        unchecked_ = true;
+        refusedRow_ = link_->query() ? link_->query()->currentRow() : -1;
+        // As in the one-line box, the row keeps no part of a refused text.
+        const bool refused = e.isRefusal();
+        try {
+            if (refused)
+                link_->restore(beforeTyping_);
+        } catch (...) {
+            typing_ = false;
+            throw;
+        }
+        typing_ = false;
+        throw;
     } catch (...) {
         typing_ = false;
         unchecked_ = true;
+        refusedRow_ = link_->query() ? link_->query()->currentRow() : -1;
         throw;
     }
     typing_ = false;
     unchecked_ = false;
+}
+
+bool TIB_Memo::holdsRefusedText() const
+{
+    const data::LiveQuery* q = link_->query();
+    return unchecked_ && q && q->currentRow() == refusedRow_
+           && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert);
 }
 
 void TIB_Memo::focusOutEvent(QFocusEvent* event)
@@ -177,7 +226,13 @@ void TIB_Memo::refresh()
 {
     if (typing_)
         return;
+    if (holdsRefusedText()) {
+        setReadOnly(!link_->canModify());
+        setEnabled(link_->active());
+        return;
+    }
     unchecked_ = false;
+    beforeTyping_ = link_->value();
     const QString text = link_->value().toString();
     refreshing_ = true;
     if (text != toPlainText())
