@@ -280,10 +280,8 @@ public:
     // an explicit discard (Cancel Updates, a Cancel button, a rollback) calls this.
     void cancelPending();
 
-    // What an in-place editor over a query does with a value typed but not yet written. Recheck
-    // comes just before the current row posts by itself: a box holding text refused while typing
-    // writes it again, and refuses the post when it still cannot; open grid cells stay as they are.
-    enum class EditorAction { Write, Discard, Recheck };
+    // What an in-place editor over a query does with a value typed but not yet written.
+    enum class EditorAction { Write, Discard };
     // A hook over the controls that edit queries in place (a grid's open cell): asked to write
     // the typed value into the query before the query posts, re-reads or closes, and to drop it
     // when the query's edit is discarded. A hook that cannot write throws (AbortError once the

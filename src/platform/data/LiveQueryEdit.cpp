@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQueryImpl.h"
+#include "platform/data/PostChecks.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/Transaction.h"
 
@@ -167,7 +168,7 @@ void LiveQuery::post()
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
     // A row is never posted with a box over it still holding refused text.
-    runEditorHooks(EditorAction::Recheck);
+    runPostChecks(*this);
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
     const bool inserting = state_ == DatasetState::Insert;

@@ -3,6 +3,7 @@
 #include "platform/data/ColumnDecl.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/PostChecks.h"
 #include "platform/dataui/ControlColors.h"
 #include "platform/dataui/FollowDataSource.h"
 
@@ -62,6 +63,12 @@ void hookControls()
                 if (link->query() == &query)
                     link->settle(action);
         });
+        // A row posted by itself (a command that edits and posts it) asks the controls too.
+        data::addPostCheck([](data::LiveQuery& query) {
+            for (DataLink* link : QList<DataLink*>(liveLinks()))
+                if (link->query() == &query)
+                    link->settle(data::LiveQuery::EditorAction::Write);
+        });
         return true;
     }();
     (void)hooked;
@@ -107,7 +114,7 @@ QString controlCaption(const QWidget* control)
         if (column > 0)
             return labelText(grid->itemAtPosition(row, column - 1));
     }
-    // A box without a label of its own that says in itself what it takes ("Length").
+    // Last, a box without a label of its own that says in itself what it takes ("Length").
     if (const auto* line = qobject_cast<const QLineEdit*>(control))
         return line->placeholderText();
     return {};
@@ -225,20 +232,6 @@ bool DataLink::write(const QVariant& value)
     writing_ = false;
     applyStateColor();
     return true;
-}
-
-void DataLink::restore(const QVariant& value)
-{
-    if (!canModify() || query_->value(column_) == value)
-        return;
-    writing_ = true;
-    try {
-        query_->setValue(column_, value, controlCaption(control_));
-    } catch (...) {
-        writing_ = false;
-        throw;
-    }
-    writing_ = false;
 }
 
 void DataLink::applyStateColor()

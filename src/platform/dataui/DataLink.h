@@ -45,8 +45,6 @@ public:
     bool canModify() const;
     // Writes the value into the current row (starts an edit). Returns false when refused.
     bool write(const QVariant& value);
-    // Puts back a value the row held before (no bounds checked: it was the row's own value).
-    void restore(const QVariant& value);
     // True while write() runs, so a control does not overwrite what the user is typing.
     bool writing() const { return writing_; }
 
@@ -74,8 +72,7 @@ private:
 
 // The caption a refusal names a data control by: one set for it, else the label whose buddy it
 // is, else its label in a form row (its part of "Row/Pos/Ht:" when the row holds several
-// boxes), else the label to its left in a grid layout, else the text a box shows while empty;
-// empty when none is found.
+// boxes), else the label to its left in a grid layout; empty when none is found.
 void setControlCaption(QWidget* control, const QString& caption);
 QString controlCaption(const QWidget* control);
 

@@ -15,9 +15,8 @@ namespace quarvo::dataui {
 namespace {
 
 // What a box does with text it holds but has not written (refused while typing) when its query
-// is about to post, re-read or discard: Write (and Recheck) writes it again, and a refusal
-// (already shown) ends the operation with the text left in the box; Discard drops it for the
-// row's value.
+// is about to post, re-read or discard: Write writes it again, and a refusal (already shown)
+// ends the operation with the text left in the box; Discard drops it for the row's value.
 std::function<void(data::LiveQuery::EditorAction)> settleTypedText(bool& unchecked, std::function<void()> refresh,
                                                                  std::function<bool()> writeTyped)
 {
@@ -32,6 +31,14 @@ std::function<void(data::LiveQuery::EditorAction)> settleTypedText(bool& uncheck
             throw data::AbortError();
         }
     };
+}
+
+// Puts back the value the row held before the typing began (the row's own value, so no bounds
+// are checked again); the box is typing meanwhile, so it keeps its text.
+void restoreBeforeTyping(DataLink& link, const QVariant& before)
+{
+    if (link.canModify() && link.value() != before)
+        link.query()->setValue(link.dataField(), before);
 }
 
 }  // namespace
@@ -68,7 +75,7 @@ void TIB_Edit::typed(const QString& text)
             unchecked_ = true;
             refusedRow_ = link_->query() ? link_->query()->currentRow() : -1;
             try {
-                link_->restore(beforeTyping_);
+                restoreBeforeTyping(*link_, beforeTyping_);
             } catch (...) {
                 typing_ = false;
                 ui::Application::handleException(std::current_exception());
@@ -176,7 +183,7 @@ void TIB_Memo::write()
         const bool refused = e.isRefusal();
         try {
             if (refused)
-                link_->restore(beforeTyping_);
+                restoreBeforeTyping(*link_, beforeTyping_);
         } catch (...) {
             typing_ = false;
             throw;

@@ -401,7 +401,7 @@ TvornGrid::~TvornGrid()
 
 void TvornGrid::settleEditor(data::LiveQuery::EditorAction action)
 {
-    if (state() != QAbstractItemView::EditingState || action == data::LiveQuery::EditorAction::Recheck)
+    if (state() != QAbstractItemView::EditingState)
         return;
     QWidget* editor = indexWidget(currentIndex());
     if (!editor)
