@@ -6,7 +6,8 @@ using namespace quarvo::data;
 
 namespace {
 
-// Typed text read whole in the program's number format: the comma only groups thousands.
+// Typed text read whole in the program's number format: the comma only groups thousands, and a
+// power of ten moves the decimal point.
 TEST(TypedNumber, ReadsTheWholeTextOrNothing)
 {
     struct Case {
@@ -20,7 +21,8 @@ TEST(TypedNumber, ReadsTheWholeTextOrNothing)
         {"12,500.75", true, 12500.75, 2}, {"-3", true, -3, 0},      {"+0.125", true, 0.125, 3},
         {".5", true, 0.5, 1},          {"150.125", true, 150.125, 3}, {"1,234,567", true, 1234567, 0},
         {"12,5", false, 0, 0},         {"1,25", false, 0, 0},        {"1,2500", false, 0, 0},
-        {",250", false, 0, 0},         {"1e5", false, 0, 0},         {"1.2.3", false, 0, 0},
+        {"1e9", true, 1e9, 0},         {"1.25e1", true, 12.5, 1},    {"2.5E-1", true, 0.25, 2},
+        {",250", false, 0, 0},         {"1e", false, 0, 0},          {"1.2.3", false, 0, 0},
         {"12x", false, 0, 0},          {"-", false, 0, 0},           {".", false, 0, 0},
         {"1 250", false, 0, 0},        {"", false, 0, 0},
     };

@@ -2,6 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quarvo::data {
 
 std::optional<TypedNumber> readTypedNumber(const QString& text, const QLocale& locale)
@@ -10,8 +13,9 @@ std::optional<TypedNumber> readTypedNumber(const QString& text, const QLocale& l
     const QString group = QRegularExpression::escape(locale.groupSeparator());
     const QString minus = QRegularExpression::escape(locale.negativeSign());
     // The whole part is plain digits, or one to three digits followed by groups of three.
-    const QRegularExpression pattern(QStringLiteral("^([+-]|%1)?(\\d{1,3}(?:%2\\d{3})+|\\d*)(?:%3(\\d*))?$")
-                                         .arg(minus, group, point));
+    const QRegularExpression pattern(
+        QStringLiteral("^([+-]|%1)?(\\d{1,3}(?:%2\\d{3})+|\\d*)(?:%3(\\d*))?(?:[eE]([+-]?\\d{1,3}))?$")
+            .arg(minus, group, point));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch())
         return std::nullopt;
@@ -24,10 +28,18 @@ std::optional<TypedNumber> readTypedNumber(const QString& text, const QLocale& l
     TypedNumber n;
     n.whole = (negative ? QStringLiteral("-") : QString()) + (digits.isEmpty() ? QStringLiteral("0") : digits);
     n.decimals = int(decimals.size());
+    const QString exponent = m.captured(4);
     bool ok = false;
-    n.value = QString(n.whole + QLatin1Char('.') + decimals + QLatin1Char('0')).toDouble(&ok);
+    n.value = QString(n.whole + QLatin1Char('.') + decimals + QLatin1Char('0') + QLatin1Char('e')
+                      + (exponent.isEmpty() ? QStringLiteral("0") : exponent))
+                  .toDouble(&ok);
     if (!ok)
         return std::nullopt;
+    if (!exponent.isEmpty()) {
+        // The power of ten moves the point: "1.25e1" is 12.5, "1e9" a whole number.
+        n.decimals = std::max(0, n.decimals - exponent.toInt());
+        n.whole = QLocale::c().toString(std::trunc(n.value), 'f', 0);
+    }
     return n;
 }
 

@@ -41,6 +41,19 @@ void restoreBeforeTyping(DataLink& link, const QVariant& before)
         link.query()->setValue(link.dataField(), before);
 }
 
+int currentRow(const DataLink& link)
+{
+    return link.query() ? link.query()->currentRow() : -1;
+}
+
+// Whether a box still holds text refused on `row`: only while that row is current and in edit.
+bool holdsRefusedText(bool unchecked, int row, const DataLink& link)
+{
+    const data::LiveQuery* q = link.query();
+    return unchecked && q && q->currentRow() == row
+           && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert);
+}
+
 }  // namespace
 
 TIB_Edit::TIB_Edit(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
@@ -73,7 +86,7 @@ void TIB_Edit::typed(const QString& text)
             // The row keeps no part of a refused text: what the box wrote on the way ("1", "12"
             // of "12,5") gives way to the value from before the typing.
             unchecked_ = true;
-            refusedRow_ = link_->query() ? link_->query()->currentRow() : -1;
+            refusedRow_ = currentRow(*link_);
             try {
                 restoreBeforeTyping(*link_, beforeTyping_);
             } catch (...) {
@@ -119,19 +132,12 @@ bool TIB_Edit::writeTyped()
     }
 }
 
-bool TIB_Edit::holdsRefusedText() const
-{
-    const data::LiveQuery* q = link_->query();
-    return unchecked_ && q && q->currentRow() == refusedRow_
-           && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert);
-}
-
 void TIB_Edit::refresh()
 {
     if (typing_)
         return;
     // Another box changing the same row leaves the refused text where it is.
-    if (holdsRefusedText()) {
+    if (holdsRefusedText(unchecked_, refusedRow_, *link_)) {
         setReadOnly(!link_->canModify());
         setEnabled(link_->active());
         return;
@@ -178,7 +184,7 @@ void TIB_Memo::write()
         link_->write(text.isEmpty() ? QVariant() : QVariant(text));
     } catch (const data::DbError& e) {
         unchecked_ = true;
-        refusedRow_ = link_->query() ? link_->query()->currentRow() : -1;
+        refusedRow_ = currentRow(*link_);
         // As in the one-line box, the row keeps no part of a refused text.
         const bool refused = e.isRefusal();
         try {
@@ -193,18 +199,11 @@ void TIB_Memo::write()
     } catch (...) {
         typing_ = false;
         unchecked_ = true;
-        refusedRow_ = link_->query() ? link_->query()->currentRow() : -1;
+        refusedRow_ = currentRow(*link_);
         throw;
     }
     typing_ = false;
     unchecked_ = false;
-}
-
-bool TIB_Memo::holdsRefusedText() const
-{
-    const data::LiveQuery* q = link_->query();
-    return unchecked_ && q && q->currentRow() == refusedRow_
-           && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert);
 }
 
 void TIB_Memo::focusOutEvent(QFocusEvent* event)
@@ -233,7 +232,7 @@ void TIB_Memo::refresh()
 {
     if (typing_)
         return;
-    if (holdsRefusedText()) {
+    if (holdsRefusedText(unchecked_, refusedRow_, *link_)) {
         setReadOnly(!link_->canModify());
         setEnabled(link_->active());
         return;

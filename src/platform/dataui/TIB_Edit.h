@@ -26,14 +26,12 @@ private:
     void finished();
     // Writes the typed text into the row; a refusal is shown and the box keeps the text.
     bool writeTyped();
-    // Whether the box still holds text refused on the row it was typed on (kept through other
-    // boxes' changes to that row).
-    bool holdsRefusedText() const;
     DataLink* link_;
     bool typing_ = false;     // the typed text stays as it is while it is written
     bool unchecked_ = false;  // the typed text has not been taken yet
     bool showingRefusal_ = false;
-    int refusedRow_ = -1;     // the row the refused text was typed on
+    int refusedRow_ = -1;     // the row the refused text was typed on: kept there through other
+                              // boxes' changes to that row
     QVariant beforeTyping_;   // the row's value when the box last showed it
 };
 
@@ -54,7 +52,6 @@ private:
     void write();  // the text into the row; a refusal leaves it unchecked and is thrown
     // write() with a refusal shown and the text kept in the box.
     bool writeTyped();
-    bool holdsRefusedText() const;
     DataLink* link_;
     bool refreshing_ = false;
     bool typing_ = false;
