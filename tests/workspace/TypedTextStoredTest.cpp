@@ -40,14 +40,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // The committed value of `column` in the row whose key is `key`.
+    // The committed value of `column` in the row whose key is `key` (a column the list reads
+    // through an expression is the table's column of the same name).
     QVariant committedCell(const data::LiveQuery& q, const QString& column, const QVariant& key)
     {
         const data::ColumnInfo* info = q.columnInfo(q.columnIndex(column));
         const data::ColumnInfo* keyInfo = q.columnInfo(q.columnIndex(q.keyColumns().value(0)));
         if (!info || !keyInfo)
             return QStringLiteral("<no column>");
-        return committed(QStringLiteral("SELECT \"%1\" FROM %2 WHERE %3 = ?").arg(info->field, info->relation, keyInfo->field),
+        return committed(QStringLiteral("SELECT \"%1\" FROM %2 WHERE %3 = ?")
+                             .arg(info->relation.isEmpty() ? column : info->field, keyInfo->relation, keyInfo->field),
                          {key});
     }
 
@@ -142,7 +144,7 @@ TEST_F(TypedTextStored, TypedTextIsStoredExactlyOrRefusedAndKept)
         {0, "vornGrid19", "DATE", QStringLiteral("15.03.2026"), "2026-03-15", nullptr},
         {0, "vornGrid19", "DATE", QStringLiteral("31.02.2026"), nullptr,
          "31.02.2026 is not a date that exists: Date was not changed."},
-        // Boxes of the details panels: floating size, integer, text, date.
+        // Boxes of the details panels: floating size, integer, amount of 2 decimals, text, date.
         {0, nullptr, "OLENGTH", QStringLiteral("1450"), "1450", nullptr},
         {0, nullptr, "OLENGTH", QStringLiteral("2,729.5"), "2729.5", nullptr},
         {0, nullptr, "OLENGTH", QStringLiteral("12,5"), nullptr,
@@ -150,6 +152,9 @@ TEST_F(TypedTextStored, TypedTextIsStoredExactlyOrRefusedAndKept)
         {0, nullptr, "OHEIGHT", QStringLiteral("860.555"), nullptr,
          "'860.555' has too many decimals for Overall Dimensions: it takes at most 2 decimals"},
         {0, nullptr, "LOCROW", QStringLiteral("1.5"), nullptr, "'1.5' is not a valid integer value for Row"},
+        {4, nullptr, "BPTRANSPORTATION", QStringLiteral("1,250.5"), "1250.5", nullptr},
+        {4, nullptr, "BPTRANSPORTATION", QStringLiteral("12.555"), nullptr,
+         "'12.555' has too many decimals for Transport: it takes at most 2 decimals"},
         {3, nullptr, "JSTITLE", QStringLiteral("Library heads \u20ACuro"), nullptr,
          "The character '\u20AC' cannot be stored in Estimate."},
         {3, nullptr, "JSNO", longNumber, nullptr, "The text for Estimate is longer than 20 characters"},

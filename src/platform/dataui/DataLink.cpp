@@ -47,6 +47,22 @@ int placeInRow(const QLayout* line, const QWidget* control)
     return -1;
 }
 
+// The text of a label standing just before `control` in a row of boxes ("Transport:" in
+// "Volume: [ ] m3 Mass: [ ] t Transport: [ ]"); empty when a box or nothing stands there.
+QString labelBefore(const QLayout* line, const QWidget* control)
+{
+    QWidget* previous = nullptr;
+    for (int i = 0; i < line->count(); ++i)
+        if (QWidget* w = line->itemAt(i)->widget()) {
+            if (w == control) {
+                const auto* label = qobject_cast<const QLabel*>(previous);
+                return label ? label->text() : QString();
+            }
+            previous = w;
+        }
+    return {};
+}
+
 // Every link in existence, so that a query about to post, re-read or discard reaches the controls
 // over it that hold typed text not yet written.
 QList<DataLink*>& liveLinks()
@@ -100,8 +116,10 @@ QString controlCaption(const QWidget* control)
             if (field->widget() == control)
                 return labelText(form->itemAt(row, QFormLayout::LabelRole));
             const int place = field->layout() ? placeInRow(field->layout(), control) : -1;
-            if (place >= 0)
-                return partOf(labelText(form->itemAt(row, QFormLayout::LabelRole)), place);
+            if (place < 0)
+                continue;
+            const QString own = labelBefore(field->layout(), control);
+            return !own.isEmpty() ? own : partOf(labelText(form->itemAt(row, QFormLayout::LabelRole)), place);
         }
     }
     // A label just left of the box in a grid of labels and boxes.
