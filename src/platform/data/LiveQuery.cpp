@@ -9,6 +9,7 @@
 #include "platform/data/RowStore.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/TypedNumber.h"
 #include "platform/data/UiHandler.h"
 
 #include <QDate>
@@ -1233,14 +1234,18 @@ QString plainCaption(const QString& caption)
 }
 
 namespace {
-// The text in the database's encoding; a character it cannot hold is refused naming the column.
+// The text in the database's encoding; a character it cannot hold is refused naming it and the
+// box or title the user typed into.
 QByteArray latin1For(const QString& text, const QString& columnName)
 {
-    try {
-        return toLatin1Checked(text);
-    } catch (const DbError& e) {
-        throw DbError::refusal(e.text() + QStringLiteral(" in ") + columnName);
-    }
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() > 0xFF) {
+            // A character beyond the first 65536 is two code units; it is named whole.
+            const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            throw DbError::refusal(
+                QStringLiteral("The character '%1' cannot be stored in %2.").arg(text.mid(i, units), columnName));
+        }
+    return text.toLatin1();
 }
 
 QString boundText(double x)
@@ -1299,9 +1304,72 @@ void checkRange(double x, const QString& typed, const NumberRange& r, const QStr
         QStringLiteral("'%1' is out of range for %2: it must be %3").arg(typed, name, limits.join(QStringLiteral(" and "))));
 }
 
+bool isInteger(const ColumnInfo& c)
+{
+    return (c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale == 0;
+}
+
+// How many decimals a typed number may have: a scaled column holds its scale; a floating
+// column (sizes in millimetres, masses) takes two, or as many as its display format shows
+// when that is more.
+int allowedDecimals(const ColumnInfo& c, const ColumnDecl& dc)
+{
+    if (c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64)
+        return -c.scale;
+    return std::max(2, formatDecimals(dc.displayFormat));
+}
+
+// A number typed as text, read whole: stored as that number, or refused quoting the text. More
+// decimals than the column holds are refused, never cut or rounded.
+QVariant typedNumber(const ColumnInfo& c, const ColumnDecl& dc, const QString& text, const QString& name)
+{
+    const std::optional<TypedNumber> n = readTypedNumber(text);
+    const QString typed = text.trimmed();
+    if (isInteger(c)) {
+        if (!n || n->decimals > 0)
+            throw DbError::refusal(QStringLiteral("'%1' is not a valid integer value for %2").arg(typed, name));
+        bool ok = false;
+        const qlonglong whole = n->whole.toLongLong(&ok);
+        // Digits beyond what 64 bits hold: a number out of range, not a typing slip.
+        checkRange(ok ? double(whole) : n->value, typed, allowedRange(c, dc), name);
+        return whole;
+    }
+    if (!n || !std::isfinite(n->value))
+        throw DbError::refusal(QStringLiteral("'%1' is not a valid floating point value for %2").arg(typed, name));
+    const int places = allowedDecimals(c, dc);
+    if (n->decimals > places)
+        throw DbError::refusal(QStringLiteral("'%1' has too many decimals for %2: it takes at most %3")
+                                   .arg(typed, name,
+                                        places == 1 ? QStringLiteral("1 decimal") : QStringLiteral("%1 decimals").arg(places)));
+    checkRange(n->value, typed, allowedRange(c, dc), name);
+    return n->value;
+}
+
+// A number the program sets (not typed by the user): brought to the column's type and bounds.
+// A refusal quotes text as it was given and a number in plain digits.
+QVariant givenNumber(const ColumnInfo& c, const ColumnDecl& dc, const QVariant& v, const QString& name)
+{
+    const bool isText = v.metaType().id() == QMetaType::QString;
+    const QString given = isText ? v.toString().trimmed() : QString();
+    bool ok = true;
+    if (isInteger(c)) {
+        const qlonglong n = isText ? given.toLongLong(&ok) : v.toLongLong(&ok);
+        if (!ok)
+            throw DbError::refusal(QStringLiteral("'%1' is not a valid integer value for %2").arg(v.toString(), name));
+        checkRange(double(n), isText ? given : QString::number(n), allowedRange(c, dc), name);
+        return n;
+    }
+    const double x = isText ? given.toDouble(&ok) : v.toDouble(&ok);
+    if (!ok || !std::isfinite(x))
+        throw DbError::refusal(QStringLiteral("'%1' is not a valid floating point value for %2").arg(v.toString(), name));
+    checkRange(x, isText ? given : plainNumberText(x), allowedRange(c, dc), name);
+    return x;
+}
+
 // Brings a value to the column's type, refusing what cannot be converted or encoded and a
-// number outside what the column's type and the bounds of `dc` allow.
-QVariant coerce(const ColumnInfo& c, const ColumnDecl& dc, const QVariant& v, const QString& name)
+// number outside what the column's type and the bounds of `dc` allow. Text the user `typed` into
+// a number column is read whole in the program's number format.
+QVariant coerce(const ColumnInfo& c, const ColumnDecl& dc, const QVariant& v, const QString& name, bool typed)
 {
     if (v.isNull() || !v.isValid())
         return QVariant();
@@ -1309,7 +1377,6 @@ QVariant coerce(const ColumnInfo& c, const ColumnDecl& dc, const QVariant& v, co
     const QString text = fromText ? v.toString() : QString();
     if (fromText && text.trimmed().isEmpty() && c.type != SQL_TEXT && c.type != SQL_VARYING && c.type != SQL_BLOB)
         return QVariant();
-    bool ok = true;
     switch (c.type) {
     case SQL_TEXT:
     case SQL_VARYING: {
@@ -1328,28 +1395,10 @@ QVariant coerce(const ColumnInfo& c, const ColumnDecl& dc, const QVariant& v, co
     case SQL_SHORT:
     case SQL_LONG:
     case SQL_INT64:
-        if (c.scale == 0) {
-            const qlonglong n = fromText ? text.trimmed().toLongLong(&ok) : v.toLongLong(&ok);
-            if (!ok) {
-                // Digits only, but more than 64 bits hold: a number out of range, not a typing slip.
-                static const QRegularExpression digits(QStringLiteral("^[+-]?\\d+$"));
-                if (fromText && digits.match(text.trimmed()).hasMatch())
-                    checkRange(text.trimmed().toDouble(), v.toString(), allowedRange(c, dc), name);
-                throw DbError::refusal(QStringLiteral("'%1' is not a valid integer value for %2").arg(v.toString(), name));
-            }
-            checkRange(double(n), v.toString(), allowedRange(c, dc), name);
-            return n;
-        }
-        [[fallthrough]];
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        const double x = fromText ? text.trimmed().toDouble(&ok) : v.toDouble(&ok);
-        if (!ok || !std::isfinite(x))
-            throw DbError::refusal(QStringLiteral("'%1' is not a valid floating point value for %2").arg(v.toString(), name));
-        checkRange(x, v.toString(), allowedRange(c, dc), name);
-        return x;
-    }
+    case SQL_D_FLOAT:
+        return fromText && typed ? typedNumber(c, dc, text, name) : givenNumber(c, dc, v, name);
     case SQL_TYPE_DATE:
     case SQL_TIMESTAMP: {
         QDateTime dt;
@@ -1417,7 +1466,7 @@ void LiveQuery::assign(const QString& column, const QVariant& v, const QString& 
     QString name = plainCaption(shownAs);
     if (name.isEmpty())
         name = plainCaption(!dc.title.isEmpty() ? dc.title : dc.editLabel);
-    value = coerce(d->columns[c], typed ? dc : ColumnDecl{}, value, name.isEmpty() ? columnName(c) : name);
+    value = coerce(d->columns[c], typed ? dc : ColumnDecl{}, value, name.isEmpty() ? columnName(c) : name, typed);
     if (sameValue(d->pending[c], value) && d->pending[c].isNull() == value.isNull())
         return;
     d->pending[c] = value;

@@ -5,6 +5,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQueryImpl.h"
+#include "platform/data/PostChecks.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/Transaction.h"
 
@@ -164,6 +165,10 @@ void LiveQuery::cancel()
 
 void LiveQuery::post()
 {
+    if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
+        return;
+    // A row is never posted with a box over it still holding refused text.
+    runPostChecks(*this);
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
     const bool inserting = state_ == DatasetState::Insert;

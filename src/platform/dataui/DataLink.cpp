@@ -3,6 +3,7 @@
 #include "platform/data/ColumnDecl.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/PostChecks.h"
 #include "platform/dataui/ControlColors.h"
 #include "platform/dataui/FollowDataSource.h"
 
@@ -10,6 +11,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace quarvo::dataui {
@@ -45,6 +47,22 @@ int placeInRow(const QLayout* line, const QWidget* control)
     return -1;
 }
 
+// The text of a label standing just before `control` in a row of boxes ("Transport:" in
+// "Volume: [ ] m3 Mass: [ ] t Transport: [ ]"); empty when a box or nothing stands there.
+QString labelBefore(const QLayout* line, const QWidget* control)
+{
+    QWidget* previous = nullptr;
+    for (int i = 0; i < line->count(); ++i)
+        if (QWidget* w = line->itemAt(i)->widget()) {
+            if (w == control) {
+                const auto* label = qobject_cast<const QLabel*>(previous);
+                return label ? label->text() : QString();
+            }
+            previous = w;
+        }
+    return {};
+}
+
 // Every link in existence, so that a query about to post, re-read or discard reaches the controls
 // over it that hold typed text not yet written.
 QList<DataLink*>& liveLinks()
@@ -60,6 +78,12 @@ void hookControls()
             for (DataLink* link : QList<DataLink*>(liveLinks()))
                 if (link->query() == &query)
                     link->settle(action);
+        });
+        // A row posted by itself (a command that edits and posts it) asks the controls too.
+        data::addPostCheck([](data::LiveQuery& query) {
+            for (DataLink* link : QList<DataLink*>(liveLinks()))
+                if (link->query() == &query)
+                    link->settle(data::LiveQuery::EditorAction::Write);
         });
         return true;
     }();
@@ -92,8 +116,10 @@ QString controlCaption(const QWidget* control)
             if (field->widget() == control)
                 return labelText(form->itemAt(row, QFormLayout::LabelRole));
             const int place = field->layout() ? placeInRow(field->layout(), control) : -1;
-            if (place >= 0)
-                return partOf(labelText(form->itemAt(row, QFormLayout::LabelRole)), place);
+            if (place < 0)
+                continue;
+            const QString own = labelBefore(field->layout(), control);
+            return !own.isEmpty() ? own : partOf(labelText(form->itemAt(row, QFormLayout::LabelRole)), place);
         }
     }
     // A label just left of the box in a grid of labels and boxes.
@@ -106,6 +132,9 @@ QString controlCaption(const QWidget* control)
         if (column > 0)
             return labelText(grid->itemAtPosition(row, column - 1));
     }
+    // Last, a box without a label of its own that says in itself what it takes ("Length").
+    if (const auto* line = qobject_cast<const QLineEdit*>(control))
+        return line->placeholderText();
     return {};
 }
 

@@ -71,8 +71,9 @@ private:
 };
 
 // The caption a refusal names a data control by: one set for it, else the label whose buddy it
-// is, else its label in a form row (its part of "Row/Pos/Ht:" when the row holds several
-// boxes), else the label to its left in a grid layout; empty when none is found.
+// is, else in a form row the label just before it in the row ("Transport:") or the row's label
+// (its part of "Row/Pos/Ht:" when the row holds several boxes), else the label to its left in a
+// grid layout, else the text a box shows while empty ("Length"); empty when none is found.
 void setControlCaption(QWidget* control, const QString& caption);
 QString controlCaption(const QWidget* control);
 

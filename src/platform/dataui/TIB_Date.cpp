@@ -1,40 +1,40 @@
 #include "platform/dataui/TIB_Date.h"
 
+#include "platform/data/ColumnDecl.h"
 #include "platform/data/DbError.h"
 #include "platform/dataui/DateText.h"
 #include "platform/dataui/DisplayFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 
+#include <QAction>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 
 namespace quarvo::dataui {
 
-namespace {
-// The date that stands for "no date": the box shows its special (empty) text.
-const QDate noDate(1900, 1, 1);
-}  // namespace
-
-TIB_Date::TIB_Date(QWidget* parent) : QDateEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
+TIB_Date::TIB_Date(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
 {
-    setCalendarPopup(true);
-    setMinimumDate(noDate);
-    setSpecialValueText(QStringLiteral(" "));
-    // Half-typed dates are not stored: the value is taken once the typing is finished.
-    setKeyboardTracking(false);
-    connect(this, &QAbstractSpinBox::editingFinished, this, ui::guarded([this] { typing_ = false; }));
-    connect(this, &QDateEdit::dateChanged, this, ui::guarded([this](const QDate& date) {
-        if (refreshing_)
+    connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    pick->setToolTip(QStringLiteral("Calendar"));
+    connect(pick, &QAction::triggered, this, ui::guarded(this, &TIB_Date::showCalendar));
+    // Text typed but not yet taken is taken before its row posts or re-reads (a refusal ends
+    // that with the stored date back in the box), and dropped when the row's edits are.
+    link_->setSettle([this](data::LiveQuery::EditorAction action) {
+        if (!typed_)
             return;
-        if (date == noDate) {
-            link_->write(QVariant());
-        } else if (link_->value().typeId() == QMetaType::QDateTime) {
-            link_->write(QDateTime(date, link_->value().toDateTime().time()));  // the time of day stays
-        } else {
-            link_->write(date);
+        if (action == data::LiveQuery::EditorAction::Discard) {
+            typed_ = false;
+            refresh();
+        } else if (!take(false)) {
+            throw data::AbortError();
         }
-    }));
+    });
     refresh();
 }
 
@@ -50,82 +50,129 @@ void TIB_Date::setDateFormat(const QString& format)
     refresh();
 }
 
-void TIB_Date::clearDate()
+QDate TIB_Date::date() const
 {
-    setDate(noDate);
+    const QVariant v = link_->value();
+    return v.isNull() ? QDate() : v.toDate();
 }
 
-QValidator::State TIB_Date::validate(QString& input, int& pos) const
+void TIB_Date::setDate(const QDate& date)
 {
-    // Whether every character typed stands where the format has a digit or its separator, and
-    // whether that makes a whole date.
-    const QString format = displayFormat();
-    const QString typed = input.trimmed();
-    bool inPlace = typed.size() <= format.size();
-    for (qsizetype i = 0; inPlace && i < typed.size(); ++i) {
-        const bool digitPlace = format[i] == QLatin1Char('d') || format[i] == QLatin1Char('M') || format[i] == QLatin1Char('y');
-        inPlace = digitPlace ? typed[i].isDigit() : typed[i] == format[i];
-    }
-    const bool whole = inPlace && typed.size() == format.size();
-    if (whole && !QDate::fromString(typed, format).isValid())
-        return QValidator::Intermediate;
-    // The plain box moves a day the month does not have to the month's last day, or refuses
-    // the next key; the text stays as typed instead, so that a later section (a leap year)
-    // can still make it a date, and what is left is refused when the typing is done.
-    QString checked = input;
-    int at = pos;
-    const QValidator::State state = QDateEdit::validate(checked, at);
-    if (state != QValidator::Invalid && checked == input) {
-        pos = at;
-        return state;
-    }
-    if (inPlace)
-        return QValidator::Intermediate;
-    if (state != QValidator::Invalid) {
-        input = checked;
-        pos = at;
-    }
-    return state;
+    const QVariant before = link_->value();
+    if (!date.isValid())
+        link_->write(QVariant());
+    else if (before.typeId() == QMetaType::QDateTime)
+        link_->write(QDateTime(date, before.toDateTime().time()));  // the time of day stays
+    else
+        link_->write(date);
+    typed_ = false;
+    refresh();
 }
 
-void TIB_Date::fixup(QString& input) const
+void TIB_Date::setSelectedSection(QDateTimeEdit::Section section)
 {
-    const QString typed = input.trimmed();
-    if (typed.isEmpty() || typed == specialValueText().trimmed() || QDate::fromString(typed, displayFormat()).isValid()) {
-        QDateEdit::fixup(input);
-        return;
+    switch (section) {
+    case QDateTimeEdit::DaySection: setSelection(0, 2); break;
+    case QDateTimeEdit::MonthSection: setSelection(3, 2); break;
+    case QDateTimeEdit::YearSection: setSelection(6, 4); break;
+    default: break;
     }
-    // The value from before the typing comes back (the box may have taken a date on the way,
-    // such as the 31st of the month shown before the month was typed); the refusal is shown
-    // once the box has finished with the text, not from inside its own key or focus handling.
-    const std::exception_ptr refusal = std::make_exception_ptr(dateRefusal(typed, link_->dataField()));
-    const QVariant before = typing_ ? beforeTyping_ : link_->value();
-    QPointer<TIB_Date> box(const_cast<TIB_Date*>(this));
-    QTimer::singleShot(0, box, [box, before, refusal] {
-        if (box && box->link_->value() != before)
-            box->link_->write(before);
-        if (box)
-            box->refresh();
-        ui::Application::handleException(refusal);
-    });
-    input = before.isNull() ? specialValueText() : textFromDateTime(QDateTime(before.toDate(), QTime()));
+}
+
+QString TIB_Date::caption() const
+{
+    QString name = data::plainCaption(controlCaption(this));
+    if (name.isEmpty()) {
+        const data::ColumnDecl decl = link_->decl();
+        name = data::plainCaption(!decl.title.isEmpty() ? decl.title : decl.editLabel);
+    }
+    return name.isEmpty() ? link_->dataField() : name;
+}
+
+bool TIB_Date::take(bool reportLater)
+{
+    if (!typed_)
+        return true;
+    typed_ = false;
+    try {
+        const QVariant typed = parseDateText(text(), false, caption());
+        const QDate day = typed.isNull() ? QDate() : typed.toDate();
+        if (day != date() || (typed.isNull() != link_->value().isNull()))
+            setDate(day);
+        refresh();
+        return true;
+    } catch (...) {
+        const std::exception_ptr refusal = std::current_exception();
+        refresh();
+        if (!reportLater) {
+            ui::Application::handleException(refusal);
+            return false;
+        }
+        // Not from inside the box's own key or focus handling: the message box takes the focus.
+        QTimer::singleShot(0, this, [refusal] { ui::Application::handleException(refusal); });
+        return false;
+    }
+}
+
+void TIB_Date::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    refresh();
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        selectAll();
+}
+
+void TIB_Date::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A calendar or menu opened from the box is no leaving.
+    if (event->reason() != Qt::PopupFocusReason)
+        take(true);
+    refresh();
 }
 
 void TIB_Date::keyPressEvent(QKeyEvent* event)
 {
-    if (!typing_) {
-        typing_ = true;
-        beforeTyping_ = link_->value();
-    }
-    QDateEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        take(true);
+    QLineEdit::keyPressEvent(event);
+}
+
+void TIB_Date::showCalendar()
+{
+    if (isReadOnly())
+        return;
+    auto* calendar = new QCalendarWidget(this);
+    calendar->setWindowFlags(Qt::Popup);
+    calendar->setAttribute(Qt::WA_DeleteOnClose);
+    calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
+    connect(calendar, &QCalendarWidget::clicked, this, ui::guarded([this, calendar](const QDate& day) {
+        calendar->close();
+        setDate(day);
+    }));
+    calendar->move(mapToGlobal(rect().bottomLeft()));
+    calendar->show();
 }
 
 void TIB_Date::refresh()
 {
-    const QVariant v = link_->value();
+    if (refreshing_)
+        return;
     refreshing_ = true;
-    setDisplayFormat(toQtDateFormat(dateFormat_.isEmpty() ? defaultDateFormat() : dateFormat_));
-    setDate(v.isNull() ? noDate : v.toDate());
+    const QVariant v = link_->value();
+    const bool editing = hasFocus() && link_->canModify();
+    // While the box has the focus the date stands in the typing mask; otherwise in its format.
+    if (editing) {
+        if (!typed_) {
+            if (inputMask().isEmpty())
+                setInputMask(dateInputMask(false));
+            setText(dateEditText(v, false));
+        }
+    } else {
+        setInputMask(QString());
+        setText(v.isNull() ? QString()
+                           : v.toDate().toString(toQtDateFormat(dateFormat_.isEmpty() ? defaultDateFormat() : dateFormat_)));
+    }
     refreshing_ = false;
     setReadOnly(!link_->canModify());
     setEnabled(link_->active());

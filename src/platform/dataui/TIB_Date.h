@@ -2,49 +2,64 @@
 
 #include "platform/dataui/DataLink.h"
 
-#include <QDateEdit>
+#include <QDate>
+#include <QDateTimeEdit>
+#include <QLineEdit>
 
 namespace quarvo::dataui {
 
-// A date input bound to a DATE or TIMESTAMP column; a null value shows an empty box. A chosen
-// date is stored as a date, or as a timestamp at midnight for a timestamp column.
+// A date input bound to a DATE or TIMESTAMP column; a null value shows an empty box. A date is
+// stored as a date, or for a timestamp column with the time of day the column held (midnight
+// when it held none).
 //
-// A typed date is taken when the user leaves the box or presses Enter, not at every key.
+// The date is typed whole as the program writes dates, "dd.mm.yyyy", over a mask of digits (the
+// dots stay in place): select all and type a date, or type over a part of it. What is typed is
+// taken when the user leaves the box or presses Enter, not at every key, and is read as a grid
+// cell reads a typed date: a date that does not exist (31.02.2027) or a half-typed one is refused
+// with a message naming the box's label, nothing is stored and the box shows the stored date
+// again; it is never corrected to another day. The button at the box's right end picks a date
+// from a calendar.
 //
-// The box shows and takes dates in its own format, the program's "dd.mm.yyyy" unless set
-// otherwise. A column's display format (such as "dd.mm.yy") is for grids and readouts: a
+// Out of the focus the box shows the date in its own format, the program's "dd.mm.yyyy" unless
+// set otherwise. A column's display format (such as "dd.mm.yy") is for grids and readouts: a
 // two-digit year in an input box would leave the century of a typed year to guesswork.
-class TIB_Date : public QDateEdit {
+class TIB_Date : public QLineEdit {
     Q_OBJECT
 public:
     explicit TIB_Date(QWidget* parent = nullptr);
     void setDataSource(data::DataSource* source) { link_->setDataSource(source); }
     void setDataField(const QString& column) { link_->setDataField(column); }
-    // A format such as "dd.mm.yyyy" (see DisplayFormat.h); empty restores the default.
+    // A format such as "dd.mm.yyyy" (see DisplayFormat.h) for the date shown out of the focus;
+    // empty restores the default.
     void setDateFormat(const QString& format);
     static const QString& defaultDateFormat();
+    // The row's date (a null date when it holds none).
+    QDate date() const;
+    // Stores a date in the row; a null date stores null.
+    void setDate(const QDate& date);
     // Empties the box and stores null.
-    void clearDate();
+    void clearDate() { setDate(QDate()); }
+    // Selects the digits of the day, the month or the year, for typing over them.
+    void setSelectedSection(QDateTimeEdit::Section section);
     DataLink& link() { return *link_; }
 
 protected:
-    // Typed text that is no date that exists (31.02.2026) is refused as a grid cell refuses it,
-    // with a message naming the text and the column, and the box shows the stored date again;
-    // it is never corrected to another day.
-    void fixup(QString& input) const override;
-    // A whole date typed that does not exist stays as typed until the typing is done, instead
-    // of being moved to the last day of the month as the plain date box does.
-    QValidator::State validate(QString& input, int& pos) const override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();
+    // Takes the typed text into the row when it changed. A refusal puts the stored date back in
+    // the box and is shown, at once or (from inside key and focus handling) once the box is done.
+    bool take(bool reportLater);
+    // The name a refusal gives the box: its label, else the column's title, else the column.
+    QString caption() const;
+    void showCalendar();
     DataLink* link_;
     QString dateFormat_;
+    bool typed_ = false;  // the text was edited since the box last showed the row's date
     bool refreshing_ = false;
-    // The value when the user began to type: a refused date puts it back.
-    QVariant beforeTyping_;
-    bool typing_ = false;
 };
 
 }  // namespace quarvo::dataui

@@ -33,6 +33,27 @@ std::function<void(data::LiveQuery::EditorAction)> settleTypedText(bool& uncheck
     };
 }
 
+// Puts back the value the row held before the typing began (the row's own value, so no bounds
+// are checked again); the box is typing meanwhile, so it keeps its text.
+void restoreBeforeTyping(DataLink& link, const QVariant& before)
+{
+    if (link.canModify() && link.value() != before)
+        link.query()->setValue(link.dataField(), before);
+}
+
+int currentRow(const DataLink& link)
+{
+    return link.query() ? link.query()->currentRow() : -1;
+}
+
+// Whether a box still holds text refused on `row`: only while that row is current and in edit.
+bool holdsRefusedText(bool unchecked, int row, const DataLink& link)
+{
+    const data::LiveQuery* q = link.query();
+    return unchecked && q && q->currentRow() == row
+           && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert);
+}
+
 }  // namespace
 
 TIB_Edit::TIB_Edit(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
@@ -61,11 +82,23 @@ void TIB_Edit::typed(const QString& text)
         unchecked_ = false;
         typing_ = false;
     } catch (const data::DbError& e) {
-        typing_ = false;
-        if (e.isRefusal())
+        if (e.isRefusal()) {
+            // The row keeps no part of a refused text: what the box wrote on the way ("1", "12"
+            // of "12,5") gives way to the value from before the typing.
             unchecked_ = true;
-        else
+            refusedRow_ = currentRow(*link_);
+            try {
+                restoreBeforeTyping(*link_, beforeTyping_);
+            } catch (...) {
+                typing_ = false;
+                ui::Application::handleException(std::current_exception());
+                return;
+            }
+            typing_ = false;
+        } else {
+            typing_ = false;
             ui::Application::handleException(std::current_exception());
+        }
     } catch (...) {
         typing_ = false;
         ui::Application::handleException(std::current_exception());
@@ -103,7 +136,14 @@ void TIB_Edit::refresh()
 {
     if (typing_)
         return;
+    // Another box changing the same row leaves the refused text where it is.
+    if (holdsRefusedText(unchecked_, refusedRow_, *link_)) {
+        setReadOnly(!link_->canModify());
+        setEnabled(link_->active());
+        return;
+    }
     unchecked_ = false;
+    beforeTyping_ = link_->value();
     const QVariant v = dateOnlyValue(link_->decl().dateOnly, link_->value());
     // While the user types, the field shows the typed text; otherwise the stored value.
     const QString text = hasFocus() && link_->query() && link_->query()->state() != data::DatasetState::Browse
@@ -142,9 +182,24 @@ void TIB_Memo::write()
     typing_ = true;
     try {
         link_->write(text.isEmpty() ? QVariant() : QVariant(text));
+    } catch (const data::DbError& e) {
+        unchecked_ = true;
+        refusedRow_ = currentRow(*link_);
+        // As in the one-line box, the row keeps no part of a refused text.
+        const bool refused = e.isRefusal();
+        try {
+            if (refused)
+                restoreBeforeTyping(*link_, beforeTyping_);
+        } catch (...) {
+            typing_ = false;
+            throw;
+        }
+        typing_ = false;
+        throw;
     } catch (...) {
         typing_ = false;
         unchecked_ = true;
+        refusedRow_ = currentRow(*link_);
         throw;
     }
     typing_ = false;
@@ -177,7 +232,13 @@ void TIB_Memo::refresh()
 {
     if (typing_)
         return;
+    if (holdsRefusedText(unchecked_, refusedRow_, *link_)) {
+        setReadOnly(!link_->canModify());
+        setEnabled(link_->active());
+        return;
+    }
     unchecked_ = false;
+    beforeTyping_ = link_->value();
     const QString text = link_->value().toString();
     refreshing_ = true;
     if (text != toPlainText())

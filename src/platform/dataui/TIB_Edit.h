@@ -8,7 +8,10 @@
 namespace quarvo::dataui {
 
 // A one-line input bound to a column of the current row. What the user types is written into
-// the row at once (the row goes into edit); the column's upper-case and trim rules apply.
+// the row at once (the row goes into edit) while it is a value the column takes; the column's
+// upper-case and trim rules apply. Text the column refuses stays in the box as typed, and the
+// row keeps the value it had before that typing, until the text is corrected or the row's edits
+// are discarded; posting the row meanwhile is refused, naming the box.
 class TIB_Edit : public QLineEdit {
     Q_OBJECT
 public:
@@ -27,6 +30,9 @@ private:
     bool typing_ = false;     // the typed text stays as it is while it is written
     bool unchecked_ = false;  // the typed text has not been taken yet
     bool showingRefusal_ = false;
+    int refusedRow_ = -1;     // the row the refused text was typed on: kept there through other
+                              // boxes' changes to that row
+    QVariant beforeTyping_;   // the row's value when the box last showed it
 };
 
 // A multi-line input bound to a column of the current row.
@@ -51,6 +57,8 @@ private:
     bool typing_ = false;
     bool unchecked_ = false;
     bool showingRefusal_ = false;
+    int refusedRow_ = -1;
+    QVariant beforeTyping_;
 };
 
 }  // namespace quarvo::dataui

@@ -12,7 +12,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QHeaderView>
@@ -38,6 +37,8 @@ namespace quarvo::dataui {
 namespace {
 // Marks the text box in which a date cell is typed.
 const char* const kDateEditor = "quarvoDateEditor";
+// Marks the text box in which a number cell is typed.
+const char* const kNumberEditor = "quarvoNumberEditor";
 
 // Every grid in existence, so that a query about to post, re-read or discard can reach the
 // open cell editors over it.
@@ -121,6 +122,15 @@ public:
                 line->setProperty(kDateEditor, true);
                 return line;
             }
+            // Numbers are typed as text and read whole when the cell is left, as in a details
+            // panel's box: a spin box would take a comma for a thousands separator, drop
+            // decimals beyond its own and give back its own value for a refused one.
+            if (numberColumn(index)) {
+                auto* line = new QLineEdit(parent);
+                line->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                line->setProperty(kNumberEditor, true);
+                return line;
+            }
             return QStyledItemDelegate::createEditor(parent, option, index);
         }
         auto* combo = new TIB_LookupCombo(parent);
@@ -141,6 +151,10 @@ public:
     {
         if (editor->property(kDateEditor).toBool()) {
             static_cast<QLineEdit*>(editor)->setText(dateEditText(index.data(Qt::EditRole), isDateTime(index)));
+            return;
+        }
+        if (editor->property(kNumberEditor).toBool()) {
+            static_cast<QLineEdit*>(editor)->setText(formatValue(index.data(Qt::EditRole), QString()));
             return;
         }
         if (!qobject_cast<TIB_LookupCombo*>(editor))
@@ -164,6 +178,20 @@ public:
         return grid_->model_->columnDecl(index.column()).dateOnly ? DateKind::Date : DateKind::DateTime;
     }
     bool isDateTime(const QModelIndex& index) const { return dateColumn(index) == DateKind::DateTime; }
+
+    // Whether the cell holds a number of the database (integer, scaled or floating).
+    bool numberColumn(const QModelIndex& index) const
+    {
+        const data::LiveQuery* q = grid_->model_->query();
+        const int c = grid_->model_->queryColumn(index.column());
+        const data::ColumnInfo* info = q && c >= 0 ? q->columnInfo(c) : nullptr;
+        if (!info || grid_->model_->columnDecl(index.column()).flag)
+            return false;
+        switch (info->type) {
+        case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT: return true;
+        default: return false;
+        }
+    }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
@@ -226,10 +254,10 @@ protected:
                 // Otherwise the editor leaves the key alone and it reaches the grid.
                 return commitFailed_;
             }
-            // Up and Down in a number cell move to the row above or below, as in every other
-            // cell, rather than step the typed number: the value is written, the cell closes and
-            // the grid takes the key.
-            if ((key == Qt::Key_Up || key == Qt::Key_Down) && qobject_cast<QAbstractSpinBox*>(editor)
+            // Up and Down in a number cell move to the row above or below: the typed number is
+            // written first, and a refused one stays in its cell to be corrected; otherwise the
+            // cell closes and the grid takes the key.
+            if ((key == Qt::Key_Up || key == Qt::Key_Down) && editor->property(kNumberEditor).toBool()
                 && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
                 && grid_->indexWidget(grid_->currentIndex()) == editor) {
                 commitFailed_ = false;
