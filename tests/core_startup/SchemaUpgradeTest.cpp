@@ -199,6 +199,8 @@ TEST(SchemaUpgradeTest, AnOlderDatabaseEndsAsANewOneAndTheProgramsStatementsPrep
     TempDatabase db(true);
     run(db, {
                 QStringLiteral("DROP VIEW SCHEMAVERSION"),  // a site's own database: no version recorded
+                // ... which has nothing of the numbered steps after the first
+                QStringLiteral("DROP INDEX IX_TBLBLOCK_RFIDSHORT_DESC"),
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_MKEY"),
                 QStringLiteral("DROP INDEX IX_TBLJSITEM_MKEY"),
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_TYPEDATE"),

@@ -377,13 +377,13 @@ TEST_F(SaveEditsTest, TheAutosaveTickNotesARefusalInTheStatusBar)
     };
     const Case cases[] = {
         {"blank block number", true, "Inventory, blocks, row 3 (No %1): \"No\" is a required field"},
-        {"letter the estimate title box cannot store", false, "Cannot transliterate character"},
+        {"letter the estimate title box cannot store", false, "The character 'ł' cannot be stored in Estimate."},
     };
     data::LiveQuery& blocks = store_->IB_QBlocks;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ui::ScriptedAsker asker;
-        QString note = QStringLiteral("Not saved automatically: ") + QString::fromLatin1(c.note);
+        QString note = QStringLiteral("Not saved automatically: ") + QString::fromUtf8(c.note);
         std::function<void()> correct;
         if (c.blockNumber) {
             main.openArea(0);
@@ -409,7 +409,7 @@ TEST_F(SaveEditsTest, TheAutosaveTickNotesARefusalInTheStatusBar)
             main.vornGrid9->setFocus(Qt::MouseFocusReason);  // leaving the box shows the refusal
             QCoreApplication::processEvents();
             ASSERT_GE(asker.shown().size(), 1);
-            EXPECT_TRUE(asker.shown()[0].text.startsWith(QStringLiteral("Cannot transliterate"))) << asker.shown()[0].text.toStdString();
+            EXPECT_TRUE(asker.shown()[0].text.startsWith(QStringLiteral("The character"))) << asker.shown()[0].text.toStdString();
             // The user goes on in the items grid.
             main.vornGrid9->setFocus(Qt::MouseFocusReason);
             QCoreApplication::processEvents();
