@@ -279,6 +279,10 @@ public:
     // Drops this query's pending edit or insert and whatever an open editor holds for it. Only
     // an explicit discard (Cancel Updates, a Cancel button, a rollback) calls this.
     void cancelPending();
+    // For the row being edited after another user saved it: the named columns drop the
+    // user's own values and show the row as now stored. An edit left with no change of its
+    // own ends.
+    void takeSavedValues(const QStringList& columns);
 
     // What an in-place editor over a query does with a value typed but not yet written.
     enum class EditorAction { Write, Discard };
