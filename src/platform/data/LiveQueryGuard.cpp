@@ -90,7 +90,8 @@ void LiveQuery::refuseChangedRow(const QString& sql, UpdateKind kind)
         if (!lockSql.isEmpty()) {
             std::shared_ptr<Statement>& lock = d->writeStatements[lockSql];
             const PositionalSql p = toPositional(lockSql);
-            if (!lock) {
+            // A statement prepared on an earlier connection is prepared again on this one.
+            if (!lock || !lock->prepared()) {
                 auto prepared = std::make_shared<Statement>(*transaction_);
                 prepared->prepare(p.sql);
                 lock = prepared;
