@@ -407,6 +407,10 @@ private:
     bool follows(const LiveQuery* dataset) const;
     // Posts the pending edits of every query that re-reads when this one moves (and of theirs).
     void postFollowers();
+    // After a move whose re-reads found the server out of reach: the followers are closed as
+    // unreadable and the other users of this query are told of the current row.
+    void showRowWithoutFollowers();
+    void closeUnreadableFollowers();
     void runEditorHooks(EditorAction action);
     // The master's current values of the master link's columns.
     QVariantList currentMasterLinkValues() const;
