@@ -3,6 +3,7 @@
 #include "core/preferences/ConnectionTest.h"
 #include "core/preferences/DatabaseTools.h"
 #include "platform/data/DbError.h"
+#include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "support/TcpRelay.h"
@@ -140,9 +141,10 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
 }
 
 // Save Edits runs before the test only when something is unsaved, so that a dead link with
-// nothing to save gives no failure boxes. Moving the connection ends its transaction: edits that
-// save could not store are lost, and the user is told so after the login instead of a second
-// save failing on the old link.
+// nothing to save gives no failure boxes. Moving the connection ends its transaction: a row
+// edit of a dataset that save could not store is kept for the new connection; rows written by
+// other statements are lost, and the user is told so after the login instead of a second save
+// failing on the old link.
 TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
 {
     QUARVO_REQUIRE_SERVER();
@@ -152,11 +154,13 @@ TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
         bool linkDead;
         int saves;
         bool toldLost;
+        bool datasetEdit = false;  // the unsaved work is a dataset's row edit
     } cases[] = {
         {"nothing unsaved", false, false, 0, false},
         {"unsaved work, stored by the save", true, false, 1, false},
         {"nothing unsaved, the link dead", false, true, 0, false},
         {"unsaved work, the link dead", true, true, 1, true},
+        {"a row edit, the link dead", false, true, 1, false, true},
     };
     test::ServerDatabase server;
     for (const auto& c : cases) {
@@ -175,6 +179,17 @@ TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
         data::selectValue(editing, QStringLiteral("SELECT COUNT(*) FROM TBLPRODUCTS"));  // the lists read
         if (c.unsaved)
             data::execute(editing, QStringLiteral("UPDATE TBLPRODUCTS SET COMMENTS = 'x' WHERE PRODIND = -1"));
+        data::LiveQuery officers(editing);
+        if (c.datasetEdit) {
+            linked->executeImmediate(QStringLiteral("INSERT INTO TBLPROJECTOFFICERS (PROJOFFIND, OFFNAME) VALUES (-5, 'read')"));
+            officers.setSql(QStringLiteral("SELECT PROJOFFIND, OFFNAME FROM TBLPROJECTOFFICERS WHERE PROJOFFIND = -5"));
+            officers.setKeyColumns({QStringLiteral("PROJOFFIND")});
+            officers.setEditSql(QStringLiteral("UPDATE TBLPROJECTOFFICERS SET OFFNAME = :OFFNAME WHERE PROJOFFIND = :OLD_PROJOFFIND"));
+            officers.open();
+            ASSERT_GT(officers.rowCount(), 0);
+            officers.setValue(QStringLiteral("OFFNAME"), QStringLiteral("kept over"));
+            officers.post();
+        }
         int failedSaves = 0;
         main.onSave = [&] {
             try {
@@ -205,6 +220,12 @@ TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
             EXPECT_EQ(asker.shown().last().type, ui::BoxType::Warning);
         }
         EXPECT_FALSE(editing.hasUnsavedWork());
+        const QList<data::CarriedEdit> carried = editing.takeCarriedEdits();
+        EXPECT_EQ(carried.size(), c.datasetEdit ? 1 : 0);
+        if (c.datasetEdit && carried.size() == 1) {
+            EXPECT_EQ(carried[0].query, &officers);
+            EXPECT_EQ(carried[0].edit->values.value(1).toString(), QStringLiteral("kept over"));
+        }
         ASSERT_TRUE(linked->connected());
         EXPECT_EQ(currentUser(*linked), QStringLiteral("01DESK"));
     }

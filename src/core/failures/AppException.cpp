@@ -14,6 +14,8 @@
 
 #include <QGuiApplication>
 
+#include <optional>
+
 #include <ibase.h>
 
 namespace quarvo::core {
@@ -45,6 +47,37 @@ Failure describeFailure(std::exception_ptr error)
     }
 }
 
+// A column value as the conflict box shows it.
+QString valueText(const QVariant& v)
+{
+    if (v.isNull())
+        return QStringLiteral("(empty)");
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    default:
+        return v.toString();
+    }
+}
+
+// The row another user saved first, when both changed some of its columns.
+std::optional<data::RowChangedError> clashingRowChange(std::exception_ptr error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const data::RowChangedError& e) {
+        if (!e.clashes().isEmpty())
+            return e;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
 void restoreCursor()
 {
     while (QGuiApplication::overrideCursor())
@@ -53,8 +86,8 @@ void restoreCursor()
 
 class Handler {
 public:
-    Handler(const Failure& failure, const FailureEffects& effects)
-        : failure_(failure), fx_(effects),
+    Handler(const Failure& failure, std::exception_ptr error, const FailureEffects& effects)
+        : failure_(failure), error_(error), fx_(effects),
           dialog_(effects.dialog ? *effects.dialog : SharedMessageDialog())
     {
     }
@@ -176,16 +209,27 @@ private:
         return true;
     }
 
-    // The edit itself is left alone: the user chooses to refresh or cancel.
+    // The edit itself is left alone: the user chooses to refresh or cancel. When both users
+    // changed the same columns, the box names them with both values, and the user takes the
+    // other's values or keeps his own for the next save.
     void showEditConflict()
     {
         const QString t = trimmedFailureText(failure_.message);
         const bool locked = failure_.codes.contains(isc_lock_conflict) ||
                             t.contains(QStringLiteral("ISC ERROR CODE:%1").arg(isc_lock_conflict));
+        if (const std::optional<data::RowChangedError> changed = locked ? std::nullopt : clashingRowChange(error_)) {
+            QStringList lines;
+            for (const data::ValueClash& clash : changed->clashes())
+                lines << QStringLiteral("   %1: %2, yours %3").arg(clash.shownAs, valueText(clash.saved), valueText(clash.own));
+            if (showSavedValuesChoice(dialog_, lines) == ui::mrNo)
+                changed->takeSavedValues();
+            return;
+        }
         ok(locked ? FailureBox::EditConflict : FailureBox::VersionSuperseded);
     }
 
     const Failure& failure_;
+    std::exception_ptr error_;
     const FailureEffects& fx_;
     TabcMessageDialog& dialog_;
 };
@@ -197,7 +241,7 @@ void AppException(std::exception_ptr error, const FailureEffects& effects)
     const Failure failure = describeFailure(error);
     if (failure.silent)
         return;
-    Handler(failure, effects).run();
+    Handler(failure, error, effects).run();
 }
 
 void terminateApplication()

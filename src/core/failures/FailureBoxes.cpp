@@ -62,9 +62,8 @@ const QList<BoxText>& boxTexts()
     return texts;
 }
 
-}  // namespace
-
-int showFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& message, bool capsLockOn)
+// Describes the box on the dialog; false when there is no such box.
+bool describeFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& message, bool capsLockOn)
 {
     for (const BoxText& t : boxTexts()) {
         if (t.box != box)
@@ -84,9 +83,29 @@ int showFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& mes
             } else
                 dialog.Message << line;
         }
-        return dialog.Execute();
+        return true;
     }
-    return ui::mrNone;
+    return false;
+}
+
+}  // namespace
+
+int showFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& message, bool capsLockOn)
+{
+    return describeFailureBox(dialog, box, message, capsLockOn) ? dialog.Execute() : ui::mrNone;
+}
+
+int showSavedValuesChoice(TabcMessageDialog& dialog, const QStringList& columnLines)
+{
+    describeFailureBox(dialog, FailureBox::VersionSuperseded, QString(), false);
+    dialog.Message << QString() << QStringLiteral("Changed by both of you (the other user's value, then yours):");
+    dialog.Message << columnLines;
+    dialog.Message << QString() << QStringLiteral("Take Theirs: the other user's values replace yours.")
+                   << QStringLiteral("Keep Mine: the next Save Edits stores yours over them.");
+    dialog.ButtonCaptions = {QStringLiteral("Take Theirs"), QStringLiteral("Keep Mine")};
+    // OK keeps the user's values, as the box without a choice does.
+    dialog.Buttons = {mbNo, mbOK};
+    return dialog.Execute();
 }
 
 }  // namespace quarvo::core

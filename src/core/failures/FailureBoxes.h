@@ -27,4 +27,10 @@ enum class FailureBox {
 int showFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& message = QString(),
                    bool capsLockOn = false);
 
+// The box for a record another user saved first, when both changed some of its values: the
+// box's own lines, then one line per such column with the other user's value and the user's
+// own, and a choice: No ("Take Theirs") puts the other user's values in place of the user's,
+// OK ("Keep Mine") keeps them for the next save. columnLines: "   name: theirs ..., yours ...".
+int showSavedValuesChoice(TabcMessageDialog& dialog, const QStringList& columnLines);
+
 }  // namespace quarvo::core

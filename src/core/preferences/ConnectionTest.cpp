@@ -32,8 +32,17 @@ bool hasUnsavedWork(const data::Connection& con)
     return false;
 }
 
-// Moving the connection ends its transactions: edits that the save before could not store
-// (a lost link, a refusal) go with them, and the user is told so rather than finding them gone.
+bool hasUnsavedWritesOutsideDatasets(const data::Connection& con)
+{
+    for (const data::Transaction* t : con.transactions())
+        if (t->hasUnsavedWritesOutsideDatasets())
+            return true;
+    return false;
+}
+
+// Moving the connection ends its transactions. The datasets' own edits are kept and posted
+// again on the new connection; rows written by other statements cannot be, and the user is
+// told so rather than finding them gone.
 void tellUnsavedEditsAreLost(TabcMessageDialog& dialog)
 {
     dialog.Caption = QStringLiteral("Edits Not Saved");
@@ -134,8 +143,9 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
         dialog.Execute();
 
         // What the save before the test could not store stays unsaved: a second save would
-        // fail the same way on the old link, so the user is told that it is lost instead.
-        if (hasUnsavedWork(moduleConnection))
+        // fail the same way on the old link. The datasets' edits go over to the new connection
+        // (the main window posts them there); other writes are lost, and the user is told so.
+        if (hasUnsavedWritesOutsideDatasets(moduleConnection))
             tellUnsavedEditsAreLost(dialog);
         moduleTouched = true;
         moduleConnection.disconnect();

@@ -1,4 +1,5 @@
 #include "platform/data/DbError.h"
+#include "platform/data/LiveQuery.h"
 
 #include "platform/data/Firebird.h"
 
@@ -144,12 +145,23 @@ bool DbError::isConnectionLost() const
                            isc_att_shutdown, isc_conn_lost, isc_shutdown, isc_connect_reject});
 }
 
-RowChangedError::RowChangedError(const QString& table)
+RowChangedError::RowChangedError(const QString& table, QList<ValueClash> clashes, LiveQuery* query)
     : DbError(QStringLiteral("update conflicts with concurrent update\n"
                              "The record of %1 was saved by another user after it was read; "
                              "nothing was written.").arg(table),
-              {isc_deadlock, isc_update_conflict}, QStringLiteral("40001"))
+              {isc_deadlock, isc_update_conflict}, QStringLiteral("40001")),
+      clashes_(std::move(clashes)), query_(query)
 {
+}
+
+void RowChangedError::takeSavedValues() const
+{
+    if (!query_)
+        return;
+    QStringList columns;
+    for (const ValueClash& clash : clashes_)
+        columns << clash.column;
+    query_->takeSavedValues(columns);
 }
 
 DbError loginCancelledError()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <stdexcept>
@@ -58,13 +60,35 @@ private:
     bool heldByRunning_ = false;
 };
 
+class LiveQuery;
+
+// A column that both the user and another user changed, with what each of them gave it.
+struct ValueClash {
+    QString column;   // the query's column name
+    QString shownAs;  // as the user knows it: its title or edit label, else its name
+    QVariant saved;   // what the other user saved
+    QVariant own;     // what the user typed and has not saved
+};
+
 // A save refused because another user saved the row after it was read: the error carries the
 // server's update-conflict codes (deadlock, update conflict), so it is reported as a record
 // whose version was superseded. Raised by the dataset layer itself, never retried by the
 // update-error handler.
+//
+// The query's row now shows the other user's values, except in the columns the user changed
+// too (clashes()), which keep the user's own value until the user decides: takeSavedValues()
+// puts the other user's values there; left alone, the next save stores the user's own.
 class RowChangedError : public DbError {
 public:
-    explicit RowChangedError(const QString& table);
+    explicit RowChangedError(const QString& table, QList<ValueClash> clashes = {}, LiveQuery* query = nullptr);
+    const QList<ValueClash>& clashes() const { return clashes_; }
+    // The other user's values replace the user's own in the clashing columns of the row
+    // still being edited (nothing happens when the query or its edit is gone).
+    void takeSavedValues() const;
+
+private:
+    QList<ValueClash> clashes_;
+    QPointer<LiveQuery> query_;
 };
 
 // The login prompt was cancelled: message "Login failed: the login was cancelled".

@@ -27,6 +27,16 @@ class Transaction;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
+// A change of one row not yet committed: the row as read before the change (`old`, empty for
+// a new row), the values the user gave it (`values`, empty for a deletion) and the columns he
+// changed. Kept so that the change can be posted again on a new connection.
+struct UnsavedEdit {
+    UpdateKind kind;
+    QVariantList old;
+    QVariantList values;
+    QVector<bool> modified;
+};
+
 // While one exists, a write the server refuses is thrown to the caller as it stands, without
 // the update-error box: the command that made it expects the failure and says itself what it
 // means.
@@ -292,6 +302,19 @@ public:
     // Drops this query's pending edit or insert and whatever an open editor holds for it. Only
     // an explicit discard (Cancel Updates, a Cancel button, a rollback) calls this.
     void cancelPending();
+    // The changes of this query not committed yet: the rows posted in the running transaction
+    // and the row being edited or inserted, one entry per row (a row changed twice holds the
+    // values as first read and as last given).
+    QList<UnsavedEdit> unsavedEdits() const;
+    // Posts one such change again, on this query's rows as now read: the row is found by its
+    // key, taken as it was read when the user began, given the user's values and posted with
+    // the same check against other users' saves as any post. False when the row is not among
+    // the query's rows (nothing happens then).
+    bool repost(const UnsavedEdit& edit);
+    // For the row being edited after another user saved it: the named columns drop the
+    // user's own values and show the row as now stored. An edit left with no change of its
+    // own ends.
+    void takeSavedValues(const QStringList& columns);
 
     // What an in-place editor over a query does with a value typed but not yet written.
     enum class EditorAction { Write, Discard };
@@ -392,6 +415,13 @@ private:
     // Whether the row of a refused write is held by a transaction that is still running.
     bool rowHeldByRunningTransaction(const DbError& e);
     void executeWrite(UpdateKind kind, const QString& sql);
+    // Adds the change just posted (the row's old, pending and modified values) to `edits`,
+    // merged with an earlier change of the same row.
+    void noteEdit(QList<UnsavedEdit>& edits, UpdateKind kind) const;
+    // The transaction ended: its posted changes are committed or gone.
+    void forgetPostedEdits();
+    // Drops the current row after its delete statement ran.
+    void removeDeletedRow();
     // The value bound to parameter `name` of an edit statement (:OLD_X, :X, or a parameter).
     QVariant writeParamValue(const QString& name) const;
     // `sql` without the assignments of computed columns (their values are shown, never stored).
@@ -420,6 +450,10 @@ private:
     // Closed without posting, after rows that could not be read or kept; follows its masters
     // again at their next move.
     void closeUnread();
+    // After a move whose re-reads found the server out of reach: the followers are closed as
+    // unreadable and the other users of this query are told of the current row.
+    void showRowWithoutFollowers();
+    void closeUnreadableFollowers();
     void runEditorHooks(EditorAction action);
     // The master's current values of the master link's columns.
     QVariantList currentMasterLinkValues() const;

@@ -200,6 +200,8 @@ void LiveQuery::post()
             row = rereadRow(keyValues(d->pending));
         if (!row)
             row = storePostedValues();
+        if (!d->writeIgnored)
+            noteEdit(d->posted, inserting ? UpdateKind::Insert : UpdateKind::Modify);
         d->written.erase(d->rows[static_cast<size_t>(current_)]);
         d->written.insert(row);
         if (inserting) {
@@ -264,6 +266,12 @@ void LiveQuery::deleteRow()
     d->pending = d->old;
     if (!runWrite(UpdateKind::Delete, deleteSql_))
         return;
+    noteEdit(d->posted, UpdateKind::Delete);
+    removeDeletedRow();
+}
+
+void LiveQuery::removeDeletedRow()
+{
     const int pos = current_;
     d->written.erase(d->rows[static_cast<size_t>(pos)]);
     d->addedOrRemoved = true;

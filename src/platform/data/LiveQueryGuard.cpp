@@ -54,6 +54,24 @@ bool LiveQuery::writesColumn(const QString& column, bool inserting) const
     return names->contains(dc.name);
 }
 
+void LiveQuery::takeSavedValues(const QStringList& columns)
+{
+    if (state_ != DatasetState::Edit || current_ < 0)
+        return;
+    for (const QString& column : columns) {
+        const int c = columnIndex(column);
+        if (c < 0 || c >= d->columns.size())
+            continue;
+        d->pending[c] = d->old.value(c);
+        d->modified[c] = false;
+    }
+    if (!d->modified.contains(true)) {
+        cancel();
+        return;
+    }
+    emit rowChanged(current_);
+}
+
 void LiveQuery::refuseChangedRow(const QString& sql, UpdateKind kind)
 {
     const bool deleting = kind == UpdateKind::Delete;
@@ -72,7 +90,8 @@ void LiveQuery::refuseChangedRow(const QString& sql, UpdateKind kind)
         if (!lockSql.isEmpty()) {
             std::shared_ptr<Statement>& lock = d->writeStatements[lockSql];
             const PositionalSql p = toPositional(lockSql);
-            if (!lock) {
+            // A statement prepared on an earlier connection is prepared again on this one.
+            if (!lock || !lock->prepared()) {
                 auto prepared = std::make_shared<Statement>(*transaction_);
                 prepared->prepare(p.sql);
                 lock = prepared;
@@ -116,7 +135,20 @@ void LiveQuery::refuseChangedRow(const QString& sql, UpdateKind kind)
         return;
     }
     // Another user's saved values become the row as read; the user's own changes stay
-    // pending, so that a second save stores them over the other user's work knowingly.
+    // pending, so that a second save stores them over the other user's work knowingly. The
+    // columns both changed are named with both values, for the user to choose between them.
+    QList<ValueClash> clashes;
+    for (int c : compared) {
+        if (c < 0 || c >= d->columns.size() || !d->modified.value(c))
+            continue;
+        const QVariant saved = storedValue(now, c);
+        if (sameValue(d->old.value(c), saved) || sameValue(d->pending.value(c), saved))
+            continue;
+        const ColumnDecl dc = decl(d->columns[c].name);
+        QString shown = plainCaption(!dc.title.isEmpty() ? dc.title : dc.editLabel);
+        clashes << ValueClash{d->columns[c].name, shown.isEmpty() ? d->columns[c].name : shown, saved,
+                              d->pending.value(c)};
+    }
     try {
         transaction_->rollbackToSavepoint(kRowCheck);
     } catch (const DbError&) {
@@ -136,7 +168,7 @@ void LiveQuery::refuseChangedRow(const QString& sql, UpdateKind kind)
     QString table = s ? s->table : info ? info->relation : name();
     if (deleting && info && !info->relation.isEmpty())
         table = info->relation;
-    throw RowChangedError(table);
+    throw RowChangedError(table, clashes, this);
 }
 
 }  // namespace quarvo::data

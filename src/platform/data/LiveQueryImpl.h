@@ -76,6 +76,10 @@ struct LiveQuery::Impl {
     int insertedSinceOpen = 0;
     int deletedSinceOpen = 0;
 
+    // The changes posted in the running transaction, one per row, for posting again on a new
+    // connection when this one is lost before the commit.
+    QList<UnsavedEdit> posted;
+
     // The row being edited or inserted.
     QVariantList pending;
     QVariantList old;

@@ -10,6 +10,8 @@
 
 #include <ibase.h>
 
+#include <utility>
+
 using namespace Firebird;
 
 namespace quarvo::data {
@@ -122,6 +124,8 @@ void Transaction::commitNoRefresh()
     });
     // A successful commit ends the interface object itself.
     handle_.take();
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+        q->forgetPostedEdits();
     writes_ = datasetWrites_ = 0;
     writtenElsewhere_ = false;
 }
@@ -138,8 +142,10 @@ void Transaction::rollbackNoRefresh()
     if (!handle_)
         return;
     TraceScope trace(TraceKind::Rollback);
-    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_)) {
         q->releaseCursor();
+        q->forgetPostedEdits();
+    }
     writes_ = datasetWrites_ = 0;
     writtenElsewhere_ = false;
     // The transaction is unusable either way: a failed rollback is reported, but no dead handle
@@ -156,7 +162,15 @@ void Transaction::rollbackNoRefresh()
 
 void Transaction::abandon()
 {
+    carried_.clear();
     for (LiveQuery* q : QList<LiveQuery*>(datasets_)) {
+        try {
+            q->writeEditors();  // what an open cell holds is part of the row's change
+        } catch (...) {
+        }
+        for (const UnsavedEdit& edit : q->unsavedEdits())
+            carried_.append({q, std::make_shared<UnsavedEdit>(edit)});
+        q->forgetPostedEdits();
         try {
             // The transaction is gone: nothing pending can be stored into it any more.
             q->cancelPending();
@@ -170,6 +184,11 @@ void Transaction::abandon()
     } catch (...) {
         forget();
     }
+}
+
+QList<CarriedEdit> Transaction::takeCarriedEdits()
+{
+    return std::exchange(carried_, {});
 }
 
 void Transaction::refreshDatasets()

@@ -2,7 +2,10 @@
 
 #include "platform/data/FbHandle.h"
 
+#include <memory>
+
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 namespace Firebird { class ITransaction; }
@@ -11,6 +14,13 @@ namespace quarvo::data {
 
 class Connection;
 class LiveQuery;
+struct UnsavedEdit;
+
+// A change a dataset had not committed when its connection went away.
+struct CarriedEdit {
+    QPointer<LiveQuery> query;
+    std::shared_ptr<UnsavedEdit> edit;
+};
 
 enum class Isolation { ReadCommitted, Concurrency };
 
@@ -55,7 +65,11 @@ public:
     void commitNoRefresh();
     void rollbackNoRefresh();
     // Closes the datasets and rolls back without refreshing (the connection is going away).
+    // The changes the datasets had not committed (posted or still being edited) are kept for
+    // takeCarriedEdits().
     void abandon();
+    // The changes kept by the last abandon(), in the order they were made; the list is emptied.
+    QList<CarriedEdit> takeCarriedEdits();
     // Commits and starts again at once, keeping the same handle (the open cursors stay usable).
     void commitRetaining();
 
@@ -94,6 +108,9 @@ public:
     // Whether anything would be lost if the transaction ended without a commit now: a dataset
     // with an edit or insert not yet posted, or a change written since the last commit.
     bool hasUnsavedWork() const;
+    // Whether statements other than the datasets' own row writes changed rows since the last
+    // commit: changes no dataset knows, which abandon() cannot keep.
+    bool hasUnsavedWritesOutsideDatasets() const { return writes_ > datasetWrites_; }
 
 private:
     Connection& connection_;
@@ -106,6 +123,7 @@ private:
     int writes_ = 0;
     int datasetWrites_ = 0;
     bool writtenElsewhere_ = false;
+    QList<CarriedEdit> carried_;
 
     void refreshDatasets();
     void updateDatasetsKeepingRows(bool committed, bool wroteOutside);
