@@ -1,9 +1,13 @@
 #include "platform/report/ReportPages.h"
 
+#include "platform/report/ReportItem.h"
+
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTemporaryFile>
 
 #include <stdexcept>
 
@@ -41,23 +45,234 @@ QDataStream& operator>>(QDataStream& in, PageOp& op)
 
 }  // namespace
 
+ReportPages::ReportPages() = default;
+ReportPages::~ReportPages() = default;
+ReportPages::ReportPages(ReportPages&&) noexcept = default;
+
+ReportPages::ReportPages(const ReportPages& other)
+    : title(other.title), orientation(other.orientation), finished(other.finished)
+{
+    for (int i = 0; i < other.count_; ++i)
+        addPage(QSizeF()) = other.page(i);
+    awaitingText_ = other.awaitingText_;
+}
+
+ReportPages& ReportPages::operator=(const ReportPages& other)
+{
+    if (this != &other)
+        *this = ReportPages(other);
+    return *this;
+}
+ReportPages& ReportPages::operator=(ReportPages&&) noexcept = default;
+
 Page& ReportPages::addPage(const QSizeF& sizeMm)
 {
-    pages_.append(Page{sizeMm, {}});
-    return pages_.last();
+    packOpen();
+    open_ = Page{sizeMm, {}};
+    hasOpen_ = true;
+    ++count_;
+    return open_;
+}
+
+void ReportPages::clear()
+{
+    open_ = Page();
+    hasOpen_ = false;
+    count_ = 0;
+    stored_.clear();
+    file_.reset();
+    fileEnd_ = 0;
+    inMemory_.clear();
+    fileFailed_ = false;
+    fonts_.clear();
+    colors_.clear();
+    images_.clear();
+    lastFont_ = lastColor_ = -1;
+    replacements_.clear();
+    awaitingText_ = false;
+    recent_.clear();
 }
 
 void ReportPages::resolveText(const QString& placeholder, const QString& value)
 {
-    for (Page& p : pages_)
+    replacements_.append({placeholder, value});
+    if (placeholder == pageCountPlaceholder())
+        awaitingText_ = false;
+    recent_.clear();
+}
+
+int ReportPages::finalPageCount() const
+{
+    if (finished)
+        return count_;
+    if (awaitingText_)
+        return 0;
+    return hasOpen_ ? count_ - 1 : count_;
+}
+
+void ReportPages::applyTexts(Page& p) const
+{
+    for (const auto& [placeholder, value] : replacements_)
         for (PageOp& op : p.ops)
             if (op.kind == PageOp::Text && op.text.contains(placeholder))
                 op.text.replace(placeholder, value);
 }
 
+Page ReportPages::page(int index) const
+{
+    if (index < 0 || index >= count_)
+        throw std::out_of_range("page index out of range");
+    if (hasOpen_ && index == count_ - 1) {
+        Page p = open_;
+        applyTexts(p);
+        return p;
+    }
+    for (const auto& [i, p] : recent_)
+        if (i == index)
+            return p;
+    const Stored& s = stored_.at(index);
+    QByteArray packed;
+    if (file_) {
+        file_->seek(s.offset);
+        packed = file_->read(s.size);
+        if (packed.size() != s.size)
+            throw std::runtime_error("A page of the report cannot be read back");
+    } else {
+        packed = inMemory_.at(index);
+    }
+    Page p = unpack(packed);
+    applyTexts(p);
+    if (recent_.size() >= 3)
+        recent_.removeFirst();
+    recent_.append({index, p});
+    return p;
+}
+
+void ReportPages::packOpen()
+{
+    if (!hasOpen_)
+        return;
+    const QByteArray packed = pack(open_);
+    hasOpen_ = false;
+    open_ = Page();
+    if (!file_ && !fileFailed_ && inMemory_.isEmpty()) {
+        file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quarvo-pages-XXXXXX"));
+        if (!file_->open()) {
+            file_.reset();
+            fileFailed_ = true;
+        }
+    }
+    if (file_) {
+        file_->seek(fileEnd_);
+        if (file_->write(packed) == packed.size()) {
+            stored_.append(Stored{fileEnd_, qint32(packed.size())});
+            fileEnd_ += packed.size();
+            return;
+        }
+        // The disk is full: the pages written so far move to memory with the rest.
+        fileFailed_ = true;
+        for (const Stored& s : std::as_const(stored_)) {
+            file_->seek(s.offset);
+            inMemory_.append(file_->read(s.size));
+        }
+        file_.reset();
+    }
+    stored_.append(Stored{0, qint32(packed.size())});
+    inMemory_.append(packed);
+}
+
+namespace {
+
+// The index of a value in a table of shared values, added when new; `last` is tried first,
+// as neighbouring drawing steps mostly share their font and colour.
+template <typename T>
+quint16 tableIndex(QVector<T>& table, const T& value, int& last)
+{
+    if (last >= 0 && table.at(last) == value)
+        return quint16(last);
+    for (int i = 0; i < table.size(); ++i)
+        if (table.at(i) == value) {
+            last = i;
+            return quint16(i);
+        }
+    if (table.size() >= 0xFFFF)
+        throw std::runtime_error("The report uses too many fonts or colours");
+    table.append(value);
+    last = int(table.size()) - 1;
+    return quint16(last);
+}
+
+}  // namespace
+
+QByteArray ReportPages::pack(const Page& p)
+{
+    QByteArray bytes;
+    bytes.reserve(64 * p.ops.size() + 64);
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << p.sizeMm << qint32(p.ops.size());
+        const QString placeholder = pageCountPlaceholder();
+        for (const PageOp& op : p.ops) {
+            int lastBackground = lastColor_;
+            const quint16 font = tableIndex(fonts_, op.font, lastFont_);
+            const quint16 color = tableIndex(colors_, op.color, lastColor_);
+            const quint16 background = tableIndex(colors_, op.background, lastBackground);
+            qint32 image = -1;
+            if (op.kind == PageOp::Image) {
+                for (int i = 0; i < images_.size() && image < 0; ++i)
+                    if (images_.at(i).cacheKey() == op.image.cacheKey())
+                        image = i;
+                if (image < 0) {
+                    images_.append(op.image);
+                    image = qint32(images_.size()) - 1;
+                }
+            }
+            out << quint8(op.kind) << op.rect << font << qint32(op.flags) << color << background << op.penWidth
+                << op.text << image;
+            if (!awaitingText_ && op.kind == PageOp::Text && op.text.contains(placeholder)) {
+                bool resolved = false;
+                for (const auto& r : std::as_const(replacements_))
+                    resolved = resolved || r.first == placeholder;
+                awaitingText_ = !resolved;
+            }
+        }
+    }
+    return qCompress(bytes, 1);
+}
+
+Page ReportPages::unpack(const QByteArray& packed) const
+{
+    const QByteArray bytes = qUncompress(packed);
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    Page p;
+    qint32 count = 0;
+    in >> p.sizeMm >> count;
+    p.ops.reserve(count);
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        PageOp op;
+        quint8 kind = 0;
+        quint16 font = 0, color = 0, background = 0;
+        qint32 flags = 0, image = -1;
+        in >> kind >> op.rect >> font >> flags >> color >> background >> op.penWidth >> op.text >> image;
+        op.kind = PageOp::Kind(kind);
+        op.font = fonts_.value(font);
+        op.flags = flags;
+        op.color = colors_.value(color);
+        op.background = colors_.value(background);
+        if (image >= 0)
+            op.image = images_.value(image);
+        p.ops.append(std::move(op));
+    }
+    if (in.status() != QDataStream::Ok)
+        throw std::runtime_error("A page of the report cannot be read back");
+    return p;
+}
+
 void ReportPages::render(QPainter& painter, int index, qreal dpiX, qreal dpiY) const
 {
-    const Page& p = pages_.at(index);
+    const Page p = page(index);
     const qreal deviceDpi = painter.device() ? painter.device()->logicalDpiY() : 96;
     painter.save();
     // Pens, brushes and fonts change only when a step needs other ones than the one before.
@@ -132,7 +347,7 @@ void ReportPages::render(QPainter& painter, int index) const
 
 QImage ReportPages::image(int index, qreal dpi) const
 {
-    const QSizeF mm = pages_.at(index).sizeMm;
+    const QSizeF mm = page(index).sizeMm;
     QImage img(qMax(1, qRound(mm.width() * dpi / 25.4)), qMax(1, qRound(mm.height() * dpi / 25.4)),
                QImage::Format_RGB32);
     img.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -157,7 +372,8 @@ QPicture ReportPages::picture(int index, qreal dpi) const
 QString ReportPages::pageText(int index) const
 {
     QStringList texts;
-    for (const PageOp& op : pages_.at(index).ops)
+    const Page p = page(index);
+    for (const PageOp& op : p.ops)
         if (op.kind == PageOp::Text && !op.text.isEmpty())
             texts.append(op.text);
     return texts.join(QLatin1Char('\n'));
@@ -165,26 +381,61 @@ QString ReportPages::pageText(int index) const
 
 bool ReportPages::containsText(int index, const QString& text, bool matchCase) const
 {
-    if (text.isEmpty() || index < 0 || index >= pages_.size())
+    if (text.isEmpty() || index < 0 || index >= count_)
         return false;
     return pageText(index).contains(text, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
 void ReportPages::save(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(("Cannot write " + fileName + ": " + file.errorString()).toStdString());
-    QDataStream out(&file);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << kVersion << title << qint32(orientation) << qint32(pages_.size());
-    for (const Page& p : pages_) {
-        out << p.sizeMm << qint32(p.ops.size());
-        for (const PageOp& op : p.ops)
-            out << op;
+    ReportFileWriter writer(fileName);
+    writer.finish(*this);
+}
+
+ReportFileWriter::ReportFileWriter(const QString& fileName) : file_(std::make_unique<QFile>(fileName))
+{
+    if (!file_->open(QIODevice::WriteOnly))
+        throw std::runtime_error(("Cannot write " + fileName + ": " + file_->errorString()).toStdString());
+    out_ = std::make_unique<QDataStream>(file_.get());
+    out_->setVersion(QDataStream::Qt_6_0);
+}
+
+ReportFileWriter::~ReportFileWriter()
+{
+    if (file_ && file_->isOpen())
+        abandon();
+}
+
+void ReportFileWriter::add(const ReportPages& pages)
+{
+    if (countAt_ < 0) {
+        *out_ << kMagic << kVersion << pages.title << qint32(pages.orientation);
+        countAt_ = file_->pos();
+        *out_ << qint32(0);  // the page count, written once known
     }
-    if (out.status() != QDataStream::Ok || !file.flush())
-        throw std::runtime_error(("Cannot write " + fileName).toStdString());
+    for (const int final = pages.finalPageCount(); next_ < final; ++next_) {
+        const Page p = pages.page(next_);
+        *out_ << p.sizeMm << qint32(p.ops.size());
+        for (const PageOp& op : p.ops)
+            *out_ << op;
+    }
+}
+
+void ReportFileWriter::finish(const ReportPages& pages)
+{
+    add(pages);
+    const QString name = file_->fileName();
+    const bool written = out_->status() == QDataStream::Ok && file_->seek(countAt_) &&
+                         (*out_ << qint32(next_), out_->status() == QDataStream::Ok) && file_->flush();
+    file_->close();
+    if (!written)
+        throw std::runtime_error(("Cannot write " + name).toStdString());
+}
+
+void ReportFileWriter::abandon()
+{
+    file_->close();
+    file_->remove();
 }
 
 void ReportPages::load(const QString& fileName)
@@ -202,24 +453,24 @@ void ReportPages::load(const QString& fileName)
     QString newTitle;
     qint32 newOrientation = 0, count = 0;
     in >> newTitle >> newOrientation >> count;
-    QVector<Page> newPages;
+    ReportPages loaded;
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        Page p;
+        QSizeF sizeMm;
         qint32 ops = 0;
-        in >> p.sizeMm >> ops;
+        in >> sizeMm >> ops;
+        Page& p = loaded.addPage(sizeMm);
         for (qint32 j = 0; j < ops && in.status() == QDataStream::Ok; ++j) {
             PageOp op;
             in >> op;
             p.ops.append(op);
         }
-        newPages.append(p);
     }
     if (in.status() != QDataStream::Ok || count < 0)
         throw std::runtime_error((fileName + " is damaged").toStdString());
-    title = newTitle;
-    orientation = QPageLayout::Orientation(newOrientation);
-    pages_ = newPages;
-    finished = true;
+    loaded.title = newTitle;
+    loaded.orientation = QPageLayout::Orientation(newOrientation);
+    loaded.finished = true;
+    *this = std::move(loaded);
 }
 
 void returnFreedMemory()
