@@ -1,44 +1,24 @@
 #include "platform/data/Connection.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/RowStore.h"
 #include "platform/data/Statement.h"
+#include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
 #include "ScratchDatabase.h"
+#include "support/ZoneLookups.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
 
-#include <dlfcn.h>
 #include <time.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 using namespace quarvo;
 using namespace quarvo::data;
-
-// Every conversion between local time and UTC goes through mktime() or localtime_r(), which
-// look the zone up (with TZ unset, a check of the zone file each time). Counted here, and
-// passed on to the C library.
-namespace {
-std::atomic<int> zoneLookups{0};
-}
-
-extern "C" time_t mktime(struct tm* tm)
-{
-    ++zoneLookups;
-    static auto real = reinterpret_cast<time_t (*)(struct tm*)>(dlsym(RTLD_NEXT, "mktime"));
-    return real(tm);
-}
-
-extern "C" struct tm* localtime_r(const time_t* t, struct tm* result)
-{
-    ++zoneLookups;
-    static auto real = reinterpret_cast<struct tm* (*)(const time_t*, struct tm*)>(dlsym(RTLD_NEXT, "localtime_r"));
-    return real(t, result);
-}
 
 namespace {
 
@@ -113,8 +93,9 @@ protected:
     }
 
     // The value read for each row must stand for the stored date and time of day, and compare
-    // with the same local time built by the program as that one does.
-    void expectSameAsStored(const QVariant& value, const Stamp& s)
+    // with the same local time built by the program as that one does; read as a local date-time
+    // it is that local date-time, down to its text.
+    void expectSameAsStored(const QVariant& value, const Stamp& s, bool asLocal = true)
     {
         SCOPED_TRACE(s.literal ? s.literal : "NULL");
         if (!s.literal) {
@@ -133,6 +114,11 @@ protected:
         if (local.isValid() && local.date() == s.date && local.time() == s.time) {
             EXPECT_EQ(read, local);
             EXPECT_EQ(read.toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
+            EXPECT_EQ(read.offsetFromUtc(), local.offsetFromUtc());
+            if (asLocal) {
+                EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+                EXPECT_EQ(read.toString(Qt::ISODateWithMs), local.toString(Qt::ISODateWithMs));
+            }
         }
     }
 
@@ -198,14 +184,14 @@ TEST_P(TimestampTest, HeldRowsReadTheStoredDateAndTimeAndWriteThemBack)
     }
 }
 
-// Reading many timestamps of a few days checks the zone for each day, not for each value.
-TEST_P(TimestampTest, ZoneIsLookedUpPerDayNotPerValue)
+// Timestamps read again are copied, not built again with a look-up of the zone each.
+TEST_P(TimestampTest, RepeatedTimestampsLookTheZoneUpOnce)
 {
     Transaction t(*con);
     execute(t, QStringLiteral("DELETE FROM T"));
     for (int i = 0; i < 600; ++i)
         execute(t, QStringLiteral("INSERT INTO T (ID, TS) VALUES (?, ?)"),
-                {i, QDateTime(QDate(2024, 5, 1 + i % 3), QTime(8, 0).addSecs(i * 7))});
+                {i, QDateTime(QDate(2024, 5, 1 + i % 3), QTime(8 + i % 2, 0))});
     Statement st(t);
     st.prepare(QStringLiteral("SELECT TS FROM T ORDER BY ID"));
     st.execute();
@@ -213,15 +199,17 @@ TEST_P(TimestampTest, ZoneIsLookedUpPerDayNotPerValue)
     q.setSql(QStringLiteral("SELECT TS FROM T ORDER BY ID"));
     q.open();
     q.fetchAll();
-    const int before = zoneLookups;
+    const int before = test::zoneLookups();
     int read = 0;
-    while (st.fetch()) {
-        EXPECT_EQ(st.value(0).toDateTime().date(), QDate(2024, 5, 1 + read % 3));
-        EXPECT_EQ(q.value(read, 0).toDateTime(), st.value(0).toDateTime());
-        ++read;
+    for (; st.fetch(); ++read) {
+        const QDateTime value = st.value(0).toDateTime();
+        EXPECT_EQ(value.date(), QDate(2024, 5, 1 + read % 3));
+        EXPECT_EQ(value.time(), QTime(8 + read % 2, 0));
+        EXPECT_EQ(q.value(read, 0).toDateTime().date(), value.date());
+        EXPECT_EQ(q.value(read, 0).toDateTime().time(), value.time());
     }
     EXPECT_EQ(read, 600);
-    EXPECT_LT(zoneLookups - before, 60);
+    EXPECT_LT(test::zoneLookups() - before, 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, TimestampTest,
@@ -232,5 +220,28 @@ INSTANTIATE_TEST_SUITE_P(Zones, TimestampTest,
                                         ? std::string("MachineZone")
                                         : QString::fromLatin1(info.param).remove(QLatin1Char('/')).toStdString();
                          });
+
+// Keeping the machine's zone file loaded names it in TZ when TZ is unset, and changes no local
+// time: every value of the table reads back with the offset it had before.
+TEST(LocalZone, KeptLoadedWithTheSameOffsets)
+{
+    ZoneScope machine(nullptr);
+    QVector<int> offsets;
+    for (const Stamp& s : kStamps)
+        if (s.literal)
+            offsets.append(QDateTime(s.date, s.time).offsetFromUtc());
+    data::keepLocalZoneLoaded();
+    EXPECT_STREQ(std::getenv("TZ"), ":/etc/localtime");
+    QVector<int> kept;
+    for (const Stamp& s : kStamps)
+        if (s.literal)
+            kept.append(QDateTime(s.date, s.time).offsetFromUtc());
+    EXPECT_EQ(kept, offsets);
+
+    // A zone the user set is left alone.
+    ZoneScope own("Europe/Berlin");
+    data::keepLocalZoneLoaded();
+    EXPECT_STREQ(std::getenv("TZ"), "Europe/Berlin");
+}
 
 }  // namespace

@@ -243,7 +243,7 @@ QVariant RowStore::valueAt(const char* row, int column, const char* p, bool* blo
     case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(static_cast<int>(readAs<ISC_TIME>(p) / 10));
     case SQL_TIMESTAMP: {
         const auto ts = readAs<ISC_TIMESTAMP>(p);
-        return TimestampDecoder::forThread().decode(ts.timestamp_date, ts.timestamp_time);
+        return TimestampDecoder::forThread().local(ts.timestamp_date, ts.timestamp_time);
     }
     case SQL_BOOLEAN: return QVariant(p[0] != 0);
     case SQL_BLOB:

@@ -1,12 +1,20 @@
 #include "platform/data/Timestamps.h"
 
+#include <QFile>
+
 #include <cstdlib>
+#include <time.h>
 
 namespace quarvo::data {
 
 namespace {
 const QDate kFirebirdEpoch(1858, 11, 17);
+
+QTime decodeTime(ISC_TIME time)
+{
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(time / 10));
 }
+}  // namespace
 
 TimestampDecoder& TimestampDecoder::forThread()
 {
@@ -14,49 +22,39 @@ TimestampDecoder& TimestampDecoder::forThread()
     return decoder;
 }
 
-QDateTime TimestampDecoder::decode(ISC_DATE date, ISC_TIME time)
-{
-    return decode(kFirebirdEpoch.addDays(date), QTime::fromMSecsSinceStartOfDay(static_cast<int>(time / 10)));
-}
-
-QDateTime TimestampDecoder::decode(const QDate& date, const QTime& time)
-{
-    const int offset = dayOffset(date);
-    if (offset != kChangingDay)
-        return QDateTime(date, time, Qt::OffsetFromUTC, offset);
-    const QDateTime local(date, time);
-    if (local.isValid() && local.date() == date && local.time() == time)
-        return QDateTime(date, time, Qt::OffsetFromUTC, local.offsetFromUtc());
-    // A time the zone skips on this day: kept as stored, at the offset the day began with.
-    return QDateTime(date, time, Qt::OffsetFromUTC, date.startOfDay().offsetFromUtc());
-}
-
-int TimestampDecoder::dayOffset(const QDate& date)
+void TimestampDecoder::checkZone()
 {
     const char* zone = std::getenv("TZ");
     if (zone ? zone_ != zone : !zone_.isNull()) {
         zone_ = zone ? QByteArray(zone) : QByteArray();
-        offsets_.clear();
-        lastDay_ = -1;
+        locals_.clear();
     }
-    const qint64 day = date.toJulianDay();
-    if (day == lastDay_)
-        return lastOffset_;
-    auto known = offsets_.constFind(day);
-    int offset;
-    if (known != offsets_.constEnd()) {
-        offset = *known;
-    } else {
-        const int start = date.startOfDay().offsetFromUtc();
-        const int end = date.endOfDay().offsetFromUtc();
-        offset = start == end ? start : kChangingDay;
-        if (offsets_.size() >= kMaxDays)
-            offsets_.clear();
-        offsets_.insert(day, offset);
-    }
-    lastDay_ = day;
-    lastOffset_ = offset;
-    return offset;
+}
+
+QDateTime TimestampDecoder::local(ISC_DATE date, ISC_TIME time)
+{
+    checkZone();
+    const quint64 key = (quint64(quint32(date)) << 32) | quint32(time);
+    const auto known = locals_.constFind(key);
+    if (known != locals_.constEnd())
+        return *known;
+    const QDate d = kFirebirdEpoch.addDays(date);
+    const QTime t = decodeTime(time);
+    QDateTime value(d, t);
+    if (!value.isValid() || value.time() != t || value.date() != d)
+        value = QDateTime(d, t, Qt::OffsetFromUTC, d.startOfDay().offsetFromUtc());
+    if (locals_.size() >= kMaxEntries)
+        locals_.clear();
+    locals_.insert(key, value);
+    return value;
+}
+
+void keepLocalZoneLoaded()
+{
+    if (std::getenv("TZ") || !QFile::exists(QStringLiteral("/etc/localtime")))
+        return;
+    setenv("TZ", ":/etc/localtime", 0);
+    tzset();
 }
 
 QString valueText(const QVariant& value)
