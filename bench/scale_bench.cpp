@@ -276,9 +276,11 @@ int runReportMemory(const QString& target)
     QTimer watch;
     watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* preview = qobject_cast<reports::TQRStandardPreview*>(reports::registry::window(cls));
-        if (firstPage == 0 && preview && preview->QRPrinter().pageCount() > 0)
-            firstPage = clock.nsecsElapsed() / 1e9;
+        // The registry names the window only once its pages are laid out: look among the windows.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<reports::TQRStandardPreview*>(w);
+                firstPage == 0 && preview && preview->QRPrinter().pageCount() > 0)
+                firstPage = clock.nsecsElapsed() / 1e9;
     });
     watch.start();
     clock.start();

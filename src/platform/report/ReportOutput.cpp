@@ -85,8 +85,12 @@ void PageWriter::finish(const ReportPages& pages)
 
 void PageWriter::abandon()
 {
-    if (painter_)
-        painter_->end();
+    if (!painter_)
+        return;
+    // A print job stopped part way is withdrawn rather than printed with the pages it has.
+    if (auto* printer = dynamic_cast<QPrinter*>(&device_))
+        printer->abort();
+    painter_->end();
     painter_.reset();
 }
 

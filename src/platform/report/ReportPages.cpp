@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTemporaryFile>
 
+#include <cstring>
 #include <stdexcept>
 
 #ifdef __GLIBC__
@@ -204,68 +205,164 @@ quint16 tableIndex(QVector<T>& table, const T& value, int& last)
 
 }  // namespace
 
+namespace {
+
+// Appends values in the machine's own byte order (the bytes never leave the process).
+class Packer {
+public:
+    explicit Packer(QByteArray& bytes) : bytes_(bytes) {}
+    template <typename T>
+    void put(const T& value)
+    {
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void put(const QRectF& r)
+    {
+        const double values[4] = {r.x(), r.y(), r.width(), r.height()};
+        bytes_.append(reinterpret_cast<const char*>(values), sizeof values);
+    }
+    // A text of Latin-1 characters one byte each, any other in UTF-16.
+    void put(const QString& text)
+    {
+        bool latin1 = true;
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF) {
+                latin1 = false;
+                break;
+            }
+        put(quint8(latin1));
+        put(qint32(text.size()));
+        if (latin1) {
+            const qsizetype at = bytes_.size();
+            bytes_.resize(at + text.size());
+            char* out = bytes_.data() + at;
+            for (const QChar c : text)
+                *out++ = char(c.unicode());
+        } else {
+            bytes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        }
+    }
+
+private:
+    QByteArray& bytes_;
+};
+
+class Unpacker {
+public:
+    explicit Unpacker(const QByteArray& bytes) : p_(bytes.constData()), end_(p_ + bytes.size()) {}
+    bool ok() const { return ok_; }
+    template <typename T>
+    T get()
+    {
+        T value{};
+        if (take(sizeof value))
+            std::memcpy(&value, p_ - sizeof value, sizeof value);
+        return value;
+    }
+    QRectF rect()
+    {
+        double v[4] = {};
+        if (take(sizeof v))
+            std::memcpy(v, p_ - sizeof v, sizeof v);
+        return QRectF(v[0], v[1], v[2], v[3]);
+    }
+    QString text()
+    {
+        const bool latin1 = get<quint8>() != 0;
+        const qint32 size = get<qint32>();
+        if (size < 0 || !take(qsizetype(size) * (latin1 ? 1 : 2)))
+            return QString();
+        const char* at = p_ - qsizetype(size) * (latin1 ? 1 : 2);
+        if (latin1)
+            return QString::fromLatin1(at, size);
+        QString text(size, Qt::Uninitialized);
+        std::memcpy(text.data(), at, std::size_t(size) * 2);
+        return text;
+    }
+
+private:
+    bool take(qsizetype size)
+    {
+        if (!ok_ || end_ - p_ < size)
+            return ok_ = false;
+        p_ += size;
+        return true;
+    }
+    const char* p_;
+    const char* end_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
 QByteArray ReportPages::pack(const Page& p)
 {
     QByteArray bytes;
-    bytes.reserve(64 * p.ops.size() + 64);
-    {
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << p.sizeMm << qint32(p.ops.size());
-        const QString placeholder = pageCountPlaceholder();
-        for (const PageOp& op : p.ops) {
-            int lastBackground = lastColor_;
-            const quint16 font = tableIndex(fonts_, op.font, lastFont_);
-            const quint16 color = tableIndex(colors_, op.color, lastColor_);
-            const quint16 background = tableIndex(colors_, op.background, lastBackground);
-            qint32 image = -1;
-            if (op.kind == PageOp::Image) {
-                for (int i = 0; i < images_.size() && image < 0; ++i)
-                    if (images_.at(i).cacheKey() == op.image.cacheKey())
-                        image = i;
-                if (image < 0) {
-                    images_.append(op.image);
-                    image = qint32(images_.size()) - 1;
-                }
-            }
-            out << quint8(op.kind) << op.rect << font << qint32(op.flags) << color << background << op.penWidth
-                << op.text << image;
-            if (!awaitingText_ && op.kind == PageOp::Text && op.text.contains(placeholder)) {
-                bool resolved = false;
-                for (const auto& r : std::as_const(replacements_))
-                    resolved = resolved || r.first == placeholder;
-                awaitingText_ = !resolved;
+    bytes.reserve(72 * p.ops.size() + 64);
+    Packer out(bytes);
+    out.put(p.sizeMm.width());
+    out.put(p.sizeMm.height());
+    out.put(qint32(p.ops.size()));
+    const QString placeholder = pageCountPlaceholder();
+    for (const PageOp& op : p.ops) {
+        int lastBackground = lastColor_;
+        const quint16 font = tableIndex(fonts_, op.font, lastFont_);
+        const quint16 color = tableIndex(colors_, op.color, lastColor_);
+        const quint16 background = tableIndex(colors_, op.background, lastBackground);
+        qint32 image = -1;
+        if (op.kind == PageOp::Image) {
+            for (int i = 0; i < images_.size() && image < 0; ++i)
+                if (images_.at(i).cacheKey() == op.image.cacheKey())
+                    image = i;
+            if (image < 0) {
+                images_.append(op.image);
+                image = qint32(images_.size()) - 1;
             }
         }
+        out.put(quint8(op.kind));
+        out.put(op.rect);
+        out.put(font);
+        out.put(qint32(op.flags));
+        out.put(color);
+        out.put(background);
+        out.put(op.penWidth);
+        out.put(image);
+        out.put(op.text);
+        if (!awaitingText_ && op.kind == PageOp::Text && op.text.contains(placeholder)) {
+            bool resolved = false;
+            for (const auto& r : std::as_const(replacements_))
+                resolved = resolved || r.first == placeholder;
+            awaitingText_ = !resolved;
+        }
     }
-    return qCompress(bytes, 1);
+    return bytes;
 }
 
-Page ReportPages::unpack(const QByteArray& packed) const
+Page ReportPages::unpack(const QByteArray& bytes) const
 {
-    const QByteArray bytes = qUncompress(packed);
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_0);
+    Unpacker in(bytes);
     Page p;
-    qint32 count = 0;
-    in >> p.sizeMm >> count;
-    p.ops.reserve(count);
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    const double width = in.get<double>();
+    const double height = in.get<double>();
+    p.sizeMm = QSizeF(width, height);
+    const qint32 count = in.get<qint32>();
+    p.ops.reserve(qMax(0, count));
+    for (qint32 i = 0; i < count && in.ok(); ++i) {
         PageOp op;
-        quint8 kind = 0;
-        quint16 font = 0, color = 0, background = 0;
-        qint32 flags = 0, image = -1;
-        in >> kind >> op.rect >> font >> flags >> color >> background >> op.penWidth >> op.text >> image;
-        op.kind = PageOp::Kind(kind);
-        op.font = fonts_.value(font);
-        op.flags = flags;
-        op.color = colors_.value(color);
-        op.background = colors_.value(background);
+        op.kind = PageOp::Kind(in.get<quint8>());
+        op.rect = in.rect();
+        op.font = fonts_.value(in.get<quint16>());
+        op.flags = in.get<qint32>();
+        op.color = colors_.value(in.get<quint16>());
+        op.background = colors_.value(in.get<quint16>());
+        op.penWidth = in.get<qreal>();
+        const qint32 image = in.get<qint32>();
         if (image >= 0)
             op.image = images_.value(image);
+        op.text = in.text();
         p.ops.append(std::move(op));
     }
-    if (in.status() != QDataStream::Ok)
+    if (!in.ok())
         throw std::runtime_error("A page of the report cannot be read back");
     return p;
 }

@@ -43,8 +43,8 @@ struct Page {
 //
 // A long report has tens of thousands of pages, so the store keeps only the page being built
 // in memory. Each finished page is packed (fonts, colours and images as indexes into tables
-// the store keeps once, then compressed) into a temporary file, and read back and unpacked
-// when it is asked for; the last pages read are kept.
+// the store keeps once, texts of Latin-1 one byte a character) into a temporary file, and read
+// back and unpacked when it is asked for; the last pages read are kept.
 class ReportPages {
 public:
     ReportPages();
