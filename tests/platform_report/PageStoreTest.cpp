@@ -6,8 +6,6 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportQuery.h"
 
-#include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,6 +19,8 @@ using namespace quarvo::report;
 
 namespace {
 
+using test::pdfPageCount;
+
 // Bytes the allocator has handed out and not had back; -1 where it cannot tell.
 qint64 heapInUse()
 {
@@ -29,14 +29,6 @@ qint64 heapInUse()
 #else
     return -1;
 #endif
-}
-
-int pdfPageCount(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
 }
 
 // A block list of `rows` rows in an embedded database, read by a report query, laid out as a
