@@ -5,9 +5,14 @@
 //   scale_bench list LARGE SMALL      the blocks list on the large and the small database:
 //                                     "sample server_fetch_ratio", "sample first_screen_growth",
 //                                     "sample save_edits_growth"
-//   scale_bench report-memory DB      "sample report_memory_ratio": process memory after closing
-//                                     the usage year-to-date preview / before opening it, with
-//                                     the month's usage shown and closed first
+//   scale_bench report-memory DB      the usage year-to-date preview, with the month's usage shown
+//                                     and closed first: "sample report_memory_ratio" (process
+//                                     memory after closing the preview / before opening it),
+//                                     "sample report_open_memory_ratio" (peak memory while the
+//                                     preview opens and lays its pages out / (1.3 x the memory
+//                                     before it + 200 MB), at most 1 when within that bound),
+//                                     "sample report_first_page_ratio" (command to the first page
+//                                     shown / the report's statements run by the raw cursor)
 //   scale_bench audit-import DB FILE  "sample audit_import_mb": peak memory growth while the
 //                                     audit file is imported into DB (which the import changes)
 //   scale_bench audit-file DB FILE MB writes an audit file of about MB megabytes scanning DB's blocks
@@ -25,14 +30,18 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Cursor.h"
 #include "platform/data/Firebird.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/Statement.h"
+#include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
 #include "platform/ui/Asker.h"
 #include "reports/launch/ReportCommands.h"
 #include "reports/launch/ReportLauncher.h"
+#include "reports/periodic/PeriodicReports.h"
+#include "reports/preview/TQRStandardPreview.h"
 #include "workspace/SaveEdits.h"
 #include "workspace/audit/AuditExport.h"
 #include "workspace/audit/AuditImport.h"
@@ -41,6 +50,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -302,6 +312,31 @@ double openAndClosePreview(data::Transaction& transaction, const QString& comman
     return open;
 }
 
+// The statements of the usage year-to-date report, with the parameters its set-up gives them,
+// each run once by the raw cursor: every row fetched, no value decoded, none of the report's own
+// work on the rows. The set-up runs them once through the report first (and so warms the
+// server's cache as the preview's own run does). Returns the seconds of the raw runs.
+double rawUsageStatements(data::Transaction& transaction)
+{
+    reports::TRptVizoUse r(&transaction);
+    reports::setUpUsageYtd(r, reports::PeriodInputs::current());
+    QElapsedTimer t;
+    t.start();
+    qint64 rows = 0;
+    for (report::ReportQuery* q : {&r.IBOQStockCodes, &r.IBOQWorkOrders, &r.IBOQEstimate, &r.IBOQBlockState, &r.IBOQPrevious}) {
+        data::Cursor c(transaction);
+        c.setSql(q->sql());
+        for (const QString& name : c.paramNames())
+            c.setParam(name, q->param(name));
+        for (bool more = c.open(); more; more = c.next())
+            ++rows;
+        c.close();
+    }
+    const double seconds = t.nsecsElapsed() / 1e9;
+    std::printf("usage year-to-date statements by the raw cursor: %.2f s, %lld rows\n", seconds, static_cast<long long>(rows));
+    return seconds;
+}
+
 int runReportMemory(const QString& target)
 {
     // The usage year to date of the bench data's busiest financial year.
@@ -317,14 +352,41 @@ int runReportMemory(const QString& target)
     // of "before", and the figure is what the large preview leaves behind.
     if (openAndClosePreview(store->IB_TransactionReport, QStringLiteral("acrptVizoUseage"), cls, asker) == 0)
         return 1;
+    // The floor of the first page, taken before the preview (which then finds the server's cache
+    // as warm as the floor did).
+    const double statements = rawUsageStatements(store->IB_TransactionReport);
+    report::returnFreedMemory();
     QApplication::processEvents();
     const double before = statusMb("VmRSS:");
+    resetPeakMemory();
+    // The first page: the preview pumps events while it lays its pages out; the timer looks for
+    // the first page between them.
+    QElapsedTimer clock;
+    double firstPage = 0;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        // The registry names the window only once its pages are laid out: look among the windows.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* preview = qobject_cast<reports::TQRStandardPreview*>(w);
+                firstPage == 0 && preview && preview->QRPrinter().pageCount() > 0)
+                firstPage = clock.nsecsElapsed() / 1e9;
+    });
+    watch.start();
+    clock.start();
     const double open = openAndClosePreview(store->IB_TransactionReport, QStringLiteral("acnrptVizoUseageYTD"), cls, asker);
-    if (open == 0)
+    watch.stop();
+    if (open == 0 || firstPage == 0)
         return 1;
+    const double peak = statusMb("VmHWM:");
     const double after = statusMb("VmRSS:");
-    std::printf("usage year-to-date preview: %.1f MB before, %.1f MB open, %.1f MB after closing\n", before, open, after);
+    const double bound = 1.3 * before + 200;
+    std::printf("usage year-to-date preview: first page after %.2f s (raw statements %.2f s), %.1f MB before, "
+                "%.1f MB open, peak %.1f MB (bound %.1f MB), %.1f MB after closing\n",
+                firstPage, statements, before, open, peak, bound, after);
     sample("report_memory_ratio", after / before);
+    sample("report_open_memory_ratio", peak / bound);
+    sample("report_first_page_ratio", firstPage / statements);
     return 0;
 }
 
@@ -390,6 +452,8 @@ int runAuditImport(const QString& target, const QString& path)
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    data::keepLocalZoneLoaded();
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);

@@ -17,15 +17,7 @@ using namespace quarvo::report;
 
 namespace {
 
-// Page objects of a PDF file ("/Type /Page", not "/Type /Pages").
-int pdfPageCount(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString text = QString::fromLatin1(f.readAll());
-    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
-}
+using test::pdfPageCount;
 
 ReportPages threePages()
 {

@@ -4,6 +4,8 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportPages.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace quarvo::test {
@@ -42,6 +44,16 @@ inline QStringList texts(const report::ReportPages& pages, int page)
         if (op.kind == report::PageOp::Text)
             list.append(op.text);
     return list;
+}
+
+// Page objects of a PDF file ("/Type /Page", not "/Type /Pages").
+inline int pdfPageCount(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromLatin1(f.readAll());
+    return int(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"))));
 }
 
 // The texts of every page, in order.

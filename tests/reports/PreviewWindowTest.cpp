@@ -176,7 +176,11 @@ TEST_F(PreviewTest, OnePageReportAndTheLastPageWhileGenerating)
         if (w.QRPrinter().pageCount() == 7 && !lastWhileSeven) {
             EXPECT_TRUE(w.generating());
             EXPECT_TRUE(w.CancelButton->isEnabled());
-            EXPECT_FALSE(w.Print->isEnabled());
+            // Print and Save can start while the rest is laid out; the other commands wait.
+            EXPECT_TRUE(w.Print->isEnabled());
+            EXPECT_TRUE(w.SaveReport->isEnabled());
+            EXPECT_FALSE(w.PrintSetup->isEnabled());
+            EXPECT_FALSE(w.FindButton->isEnabled());
             w.LastPageClick();
             lastWhileSeven = w.currentPage();
             w.close();  // refused while generating
@@ -210,6 +214,72 @@ TEST_F(PreviewTest, CancelStopsTheReport)
     EXPECT_EQ(events.last(), "7 Cancel");
     EXPECT_FALSE(w.CancelButton->isEnabled());
     EXPECT_TRUE(w.Print->isEnabled());
+}
+
+// Print and Save started while the report is still laid out write its pages as they come and
+// end with the report: the whole report, once; a second output waits for the first. A report
+// cancelled meanwhile leaves no file behind.
+TEST_F(PreviewTest, PrintAndSaveStartedWhileGeneratingFollowTheReport)
+{
+    setRows(70);  // 9 pages
+    struct Case {
+        const char* name;
+        int filter;        // 1: report file, 2: PDF
+        bool print;
+        int cancelAt;      // page count at which the user cancels; 0: never
+    };
+    const Case cases[] = {
+        {"report file", 1, false, 0}, {"PDF", 2, false, 0}, {"print", 0, true, 0}, {"PDF, cancelled", 2, false, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQRStandardPreview& w = open();
+        const QString file = dir.filePath(QStringLiteral("during-%1").arg(QLatin1String(c.name).left(3)));
+        const QString written = c.print ? file + ".pdf" : file + (c.filter == 1 ? ".QRP" : ".PDF");
+        saveAs = file;
+        saveFilter = c.filter;
+        if (c.print) {
+            w.printer.setOutputFormat(QPrinter::PdfFormat);
+            w.printer.setOutputFileName(written);
+        }
+        bool started = false, secondRefused = false;
+        r.detail.beforePrint = [&] {
+            const int count = w.QRPrinter().pageCount();
+            if (count == 2 && !started) {
+                started = true;
+                EXPECT_TRUE(w.generating());
+                c.print ? w.PrintClick() : w.SaveClick();
+                EXPECT_TRUE(w.writingOutput());
+                EXPECT_FALSE(w.Print->isEnabled());
+                EXPECT_FALSE(w.SaveReport->isEnabled());
+            }
+            if (count == 4 && !secondRefused) {
+                secondRefused = true;
+                const int dialogsBefore = dialogs.size();
+                w.SaveClick();
+                EXPECT_EQ(dialogs.size(), dialogsBefore);
+            }
+            if (c.cancelAt && count == c.cancelAt)
+                w.CancelButtonClick();
+            return true;
+        };
+        EXPECT_EQ(w.generate(), c.cancelAt == 0);
+        EXPECT_TRUE(started);
+        EXPECT_FALSE(w.writingOutput());
+        EXPECT_TRUE(w.Print->isEnabled());
+        if (c.cancelAt) {
+            EXPECT_FALSE(QFile::exists(written));
+        } else if (c.filter == 1) {
+            report::ReportPages loaded;
+            loaded.load(written);
+            ASSERT_EQ(loaded.pageCount(), 9);
+            for (int i = 0; i < 9; ++i)
+                EXPECT_EQ(loaded.pageText(i), w.QRPrinter().pageText(i));
+        } else {
+            EXPECT_EQ(pdfPageCount(written), 9);
+        }
+        r.detail.beforePrint = nullptr;
+        delete window.data();
+    }
 }
 
 TEST_F(PreviewTest, SearchListsEveryPageWithTheText)

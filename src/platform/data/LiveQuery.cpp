@@ -8,6 +8,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/SqlText.h"
+#include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
 #include "platform/data/TypedNumber.h"
 #include "platform/data/UiHandler.h"
@@ -49,7 +50,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
-    return a.toString() == b.toString();
+    return valueText(a) == valueText(b);
 }
 
 LiveQuery::LiveQuery(Transaction& transaction, QObject* parent)
@@ -602,7 +603,7 @@ QString LiveQuery::rowKeyText(const char* row) const
     for (const QString& k : keyColumns_) {
         const int c = columnIndex(k);
         const QVariant v = c >= 0 && c < d->columns.size() ? d->store.value(row, c) : QVariant();
-        text += (v.isNull() ? QStringLiteral("\\N") : v.toString()) + QLatin1Char('\x1f');
+        text += (v.isNull() ? QStringLiteral("\\N") : valueText(v)) + QLatin1Char('\x1f');
     }
     return text;
 }
@@ -1577,7 +1578,7 @@ QString LiveQuery::bookmark() const
         const int c = columnIndex(k);
         const QVariant v = c >= 0 ? value(current_, c) : QVariant();
         // Key parts are escaped so that a ';' inside a value cannot split it.
-        parts << (v.isNull() ? QStringLiteral("\\N") : v.toString().replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        parts << (v.isNull() ? QStringLiteral("\\N") : valueText(v).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
                                                                    .replace(QLatin1Char(';'), QStringLiteral("\\;")));
     }
     return parts.join(QLatin1Char(';')).left(255);

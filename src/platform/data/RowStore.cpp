@@ -1,6 +1,7 @@
 #include "platform/data/RowStore.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/Timestamps.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -242,8 +243,7 @@ QVariant RowStore::valueAt(const char* row, int column, const char* p, bool* blo
     case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(static_cast<int>(readAs<ISC_TIME>(p) / 10));
     case SQL_TIMESTAMP: {
         const auto ts = readAs<ISC_TIMESTAMP>(p);
-        return QDateTime(kEpoch.addDays(ts.timestamp_date),
-                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
+        return TimestampDecoder::forThread().local(ts.timestamp_date, ts.timestamp_time);
     }
     case SQL_BOOLEAN: return QVariant(p[0] != 0);
     case SQL_BLOB:
@@ -267,7 +267,7 @@ bool RowStore::packValue(int column, const QVariant& value, QByteArray& packed) 
     if (value.metaType().id() == QMetaType::QString && !isText(c.type)) {
         // Text such as a bookmark's: it must read as a value of the column's type.
         bool ok = false;
-        const QString text = value.toString();
+        const QString text = valueText(value);
         switch (c.type) {
         case SQL_SHORT: case SQL_LONG: case SQL_INT64:
             typed = c.scale == 0 ? QVariant(text.toLongLong(&ok)) : QVariant(text.toDouble(&ok));
@@ -294,7 +294,7 @@ bool RowStore::packValue(int column, const QVariant& value, QByteArray& packed) 
     if (one.isNull(row, 0))
         return false;
     // Only a value that reads back as the same text compares like the text does.
-    if (one.value(row, 0).toString() != value.toString())
+    if (valueText(one.value(row, 0)) != valueText(value))
         return false;
     const char* p = row + one.bitmapBytes_;
     packed = QByteArray(p, static_cast<qsizetype>(one.fieldSize(c, p)));

@@ -5,6 +5,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/Firebird.h"
 #include "platform/data/ServerCall.h"
+#include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
 
 #include <QDate>
@@ -495,7 +496,7 @@ QVariant Statement::decode(const char* row, int column) const
     case SQL_TYPE_TIME: return decodeTime(readAs<ISC_TIME>(p));
     case SQL_TIMESTAMP: {
         const auto ts = readAs<ISC_TIMESTAMP>(p);
-        return QDateTime(kFirebirdEpoch.addDays(ts.timestamp_date), decodeTime(ts.timestamp_time));
+        return TimestampDecoder::forThread().local(ts.timestamp_date, ts.timestamp_time);
     }
     case SQL_BOOLEAN: return QVariant(p[0] != 0);
     case SQL_BLOB: {

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportPages.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -35,22 +36,62 @@ PageRange pageRange(int pageCount, int firstPage, int lastPage)
 
 int paintPages(const ReportPages& pages, QPagedPaintDevice& device, int firstPage, int lastPage)
 {
-    const PageRange range = pageRange(pages.pageCount(), firstPage, lastPage);
-    if (range.count() == 0)
-        return 0;
-    device.setPageLayout(layoutOf(pages.page(range.first)));
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw std::runtime_error("The output device cannot be opened");
-    for (int i = range.first; i <= range.last; ++i) {
-        if (i > range.first) {
-            device.setPageLayout(layoutOf(pages.page(i)));
-            device.newPage();
+    PageWriter writer(device, firstPage, lastPage);
+    writer.finish(pages);
+    return writer.drawn();
+}
+
+PageWriter::PageWriter(QPagedPaintDevice& device, int firstPage, int lastPage)
+    : device_(device), firstPage_(firstPage), lastPage_(lastPage)
+{
+}
+
+PageWriter::~PageWriter()
+{
+    abandon();
+}
+
+void PageWriter::add(const ReportPages& pages)
+{
+    const int final = pages.finalPageCount();
+    const int first = firstPage_ > 0 ? firstPage_ - 1 : 0;
+    const int last = lastPage_ > 0 ? qMin(lastPage_, final) - 1 : final - 1;
+    if (next_ < 0)
+        next_ = first;
+    for (; next_ <= last; ++next_) {
+        if (!painter_) {
+            device_.setPageLayout(layoutOf(pages.page(next_)));
+            painter_ = std::make_unique<QPainter>();
+            if (!painter_->begin(&device_)) {
+                painter_.reset();
+                throw std::runtime_error("The output device cannot be opened");
+            }
+        } else {
+            device_.setPageLayout(layoutOf(pages.page(next_)));
+            device_.newPage();
         }
-        pages.render(painter, i);
+        pages.render(*painter_, next_);
+        ++drawn_;
     }
-    painter.end();
-    return range.count();
+}
+
+void PageWriter::finish(const ReportPages& pages)
+{
+    add(pages);
+    if (painter_)
+        painter_->end();
+    painter_.reset();
+}
+
+void PageWriter::abandon()
+{
+    if (!painter_)
+        return;
+    // A print job stopped part way is withdrawn rather than printed with the pages it has.
+    if (auto* printer = dynamic_cast<QPrinter*>(&device_))
+        printer->abort();
+    painter_->end();
+    painter_.reset();
 }
 
 int printPages(const ReportPages& pages, QPrinter& printer, int firstPage, int lastPage)
@@ -92,16 +133,43 @@ void writePdf(const ReportPages& pages, const QString& fileName, const PdfInfo& 
     // A document needs a page: an empty report gives no document rather than a blank page.
     if (pages.pageCount() == 0)
         throw NothingToPrint();
-    {
-        QPdfWriter writer(fileName);
-        writer.setTitle(info.title);
-        writer.setCreator(info.creator);
-        writer.setDocumentXmpMetadata(pdfMetadata(info));
-        writer.setResolution(info.resolution);
-        paintPages(pages, writer);
+    PdfStream pdf(fileName, info);
+    pdf.finish(pages);
+}
+
+PdfStream::PdfStream(const QString& fileName, const PdfInfo& info)
+    : fileName_(fileName), pdf_(std::make_unique<QPdfWriter>(fileName)), writer_(*pdf_)
+{
+    pdf_->setTitle(info.title);
+    pdf_->setCreator(info.creator);
+    pdf_->setDocumentXmpMetadata(pdfMetadata(info));
+    pdf_->setResolution(info.resolution);
+}
+
+PdfStream::~PdfStream()
+{
+    if (pdf_)
+        abandon();
+}
+
+void PdfStream::finish(const ReportPages& pages)
+{
+    writer_.finish(pages);
+    const bool empty = writer_.drawn() == 0;
+    pdf_.reset();
+    if (empty) {
+        QFile::remove(fileName_);
+        throw NothingToPrint();
     }
-    if (QFileInfo(fileName).size() <= 0)
-        throw std::runtime_error(("Cannot write " + fileName).toStdString());
+    if (QFileInfo(fileName_).size() <= 0)
+        throw std::runtime_error(("Cannot write " + fileName_).toStdString());
+}
+
+void PdfStream::abandon()
+{
+    writer_.abandon();
+    pdf_.reset();
+    QFile::remove(fileName_);
 }
 
 }  // namespace quarvo::report

@@ -10,6 +10,11 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
+class QDataStream;
+class QFile;
+class QTemporaryFile;
 class QPainter;
 
 namespace quarvo::report {
@@ -35,20 +40,42 @@ struct Page {
 
 // The pages a report produced: its page store. Pages are drawn on any device at any resolution,
 // searched for text, and saved to and loaded from the program's own report file.
+//
+// A long report has tens of thousands of pages, so the store keeps only the page being built
+// in memory. Each finished page is packed (fonts, colours and images as indexes into tables
+// the store keeps once, texts of Latin-1 one byte a character) into a temporary file, and read
+// back and unpacked when it is asked for; the last pages read are kept.
 class ReportPages {
 public:
+    ReportPages();
+    ~ReportPages();
+    // A copy holds the same pages (written afresh to a file of its own).
+    ReportPages(const ReportPages& other);
+    ReportPages& operator=(const ReportPages& other);
+    ReportPages(ReportPages&&) noexcept;
+    ReportPages& operator=(ReportPages&&) noexcept;
+
     QString title;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     // False while a report is still adding pages.
     bool finished = true;
 
-    int pageCount() const { return pages_.size(); }
-    const Page& page(int index) const { return pages_.at(index); }
+    int pageCount() const { return count_; }
+    // A copy of a page (0-based), with the texts replaced so far by resolveText().
+    Page page(int index) const;
+    // Starts a new page; the one before is packed away. The reference stays valid until the
+    // next addPage() or clear().
     Page& addPage(const QSizeF& sizeMm);
-    Page& lastPage() { return pages_.last(); }
-    void clear() { pages_.clear(); }
-    // Replaces `placeholder` in every text that holds it (page counts once known).
+    // The page being built (the last one added).
+    Page& lastPage() { return open_; }
+    void clear();
+    // Replaces `placeholder` in every text that holds it (page counts once known), in the pages
+    // held and in any added later.
     void resolveText(const QString& placeholder, const QString& value);
+    // The pages, from the first, that will not change any more: all once the report is finished;
+    // while it runs, those before the page being built, unless a text still waits for a page
+    // count (then none).
+    int finalPageCount() const;
 
     // Draws a page (0-based) onto a painter whose device has the given resolution.
     void render(QPainter& painter, int index, qreal dpiX, qreal dpiY) const;
@@ -69,7 +96,65 @@ public:
     void load(const QString& fileName);
 
 private:
-    QVector<Page> pages_;
+    void packOpen();
+    QByteArray pack(const Page& page);
+    Page unpack(const QByteArray& bytes) const;
+    void applyTexts(Page& page) const;
+
+    Page open_;
+    bool hasOpen_ = false;
+    int count_ = 0;
+    struct Stored {
+        qint64 offset;
+        qint32 size;
+    };
+    QVector<Stored> stored_;
+    // Packed pages go to this file; when it cannot be written they stay in memory.
+    std::unique_ptr<QTemporaryFile> file_;
+    qint64 fileEnd_ = 0;
+    QVector<QByteArray> inMemory_;
+    bool fileFailed_ = false;
+    // Tables of the values many drawing steps share.
+    QVector<QFont> fonts_;
+    QVector<QColor> colors_;
+    QVector<QImage> images_;
+    int lastFont_ = -1;
+    int lastColor_ = -1;
+    // Texts replaced after their pages were built.
+    QVector<QPair<QString, QString>> replacements_;
+    // Some text of a page waits for a replacement not made yet.
+    bool awaitingText_ = false;
+    // The pages last unpacked (index, page).
+    mutable QVector<QPair<int, Page>> recent_;
+};
+
+// Output that follows a report while it adds its pages: add() takes the pages that have become
+// final since the call before, finish() the rest once the report is finished, abandon() stops
+// and drops what was written.
+class PageOutput {
+public:
+    virtual ~PageOutput() = default;
+    virtual void add(const ReportPages& pages) = 0;
+    virtual void finish(const ReportPages& pages) = 0;
+    virtual void abandon() = 0;
+};
+
+// The report file of ReportPages::save(), written page by page.
+class ReportFileWriter : public PageOutput {
+public:
+    // Throws std::runtime_error when the file cannot be written.
+    explicit ReportFileWriter(const QString& fileName);
+    ~ReportFileWriter() override;
+    void add(const ReportPages& pages) override;
+    // Throws std::runtime_error when the file cannot be written.
+    void finish(const ReportPages& pages) override;
+    void abandon() override;
+
+private:
+    std::unique_ptr<QFile> file_;
+    std::unique_ptr<QDataStream> out_;
+    qint64 countAt_ = -1;
+    int next_ = 0;
 };
 
 // Hands memory freed by the program back to the system. The pages of a long report are many

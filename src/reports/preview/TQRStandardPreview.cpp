@@ -371,6 +371,7 @@ bool TQRStandardPreview::generate()
     report_->onProgress = previous;
     generating_ = false;
     FQRPrinter.finished = true;
+    followOutput(true, complete);
     QRPreviewProgressUpdate(100);
     if (complete && FQRPrinter.pageCount() == 0) {
         // The report has no row: nothing to preview, print, save or mail.
@@ -402,8 +403,53 @@ void TQRStandardPreview::QRPreviewPageAvailable(int pageNum)
     } else {
         setNavigationEnabled(false);
         setThumbRows(FQRPrinter.pageCount() - 1);
+        followOutput(false, false);
+        enableOutput();
     }
     ThumbGrid->viewport()->update();
+}
+
+void TQRStandardPreview::enableOutput()
+{
+    const bool open = FQRPrinter.pageCount() > 0 && !output_;
+    Print->setEnabled(open);
+    SaveReport->setEnabled(open);
+}
+
+void TQRStandardPreview::startOutput(std::unique_ptr<report::PageOutput> output,
+                                     std::function<void(const std::exception&)> failed)
+{
+    output_ = std::move(output);
+    outputFailed_ = std::move(failed);
+    followOutput(!generating_, true);
+    if (generating_)
+        enableOutput();
+}
+
+void TQRStandardPreview::followOutput(bool ending, bool complete)
+{
+    if (!output_)
+        return;
+    try {
+        if (!ending) {
+            output_->add(FQRPrinter);
+            return;
+        }
+        // A cancelled report leaves no partial print or file behind.
+        std::unique_ptr<report::PageOutput> output = std::move(output_);
+        if (complete)
+            output->finish(FQRPrinter);
+        else
+            output->abandon();
+    } catch (const std::exception& e) {
+        std::unique_ptr<report::PageOutput> output = std::move(output_);
+        if (output)
+            output->abandon();
+        if (outputFailed_)
+            outputFailed_(e);
+    }
+    if (generating_)
+        enableOutput();
 }
 
 void TQRStandardPreview::QRPreviewProgressUpdate(int progress)
@@ -615,7 +661,7 @@ void TQRStandardPreview::PrintSetupClick()
 
 void TQRStandardPreview::PrintClick()
 {
-    if (raise(spPrint, QStringLiteral("Print")) || generating_ || !hasPages())
+    if (raise(spPrint, QStringLiteral("Print")) || output_ || !hasPages())
         return;
     int first = 0, last = 0;
     if (report_ && !loadedFromFile) {
@@ -631,12 +677,10 @@ void TQRStandardPreview::PrintClick()
         ui::showMessage(problem);
         return;
     }
-    try {
-        report::paintPages(FQRPrinter, printer, first, last);
-    } catch (const std::exception&) {
+    startOutput(std::make_unique<report::PageWriter>(printer, first, last), [this](const std::exception&) {
         ui::showMessage(QStringLiteral("The report could not be printed: the printer \"%1\" cannot be reached.")
                             .arg(printer.printerName()));
-    }
+    });
 }
 
 report::PdfInfo TQRStandardPreview::pdfInfo() const
@@ -677,7 +721,7 @@ void TQRStandardPreview::LoadClick()
 
 void TQRStandardPreview::SaveClick()
 {
-    if (raise(spSave, QStringLiteral("Save")) || !hasPages())
+    if (raise(spSave, QStringLiteral("Save")) || output_ || !hasPages())
         return;
     const QString defaultExtension = QStringLiteral(".QRP");
     QStringList filters{defaultExtension + QStringLiteral(" (*") + defaultExtension + QStringLiteral(")")};
@@ -690,10 +734,12 @@ void TQRStandardPreview::SaveClick()
         return;
     const SaveTarget target =
         saveTarget(file, filterIndex, defaultExtension, pdf ? QStringList{QStringLiteral("pdf")} : QStringList());
+    // A file that cannot be written is reported as any failure of a command is.
+    const auto failed = [](const std::exception&) { ui::Application::handleException(std::current_exception()); };
     if (target.extension == QLatin1String("QRP"))
-        FQRPrinter.save(target.fileName);
+        startOutput(std::make_unique<report::ReportFileWriter>(target.fileName), failed);
     else if (pdf && target.extension == QLatin1String("PDF"))
-        report::writePdf(FQRPrinter, target.fileName, pdfInfo());
+        startOutput(std::make_unique<report::PdfStream>(target.fileName, pdfInfo()), failed);
 }
 
 void TQRStandardPreview::CancelButtonClick()

@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QGroupBox;
@@ -36,7 +37,8 @@ public:
     ~TQRStandardPreview() override;
 
     // Generates the report's pages into the page store, showing each page as it arrives; a
-    // window not shown yet appears with the first page. A report without any page is not
+    // window not shown yet appears with the first page. Print and Save can start from the
+    // first page on; their output follows the pages as they are laid out. A report without any page is not
     // previewed: the user is told there is nothing to print and the window closes. Returns
     // false when the user cancelled.
     bool generate();
@@ -44,6 +46,8 @@ public:
     report::ReportPages& QRPrinter() { return FQRPrinter; }
     int currentPage() const { return currentPage_; }
     bool generating() const { return generating_; }
+    // Whether a print or a file started during generation is still being written.
+    bool writingOutput() const { return bool(output_); }
     int zoom() const { return zoom_; }
     QString statusPanel(int panel) const;
 
@@ -134,6 +138,13 @@ private:
     report::PdfInfo pdfInfo() const;
     // False, after telling the user there is nothing to print, when the store holds no page.
     bool hasPages();
+    // Starts printing or writing a file; while the report still generates, the output follows
+    // its pages and ends with it. `failed` tells the user what went wrong.
+    void startOutput(std::unique_ptr<report::PageOutput> output, std::function<void(const std::exception&)> failed);
+    // Hands the output the pages that have become final; at the end of the report, the rest.
+    void followOutput(bool ending, bool complete);
+    // Print and Save are open once a page exists and while no output runs.
+    void enableOutput();
 
     report::Printable* report_ = nullptr;
     report::ReportPages FQRPrinter;
@@ -146,6 +157,8 @@ private:
     bool cancelled_ = false;
     bool selectingThumb_ = false;
     bool showOnFirstPage_ = false;
+    std::unique_ptr<report::PageOutput> output_;
+    std::function<void(const std::exception&)> outputFailed_;
 };
 
 // Shows a report in a new preview window, generates it, and returns when the window closes.
