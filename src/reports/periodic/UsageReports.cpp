@@ -49,14 +49,11 @@ QString volumeM3(const QString& alias)
 // The work order's number, the stock code's number and its stone group come from look-up
 // tables read once (kUsageStockCodes, kUsageWorkOrders) instead of being joined for every row,
 // and the rows, in block order here, are put in the order of their stock code's place there.
-// Each block is one group: its slabs follow one another whatever their dates. MDATE is the
-// month key of the event, as the view gives it: the report tells the rows of months before its
-// own month by it, which is cheaper than reading each row's timestamp.
+// Each block is one group: its slabs follow one another whatever their dates.
 const QString kUsageSelect = QStringLiteral(
     "SELECT S.SLABNO\n"
     "     , S.SMALLSLABNO\n"
     "     , T.\"DATE\" AS TDATE\n"
-    "     , LPAD(EXTRACT(MONTH FROM T.\"DATE\"), 2, '0') || EXTRACT(YEAR FROM T.\"DATE\") AS MDATE\n"
     "     , S.LINKTOSTOCKCODE\n"
     "     , S.STOCKSLAB\n"
     "     , %1 AS SVOL\n"
@@ -404,13 +401,8 @@ void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodE
         add(IBOQPrevious.value(QStringLiteral("BLOCKIND")), IBOQPrevious.value(QStringLiteral("TSVOL")));
     IBOQPrevious.close();
     if (periodBegin < start) {
-        // A row of a month before the report's month (the month key is MMYYYY).
-        const int startMonth = start.year() * 12 + start.month();
-        const auto before = [startMonth](const QString& key) {
-            return QStringView(key).mid(2).toInt() * 12 + QStringView(key).left(2).toInt() < startMonth;
-        };
         for (bool more = IBOQEstimate.first(); more; more = IBOQEstimate.next())
-            if (before(IBOQEstimate.value(QStringLiteral("MDATE")).toString()))
+            if (IBOQEstimate.value(QStringLiteral("TDATE")).toDate() < start)
                 add(IBOQEstimate.value(QStringLiteral("BLOCKIND")), IBOQEstimate.value(QStringLiteral("SVOL")));
         IBOQEstimate.first();
     }
