@@ -1,6 +1,10 @@
 // Scanner audit on a large database: the lookup export of every block in stock, and the import
 // of an audit file that scans every one of them. Run through scripts/bench-audit, which makes the
-// database (QUARVO_BENCH_DB) and prints the rows per second of each.
+// database (QUARVO_BENCH_DB) and prints the rows per second of each. Ends with the line
+// audit_import_ratio: the import's time against its floor, the same block updates as one
+// prepared statement run for each scan through the client interface alone.
+#include "AuditFloor.h"
+
 #include "platform/data/Connection.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
@@ -11,7 +15,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +34,9 @@ std::unique_ptr<data::Connection> connectBenchDatabase()
     connection->connect();
     return connection;
 }
+
+double importSeconds = 0;
+bench::AuditFloor updateFloor;
 
 QTemporaryDir& folder()
 {
@@ -84,12 +94,17 @@ void BM_ImportAudit(benchmark::State& state)
     data::Connection auditConnection;
     ui::ScriptedAsker asker;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         workspace::audit::configureAuditConnection(auditConnection, *main);
         workspace::audit::AuditImportEnv env{auditConnection, mainTransaction, {}};
         const auto result = workspace::audit::ImportAuditFile(auditPath, env);
         if (result.outcome != workspace::audit::ImportOutcome::Completed)
             state.SkipWithError("the import did not complete");
+        importSeconds = timer.nsecsElapsed() / 1e9;
     }
+    // After the import, on the same rows: the floor writes the values the import has written.
+    updateFloor = bench::auditUpdateFloor(*main, auditPath);
     state.counters["scans"] = rows;
     state.counters["rows_per_second"] = benchmark::Counter(rows * double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -105,5 +120,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (updateFloor.seconds > 0) {
+        std::printf("audit import: %.2f s; the same updates, one prepared statement through the client interface: "
+                    "%lld scans, %.2f s (%.0f scans/s)\n",
+                    importSeconds, updateFloor.scans, updateFloor.seconds, updateFloor.scans / updateFloor.seconds);
+        std::printf("audit_import_ratio: %.2f\n", importSeconds / updateFloor.seconds);
+    }
     return 0;
 }

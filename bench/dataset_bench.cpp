@@ -3,6 +3,9 @@
 // Ends with the lines fetch_ratio, first_screen_ratio, memory_ratio, save_edits_ratio,
 // sort_ratio and search_ratio. The last three run a grid over the query (offscreen), as the
 // main window does, so that what the views do with the rows is part of the time.
+// save_edits_ratio is the main window's Save Edits against the same statements through the
+// client interface alone, the worse of two cases: every row fetched, and rows fetched part way
+// (the save cuts the open cursor, the next scroll resumes it).
 
 #include "platform/data/Connection.h"
 #include "platform/data/DataSource.h"
@@ -11,6 +14,9 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "platform/dataui/TvornGrid.h"
+#include "workspace/SaveEdits.h"
+
+#include "RawClient.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,6 +33,10 @@
 using namespace quarvo::data;
 
 namespace {
+
+// Rows a list has fetched part way through, and rows of one screen.
+constexpr int kPartWayRows = 50000;
+constexpr int kScreenRows = 30;
 
 const char* kColumns = "TRANIND, LINKTOBLOCK, TRANTYPE, \"DATE\", PRICE, COMMENT, TRANCREATE, TRANUPDATE, TRANACTIVE";
 
@@ -159,6 +169,7 @@ struct GridQuery {
                           withCode ? QStringLiteral(", LPAD(CAST(TRANIND AS VARCHAR(10)), 6, '0') AS CODE") : QString(),
                           table));
         q.setKeyColumns({QStringLiteral("TRANIND")});
+        q.setEditSql(QStringLiteral("UPDATE %1 SET COMMENT = :COMMENT WHERE TRANIND = :OLD_TRANIND").arg(table));
         q.setDefaultOrder(QStringLiteral("TRANIND"));
         q.setOrderItems({{QStringLiteral("TRANIND"), QStringLiteral("TRANIND"), {}},
                          {QStringLiteral("PRICE"), QStringLiteral("PRICE"), {}}});
@@ -181,20 +192,67 @@ struct GridQuery {
     }
 };
 
-// Save Edits as the window runs it: post, commit (which re-reads the transaction's queries),
-// then back to the row the query was on.
-double saveEdits(Connection& con, const QString& table)
+// Save Edits as the window runs it (workspace::saveEdits: post, commit keeping the rows
+// fetched, back to the row each list was on), one field of the current row edited each time.
+// `partWay`: only part of the rows fetched, so the cursor is still open when the save cuts
+// it; the time then includes the scroll to the next screen past the rows held, which resumes
+// the cursor where it stood. Otherwise every row is fetched and the list stands on the last.
+// Returns the best time of one save (and scroll), in nanoseconds.
+double saveEdits(Connection& con, const QString& table, bool partWay)
 {
     GridQuery g(con, table);
-    g.toEnd();
-    const QString mark = g.q.bookmark();
+    if (partWay) {
+        g.q.moveTo(kPartWayRows - 1);
+        QCoreApplication::processEvents();
+        if (!g.q.canFetchMore())
+            std::printf("save edits: the cursor was not left open\n");
+    } else {
+        g.toEnd();
+    }
+    int round = 0;
     return bestOf(5, [&] {
-        g.t.postPending();
-        g.t.commit();
-        g.q.gotoBookmark(mark);
+        const QString mark = g.q.bookmark();
+        g.q.setValue(QStringLiteral("COMMENT"), QStringLiteral("saved %1").arg(++round));
+        if (!quarvo::workspace::saveEdits(g.t, {}))
+            std::printf("save edits failed\n");
         QCoreApplication::processEvents();
         if (g.q.bookmark() != mark)
             std::printf("save edits lost the row\n");
+        if (partWay) {
+            const int target = g.q.rowCount() + kScreenRows - 1;
+            g.q.moveTo(target);
+            QCoreApplication::processEvents();
+            if (g.q.currentRow() != target || g.q.value(QStringLiteral("TRANIND")).toInt() != target)
+                std::printf("the scroll after the save did not resume at its row\n");
+        }
+    });
+}
+
+// The same work through the client interface alone: the update of the one field by key, the
+// commit, the row read again by key, and (`partWay`) the next screen read from where the
+// held rows end, as a cursor re-opened after the commit would. Nanoseconds, best of 5.
+double saveEditsFloor(Connection& con, const QString& table, bool partWay)
+{
+    const int row = partWay ? kPartWayRows - 1 : 99999;
+    int round = 0;
+    return bestOf(5, [&] {
+        {
+            Transaction t(con, Isolation::ReadCommitted, false);
+            quarvo::bench::RawStatement update(con, t, QStringLiteral("UPDATE %1 SET COMMENT = ? WHERE TRANIND = ?").arg(table));
+            update.run({QStringLiteral("floor %1").arg(++round), QString::number(row)});
+            t.commitNoRefresh();
+        }
+        Transaction t(con, Isolation::ReadCommitted, true);
+        quarvo::bench::RawStatement reread(
+            con, t, QStringLiteral("SELECT %1 FROM %2 WHERE TRANIND = ?").arg(QLatin1String(kColumns), table));
+        reread.run({QString::number(row)});
+        if (partWay) {
+            quarvo::bench::RawStatement resume(
+                con, t,
+                QStringLiteral("SELECT %1 FROM %2 ORDER BY TRANIND OFFSET ? ROWS").arg(QLatin1String(kColumns), table));
+            resume.run({QString::number(row + 1)}, kScreenRows);
+        }
+        t.commitNoRefresh();
     });
 }
 
@@ -276,7 +334,10 @@ int main(int argc, char** argv)
     const QString hundred = QStringLiteral("SELECT %1 FROM BENCH_100K").arg(QLatin1String(kColumns));
     const double raw100k = bestOf(5, [&] { rawFetch(con, hundred + QStringLiteral(" ORDER BY TRANIND"), nullptr); });
     const double rawSorted = bestOf(5, [&] { rawFetch(con, hundred + QStringLiteral(" ORDER BY PRICE DESC"), nullptr); });
-    const double save = saveEdits(con, QStringLiteral("BENCH_100K"));
+    const double save = saveEdits(con, QStringLiteral("BENCH_100K"), false);
+    const double saveFloor = saveEditsFloor(con, QStringLiteral("BENCH_100K"), false);
+    const double saveCut = saveEdits(con, QStringLiteral("BENCH_100K"), true);
+    const double saveCutFloor = saveEditsFloor(con, QStringLiteral("BENCH_100K"), true);
     const double sorted = sortDescending(con, QStringLiteral("BENCH_100K"));
     const double search1k = searchTyping(con, QStringLiteral("BENCH_1K"), QStringLiteral("000999"));
     const double search100k = searchTyping(con, QStringLiteral("BENCH_100K"), QStringLiteral("099999"));
@@ -290,11 +351,16 @@ int main(int argc, char** argv)
     std::printf("memory_ratio: %.3f\n", static_cast<double>(bufferBytes) / static_cast<double>(dataBytes));
     std::printf("raw fetch of 100 000 rows: %.1f ms, ordered by price descending %.1f ms\n", raw100k / 1e6,
                 rawSorted / 1e6);
-    std::printf("save edits at row 100 000: %.1f ms; order by price descending: %.1f ms\n", save / 1e6,
-                sorted / 1e6);
+    std::printf("save edits at row 100 000, all rows fetched: %.2f ms, client interface alone %.2f ms\n", save / 1e6,
+                saveFloor / 1e6);
+    std::printf("save edits at row %d, cursor open, and the scroll past the rows held: %.2f ms, client interface "
+                "alone %.2f ms\n",
+                kPartWayRows, saveCut / 1e6, saveCutFloor / 1e6);
+    std::printf("order by price descending: %.1f ms\n", sorted / 1e6);
     std::printf("search typing to the last row: %.3f ms on 1 000 rows, %.3f ms on 100 000 rows\n", search1k / 1e6,
                 search100k / 1e6);
-    std::printf("save_edits_ratio: %.3f\n", save / raw100k);
+    // The worse of the two saves against its own floor.
+    std::printf("save_edits_ratio: %.3f\n", std::max(save / saveFloor, saveCut / saveCutFloor));
     std::printf("sort_ratio: %.3f\n", sorted / rawSorted);
     std::printf("search_ratio: %.3f\n", search100k / search1k);
     con.disconnect();

@@ -1,7 +1,9 @@
 // Year-to-date period reports against the raw client: for each report family, the time from
 // the command's set-up to the last page laid out, against the time the prepared statements
-// alone take to run the same statements as often as the report runs them and fetch their rows;
-// and that statement time against a full scan of the biggest history table the family reads.
+// alone take to run the same statements as often as the report runs them and fetch their rows
+// (a bare cursor: no values decoded, none of the report's own work on the rows, such as reading
+// look-up tables into the rows or summing events by block); and that statement time against a
+// full scan of the biggest history table the family reads.
 // Usage: report_period_bench DATABASE  (a database made with scripts/create-db --bench N).
 // Prints per family the lines "ytd_report_ratio: X family" and "ytd_scan_ratio: Y family".
 // With "report_period_bench DATABASE PDF_FOLDER YYYY-MM-DD YTDYEAR" it instead writes every
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -30,15 +33,29 @@ using namespace quarvo::reports;
 
 namespace {
 
-double seconds(const std::function<void()>& f, int runs = 3)
+double cpuSeconds()
 {
-    double best = 1e300;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// The best of `runs` runs, in seconds; `cpu` (when given) receives the least processor time the
+// process (the embedded engine included) spent in a run: on a machine shared with other work it
+// shows what the wall time would be without waiting for a processor.
+double seconds(const std::function<void()>& f, int runs = 3, double* cpu = nullptr)
+{
+    double best = 1e300, bestCpu = 1e300;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
+        const double cpuStart = cpuSeconds();
         timer.start();
         f();
         best = std::min(best, timer.nsecsElapsed() / 1e9);
+        bestCpu = std::min(bestCpu, cpuSeconds() - cpuStart);
     }
+    if (cpu)
+        *cpu = bestCpu;
     return best;
 }
 
@@ -78,14 +95,11 @@ QVector<QVariantMap> linkedRuns(report::ReportQuery& master, const QStringList& 
 struct Statement {
     const report::ReportQuery* query;
     QVector<QVariantMap> runs;
-    // Set for a query whose rows the report works on further on the client (puts in order,
-    // sums): runs it as the report does, so that the time counts that work with the statement's.
-    std::function<qint64()> asReport = {};
 };
 
 qint64 run(data::Transaction& t, const Statement& s)
 {
-    return s.asReport ? s.asReport() : runStatement(t, *s.query, s.runs);
+    return runStatement(t, *s.query, s.runs);
 }
 
 struct Family {
@@ -173,21 +187,10 @@ int main(int argc, char** argv)
              setUpUsageYtd(*r, in);
              const int pages = pagesOf(*r);
              if (s) {
-                 report::ReportQuery* main = &r->IBOQEstimate;
                  *s = {{&r->IBOQStockCodes, {{}}},
                        {&r->IBOQWorkOrders, {{}}},
-                       {main, {{}}, [main] {
-                            // The columns taken from the look-ups are read for every row, as
-                            // the joins the server no longer makes gave them.
-                            static const QStringList looked = {"WONO", "STOCKCODENO", "STONEGROUP"};
-                            main->open();
-                            for (bool more = main->first(); more; more = main->next())
-                                for (const QString& column : looked)
-                                    main->liveValue(column);
-                            return qint64(main->rowCount());
-                        }},
-                       // The block states are the events' counts summed by block.
-                       {&r->IBOQBlockState, {{}}, [report = r.get()] { return qint64(report->readBlockCounts()); }},
+                       {&r->IBOQEstimate, {{}}},
+                       {&r->IBOQBlockState, {{}}},
                        {&r->IBOQPrevious, {{}}},
                        {&r->IBOQuery1, linkedRuns(r->IBOQEstimate, {"LINKTOSTOCKCODE"})}};
                  static std::unique_ptr<TRptVizoUse> keep;
@@ -250,18 +253,20 @@ int main(int argc, char** argv)
         QVector<Statement> statements;
         const int pages = f.report(t, &statements);  // warms the cache, records the statements
         qint64 rows = 0;
+        double sqlCpu = 0, wholeCpu = 0;
         const double sql = seconds([&] {
             rows = 0;
             for (const Statement& s : statements)
                 rows += run(t, s);
-        });
-        const double whole = seconds([&] { f.report(t, nullptr); });
+        }, 3, &sqlCpu);
+        const double whole = seconds([&] { f.report(t, nullptr); }, 3, &wholeCpu);
         data::Cursor scan(t);
         scan.setSql(QStringLiteral("SELECT COUNT(*), SUM(%1) FROM %2").arg(QLatin1String(f.floorColumn), QLatin1String(f.floorTable)));
+        double floorCpu = 0;
         const double floor = seconds([&] {
             scan.open();
             scan.close();
-        }, 3);
+        }, 3, &floorCpu);
         int runs = 0;
         for (const Statement& s : statements) {
             runs += s.runs.size();
@@ -273,8 +278,10 @@ int main(int argc, char** argv)
             prepared.prepare(QString(s.query->sql()).replace(QRegularExpression(QStringLiteral(":[A-Z]+")), QStringLiteral("?")));
             std::printf("plan %s %s: %s\n", f.name, qPrintable(s.query->name), qPrintable(prepared.plan().simplified()));
         }
-        std::printf("%s: %d pages, %d statement runs, %lld rows; report %.3f s, statements %.3f s, scan of %s %.3f s\n",
-                    f.name, pages, runs, static_cast<long long>(rows), whole, sql, f.floorTable, floor);
+        std::printf("%s: %d pages, %d statement runs, %lld rows; report %.3f s, statements %.3f s, scan of %s %.3f s; "
+                    "processor time: report %.3f s, statements %.3f s, scan %.3f s (ratios %.2f and %.1f)\n",
+                    f.name, pages, runs, static_cast<long long>(rows), whole, sql, f.floorTable, floor, wholeCpu, sqlCpu,
+                    floorCpu, wholeCpu / sqlCpu, sqlCpu / floorCpu);
         std::printf("ytd_report_ratio: %.2f %s\n", whole / sql, f.name);
         std::printf("ytd_scan_ratio: %.1f %s\n", sql / floor, f.name);
         std::fflush(stdout);

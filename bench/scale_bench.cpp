@@ -14,7 +14,10 @@
 //                                     "sample report_first_page_ratio" (command to the first page
 //                                     shown / the report's statements run by the raw cursor)
 //   scale_bench audit-import DB FILE  "sample audit_import_mb": peak memory growth while the
-//                                     audit file is imported into DB (which the import changes)
+//                                     audit file is imported into DB (which the import changes);
+//                                     "sample audit_import_ratio": the import's time / the same
+//                                     block updates as one prepared statement run for each scan
+//                                     through the client interface alone, run after it
 //   scale_bench audit-file DB FILE MB writes an audit file of about MB megabytes scanning DB's blocks
 //   scale_bench far-key DB            prints the key of a block at the end of the blocks list
 //   scale_bench row-floor DB KEY      "sample bookmark_floor_ms": that block's row read by its key
@@ -26,6 +29,8 @@
 //
 // Databases are host:path on a server (user SYSDBA, password from ISC_PASSWORD, default
 // masterkey). The lines written are "sample NAME VALUE" plus plain notes.
+
+#include "AuditFloor.h"
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
@@ -438,13 +443,20 @@ int runAuditImport(const QString& target, const QString& path)
     QElapsedTimer t;
     t.start();
     const auto result = workspace::audit::ImportAuditFile(path, env);
+    const qint64 importNs = t.nsecsElapsed();
     const double peak = statusMb("VmHWM:");
-    std::printf("audit import: %.1f s, %.1f MB before, peak %.1f MB\n", t.nsecsElapsed() / 1e9, before, peak);
+    std::printf("audit import: %.1f s, %.1f MB before, peak %.1f MB\n", importNs / 1e9, before, peak);
     if (result.outcome != workspace::audit::ImportOutcome::Completed) {
         std::fprintf(stderr, "the import did not complete\n");
         return 1;
     }
     sample("audit_import_mb", peak - before);
+    const double seconds = importNs / 1e9;
+    const bench::AuditFloor floor = bench::auditUpdateFloor(main, path);
+    std::printf("audit import %.1f s (%.0f scans/s); the same updates through the client interface %.1f s "
+                "(%lld scans, %.0f scans/s)\n",
+                seconds, floor.scans / seconds, floor.seconds, floor.scans, floor.scans / floor.seconds);
+    sample("audit_import_ratio", seconds / floor.seconds);
     return 0;
 }
 

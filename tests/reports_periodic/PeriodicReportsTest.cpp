@@ -593,6 +593,48 @@ TEST_F(PeriodicReportsTest, PurchasedVolumeJoinFormsMatchInListForms)
     }
 }
 
+// The purchased and produced volumes the yield reports sum from the event tables are those the
+// processing views give, for every month of the fixture and for the year: also with full
+// processing events of a block and of a slab that no longer exist (the views leave them out) and
+// a second event of a block already counted.
+TEST_F(PeriodicReportsTest, YieldSumsMatchTheViewForms)
+{
+    {
+        data::Transaction t(*con);
+        for (const char* sql : {
+                 "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (99, 5, '2024-06-14 09:00')",
+                 "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (1, 5, '2024-06-20 09:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (99, 5, '2024-06-14 09:00')",
+                 "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (1, 5, '2024-06-21 09:00')"})
+            t.execute(QString::fromLatin1(sql));
+        t.commit();
+    }
+    const QString blockIn = "SELECT SUM(CAST(F_FIXEDPOINT(\"LENGTH\"/1000*WIDTH/1000*HEIGHT/1000,3) AS DECIMAL(9,3))) "
+                            "FROM TBLBLOCK WHERE TBLBLOCK.BLOCKIND IN (SELECT DISTINCT BLOCKIND FROM MONTHPROCESSING MP "
+                            "WHERE MP.TRANTYPE=5 AND %1)";
+    const QString blockOut = "SELECT SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS "
+                             "DECIMAL(9,3))) FROM MONTHPROCESSING MP JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND "
+                             "WHERE MP.TRANTYPE=5 AND %1";
+    const QString slabIn = "SELECT SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) "
+                           "FROM TBLSLAB S WHERE S.SLABIND IN (SELECT DISTINCT SLABIND FROM MONTHSECPROCESSING MP "
+                           "WHERE MP.TRANTYPE=5 AND %1)";
+    const QString slabOut = "SELECT SUM(CAST(F_FIXEDPOINT(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000,3) AS "
+                            "DECIMAL(9,3))) FROM MONTHSECPROCESSING MP JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND "
+                            "WHERE MP.TRANTYPE=5 AND %1";
+    const QVariantMap year{{"BDATE", QDate(2023, 7, 1)}, {"EDATE", QDate(2024, 7, 1)}};
+    for (bool slabs : {false, true}) {
+        for (const char* key : {"042024", "052024", "062024", "072024", "", "012020"}) {
+            const bool ytd = *key == 0;
+            SCOPED_TRACE(std::string(slabs ? "slabs " : "blocks ") + (ytd ? "year" : key));
+            YieldReport r(reportTransaction.get(), slabs, ytd);
+            const QVariantMap params = ytd ? year : QVariantMap{{"MDATE", key}};
+            const QString period = ytd ? "MP.TDATE>=:BDATE AND MP.TDATE<:EDATE" : "MP.MDATE=:MDATE";
+            EXPECT_EQ(rowsOf(r.IBOQSchedItems.sql(), params), rowsOf((slabs ? slabIn : blockIn).arg(period), params));
+            EXPECT_EQ(rowsOf(r.IBOQuery3.sql(), params), rowsOf((slabs ? slabOut : blockOut).arg(period), params));
+        }
+    }
+}
+
 // Production items valued by the cost rule, as a table: adjusted costs above 0 win, 0 and
 // negative fall back, the stone counts only with the schedule's flag.
 TEST(ItemValueTest, CostRule)

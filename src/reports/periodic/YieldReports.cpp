@@ -12,11 +12,29 @@ namespace {
 
 const QString kMonth = QStringLiteral("MP.MDATE=:MDATE");
 const QString kYear = QStringLiteral("MP.TDATE>=:BDATE AND MP.TDATE<:EDATE");
+// The same periods on the event table T itself: the month key as the view and the month-key
+// index compute it, or the date range.
+const QString kEventMonth =
+    QStringLiteral("LPAD(EXTRACT(MONTH FROM T.\"DATE\"), 2, '0') || EXTRACT(YEAR FROM T.\"DATE\")=:MDATE");
+const QString kEventYear = QStringLiteral("T.\"DATE\">=:BDATE AND T.\"DATE\"<:EDATE");
+
+// The stone description of the row's stock code, as the view STOCKCODE gives it (empty when the
+// stock code has none, null when there is no such stock code), read from the two tables it comes
+// from rather than through the view's four.
+const QString kStoneDesc = QStringLiteral(
+    "    ( SELECT COALESCE(SD.STONEDESC, '') FROM TBLSTOCKCODE SC LEFT JOIN TBLSTONEDESC SD ON "
+    "SD.STONEDESCIND=SC.LINKTOSTONEDESC WHERE SC.STOCKCODEIND=MP.LINKTOSTOCKCODE ) AS LUSTONEDESC,\n");
 
 // The condition on the processing view's rows: the record was fully processed within `period`.
 QString fullyProcessedIn(const QString& period)
 {
     return QStringLiteral("WHERE MP.TRANTYPE=%1 AND ").arg(core::TRAN_FULLY_PROCESSED) + period;
+}
+
+// The same on the event table T.
+QString eventFullyProcessedIn(const QString& eventPeriod)
+{
+    return QStringLiteral("WHERE T.TRANTYPE=%1 AND ").arg(core::TRAN_FULLY_PROCESSED) + eventPeriod;
 }
 
 QString blockMain(const QString& period)
@@ -29,7 +47,7 @@ QString blockMain(const QString& period)
                "    MP.TDATE,\n"
                "    MP.TRANTYPE,\n"
                "    MP.LINKTOSTOCKCODE,\n"
-               "    ( SELECT LUSTONEDESC FROM STOCKCODE WHERE STOCKCODE.STOCKCODEIND=MP.LINKTOSTOCKCODE ) AS LUSTONEDESC,\n"
+               "%1"
                "    MP.LINKTOSTONEDESC,\n"
                "    MP.MDATE,\n"
                "    MP.BVOL,\n"
@@ -48,30 +66,34 @@ QString blockMain(const QString& period)
                "    S.TRANINDI,\n"
                "    MP.RFID\n"
                "FROM MONTHPROCESSING MP\n"
-               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n") +
+               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n")
+               .arg(kStoneDesc) +
            fullyProcessedIn(period) + QStringLiteral("\nORDER BY MP.BLOCKNO, S.SMALLSLABNO");
 }
 
 // The purchased volume of the period's blocks: each block once, read by its key (a join on the
-// distinct keys rather than an IN list, which the server would test for every block).
-QString blockInput(const QString& period)
+// distinct keys rather than an IN list, which the server would test for every block). The two
+// sums read the block events and the blocks themselves: the rows of the view MONTHPROCESSING
+// with their condition, without the stock code it joins to each of them.
+QString blockInput(const QString& eventPeriod)
 {
     return QStringLiteral(
                "SELECT \n"
                "    SUM(CAST(F_FIXEDPOINT(B.\"LENGTH\"/1000*B.WIDTH/1000*B.HEIGHT/1000,3) AS DECIMAL(9,3))) TTHICKNESS\n"
-               "FROM (SELECT DISTINCT BLOCKIND \n"
-               "FROM MONTHPROCESSING MP \n") +
-           fullyProcessedIn(period) + QStringLiteral(") X\nJOIN TBLBLOCK B ON B.BLOCKIND=X.BLOCKIND");
+               "FROM (SELECT DISTINCT T.LINKTOBLOCK AS BLOCKIND\n"
+               "FROM TBLTRANSACTIONBLOCK T\n") +
+           eventFullyProcessedIn(eventPeriod) + QStringLiteral(") X\nJOIN TBLBLOCK B ON B.BLOCKIND=X.BLOCKIND");
 }
 
-QString blockOutput(const QString& period)
+QString blockOutput(const QString& eventPeriod)
 {
     return QStringLiteral(
                "SELECT \n"
                "    SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) ACTUALYIELD\n"
-               "FROM MONTHPROCESSING MP\n"
-               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n") +
-           fullyProcessedIn(period);
+               "FROM TBLTRANSACTIONBLOCK T\n"
+               "JOIN TBLBLOCK B ON B.BLOCKIND=T.LINKTOBLOCK\n"
+               "JOIN TBLSLAB S ON S.LINKTOBLOCK=B.BLOCKIND\n") +
+           eventFullyProcessedIn(eventPeriod);
 }
 
 QString slabMain(const QString& period)
@@ -82,7 +104,7 @@ QString slabMain(const QString& period)
                "    MP.TDATE,\n"
                "    MP.TRANTYPE,\n"
                "    MP.LINKTOSTOCKCODE,\n"
-               "    ( SELECT LUSTONEDESC FROM STOCKCODE WHERE STOCKCODE.STOCKCODEIND=MP.LINKTOSTOCKCODE ) AS LUSTONEDESC,\n"
+               "%1"
                "    MP.LINKTOSTONEDESC,\n"
                "    MP.MDATE,\n"
                "    MP.SVOL,\n"
@@ -99,27 +121,31 @@ QString slabMain(const QString& period)
                "    I.TRANINDS,\n"
                "    I.TRANINDI\n"
                "FROM MONTHSECPROCESSING MP\n"
-               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n") +
+               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n")
+               .arg(kStoneDesc) +
            fullyProcessedIn(period) + QStringLiteral("\nORDER BY MP.SLABNO, I.SMALLITEMNO");
 }
 
-QString slabInput(const QString& period)
+// The same for slabs: the rows of the view MONTHSECPROCESSING read from the slab events and the
+// slabs.
+QString slabInput(const QString& eventPeriod)
 {
     return QStringLiteral(
                "SELECT SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) SVOL\n"
-               "FROM (SELECT DISTINCT SLABIND\n"
-               "FROM MONTHSECPROCESSING MP\n") +
-           fullyProcessedIn(period) + QStringLiteral(") X\nJOIN TBLSLAB S ON S.SLABIND=X.SLABIND");
+               "FROM (SELECT DISTINCT T.LINKTOSLAB AS SLABIND\n"
+               "FROM TBLTRANSACTIONSLAB T\n") +
+           eventFullyProcessedIn(eventPeriod) + QStringLiteral(") X\nJOIN TBLSLAB S ON S.SLABIND=X.SLABIND");
 }
 
-QString slabOutput(const QString& period)
+QString slabOutput(const QString& eventPeriod)
 {
     return QStringLiteral(
                "SELECT \n"
                "SUM(CAST(F_FIXEDPOINT(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000,3) AS DECIMAL(9,3))) ACTUALYIELD\n"
-               "FROM MONTHSECPROCESSING MP\n"
-               "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n") +
-           fullyProcessedIn(period);
+               "FROM TBLTRANSACTIONSLAB T\n"
+               "JOIN TBLSLAB S ON S.SLABIND=T.LINKTOSLAB\n"
+               "JOIN TBLITEM I ON I.LINKTOSLAB=S.SLABIND\n") +
+           eventFullyProcessedIn(eventPeriod);
 }
 
 QString yieldText(double percent) { return dataui::formatFloat(QStringLiteral("###,###,##0"), percent); }
@@ -150,9 +176,10 @@ YieldReport::YieldReport(data::Transaction* transaction, bool slabReport, bool y
       IBOQSchedItems(QStringLiteral("IBOQSchedItems"), transaction), IBOQuery3(QStringLiteral("IBOQuery3"), transaction)
 {
     const QString period = ytd ? kYear : kMonth;
+    const QString eventPeriod = ytd ? kEventYear : kEventMonth;
     IBOQSchedule.setSql(slabs ? slabMain(period) : blockMain(period));
-    IBOQSchedItems.setSql(slabs ? slabInput(period) : blockInput(period));
-    IBOQuery3.setSql(slabs ? slabOutput(period) : blockOutput(period));
+    IBOQSchedItems.setSql(slabs ? slabInput(eventPeriod) : blockInput(eventPeriod));
+    IBOQuery3.setSql(slabs ? slabOutput(eventPeriod) : blockOutput(eventPeriod));
     IBOQSchedItems.backgroundFetch = IBOQuery3.backgroundFetch = false;  // one row each
     const QString stockFlag = slabs ? QStringLiteral("STOCKITEM") : QStringLiteral("STOCKSLAB");
     IBOQSchedule.addCalculated(QStringLiteral("ORPHAN"), [stockFlag](const report::ReportQuery& q) {
