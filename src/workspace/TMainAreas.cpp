@@ -2,11 +2,13 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
+#include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/GridLookups.h"
 #include "workspace/WorkAreas.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QStackedWidget>
 
 namespace quarvo::workspace {
@@ -111,7 +113,15 @@ void TMain::openArea(int area)
     areas_->setCurrentWidget(areaPanels_[area]);
     shownArea_ = area;
     core::LastPanel = area;
-    focusGrid(area)->setFocus();
+    // A box of the area still showing text refused on its row takes the focus (it could not while
+    // the area was hidden), so that the user corrects it where the refusal left it.
+    if (QWidget* refused = dataui::boxHoldingRefusedText(areaPanels_[area])) {
+        refused->setFocus(Qt::OtherFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(refused))
+            line->selectAll();
+    } else {
+        focusGrid(area)->setFocus();
+    }
 }
 
 int TMain::shownArea() const

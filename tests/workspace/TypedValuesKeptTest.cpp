@@ -211,6 +211,46 @@ TEST_F(TypedValuesKept, ARefusedRowIsReachedAgainThroughItsArea)
     }
 }
 
+// A box of the details panel holding text its column refused keeps the row from posting. The user
+// goes to another area and back: the area opens on that row with the focus in the box, so that
+// what is typed next corrects it, and the correction is saved.
+TEST_F(TypedValuesKept, ARefusedBoxHasTheFocusWhenItsAreaIsEnteredAgain)
+{
+    ui::ScriptedAsker asker;
+    TMain& main = shown(0);
+    data::LiveQuery& blocks = store_->IB_QBlocks;
+    ASSERT_GE(blocks.rowCount(), 2);
+    blocks.moveTo(1);
+    const QVariant key = blocks.value(blocks.keyColumns().value(0));
+    dataui::TIB_Edit* length = nullptr;
+    for (auto* edit : main.areaPanel(0)->findChildren<dataui::TIB_Edit*>())
+        if (edit->link().dataField() == QLatin1String("OLENGTH"))
+            length = edit;
+    ASSERT_NE(length, nullptr);
+    length->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(length, Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("12,5"));
+    press(Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asker.shown().size(), 1);
+
+    main.openArea(3);
+    asker.clear();
+    main.openArea(0);
+    EXPECT_EQ(main.shownArea(), 0);
+    EXPECT_EQ(blocks.value(blocks.keyColumns().value(0)), key);
+    EXPECT_EQ(QApplication::focusWidget(), length);
+    EXPECT_EQ(length->selectedText(), QStringLiteral("12,5"));
+
+    asker.clear();
+    type(QStringLiteral("1234.5"));
+    press(Qt::Key_Tab);
+    main.BtnSaveAsClick();
+    for (const ui::Box& box : asker.shown())
+        ADD_FAILURE() << "box shown: " << box.text.toStdString();
+    EXPECT_EQ(committedCell(blocks, QStringLiteral("OLENGTH"), key).toDouble(), 1234.5);
+}
+
 // Text typed into a box of the detail panel stays pending on the master row; Enter in the item
 // grid below recalculates, and the text reaches the database with the next "Save Edits".
 TEST_F(TypedValuesKept, BoxTextSurvivesEnterInTheItemGrid)

@@ -248,4 +248,25 @@ void TIB_Memo::refresh()
     setEnabled(link_->active());
 }
 
+bool TIB_Edit::showsRefusedText() const
+{
+    return holdsRefusedText(unchecked_, refusedRow_, *link_);
+}
+
+bool TIB_Memo::showsRefusedText() const
+{
+    return holdsRefusedText(unchecked_, refusedRow_, *link_);
+}
+
+QWidget* boxHoldingRefusedText(const QWidget* panel)
+{
+    for (TIB_Edit* edit : panel->findChildren<TIB_Edit*>())
+        if (edit->showsRefusedText())
+            return edit;
+    for (TIB_Memo* memo : panel->findChildren<TIB_Memo*>())
+        if (memo->showsRefusedText())
+            return memo;
+    return nullptr;
+}
+
 }  // namespace quarvo::dataui

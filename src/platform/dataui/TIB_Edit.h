@@ -19,6 +19,8 @@ public:
     void setDataSource(data::DataSource* source) { link_->setDataSource(source); }
     void setDataField(const QString& column) { link_->setDataField(column); }
     DataLink& link() { return *link_; }
+    // Whether the box shows text its column refused on the current row, kept for correction.
+    bool showsRefusedText() const;
 
 private:
     void refresh();
@@ -43,6 +45,7 @@ public:
     void setDataSource(data::DataSource* source) { link_->setDataSource(source); }
     void setDataField(const QString& column) { link_->setDataField(column); }
     DataLink& link() { return *link_; }
+    bool showsRefusedText() const;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -60,5 +63,8 @@ private:
     int refusedRow_ = -1;
     QVariant beforeTyping_;
 };
+
+// The first box below `panel` that shows refused text (see showsRefusedText), or none.
+QWidget* boxHoldingRefusedText(const QWidget* panel);
 
 }  // namespace quarvo::dataui
