@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 #include <algorithm>
 
@@ -136,6 +137,13 @@ public:
 
     QStringList refusals;
 
+    // Shows the noted refusals as they would have been shown.
+    void show()
+    {
+        for (const std::exception_ptr& error : std::exchange(errors_, {}))
+            pass(error);
+    }
+
 private:
     void take(std::exception_ptr error)
     {
@@ -144,18 +152,26 @@ private:
         } catch (const data::DbError& e) {
             if (e.isRefusal()) {
                 refusals << e.text();
+                errors_ << error;
                 return;
             }
         } catch (const core::ConversionError& e) {
             refusals << QString::fromStdString(e.what());
+            errors_ << error;
             return;
         } catch (...) {
         }
+        pass(error);
+    }
+    void pass(std::exception_ptr error)
+    {
         if (previous_)
             previous_(error);
         else
             ui::showExceptionText(error);
     }
+
+    QList<std::exception_ptr> errors_;
 
     ui::Application::ExceptionHandler previous_;
 };
@@ -169,11 +185,20 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
     std::optional<RefusedRow> quietRefusal;
     {
         BusyState busy(status, QStringLiteral("Saving all edits..."));
+        // A box's refusal of the text it holds is noted while the rows post, to be told once with
+        // the row's place (or, on the autosave tick, not shown at all).
         std::optional<NotedRefusals> noted;
-        if (quietNote)
-            noted.emplace();
+        noted.emplace();
+        const data::LiveQuery* posting = nullptr;
         try {
-            transaction.postPending();
+            for (data::LiveQuery* query : QList<data::LiveQuery*>(transaction.datasets())) {
+                posting = query;
+                query->postPending();
+            }
+            posting = nullptr;
+            // A refusal that did not stop the post is shown as it would have been.
+            if (!quietNote)
+                noted->show();
             noted.reset();
             const auto rows = currentRows(transaction);
             transaction.commitKeepingRows();
@@ -181,8 +206,15 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
             return true;
         } catch (const data::AbortError&) {
             if (noted && !noted->refusals.isEmpty()) {
-                // A box refused the text it holds; the user was told when leaving it.
-                quietRefusal = RefusedRow{QString(), noted->refusals.first()};
+                // A box refused the text it holds: which row, and why.
+                RefusedRow row{posting && place ? place(*posting) : QString(), noted->refusals.first()};
+                noted.reset();
+                if (!quietNote) {
+                    reportRefused(row);
+                    reportNotSaved();
+                    return false;
+                }
+                quietRefusal = row;
             } else {
                 // The update-error box or the box's refusal has said why; the edits stay
                 // pending for another save.
@@ -191,6 +223,8 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
                 return false;
             }
         } catch (const data::DbError& e) {
+            if (!quietNote)
+                noted->show();
             noted.reset();
             // A conflict or a lost connection says why before the save is reported as not done
             // (the edits stay pending).

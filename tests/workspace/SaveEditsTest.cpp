@@ -377,7 +377,8 @@ TEST_F(SaveEditsTest, TheAutosaveTickNotesARefusalInTheStatusBar)
     };
     const Case cases[] = {
         {"blank block number", true, "Inventory, blocks, row 3 (No %1): \"No\" is a required field"},
-        {"letter the estimate title box cannot store", false, "The character 'ł' cannot be stored in Estimate."},
+        {"letter the estimate title box cannot store", false,
+         "Estimates, estimates, row 1 (No ES-201): The character 'ł' cannot be stored in Estimate."},
     };
     data::LiveQuery& blocks = store_->IB_QBlocks;
     for (const Case& c : cases) {

@@ -211,8 +211,8 @@ TEST_F(TypedValuesKept, ARefusedRowIsReachedAgainThroughItsArea)
     }
 }
 
-// A box of the details panel holding text its column refused keeps the row from posting. The user
-// goes to another area and back: the area opens on that row with the focus in the box, so that
+// A box of the details panel holding text its column refused keeps the row from posting: "Save
+// Edits" names the row and the box. The user goes to another area and back: the area opens on that row with the focus in the box, so that
 // what is typed next corrects it, and the correction is saved.
 TEST_F(TypedValuesKept, ARefusedBoxHasTheFocusWhenItsAreaIsEnteredAgain)
 {
@@ -233,6 +233,19 @@ TEST_F(TypedValuesKept, ARefusedBoxHasTheFocusWhenItsAreaIsEnteredAgain)
     press(Qt::Key_Tab);
     QCoreApplication::processEvents();
     ASSERT_EQ(asker.shown().size(), 1);
+
+    // "Save Edits" says where the refused value is, then that nothing was saved.
+    asker.clear();
+    main.BtnSaveAsClick();
+    ASSERT_EQ(asker.shown().size(), 2);
+    EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Edits Not Saved"));
+    const QString said = asker.shown()[0].text;
+    EXPECT_TRUE(said.contains(QStringLiteral("Inventory, blocks, row 2 (No %1)")
+                                  .arg(blocks.value(QStringLiteral("BLOCKNO")).toString().trimmed())))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("'12,5'")) && said.contains(QStringLiteral("Overall Dimensions")))
+        << said.toStdString();
+    EXPECT_EQ(asker.shown()[1].text, QStringLiteral("Caught exception at save point"));
 
     main.openArea(3);
     asker.clear();
