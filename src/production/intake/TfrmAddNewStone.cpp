@@ -188,23 +188,23 @@ TfrmAddNewStone::~TfrmAddNewStone()
 void TfrmAddNewStone::buildMenus()
 {
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("Toggle Log Active"), this, &TfrmAddNewStone::ToggleActive2Click);
-    PopupMenu1->addAction(QStringLiteral("Hide Document List"), this, &TfrmAddNewStone::HideDocumentList1Click);
+    PopupMenu1->addAction(QStringLiteral("Toggle Log Active"), this, ui::guarded(this, &TfrmAddNewStone::ToggleActive2Click));
+    PopupMenu1->addAction(QStringLiteral("Hide Document List"), this, ui::guarded(this, &TfrmAddNewStone::HideDocumentList1Click));
     addMainCommand(PopupMenu1, cmd::acOpenPreferences);
     addMainCommand(PopupMenu1, cmd::acCustomizeActionBars);
     addMainCommand(PopupMenu1, cmd::acSave);
-    PopupMenu1->addAction(QStringLiteral("Close"), this, &TfrmAddNewStone::Exit1Click);
+    PopupMenu1->addAction(QStringLiteral("Close"), this, ui::guarded(this, &TfrmAddNewStone::Exit1Click));
 
     PopupMenu2 = new QMenu(this);
-    QAction* copyDown = PopupMenu2->addAction(QStringLiteral("Copy Down"), this, &TfrmAddNewStone::CopyDown1Click);
+    QAction* copyDown = PopupMenu2->addAction(QStringLiteral("Copy Down"), this, ui::guarded(this, &TfrmAddNewStone::CopyDown1Click));
     copyDown->setShortcut(Qt::Key_F4);
     copyDown->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vornGrid2->addAction(copyDown);
     addMainCommand(PopupMenu2, cmd::acOpenPreferences);
-    PopupMenu2->addAction(QStringLiteral("Show Document List"), this, &TfrmAddNewStone::ShowDocumentList1Click);
+    PopupMenu2->addAction(QStringLiteral("Show Document List"), this, ui::guarded(this, &TfrmAddNewStone::ShowDocumentList1Click));
     addMainCommand(PopupMenu2, cmd::acCustomizeActionBars);
     addMainCommand(PopupMenu2, cmd::acSave);
-    PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmAddNewStone::Exit1Click);
+    PopupMenu2->addAction(QStringLiteral("Close"), this, ui::guarded(this, &TfrmAddNewStone::Exit1Click));
 
     attachPopup(vornGrid1, PopupMenu1);
     attachPopup(vornGrid2, PopupMenu2);

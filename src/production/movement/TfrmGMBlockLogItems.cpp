@@ -203,26 +203,26 @@ void TfrmGMBlockLogItems::setupLookups()
 void TfrmGMBlockLogItems::buildMenus()
 {
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("Toggle PS Active"), this, &TfrmGMBlockLogItems::ToggleActive2Click);
-    PopupMenu1->addAction(QStringLiteral("New Picking Slip"), this, &TfrmGMBlockLogItems::NewPickingSlip1Click);
-    PopupMenu1->addAction(QStringLiteral("Refresh"), this, &TfrmGMBlockLogItems::Refresh2Click);
+    PopupMenu1->addAction(QStringLiteral("Toggle PS Active"), this, ui::guarded(this, &TfrmGMBlockLogItems::ToggleActive2Click));
+    PopupMenu1->addAction(QStringLiteral("New Picking Slip"), this, ui::guarded(this, &TfrmGMBlockLogItems::NewPickingSlip1Click));
+    PopupMenu1->addAction(QStringLiteral("Refresh"), this, ui::guarded(this, &TfrmGMBlockLogItems::Refresh2Click));
     addMainCommand(PopupMenu1, cmd::acOpenPreferences);
     Filteronactive1 = PopupMenu1->addAction(QStringLiteral("Filter on active"));
     Filteronactive1->setCheckable(true);
     connect(Filteronactive1, &QAction::triggered, this, ui::guarded(this, &TfrmGMBlockLogItems::Filteronactive1Click));
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("Print Picking Slip"), this, &TfrmGMBlockLogItems::PrintPickingSlip1Click);
+    PopupMenu1->addAction(QStringLiteral("Print Picking Slip"), this, ui::guarded(this, &TfrmGMBlockLogItems::PrintPickingSlip1Click));
     addMainCommand(PopupMenu1, cmd::acCustomizeActionBars);
     addMainCommand(PopupMenu1, cmd::acSave);
-    PopupMenu1->addAction(QStringLiteral("Close"), this, &TfrmGMBlockLogItems::Exit1Click);
+    PopupMenu1->addAction(QStringLiteral("Close"), this, ui::guarded(this, &TfrmGMBlockLogItems::Exit1Click));
 
     PopupMenu2 = new QMenu(this);
     addMainCommand(PopupMenu2, cmd::acOpenPreferences);
-    PopupMenu2->addAction(QStringLiteral("Refresh"), this, &TfrmGMBlockLogItems::Refresh2Click);
+    PopupMenu2->addAction(QStringLiteral("Refresh"), this, ui::guarded(this, &TfrmGMBlockLogItems::Refresh2Click));
     PopupMenu2->addSeparator();
     addMainCommand(PopupMenu2, cmd::acCustomizeActionBars);
     addMainCommand(PopupMenu2, cmd::acSave);
-    PopupMenu2->addAction(QStringLiteral("Close"), this, &TfrmGMBlockLogItems::Exit1Click);
+    PopupMenu2->addAction(QStringLiteral("Close"), this, ui::guarded(this, &TfrmGMBlockLogItems::Exit1Click));
 
     attachPopup(vornGrid1, PopupMenu1);
     attachPopup(upperPanel_, PopupMenu1);

@@ -156,9 +156,9 @@ TfrmProjectList::TfrmProjectList(core::TdmLocalStore& store, QWidget* owner)
 
     // Pop-up menu of the project list, with the main window's own actions.
     popup = new QMenu(this);
-    popup->addAction(QStringLiteral("Toggle Active/Inactive"), this, [this] { ToggleActive2Click(); });
+    popup->addAction(QStringLiteral("Toggle Active/Inactive"), this, ui::guarded([this] { ToggleActive2Click(); }));
     // A login whose projects take no new rows gets no "New Project".
-    popup->addAction(QStringLiteral("New Project"), this, [this] { NewProject1Click(); })
+    popup->addAction(QStringLiteral("New Project"), this, ui::guarded([this] { NewProject1Click(); }))
         ->setEnabled(store.IB_QProject.canInsert() && !store.IB_QProject.insertSql().trimmed().isEmpty());
     if (core::Main)
         for (const char* name : {cmd::acOpenPreferences, cmd::acCustomizeActionBars, cmd::acSave})

@@ -158,18 +158,18 @@ void TfrmSawRequest::buildMenus()
 {
     const auto common = [this](QMenu* menu) {
         addMainCommand(menu, cmd::acOpenPreferences);
-        menu->addAction(QStringLiteral("Print Request Form"), this, &TfrmSawRequest::Print1Click);
-        menu->addAction(QStringLiteral("New Request"), this, &TfrmSawRequest::NewRequest1Click);
+        menu->addAction(QStringLiteral("Print Request Form"), this, ui::guarded(this, &TfrmSawRequest::Print1Click));
+        menu->addAction(QStringLiteral("New Request"), this, ui::guarded(this, &TfrmSawRequest::NewRequest1Click));
         menu->addSeparator();
         addMainCommand(menu, cmd::acCustomizeActionBars);
         addMainCommand(menu, cmd::acSave);
-        menu->addAction(QStringLiteral("Close"), this, &TfrmSawRequest::Exit1Click);
+        menu->addAction(QStringLiteral("Close"), this, ui::guarded(this, &TfrmSawRequest::Exit1Click));
     };
     PopupMenu1 = new QMenu(this);
-    PopupMenu1->addAction(QStringLiteral("Toggle Active/Inactive"), this, &TfrmSawRequest::ToggleActive2Click);
+    PopupMenu1->addAction(QStringLiteral("Toggle Active/Inactive"), this, ui::guarded(this, &TfrmSawRequest::ToggleActive2Click));
     common(PopupMenu1);
     PopupMenu2 = new QMenu(this);
-    QAction* copyDown = PopupMenu2->addAction(QStringLiteral("Copy Down"), this, &TfrmSawRequest::CopyDown1Click);
+    QAction* copyDown = PopupMenu2->addAction(QStringLiteral("Copy Down"), this, ui::guarded(this, &TfrmSawRequest::CopyDown1Click));
     copyDown->setShortcut(Qt::Key_F4);
     copyDown->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(copyDown);

@@ -128,14 +128,14 @@ SawLogItemsWindow::SawLogItemsWindow(core::TdmLocalStore& store, SawLogWindowSet
 
     // Pop-up menus: the list and the upper panel; the log lines.
     listMenu = new QMenu(this);
-    listMenu->addAction(QStringLiteral("Toggle Log Active"), this, [this] { ToggleActive2Click(); });
+    listMenu->addAction(QStringLiteral("Toggle Log Active"), this, ui::guarded([this] { ToggleActive2Click(); }));
     addMainCommand(listMenu, cmd::acOpenPreferences);
     addMainCommand(listMenu, cmd::acCustomizeActionBars);
     listMenu->addSeparator();
     addMainCommand(listMenu, cmd::acSave);
-    listMenu->addAction(QStringLiteral("Close"), this, [this] { Exit1Click(); });
+    listMenu->addAction(QStringLiteral("Close"), this, ui::guarded([this] { Exit1Click(); }));
     linesMenu = new QMenu(this);
-    QAction* copyDown = linesMenu->addAction(QStringLiteral("Copy Down"), this, [this] { CopyDown1Click(); });
+    QAction* copyDown = linesMenu->addAction(QStringLiteral("Copy Down"), this, ui::guarded([this] { CopyDown1Click(); }));
     copyDown->setShortcut(QKeySequence(Qt::Key_F4));
     copyDown->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     vornGrid2->addAction(copyDown);
@@ -143,7 +143,7 @@ SawLogItemsWindow::SawLogItemsWindow(core::TdmLocalStore& store, SawLogWindowSet
     linesMenu->addSeparator();
     addMainCommand(linesMenu, cmd::acCustomizeActionBars);
     addMainCommand(linesMenu, cmd::acSave);
-    linesMenu->addAction(QStringLiteral("Close"), this, [this] { Exit1Click(); });
+    linesMenu->addAction(QStringLiteral("Close"), this, ui::guarded([this] { Exit1Click(); }));
     for (QWidget* w : {static_cast<QWidget*>(vornGrid1), static_cast<QWidget*>(upperPanel)}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(w, &QWidget::customContextMenuRequested, this,

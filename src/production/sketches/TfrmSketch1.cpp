@@ -61,9 +61,9 @@ TfrmSketch1::TfrmSketch1(core::TdmLocalStore& store, QWidget* owner)
     popup = new QMenu(this);
     popup->addAction(QStringLiteral("Paste from Clipboard"), this,
                      [this] { pasteFromClipboard(QApplication::clipboard()->mimeData()); });
-    popup->addAction(QStringLiteral("Import Sketch from File"), this, [this] { importSketchFromFile(); });
-    popup->addAction(QStringLiteral("Copy to Clipboard"), this, [this] { copyToClipboard(); });
-    popup->addAction(QStringLiteral("Delete Sketch"), this, [this] { deleteSketch(); });
+    popup->addAction(QStringLiteral("Import Sketch from File"), this, ui::guarded([this] { importSketchFromFile(); }));
+    popup->addAction(QStringLiteral("Copy to Clipboard"), this, ui::guarded([this] { copyToClipboard(); }));
+    popup->addAction(QStringLiteral("Delete Sketch"), this, ui::guarded([this] { deleteSketch(); }));
     popup->addSeparator();
     popup->addAction(QStringLiteral("Close"), this, &QWidget::close);
     connect(IB_Image1, &QWidget::customContextMenuRequested, this,
