@@ -252,7 +252,8 @@ QString TConfigurableDialog::resolvedCaption() const
 
 DialogDescription TConfigurableDialog::describe() const
 {
-    DialogDescription run{resolvedCaption(), Message, DlgType, MaxMessageWidth, SeedValuesOnExecute, {}, Edits.items_};
+    DialogDescription run{resolvedCaption(), Message, DlgType, MaxMessageWidth, SeedValuesOnExecute,
+                          IgnoreKeysForMs, {}, Edits.items_};
     // Buttons are copied; edits are shared so that the run can hand the typed texts back.
     for (const auto& item : Buttons.items_)
         run.buttons.push_back(std::make_shared<TConfigurableDialogButton>(*item));

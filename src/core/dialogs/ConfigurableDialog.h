@@ -115,6 +115,7 @@ struct DialogDescription {
     TMsgDlgType type = mtWarning;
     int maxMessageWidth = 0;
     bool seedValues = true;
+    int ignoreKeysMs = 0;
     std::vector<std::shared_ptr<TConfigurableDialogButton>> buttons;
     std::vector<std::shared_ptr<TConfigurableDialogEdit>> edits;
 };
@@ -136,6 +137,9 @@ public:
     TMsgDlgType DlgType = mtWarning;
     int HelpContext = 0;      // kept only
     bool SeedValuesOnExecute = true;
+    // For this long after the window appears it takes no keys: keys typed before it was read
+    // (for the window behind it, or while the program waited) answer nothing. 0: none ignored.
+    int IgnoreKeysForMs = 0;
     TEditValidateEvent OnValidateEdit;
 
     TConfigurableDialogButton& CreateButton(const QString& caption, int modalResult);

@@ -225,6 +225,40 @@ void ConfigurableDialogForm::build()
         focused->setFocus();
     else if (!buttons_.isEmpty())
         buttons_.first()->setFocus();
+
+    // Keys reach the focused button or edit first, so each of them is watched.
+    if (run_.ignoreKeysMs > 0) {
+        installEventFilter(this);
+        for (QWidget* w : order)
+            w->installEventFilter(this);
+    }
+}
+
+void ConfigurableDialogForm::showEvent(QShowEvent* event)
+{
+    if (!shown_.isValid())
+        shown_.start();
+    QDialog::showEvent(event);
+}
+
+bool ConfigurableDialogForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // A key this soon after the window appeared was not typed in answer to it: it was
+        // meant for the window behind or typed ahead while the program was busy. Taken, it
+        // could move the focus to a button or press one the user never read.
+        if (!shown_.isValid() || shown_.elapsed() < run_.ignoreKeysMs) {
+            event->accept();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QStringList ConfigurableDialogForm::editTexts() const

@@ -3,6 +3,7 @@
 #include "core/dialogs/ConfigurableDialog.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 
 class QLabel;
@@ -30,6 +31,8 @@ public:
     const QList<QWidget*>& edits() const { return edits_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
@@ -43,6 +46,7 @@ private:
     QList<QWidget*> edits_;
     QPushButton* cancelButton_ = nullptr;
     bool finishing_ = false;
+    QElapsedTimer shown_;  // since the window appeared
 };
 
 }  // namespace quarvo::core

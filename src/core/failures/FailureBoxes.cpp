@@ -88,11 +88,27 @@ bool describeFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString
     return false;
 }
 
+// A failure box appears in the middle of the user's work, often in answer to a key, and some of
+// its answers end the program: keys already on their way when it appears answer nothing. The
+// dialog is shared, so the setting lasts for this box only.
+int executeIgnoringEarlyKeys(TabcMessageDialog& dialog)
+{
+    struct Restore {
+        TabcMessageDialog& d;
+        int before;
+        ~Restore() { d.IgnoreKeysForMs = before; }
+    } restore{dialog, dialog.IgnoreKeysForMs};
+    dialog.IgnoreKeysForMs = failureBoxKeyDelayMs;
+    return dialog.Execute();
+}
+
 }  // namespace
 
 int showFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& message, bool capsLockOn)
 {
-    return describeFailureBox(dialog, box, message, capsLockOn) ? dialog.Execute() : ui::mrNone;
+    if (!describeFailureBox(dialog, box, message, capsLockOn))
+        return ui::mrNone;
+    return executeIgnoringEarlyKeys(dialog);
 }
 
 int showSavedValuesChoice(TabcMessageDialog& dialog, const QStringList& columnLines)
@@ -105,7 +121,7 @@ int showSavedValuesChoice(TabcMessageDialog& dialog, const QStringList& columnLi
     dialog.ButtonCaptions = {QStringLiteral("Take Theirs"), QStringLiteral("Keep Mine")};
     // OK keeps the user's values, as the box without a choice does.
     dialog.Buttons = {mbNo, mbOK};
-    return dialog.Execute();
+    return executeIgnoringEarlyKeys(dialog);
 }
 
 }  // namespace quarvo::core

@@ -22,6 +22,10 @@ enum class FailureBox {
     NoAccess,           // the command cannot be used on this connection: the message says why
 };
 
+// How long a failure box takes no keys after it appears: long enough for keys typed ahead to
+// arrive, too short for anyone to have read the box.
+inline constexpr int failureBoxKeyDelayMs = 500;
+
 // Describes the box on the dialog and executes it. message: the exception's text as raised,
 // for the boxes that quote it; capsLockOn adds the Caps Lock warning to the password box.
 int showFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& message = QString(),
