@@ -635,6 +635,50 @@ TEST_F(PeriodicReportsTest, YieldSumsMatchTheViewForms)
     }
 }
 
+// The block yield's rows, read from the tables, are those of the view form row for row: a block
+// without an RFID or a known stock code, volumes a hair below a half thousandth as floating values
+// (rounded up through six places as the view does, where a plain cast rounds down), a slab without sizes
+// and a block processed twice in a month.
+TEST_F(PeriodicReportsTest, BlockYieldRowsMatchTheViewForm)
+{
+    {
+        data::Transaction t(*con);
+        for (const char* sql : {
+                 "INSERT INTO TBLBLOCK (BLOCKIND, BLOCKNO, BARCODENO, RFID, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, HEIGHT) "
+                 "VALUES (5, 'B5', '5005', NULL, 9, 1013.5, 537.3, 333.3)",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, \"LENGTH\", WIDTH, "
+                 "HEIGHT, STOCKSLAB, LOGACTIVE) VALUES (8, 'B5/1', 1, 5, 9, 1013.5, 537.3, 333.3, 'N', 0)",
+                 "INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOSTOCKCODE, STOCKSLAB, LOGACTIVE) "
+                 "VALUES (9, 'B5/2', 2, 5, NULL, 'Y', 0)",
+                 "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (5, 5, '2024-06-14 09:00')",
+                 "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (5, 5, '2024-06-18 09:00')"})
+            t.execute(QString::fromLatin1(sql));
+        t.commit();
+    }
+    const QString viewForm = QStringLiteral(
+        "SELECT MP.BLOCKNO, MP.BLOCKIND, (SELECT TBLBLOCK.HEIGHT FROM TBLBLOCK WHERE TBLBLOCK.BLOCKIND=MP.BLOCKIND) AS BHEIGHT, "
+        "MP.BARCODENO, MP.TDATE, MP.TRANTYPE, MP.LINKTOSTOCKCODE, (SELECT COALESCE(SD.STONEDESC, '') FROM TBLSTOCKCODE SC "
+        "LEFT JOIN TBLSTONEDESC SD ON SD.STONEDESCIND=SC.LINKTOSTONEDESC WHERE SC.STOCKCODEIND=MP.LINKTOSTOCKCODE) AS "
+        "LUSTONEDESC, MP.LINKTOSTONEDESC, MP.MDATE, MP.BVOL, S.SLABIND, S.SLABNO, S.\"LENGTH\", S.HEIGHT, S.WIDTH, "
+        "CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3)) SVOLUME, S.STOCKSLAB, "
+        "S.SLABACTIVE, S.LOGACTIVE, S.USERCREATE, S.USERUPDATE, S.TRANINDB, S.TRANINDI, MP.RFID "
+        "FROM MONTHPROCESSING MP JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND WHERE MP.TRANTYPE=5 AND %1 "
+        "ORDER BY MP.BLOCKNO, S.SMALLSLABNO");
+    const QVariantMap year{{"BDATE", QDate(2023, 7, 1)}, {"EDATE", QDate(2024, 7, 1)}};
+    for (const char* key : {"042024", "052024", "062024", "072024", "", "012020"}) {
+        const bool ytd = *key == 0;
+        SCOPED_TRACE(ytd ? "year" : key);
+        YieldReport r(reportTransaction.get(), false, ytd);
+        const QVariantMap params = ytd ? year : QVariantMap{{"MDATE", key}};
+        const QString period = ytd ? "MP.TDATE>=:BDATE AND MP.TDATE<:EDATE" : "MP.MDATE=:MDATE";
+        const QStringList expected = rowsOf(viewForm.arg(period), params);
+        EXPECT_EQ(rowsOf(r.IBOQSchedule.sql(), params), expected);
+        if (QLatin1String(key) == QLatin1String("062024")) {
+            EXPECT_EQ(expected.filter(QStringLiteral("|B5/1|")).size(), 2) << expected.join('\n').toStdString();
+        }
+    }
+}
+
 // Production items valued by the cost rule, as a table: adjusted costs above 0 win, 0 and
 // negative fall back, the stone counts only with the schedule's flag.
 TEST(ItemValueTest, CostRule)

@@ -21,9 +21,13 @@ const QString kEventYear = QStringLiteral("T.\"DATE\">=:BDATE AND T.\"DATE\"<:ED
 // The stone description of the row's stock code, as the view STOCKCODE gives it (empty when the
 // stock code has none, null when there is no such stock code), read from the two tables it comes
 // from rather than through the view's four.
-const QString kStoneDesc = QStringLiteral(
-    "    ( SELECT COALESCE(SD.STONEDESC, '') FROM TBLSTOCKCODE SC LEFT JOIN TBLSTONEDESC SD ON "
-    "SD.STONEDESCIND=SC.LINKTOSTONEDESC WHERE SC.STOCKCODEIND=MP.LINKTOSTOCKCODE ) AS LUSTONEDESC,\n");
+QString stoneDescOf(const QString& stockCode)
+{
+    return QStringLiteral(
+               "    ( SELECT COALESCE(SD.STONEDESC, '') FROM TBLSTOCKCODE SC LEFT JOIN TBLSTONEDESC SD ON "
+               "SD.STONEDESCIND=SC.LINKTOSTONEDESC WHERE SC.STOCKCODEIND=%1 ) AS LUSTONEDESC,\n")
+        .arg(stockCode);
+}
 
 // The condition on the processing view's rows: the record was fully processed within `period`.
 QString fullyProcessedIn(const QString& period)
@@ -37,26 +41,39 @@ QString eventFullyProcessedIn(const QString& eventPeriod)
     return QStringLiteral("WHERE T.TRANTYPE=%1 AND ").arg(core::TRAN_FULLY_PROCESSED) + eventPeriod;
 }
 
-QString blockMain(const QString& period)
+// A volume in cubic metres rounded to three places as DECIMAL(9,3), as
+// CAST(F_FIXEDPOINT(x,3) AS DECIMAL(9,3)) gives it: the value taken through NUMERIC(18,6) and
+// rounded there. Written out rather than called, as a function call costs more than the
+// arithmetic on every row. Values too large for NUMERIC(18,6) overflow DECIMAL(9,3) either way.
+QString volume3(const QString& alias)
+{
+    return QStringLiteral("CAST(ROUND(CAST(%1.\"LENGTH\"/1000*%1.WIDTH/1000*%1.HEIGHT/1000 AS NUMERIC(18,6)),3) AS DECIMAL(9,3))")
+        .arg(alias);
+}
+
+// The slabs of the blocks fully processed within the event period, with the columns of the view
+// MONTHPROCESSING the report reads, taken from the event, block and stock-code tables directly:
+// the block's height is the joined block's own, and no view joins are laid over the tables.
+QString blockMain(const QString& eventPeriod)
 {
     return QStringLiteral(
-               "SELECT MP.BLOCKNO,\n"
-               "    MP.BLOCKIND,\n"
-               "    ( SELECT TBLBLOCK.HEIGHT FROM TBLBLOCK WHERE TBLBLOCK.BLOCKIND=MP.BLOCKIND ) AS BHEIGHT,\n"
-               "    MP.BARCODENO,\n"
-               "    MP.TDATE,\n"
-               "    MP.TRANTYPE,\n"
-               "    MP.LINKTOSTOCKCODE,\n"
+               "SELECT B.BLOCKNO,\n"
+               "    B.BLOCKIND,\n"
+               "    B.HEIGHT AS BHEIGHT,\n"
+               "    B.BARCODENO,\n"
+               "    T.\"DATE\" AS TDATE,\n"
+               "    T.TRANTYPE,\n"
+               "    B.LINKTOSTOCKCODE,\n"
                "%1"
-               "    MP.LINKTOSTONEDESC,\n"
-               "    MP.MDATE,\n"
-               "    MP.BVOL,\n"
+               "    C.LINKTOSTONEDESC,\n"
+               "    LPAD(EXTRACT(MONTH FROM T.\"DATE\"), 2, '0') || EXTRACT(YEAR FROM T.\"DATE\") AS MDATE,\n"
+               "    %2 AS BVOL,\n"
                "    S.SLABIND,\n"
                "    S.SLABNO,\n"
                "    S.\"LENGTH\",\n"
                "    S.HEIGHT,\n"
                "    S.WIDTH,\n"
-               "    CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3)) SVOLUME,\n"
+               "    %3 SVOLUME,\n"
                "    S.STOCKSLAB,\n"
                "    S.SLABACTIVE,\n"
                "    S.LOGACTIVE,\n"
@@ -64,11 +81,14 @@ QString blockMain(const QString& period)
                "    S.USERUPDATE,\n"
                "    S.TRANINDB,\n"
                "    S.TRANINDI,\n"
-               "    MP.RFID\n"
-               "FROM MONTHPROCESSING MP\n"
-               "JOIN TBLSLAB S ON S.LINKTOBLOCK=MP.BLOCKIND\n")
-               .arg(kStoneDesc) +
-           fullyProcessedIn(period) + QStringLiteral("\nORDER BY MP.BLOCKNO, S.SMALLSLABNO");
+               "    SUBSTRING(COALESCE(B.RFID, '') FROM 12 FOR 5) AS RFID\n"
+               "FROM TBLTRANSACTIONBLOCK T\n"
+               "JOIN TBLBLOCK B ON B.BLOCKIND=T.LINKTOBLOCK\n"
+               "LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND=B.LINKTOSTOCKCODE\n"
+               "JOIN TBLSLAB S ON S.LINKTOBLOCK=B.BLOCKIND\n")
+               .arg(stoneDescOf(QStringLiteral("B.LINKTOSTOCKCODE")), volume3(QStringLiteral("B")),
+                    volume3(QStringLiteral("S"))) +
+           eventFullyProcessedIn(eventPeriod) + QStringLiteral("\nORDER BY B.BLOCKNO, S.SMALLSLABNO");
 }
 
 // The purchased volume of the period's blocks: each block once, read by its key (a join on the
@@ -122,7 +142,7 @@ QString slabMain(const QString& period)
                "    I.TRANINDI\n"
                "FROM MONTHSECPROCESSING MP\n"
                "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n")
-               .arg(kStoneDesc) +
+               .arg(stoneDescOf(QStringLiteral("MP.LINKTOSTOCKCODE"))) +
            fullyProcessedIn(period) + QStringLiteral("\nORDER BY MP.SLABNO, I.SMALLITEMNO");
 }
 
@@ -177,7 +197,7 @@ YieldReport::YieldReport(data::Transaction* transaction, bool slabReport, bool y
 {
     const QString period = ytd ? kYear : kMonth;
     const QString eventPeriod = ytd ? kEventYear : kEventMonth;
-    IBOQSchedule.setSql(slabs ? slabMain(period) : blockMain(period));
+    IBOQSchedule.setSql(slabs ? slabMain(period) : blockMain(eventPeriod));
     IBOQSchedItems.setSql(slabs ? slabInput(eventPeriod) : blockInput(eventPeriod));
     IBOQuery3.setSql(slabs ? slabOutput(eventPeriod) : blockOutput(eventPeriod));
     IBOQSchedItems.backgroundFetch = IBOQuery3.backgroundFetch = false;  // one row each
