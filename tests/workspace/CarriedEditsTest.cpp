@@ -13,6 +13,9 @@
 #include "workspace/CarriedEdits.h"
 #include "workspace/SaveEdits.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace quarvo::workspace {
@@ -29,6 +32,24 @@ QString storedRows(data::Connection& con)
         rows << s.value(0).toString();
     s.close();
     return rows.join(QLatin1Char(' '));
+}
+
+// Another user's statement, once the server has let go of what the dead link's transaction
+// held: until it notices the link is gone, its uncommitted row versions refuse the update.
+void saveWhenTheDeadLinkIsGone(data::Connection& con, const QString& sql)
+{
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        try {
+            con.executeImmediate(sql);
+            return;
+        } catch (const data::DbError& e) {
+            if (!e.isConflict() || waited.elapsed() > 20000)
+                throw;
+        }
+        QThread::msleep(100);
+    }
 }
 
 void setServer(data::Connection& con, const QString& server)
@@ -95,7 +116,7 @@ TEST(CarriedEditsTest, EditsNotSavedWhenTheLinkDiedAreSavedOnTheNewConnection)
         ui::ScriptedAsker asker;
         EXPECT_FALSE(saveEdits(t, {}));  // the link is dead: nothing stored
         if (c.meanwhile)
-            other->executeImmediate(QString::fromLatin1(c.meanwhile));
+            saveWhenTheDeadLinkIsGone(*other, QString::fromLatin1(c.meanwhile));
         const QString before = storedRows(*other);
 
         setServer(*con, direct);  // the connection made anew

@@ -2,10 +2,12 @@
 
 #include "core/datamodule/events/RecordEvents.h"
 #include "core/users/UserAccountCalls.h"
+#include "platform/data/DbError.h"
 #include "platform/data/ExceptionSink.h"
 #include "platform/ui/Application.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <utility>
 
@@ -14,11 +16,25 @@ namespace quarvo::core {
 TdmLocalStore* dmLocalStore = nullptr;
 
 namespace {
+bool isLostLink(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const data::DbError& e) {
+        return e.isConnectionLost();
+    } catch (...) {
+        return false;
+    }
+}
+
 // What a dataset's reaction to another's move could not do (a detail's re-read) reaches the
 // application's exception handler, as a failure of any command does. One move can fail in
 // several datasets (every list that follows the moved one, when the connection is lost): the
 // first failure is shown once, after the move is over, and the others of that moment are dropped.
-void reportReactionFailure(std::exception_ptr error)
+// A lost link whose report comes after the store's connection was made anew (Test Connection
+// reconnects before the queued report is shown) is dropped too: it no longer holds, and its box
+// would offer to end the program.
+void reportReactionFailure(std::exception_ptr error, const QPointer<TdmLocalStore>& store)
 {
     static std::exception_ptr pending;
     if (!QCoreApplication::instance()) {
@@ -28,8 +44,15 @@ void reportReactionFailure(std::exception_ptr error)
     if (pending)
         return;
     pending = error;
+    const int made = store ? store->IB_Connection1.connectCount() : 0;
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { ui::Application::handleException(std::exchange(pending, nullptr)); },
+        QCoreApplication::instance(),
+        [store, made] {
+            const std::exception_ptr failure = std::exchange(pending, nullptr);
+            if (store && store->IB_Connection1.connectCount() != made && isLostLink(failure))
+                return;
+            ui::Application::handleException(failure);
+        },
         Qt::QueuedConnection);
 }
 }  // namespace
@@ -51,7 +74,9 @@ TdmLocalStore::TdmLocalStore(QObject* parent) : QObject(parent)
     bindPreparationHandlers();
     bindBookmarkHandlers();
     installRecordEvents(*this);
-    data::setExceptionSink(&reportReactionFailure);
+    data::setExceptionSink([store = QPointer<TdmLocalStore>(this)](std::exception_ptr error) {
+        reportReactionFailure(error, store);
+    });
     dmLocalStore = this;
 }
 

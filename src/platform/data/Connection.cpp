@@ -218,6 +218,7 @@ void Connection::connect()
             throw;
         }
     }
+    ++connects_;
     if (afterConnect)
         afterConnect();
 }

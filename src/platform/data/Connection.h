@@ -81,6 +81,9 @@ public:
     std::function<void()> beforeConnect;
     // Called after connect and before disconnect.
     std::function<void()> afterConnect;
+    // How many times this connection has been made: a lost link noted before it grew belongs to
+    // a link that has been replaced since.
+    int connectCount() const { return connects_; }
     std::function<void()> beforeDisconnect;
 
     // Transactions register themselves so that disconnect can end them first.
@@ -91,6 +94,7 @@ public:
     void cancelAllPending();
 
 private:
+    int connects_ = 0;
     // Attaches to (with create: creates) the database the parameters name, once.
     void attachOnce(bool create = false, int pageSize = 0);
     // Shows the login prompt; false when the user cancelled.
