@@ -921,52 +921,11 @@ bool LiveQuery::moveTo(int row)
     postPending();
     current_ = target;
     if (!controlsDisabled()) {
-        try {
-            emit currentRowChanged(current_);
-            if (afterScroll)
-                afterScroll(*this);
-        } catch (const DbError& e) {
-            if (!e.isConnectionLost())
-                throw;
-            showRowWithoutFollowers();
-            throw;
-        }
+        emit currentRowChanged(current_);
+        if (afterScroll)
+            afterScroll(*this);
     }
     return !bof_ && !eof_;
-}
-
-void LiveQuery::showRowWithoutFollowers()
-{
-    // The rows that follow this one cannot be read for the new row: they are closed (and read
-    // again once this query moves while the server answers), and everything else is told of
-    // the new row, so that no list or box goes on showing the row before beside this one.
-    closeUnreadableFollowers();
-    ++controlsDisabled_;
-    try {
-        emit currentRowChanged(current_);
-    } catch (const DbError&) {
-        // what else needs the server stays as it is; the failure is being reported already
-    }
-    --controlsDisabled_;
-}
-
-void LiveQuery::closeUnreadableFollowers()
-{
-    const QList<QPointer<LiveQuery>> followers = d->followers;
-    for (const QPointer<LiveQuery>& f : followers) {
-        if (!f || !f->follows(this))
-            continue;
-        f->closeUnreadableFollowers();
-        if (!f->isOpen())
-            continue;
-        // Disabled while it closes, so that its own followers do not try to read again.
-        ++f->controlsDisabled_;
-        f->releaseCursor();
-        f->d->rows.clear();
-        f->d->readFailed = true;
-        f->becomeClosed();
-        --f->controlsDisabled_;
-    }
 }
 
 void LiveQuery::first()

@@ -450,10 +450,6 @@ private:
     // Closed without posting, after rows that could not be read or kept; follows its masters
     // again at their next move.
     void closeUnread();
-    // After a move whose re-reads found the server out of reach: the followers are closed as
-    // unreadable and the other users of this query are told of the current row.
-    void showRowWithoutFollowers();
-    void closeUnreadableFollowers();
     void runEditorHooks(EditorAction action);
     // The master's current values of the master link's columns.
     QVariantList currentMasterLinkValues() const;
