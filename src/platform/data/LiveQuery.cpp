@@ -965,6 +965,25 @@ bool fetchUpTo(LiveQuery& q, int row)
 }
 }  // namespace
 
+bool LiveQuery::moveToMatchInRowsToCome(const std::function<bool(int)>& matches)
+{
+    // Rows not yet searched: those still to fetch, or every row when the list is held from a
+    // found row (the rows before it were never read).
+    int from = rowCount();
+    if (d->headMissing) {
+        reopenFromStart();
+        from = 0;
+    }
+    for (int r = from;; ++r) {
+        if (!fetchUpTo(*this, r))
+            return false;
+        if (matches(r)) {
+            moveTo(r);
+            return true;
+        }
+    }
+}
+
 bool LiveQuery::rowIsPlain(int row) const
 {
     const char* data = d->rows[static_cast<size_t>(row)];
@@ -1010,19 +1029,7 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
     bool found = false;
     if (seek(idx, values, found))
         return found;
-    int from = rowCount();
-    if (d->headMissing) {
-        reopenFromStart();
-        from = 0;
-    }
-    for (int r = from;; ++r) {
-        if (!fetchUpTo(*this, r))
-            return false;
-        if (matches(r)) {
-            moveTo(r);
-            return true;
-        }
-    }
+    return moveToMatchInRowsToCome(matches);
 }
 
 int LiveQuery::searchSortedRows(int column, const QByteArray& prefix)
@@ -1120,19 +1127,7 @@ bool LiveQuery::incrementalSearch(const QString& text)
     bool found = false;
     if (searchOnServer(c, text, found))
         return found;
-    int from = rowCount();
-    if (d->headMissing) {
-        reopenFromStart();
-        from = 0;
-    }
-    for (int r = from;; ++r) {
-        if (!fetchUpTo(*this, r))
-            return false;
-        if (matches(r)) {
-            moveTo(r);
-            return true;
-        }
-    }
+    return moveToMatchInRowsToCome(matches);
 }
 
 // --------------------------------------------------------------------------------- values

@@ -450,6 +450,9 @@ private:
     // Closed without posting, after rows that could not be read or kept; follows its masters
     // again at their next move.
     void closeUnread();
+    // Moves to the first row that `matches` among the rows the held ones have not covered,
+    // fetching as it goes; false when none does.
+    bool moveToMatchInRowsToCome(const std::function<bool(int)>& matches);
     void runEditorHooks(EditorAction action);
     // The master's current values of the master link's columns.
     QVariantList currentMasterLinkValues() const;
