@@ -1,6 +1,7 @@
 #include "core/globals/ProcessValues.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Cursor.h"
+#include "platform/data/SqlText.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportPages.h"
@@ -677,6 +678,88 @@ TEST_F(PeriodicReportsTest, BlockYieldRowsMatchTheViewForm)
             EXPECT_EQ(expected.filter(QStringLiteral("|B5/1|")).size(), 2) << expected.join('\n').toStdString();
         }
     }
+}
+
+// The production rows, read from the tables, are those of the view form row for row, in each
+// form: an item without a work order (its project is its schedule's), volumes a hair below a half
+// thousandth as floating values (rounded up through six places, where a plain cast rounds down),
+// an item without sizes and one not completed. The project's description comes from a look-up
+// read apart: each row shows its own project's, or none.
+TEST_F(PeriodicReportsTest, ProductionRowsMatchTheViewForm)
+{
+    {
+        data::Transaction t(*con);
+        for (const char* sql : {
+                 "INSERT INTO TBLJSITEM (JSITEMIND, LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, NOOFITEMS, \"LENGTH\", WIDTH, "
+                 "HEIGHT, ITEMCOST, STONECOST, JSITEMCOMP, JSITEMCOMPDATE) VALUES (6, 1, NULL, 2, 3, 1, 1013.5, 537.3, "
+                 "333.3, 0, 0, 'Y', '2024-06-25 10:00')",
+                 "INSERT INTO TBLJSITEM (JSITEMIND, LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, NOOFITEMS, \"LENGTH\", WIDTH, "
+                 "HEIGHT, ITEMCOST, STONECOST, JSITEMCOMP, JSITEMCOMPDATE) VALUES (7, 3, 2, 1, 2, 2, 1013.5, 537.3, "
+                 "333.3, 0, 0, 'Y', '2023-12-01 10:00')",
+                 "INSERT INTO TBLJSITEM (JSITEMIND, LINKTOJS, LINKTOWO, LINKTOPROD, ITEMNO, NOOFITEMS, JSITEMCOMP, "
+                 "JSITEMCOMPDATE) VALUES (8, 3, 2, NULL, 3, 1, 'Y', '2024-06-02 10:00')",
+                 "UPDATE TBLPROJECT SET PROJDESC = 'Described ' || PROJNO WHERE PROJIND = 1"})
+            t.execute(QString::fromLatin1(sql));
+        t.commit();
+    }
+    const auto viewForm = [](bool yearly, const QString& condition, const QString& order) {
+        return QStringLiteral("SELECT JSPROG, JSTONECOST, PROJNO, PROJ2010WONO, PROJNAME, ") +
+               (yearly ? QStringLiteral("WOPROJIND AS PROJIND, ") : QString()) +
+               QStringLiteral("PROJDESC, WONO, WODESC, STONEDESC, JSITEMIND, MDATE, LINKTOJS, JSNO, LINKTOWO, LINKTOITEM, "
+                              "LINKTOPROD, PRODUCT, ILEN, IWID, IHGHT, ITEMNO, ITEMID, QTY, VOL, "
+                              "CAST(F_FIXEDPOINT(QTY*(ILEN/1000*IWID/1000*IHGHT/1000)*2.5,3) AS DECIMAL(9,3)) MASS, "
+                              "JSITEMCOMP, JSITEMCOMPDATE, ") +
+               (yearly ? QStringLiteral("F_CMONTHLONG(JSITEMCOMPDATE) PRODMONTH, F_YEAR(JSITEMCOMPDATE) PRODYEAR, ")
+                       : QString()) +
+               QStringLiteral("JSGOUT, JSDOUT, ADJPROCCOST, CALPROCCOST, ADJSTONECOST, CALSTONECOST, JSITEMACTIVE, BCOUNT "
+                              "FROM PRODUCTION WHERE ") +
+               condition + QStringLiteral(" ORDER BY ") + order;
+    };
+    const QString monthly = "JSPROG DESC, PROJNO, PROJNAME, WONO, WODESC, STONEDESC, LINKTOJS, ITEMNO";
+    const QString yearly = "JSPROG DESC, PROJNO, JSITEMCOMPDATE, MDATE, WONO, WODESC, STONEDESC, LINKTOJS, ITEMNO";
+    struct Case {
+        ProductionReport::Form form;
+        QString condition;
+        QVariantMap params;
+    };
+    const Case cases[] = {
+        {ProductionReport::Monthly, "MDATE=:MDATE", {{"MDATE", "062024"}}},
+        {ProductionReport::Monthly, "MDATE=:MDATE", {{"MDATE", "122023"}}},
+        {ProductionReport::WorkInHand, "PROJECTACTIVE='Y'", {}},
+        {ProductionReport::YearToDate, "JSITEMCOMPDATE>=:BDATE AND JSITEMCOMPDATE<:EDATE",
+         {{"BDATE", QDate(2023, 7, 1)}, {"EDATE", QDate(2024, 7, 1)}}},
+    };
+    int described = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition.toStdString());
+        ProductionReport r(reportTransaction.get(), c.form);
+        const bool year = c.form != ProductionReport::Monthly;
+        const QString view = viewForm(year, c.condition, year ? yearly : monthly);
+        const QStringList expected = rowsOf(view, c.params);
+        // The view form's column names, in its order.
+        QStringList columns;
+        {
+            data::Transaction t(*con, data::Isolation::ReadCommitted, true);
+            data::Statement s(t);
+            s.prepare(data::toPositional(view).sql);
+            for (const data::ColumnInfo& column : s.columns())
+                columns.append(column.name.toUpper());
+        }
+        for (auto it = c.params.begin(); it != c.params.end(); ++it)
+            r.IBOQSchedule.setParam(it.key(), it.value());
+        r.openItems();
+        QStringList rows;
+        for (bool more = r.IBOQSchedule.first(); more; more = r.IBOQSchedule.next()) {
+            QStringList values;
+            for (const QString& column : columns)
+                values.append(r.IBOQSchedule.value(column).toString());
+            rows.append(values.join(QLatin1Char('|')));
+        }
+        EXPECT_EQ(rows, expected);
+        EXPECT_FALSE(expected.isEmpty());
+        described += int(expected.filter(QStringLiteral("|Described ")).size());
+    }
+    EXPECT_GT(described, 0);
 }
 
 // Production items valued by the cost rule, as a table: adjusted costs above 0 win, 0 and

@@ -167,6 +167,9 @@ public:
     const Form form;
     report::ReportQuery IBOQSchedule;  // completed schedule items
     report::ReportQuery IBOQuery3;     // schedule values of the report's projects by program kind
+    report::ReportQuery IBOQProjects;  // project descriptions
+    // Reads the project descriptions, then opens IBOQSchedule.
+    void openItems();
     // Reads IBOQuery3 into the values scheduleValue() answers with (yearly forms).
     void readScheduleValues();
     // The value of the whole schedule of a project and program kind; 0 for a null key.
@@ -176,6 +179,7 @@ public:
 
 private:
     QHash<QPair<qint64, QString>, double> scheduleValues_;
+    QHash<qint64, QVariant> projectDescriptions_;
 };
 class TRptProductn : public ProductionReport {
 public:

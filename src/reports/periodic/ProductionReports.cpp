@@ -9,54 +9,82 @@ using namespace periodic;
 
 namespace {
 
+// An item's volume in cubic metres to three places, rounded through NUMERIC(18,6) as
+// F_FIXEDPOINT(x,3) does it, written out in the statement rather than called for every row. %1 is
+// the expression of the volume and %2 the type of the result; a value too large for NUMERIC(18,6)
+// is rounded as it is, as the function does.
+QString rounded3(const QString& volume, const QString& type)
+{
+    return QStringLiteral("IIF(ABS(%1)<9000000000000.0, CAST(ROUND(CAST(%1 AS NUMERIC(18,6)),3) AS %2), "
+                          "CAST(ROUND(%1,3) AS %2))")
+        .arg(volume, type);
+}
+
+const QString kVolume = QStringLiteral("I.NOOFITEMS*(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000)");
+
+// The completed job-schedule items with the columns of the view PRODUCTION the report reads,
+// taken from the tables the view joins, without a function call for each row: the volumes
+// rounded in the statement, the month's name and the year worked out in it.
 QString selectList(bool withYear)
 {
     QString s = QStringLiteral(
         "SELECT\n"
-        "    JSPROG,\n"
-        "    JSTONECOST,\n"
-        "    PROJNO,\n"
-        "    PROJ2010WONO,\n"
-        "    PROJNAME,\n");
+        "    J.JSPROG,\n"
+        "    J.JSSTONECOST AS JSTONECOST,\n"
+        "    P.PROJNO,\n"
+        "    P.PROJ2010WONO,\n"
+        "    P.PROJNAME,\n");
     if (withYear)
-        s += QStringLiteral("    WOPROJIND AS PROJIND,\n");
+        s += QStringLiteral("    IIF(P.PROJIND = W.LINKTOPROJ, P.PROJIND, NULL) AS PROJIND,\n");
     s += QStringLiteral(
-        "    PROJDESC,\n"
-        "    WONO,\n"
-        "    WODESC,\n"
-        "    STONEDESC,\n"
-        "    JSITEMIND,\n"
-        "    MDATE,\n"
-        "    LINKTOJS,\n"
-        "    JSNO,\n"
-        "    LINKTOWO,\n"
-        "    LINKTOITEM,\n"
-        "    LINKTOPROD,\n"
-        "    PRODUCT,\n"
-        "    ILEN,\n"
-        "    IWID,\n"
-        "    IHGHT,\n"
-        "    ITEMNO,\n"
-        "    ITEMID,\n"
-        "    QTY,\n"
-        "    VOL,\n"
-        "    CAST(F_FIXEDPOINT(QTY*(ILEN/1000*IWID/1000*IHGHT/1000)*2.5,3) AS DECIMAL(9,3)) MASS,\n"
-        "    JSITEMCOMP,\n"
-        "    JSITEMCOMPDATE,\n");
+             "    P.PROJIND AS PROJKEY,\n"
+             "    W.WONO,\n"
+             "    W.WODESC,\n"
+             "    D.STONEDESC,\n"
+             "    I.JSITEMIND,\n"
+             "    LPAD(EXTRACT(MONTH FROM I.JSITEMCOMPDATE), 2, '0') || EXTRACT(YEAR FROM I.JSITEMCOMPDATE) AS MDATE,\n"
+             "    I.LINKTOJS,\n"
+             "    J.JSNO,\n"
+             "    I.LINKTOWO,\n"
+             "    I.LINKTOITEM,\n"
+             "    I.LINKTOPROD,\n"
+             "    UPPER(PR.SHORTID) AS PRODUCT,\n"
+             "    I.\"LENGTH\" AS ILEN,\n"
+             "    I.WIDTH AS IWID,\n"
+             "    I.HEIGHT AS IHGHT,\n"
+             "    I.ITEMNO,\n"
+             "    I.ITEMID,\n"
+             "    I.NOOFITEMS AS QTY,\n"
+             "    %1 AS VOL,\n"
+             "    %2 MASS,\n"
+             "    I.JSITEMCOMP,\n"
+             "    I.JSITEMCOMPDATE,\n")
+             .arg(rounded3(kVolume, QStringLiteral("DOUBLE PRECISION")),
+                  rounded3(kVolume + QStringLiteral("*2.5"), QStringLiteral("DECIMAL(9,3)")));
     if (withYear)
         s += QStringLiteral(
-            "    F_CMONTHLONG(JSITEMCOMPDATE) PRODMONTH,\n"
-            "    F_YEAR(JSITEMCOMPDATE) PRODYEAR,\n");
+            "    CAST(DECODE(EXTRACT(MONTH FROM I.JSITEMCOMPDATE), 1, 'January', 2, 'February', 3, 'March', 4, 'April',\n"
+            "        5, 'May', 6, 'June', 7, 'July', 8, 'August', 9, 'September', 10, 'October', 11, 'November',\n"
+            "        12, 'December') AS VARCHAR(9)) PRODMONTH,\n"
+            "    CAST(EXTRACT(YEAR FROM I.JSITEMCOMPDATE) AS INTEGER) PRODYEAR,\n");
     s += QStringLiteral(
-        "    JSGOUT,\n"
-        "    JSDOUT,\n"
-        "    ADJPROCCOST,\n"
-        "    CALPROCCOST,\n"
-        "    ADJSTONECOST,\n"
-        "    CALSTONECOST,\n"
-        "    JSITEMACTIVE,\n"
-        "    BCOUNT\n"
-        "FROM PRODUCTION\n");
+             "    I.JSGOUT,\n"
+             "    I.JSDOUT,\n"
+             "    I.ITEMCOST AS ADJPROCCOST,\n"
+             "    PR.BASECOST*%1 AS CALPROCCOST,\n"
+             "    I.STONECOST AS ADJSTONECOST,\n"
+             "    C.MIMSPRICE*%1 AS CALSTONECOST,\n"
+             "    I.JSITEMACTIVE,\n"
+             "    (SELECT COUNT(*) FROM TBLITEM B WHERE B.TEMPLINK = I.JSITEMIND) AS BCOUNT\n"
+             "FROM TBLJSITEM I\n"
+             "JOIN TBLJOBSCHEDULE J ON J.JOBIND = I.LINKTOJS\n"
+             "LEFT JOIN TBLWORKORDER W ON W.WOIND = I.LINKTOWO\n"
+             "LEFT JOIN TBLPROJECT P ON P.PROJIND = COALESCE(W.LINKTOPROJ, J.LINKTOPROJ)\n"
+             "LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND = J.LINKTOSTOCKCODE\n"
+             "LEFT JOIN TBLSTONEDESC D ON D.STONEDESCIND = COALESCE(J.LINKTOSTONEDESC, C.LINKTOSTONEDESC)\n"
+             "LEFT JOIN TBLPRODUCTS PR ON PR.PRODIND = I.LINKTOPROD\n"
+             "WHERE I.JSITEMCOMP = 'Y' AND ")
+             .arg(rounded3(kVolume, QStringLiteral("NUMERIC(15,3)")));
     return s;
 }
 
@@ -85,8 +113,12 @@ const QString kScheduleValues = QStringLiteral(
     "LEFT JOIN TBLSTOCKCODE S ON S.STOCKCODEIND=J.LINKTOSTOCKCODE\n"
     "GROUP BY W.LINKTOPROJ, J.JSPROG");
 // An item's volume in cubic metres to three places, as the costs are calculated from it.
-const QString kItemVolume = QStringLiteral(
-    "CAST(F_FIXEDPOINT(I.NOOFITEMS*(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000),3) AS NUMERIC(15,3))");
+const QString kItemVolume = rounded3(kVolume, QStringLiteral("NUMERIC(15,3)"));
+
+// The descriptions of the projects, read once: a description is long text, and carried in every
+// item row through the server's sort it made that sort several times slower.
+const QString kProjectDescriptions =
+    QStringLiteral("SELECT PROJIND, PROJDESC FROM TBLPROJECT WHERE PROJDESC IS NOT NULL");
 
 // The projects of each yearly form: work in hand lists the active projects; the year lists the
 // projects with a work order holding an item completed in the year.
@@ -116,15 +148,16 @@ double itemValue(const QVariant& adjustedProcess, const QVariant& calculatedProc
 
 ProductionReport::ProductionReport(data::Transaction* transaction, Form reportForm)
     : form(reportForm), IBOQSchedule(QStringLiteral("IBOQSchedule"), transaction),
-      IBOQuery3(QStringLiteral("IBOQuery3"), transaction)
+      IBOQuery3(QStringLiteral("IBOQuery3"), transaction), IBOQProjects(QStringLiteral("IBOQProjects"), transaction)
 {
     const bool yearly = form != Monthly;
     static const char* const classes[] = {"TRptProductn", "TRptProductnYTD", "TRptProductnFinYTD"};
     static const char* const titles[] = {"Stone Schedule", "Production Active Projects", "Production Year-to-Date"};
     static const char* const headings[] = {"", "Active Projects", "Production YTD"};
     static const char* const numbers[] = {"17", "24", "27"};
-    static const char* const conditions[] = {"WHERE MDATE=:MDATE", "where PROJECTACTIVE='Y'",
-                                             "where JSITEMCOMPDATE>=:BDATE AND JSITEMCOMPDATE<:EDATE"};
+    static const char* const conditions[] = {
+        "LPAD(EXTRACT(MONTH FROM I.JSITEMCOMPDATE), 2, '0') || EXTRACT(YEAR FROM I.JSITEMCOMPDATE)=:MDATE",
+        "P.PROJECTACTIVE='Y'", "I.JSITEMCOMPDATE>=:BDATE AND I.JSITEMCOMPDATE<:EDATE"};
     name = QString::fromLatin1(classes[form]);
     IBOQSchedule.setSql(selectList(yearly) + QString::fromLatin1(conditions[form]) + QLatin1Char('\n') +
                         (yearly ? kYearOrder : kMonthlyOrder));
@@ -138,6 +171,12 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
     });
     IBOQuery3.setSql(kScheduleValues.arg(form == YearToDate ? kYearProjects : kActiveProjects, kItemVolume));
     IBOQuery3.backgroundFetch = false;  // read whole once, at set-up
+    IBOQProjects.setSql(kProjectDescriptions);
+    IBOQProjects.backgroundFetch = false;
+    IBOQSchedule.addCalculated(QStringLiteral("PROJDESC"), [this](const report::ReportQuery& q) {
+        const QVariant project = q.liveValue(QStringLiteral("PROJKEY"));
+        return project.isNull() ? QVariant() : projectDescriptions_.value(project.toLongLong());
+    });
 
     // Columns (millimetres from the left margin).
     constexpr double kVolCol = 150, kMassCol = 172, kValueCol = 196;         // monthly
@@ -308,6 +347,17 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
     summary.afterPrint = [this] { TPRODT = 0; };
 }
 
+void ProductionReport::openItems()
+{
+    projectDescriptions_.clear();
+    IBOQProjects.open();
+    for (bool more = IBOQProjects.first(); more; more = IBOQProjects.next())
+        projectDescriptions_.insert(IBOQProjects.value(QStringLiteral("PROJIND")).toLongLong(),
+                                    IBOQProjects.value(QStringLiteral("PROJDESC")));
+    IBOQProjects.close();
+    IBOQSchedule.open();
+}
+
 void ProductionReport::readScheduleValues()
 {
     scheduleValues_.clear();
@@ -346,7 +396,7 @@ void setUpMonthly(TRptProductn& r, const PeriodInputs& in, const QString& headin
     const QString key = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.today.year());
     r.item(QStringLiteral("QRLabel24"))->text = monthlyHeader(QStringLiteral("Monthly Production - "), key);
     r.IBOQSchedule.setParam(QStringLiteral("MDATE"), key);
-    r.IBOQSchedule.open();
+    r.openItems();
 }
 
 }  // namespace
@@ -368,7 +418,7 @@ void setUpWorkInHand(TRptProductnYTD& r, const PeriodInputs& in)
     hideForTotals(r, {QStringLiteral("Schedule"), QStringLiteral("Qty"), QStringLiteral("Length")});
     const QString key = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.today.year());
     r.item(QStringLiteral("QRLabel24"))->text = workInHandHeader(in.today, key);
-    r.IBOQSchedule.open();
+    r.openItems();
     r.readScheduleValues();
     r.TSCHED = r.TPROD = r.TPRODT = 0;
 }
@@ -380,7 +430,7 @@ void setUpProductionYtd(TRptProductnFinYTD& r, const PeriodInputs& in)
     const DateRange range = yearRange(in.ytdPeriod, in.ytdYear);
     r.IBOQSchedule.setParam(QStringLiteral("BDATE"), range.begin);
     r.IBOQSchedule.setParam(QStringLiteral("EDATE"), range.end);
-    r.IBOQSchedule.open();
+    r.openItems();
     r.IBOQuery3.setParam(QStringLiteral("BDATE"), range.begin);
     r.IBOQuery3.setParam(QStringLiteral("EDATE"), range.end);
     r.readScheduleValues();
