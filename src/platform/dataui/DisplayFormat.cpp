@@ -16,6 +16,18 @@ bool isNumericFormat(const QString& format)
     return format.contains(QLatin1Char('#')) || format.contains(QLatin1Char('0'));
 }
 
+// toQtDateFormat() of the format last converted on this thread: a report formats every date of
+// a column with the same format.
+const QString& qtDateFormat(const QString& format)
+{
+    thread_local QString last, converted;
+    if (format != last || converted.isEmpty()) {
+        converted = toQtDateFormat(format);
+        last = format;
+    }
+    return converted;
+}
+
 }  // namespace
 
 QString formatNumber(double value, const QString& format)
@@ -70,9 +82,9 @@ QString formatValue(const QVariant& value, const QString& format)
         return value.toString();
     }
     switch (value.typeId()) {
-    case QMetaType::QDate: return value.toDate().toString(toQtDateFormat(format));
-    case QMetaType::QDateTime: return value.toDateTime().toString(toQtDateFormat(format));
-    case QMetaType::QTime: return value.toTime().toString(toQtDateFormat(format));
+    case QMetaType::QDate: return value.toDate().toString(qtDateFormat(format));
+    case QMetaType::QDateTime: return value.toDateTime().toString(qtDateFormat(format));
+    case QMetaType::QTime: return value.toTime().toString(qtDateFormat(format));
     default: break;
     }
     bool ok = false;

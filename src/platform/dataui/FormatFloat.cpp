@@ -2,7 +2,11 @@
 
 #include <QStringList>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace quarvo::dataui {
 
@@ -57,70 +61,116 @@ Section parseSection(const QString& text)
     return s;
 }
 
+// A mask split into its sections and parsed. Reports format thousands of values with the same
+// few masks, so the last masks parsed are kept (for each thread: reports lay out off the
+// window's thread too).
+struct ParsedMask {
+    QString mask;
+    std::array<Section, 3> sections;
+    std::array<bool, 3> present{};  // the section exists and is not empty
+    int count = 0;
+};
+
+const ParsedMask& parsedMask(const QString& mask)
+{
+    thread_local std::array<ParsedMask, 4> kept;
+    thread_local int next = 0;
+    for (const ParsedMask& p : kept)
+        if (p.count > 0 && p.mask == mask)
+            return p;
+    ParsedMask& p = kept[std::size_t(next)];
+    next = (next + 1) % int(kept.size());
+    p = ParsedMask();
+    p.mask = mask;
+    const QStringList sections = mask.split(u';');
+    p.count = int(std::min<qsizetype>(sections.size(), 3));
+    for (int i = 0; i < p.count; ++i) {
+        p.sections[std::size_t(i)] = parseSection(sections.at(i));
+        p.present[std::size_t(i)] = !sections.at(i).isEmpty();
+    }
+    return p;
+}
+
 // The decimal digits of a non-negative value rounded half away from zero to `decimals`
-// places, taken from its shortest 15-significant-digit form (so 2.675 rounds to 2.68).
-void roundedDigits(double value, int decimals, QString& integerPart, QString& fractionPart)
+// places, taken from its shortest 15-significant-digit form (so 2.675 rounds to 2.68): the
+// integer digits without leading zeros, and exactly `decimals` fraction digits.
+void roundedDigits(double value, int decimals, std::string& integerPart, std::string& fractionPart)
 {
     integerPart.clear();
     fractionPart.clear();
     if (value != 0.0 && std::isfinite(value)) {
-        const QString e = QString::number(value, 'e', 14);  // d.dddddddddddddde+xx
-        const int ePos = e.indexOf(u'e');
-        const QString digits = e.left(1) + e.mid(2, ePos - 2);
-        const int pointAt = e.mid(ePos + 1).toInt() + 1;  // digits before the decimal point
+        // Qt's digits, as the grids show them (its rounding of a tie differs from the C library's).
+        const QString text = QString::number(value, 'e', 14);  // d.dddddddddddddde+xx
+        char e[40] = {};
+        for (qsizetype i = 0; i < text.size() && i < qsizetype(sizeof e) - 1; ++i)
+            e[i] = char(text.at(i).unicode());
+        const char* ePos = std::strchr(e, 'e');
+        std::string digits(1, e[0]);
+        digits.append(e + 2, std::size_t(ePos - (e + 2)));
+        const int pointAt = std::atoi(ePos + 1) + 1;  // digits before the decimal point
         if (pointAt <= 0) {
-            fractionPart = QString(-pointAt, u'0') + digits;
-        } else if (pointAt >= digits.size()) {
-            integerPart = digits + QString(pointAt - digits.size(), u'0');
+            fractionPart.assign(std::size_t(-pointAt), '0');
+            fractionPart += digits;
+        } else if (pointAt >= int(digits.size())) {
+            integerPart = digits;
+            integerPart.append(std::size_t(pointAt) - digits.size(), '0');
         } else {
-            integerPart = digits.left(pointAt);
-            fractionPart = digits.mid(pointAt);
+            integerPart.assign(digits, 0, std::size_t(pointAt));
+            fractionPart.assign(digits, std::size_t(pointAt), std::string::npos);
         }
     }
-    if (fractionPart.size() > decimals) {
-        const bool roundUp = fractionPart.at(decimals) >= u'5';
-        fractionPart.truncate(decimals);
+    if (int(fractionPart.size()) > decimals) {
+        const bool roundUp = fractionPart[std::size_t(decimals)] >= '5';
+        fractionPart.resize(std::size_t(decimals));
         if (roundUp) {
-            QString all = integerPart + fractionPart;
-            int i = all.size() - 1;
-            while (i >= 0 && all.at(i) == u'9')
-                all[i--] = u'0';
+            std::string all = integerPart + fractionPart;
+            int i = int(all.size()) - 1;
+            while (i >= 0 && all[std::size_t(i)] == '9')
+                all[std::size_t(i--)] = '0';
             if (i >= 0)
-                all[i] = QChar(all.at(i).unicode() + 1);
+                ++all[std::size_t(i)];
             else
-                all.prepend(u'1');
-            integerPart = all.left(all.size() - decimals);
-            fractionPart = all.right(decimals);
+                all.insert(all.begin(), '1');
+            integerPart.assign(all, 0, all.size() - std::size_t(decimals));
+            fractionPart.assign(all, all.size() - std::size_t(decimals), std::string::npos);
         }
     }
-    fractionPart = fractionPart.leftJustified(decimals, u'0');
-    int firstNonZero = 0;
-    while (firstNonZero < integerPart.size() && integerPart.at(firstNonZero) == u'0')
-        ++firstNonZero;
-    integerPart = integerPart.mid(firstNonZero);
+    if (int(fractionPart.size()) < decimals)
+        fractionPart.append(std::size_t(decimals) - fractionPart.size(), '0');
+    const std::size_t firstNonZero = integerPart.find_first_not_of('0');
+    integerPart.erase(0, firstNonZero == std::string::npos ? integerPart.size() : firstNonZero);
 }
 
-bool allZero(const QString& integerPart, const QString& fractionPart)
+bool allZero(const std::string& integerPart, const std::string& fractionPart)
 {
-    for (const QChar c : integerPart + fractionPart)
-        if (c != u'0')
-            return false;
-    return true;
+    return integerPart.find_first_not_of('0') == std::string::npos &&
+           fractionPart.find_first_not_of('0') == std::string::npos;
 }
 
-QString render(const Section& s, const QString& integerDigits, QString fraction, const QLocale& locale)
+QString render(const Section& s, std::string integer, std::string fraction, const QLocale& locale)
 {
-    QString integer = integerDigits.rightJustified(s.minIntegerDigits, u'0');
-    if (s.grouping) {
+    if (int(integer.size()) < s.minIntegerDigits)
+        integer.insert(0, std::size_t(s.minIntegerDigits) - integer.size(), '0');
+    while (int(fraction.size()) > s.minDecimals && !fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    QString text = s.prefix;
+    text.reserve(s.prefix.size() + qsizetype(integer.size() + integer.size() / 3 + fraction.size()) + 2 +
+                 s.suffix.size());
+    if (s.grouping && integer.size() > 3) {
         const QString separator = locale.groupSeparator();
-        for (int at = integer.size() - 3; at > 0; at -= 3)
-            integer.insert(at, separator);
+        const std::size_t head = integer.size() % 3 == 0 ? 3 : integer.size() % 3;
+        text += QLatin1String(integer.data(), qsizetype(head));
+        for (std::size_t at = head; at < integer.size(); at += 3) {
+            text += separator;
+            text += QLatin1String(integer.data() + at, 3);
+        }
+    } else {
+        text += QLatin1String(integer.data(), qsizetype(integer.size()));
     }
-    while (fraction.size() > s.minDecimals && fraction.endsWith(u'0'))
-        fraction.chop(1);
-    QString text = s.prefix + integer;
-    if (!fraction.isEmpty())
-        text += locale.decimalPoint() + fraction;
+    if (!fraction.empty()) {
+        text += locale.decimalPoint();
+        text += QLatin1String(fraction.data(), qsizetype(fraction.size()));
+    }
     return text + s.suffix;
 }
 
@@ -134,16 +184,16 @@ QString formatFloat(const QString& mask, double value, const QLocale& locale)
         plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
         return plain.toString(value, 'g', 15);
     }
-    const QStringList sections = mask.split(u';');
+    const ParsedMask& parsed = parsedMask(mask);
     const bool negative = value < 0;
-    const bool ownNegative = negative && sections.size() > 1 && !sections.at(1).isEmpty();
-    const Section section = parseSection(sections.at(ownNegative ? 1 : 0));
+    const bool ownNegative = negative && parsed.count > 1 && parsed.present[1];
+    const Section& section = parsed.sections[ownNegative ? 1 : 0];
 
-    QString integer, fraction;
+    std::string integer, fraction;
     roundedDigits(std::fabs(value), section.maxDecimals, integer, fraction);
     if (allZero(integer, fraction)) {
-        if (sections.size() > 2 && !sections.at(2).isEmpty()) {
-            const Section zero = parseSection(sections.at(2));
+        if (parsed.count > 2 && parsed.present[2]) {
+            const Section& zero = parsed.sections[2];
             roundedDigits(0.0, zero.maxDecimals, integer, fraction);
             return render(zero, integer, fraction, locale);
         }

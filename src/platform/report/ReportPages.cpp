@@ -207,19 +207,21 @@ quint16 tableIndex(QVector<T>& table, const T& value, int& last)
 
 namespace {
 
-// Appends values in the machine's own byte order (the bytes never leave the process).
+// Appends values in the machine's own byte order (the bytes never leave the process). The bytes
+// grow by doubling and are cut to their length by finish(): a page has thousands of values.
 class Packer {
 public:
+    // Writes from the start of `bytes`, whose size is the room first given.
     explicit Packer(QByteArray& bytes) : bytes_(bytes) {}
     template <typename T>
     void put(const T& value)
     {
-        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+        std::memcpy(room(sizeof value), &value, sizeof value);
     }
     void put(const QRectF& r)
     {
         const double values[4] = {r.x(), r.y(), r.width(), r.height()};
-        bytes_.append(reinterpret_cast<const char*>(values), sizeof values);
+        std::memcpy(room(sizeof values), values, sizeof values);
     }
     // A text of Latin-1 characters one byte each, any other in UTF-16.
     void put(const QString& text)
@@ -233,18 +235,26 @@ public:
         put(quint8(latin1));
         put(qint32(text.size()));
         if (latin1) {
-            const qsizetype at = bytes_.size();
-            bytes_.resize(at + text.size());
-            char* out = bytes_.data() + at;
+            char* out = room(text.size());
             for (const QChar c : text)
                 *out++ = char(c.unicode());
         } else {
-            bytes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+            std::memcpy(room(text.size() * 2), text.utf16(), std::size_t(text.size()) * 2);
         }
     }
+    void finish() { bytes_.resize(used_); }
 
 private:
+    char* room(qsizetype size)
+    {
+        if (used_ + size > bytes_.size())
+            bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+        char* at = bytes_.data() + used_;
+        used_ += size;
+        return at;
+    }
     QByteArray& bytes_;
+    qsizetype used_ = 0;
 };
 
 class Unpacker {
@@ -298,7 +308,7 @@ private:
 QByteArray ReportPages::pack(const Page& p)
 {
     QByteArray bytes;
-    bytes.reserve(72 * p.ops.size() + 64);
+    bytes.resize(72 * p.ops.size() + 64);
     Packer out(bytes);
     out.put(p.sizeMm.width());
     out.put(p.sizeMm.height());
@@ -335,6 +345,7 @@ QByteArray ReportPages::pack(const Page& p)
             awaitingText_ = !resolved;
         }
     }
+    out.finish();
     return bytes;
 }
 
