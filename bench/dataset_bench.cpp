@@ -12,6 +12,7 @@
 #include "platform/data/Firebird.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
+#include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/SaveEdits.h"
@@ -303,6 +304,7 @@ double searchTyping(Connection& con, const QString& table, const QString& prefix
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    keepLocalZoneLoaded();  // as the program does at start
     QApplication app(argc, argv);
     QTemporaryDir dir;
     Connection con;

@@ -6,6 +6,7 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/Firebird.h"
+#include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportOutput.h"
@@ -250,6 +251,7 @@ void writeStockPdfs(data::Transaction& t, const QString& folder)
 
 int main(int argc, char** argv)
 {
+    data::keepLocalZoneLoaded();  // as the program does at start
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: report_bench DATABASE [PDF_FOLDER]\n");

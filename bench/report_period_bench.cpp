@@ -12,6 +12,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Statement.h"
+#include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
@@ -155,6 +156,7 @@ void writePdfs(data::Transaction& t, const PeriodInputs& in, const QString& fold
 
 int main(int argc, char** argv)
 {
+    data::keepLocalZoneLoaded();  // as the program does at start
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: report_period_bench DATABASE\n");
