@@ -99,9 +99,10 @@ QString blockInput(const QString& eventPeriod)
 {
     return QStringLiteral(
                "SELECT \n"
-               "    SUM(CAST(F_FIXEDPOINT(B.\"LENGTH\"/1000*B.WIDTH/1000*B.HEIGHT/1000,3) AS DECIMAL(9,3))) TTHICKNESS\n"
+               "    SUM(%1) TTHICKNESS\n"
                "FROM (SELECT DISTINCT T.LINKTOBLOCK AS BLOCKIND\n"
-               "FROM TBLTRANSACTIONBLOCK T\n") +
+               "FROM TBLTRANSACTIONBLOCK T\n")
+               .arg(volume3(QStringLiteral("B"))) +
            eventFullyProcessedIn(eventPeriod) + QStringLiteral(") X\nJOIN TBLBLOCK B ON B.BLOCKIND=X.BLOCKIND");
 }
 
@@ -109,10 +110,11 @@ QString blockOutput(const QString& eventPeriod)
 {
     return QStringLiteral(
                "SELECT \n"
-               "    SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) ACTUALYIELD\n"
+               "    SUM(%1) ACTUALYIELD\n"
                "FROM TBLTRANSACTIONBLOCK T\n"
                "JOIN TBLBLOCK B ON B.BLOCKIND=T.LINKTOBLOCK\n"
-               "JOIN TBLSLAB S ON S.LINKTOBLOCK=B.BLOCKIND\n") +
+               "JOIN TBLSLAB S ON S.LINKTOBLOCK=B.BLOCKIND\n")
+               .arg(volume3(QStringLiteral("S"))) +
            eventFullyProcessedIn(eventPeriod);
 }
 
@@ -133,7 +135,7 @@ QString slabMain(const QString& period)
                "    I.\"LENGTH\",\n"
                "    I.HEIGHT,\n"
                "    I.WIDTH,\n"
-               "    CAST(F_FIXEDPOINT(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000,3) AS DECIMAL(9,3)) IVOL,\n"
+               "    %2 IVOL,\n"
                "    I.STOCKITEM,\n"
                "    I.ITEMACTIVE,\n"
                "    I.USERCREATE,\n"
@@ -142,7 +144,7 @@ QString slabMain(const QString& period)
                "    I.TRANINDI\n"
                "FROM MONTHSECPROCESSING MP\n"
                "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n")
-               .arg(stoneDescOf(QStringLiteral("MP.LINKTOSTOCKCODE"))) +
+               .arg(stoneDescOf(QStringLiteral("MP.LINKTOSTOCKCODE")), volume3(QStringLiteral("I"))) +
            fullyProcessedIn(period) + QStringLiteral("\nORDER BY MP.SLABNO, I.SMALLITEMNO");
 }
 
@@ -151,9 +153,10 @@ QString slabMain(const QString& period)
 QString slabInput(const QString& eventPeriod)
 {
     return QStringLiteral(
-               "SELECT SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) SVOL\n"
+               "SELECT SUM(%1) SVOL\n"
                "FROM (SELECT DISTINCT T.LINKTOSLAB AS SLABIND\n"
-               "FROM TBLTRANSACTIONSLAB T\n") +
+               "FROM TBLTRANSACTIONSLAB T\n")
+               .arg(volume3(QStringLiteral("S"))) +
            eventFullyProcessedIn(eventPeriod) + QStringLiteral(") X\nJOIN TBLSLAB S ON S.SLABIND=X.SLABIND");
 }
 
@@ -161,10 +164,11 @@ QString slabOutput(const QString& eventPeriod)
 {
     return QStringLiteral(
                "SELECT \n"
-               "SUM(CAST(F_FIXEDPOINT(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000,3) AS DECIMAL(9,3))) ACTUALYIELD\n"
+               "SUM(%1) ACTUALYIELD\n"
                "FROM TBLTRANSACTIONSLAB T\n"
                "JOIN TBLSLAB S ON S.SLABIND=T.LINKTOSLAB\n"
-               "JOIN TBLITEM I ON I.LINKTOSLAB=S.SLABIND\n") +
+               "JOIN TBLITEM I ON I.LINKTOSLAB=S.SLABIND\n")
+               .arg(volume3(QStringLiteral("I"))) +
            eventFullyProcessedIn(eventPeriod);
 }
 
