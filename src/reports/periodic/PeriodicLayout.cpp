@@ -82,4 +82,14 @@ QString number3(double value)
     return dataui::formatFloat(QStringLiteral("###,###,##0.000"), value);
 }
 
+QHash<qint64, QVariant> readLookup(report::ReportQuery& query, const QString& keyColumn, const QString& valueColumn)
+{
+    QHash<qint64, QVariant> table;
+    query.open();
+    for (bool more = query.first(); more; more = query.next())
+        table.insert(query.value(keyColumn).toLongLong(), query.value(valueColumn));
+    query.close();
+    return table;
+}
+
 }  // namespace quarvo::reports::periodic

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportQuery.h"
 #include "reports/frame/ReportFrame.h"
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 namespace quarvo::reports::periodic {
 
@@ -29,5 +32,7 @@ void periodFrame(report::Report& r, const QString& title, const QString& heading
 void hideColumnTitle(report::Report& r, const QString& title);
 // A number with thousands separators and three decimals ("1,234.500").
 QString number3(double value);
+// Runs a look-up query and reads its rows into a table of `valueColumn` by `keyColumn`.
+QHash<qint64, QVariant> readLookup(report::ReportQuery& query, const QString& keyColumn, const QString& valueColumn);
 
 }  // namespace quarvo::reports::periodic

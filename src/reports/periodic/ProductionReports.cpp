@@ -349,12 +349,7 @@ ProductionReport::ProductionReport(data::Transaction* transaction, Form reportFo
 
 void ProductionReport::openItems()
 {
-    projectDescriptions_.clear();
-    IBOQProjects.open();
-    for (bool more = IBOQProjects.first(); more; more = IBOQProjects.next())
-        projectDescriptions_.insert(IBOQProjects.value(QStringLiteral("PROJIND")).toLongLong(),
-                                    IBOQProjects.value(QStringLiteral("PROJDESC")));
-    IBOQProjects.close();
+    projectDescriptions_ = readLookup(IBOQProjects, QStringLiteral("PROJIND"), QStringLiteral("PROJDESC"));
     IBOQSchedule.open();
 }
 

@@ -420,12 +420,7 @@ void TRptVizoUse::readLookups()
                             IBOQStockCodes.value(QStringLiteral("STONEGROUP")),
                             IBOQStockCodes.value(QStringLiteral("PLACE")).toLongLong()});
     IBOQStockCodes.close();
-    workOrders_.clear();
-    IBOQWorkOrders.open();
-    for (bool more = IBOQWorkOrders.first(); more; more = IBOQWorkOrders.next())
-        workOrders_.insert(IBOQWorkOrders.value(QStringLiteral("WOIND")).toLongLong(),
-                           IBOQWorkOrders.value(QStringLiteral("WONO")));
-    IBOQWorkOrders.close();
+    workOrders_ = readLookup(IBOQWorkOrders, QStringLiteral("WOIND"), QStringLiteral("WONO"));
 }
 
 // The stock code of the query's current row. A slab without a stock code, or with one that is
