@@ -115,8 +115,9 @@ const QString kScheduleValues = QStringLiteral(
 // An item's volume in cubic metres to three places, as the costs are calculated from it.
 const QString kItemVolume = rounded3(kVolume, QStringLiteral("NUMERIC(15,3)"));
 
-// The descriptions of the projects, read once: a description is long text, and carried in every
-// item row through the server's sort it made that sort several times slower.
+// The descriptions of the projects, read once: a description is long text (up to 2 000
+// characters), and carried in every item row through the server's sort it made the statement
+// take half as long again.
 const QString kProjectDescriptions =
     QStringLiteral("SELECT PROJIND, PROJDESC FROM TBLPROJECT WHERE PROJDESC IS NOT NULL");
 
