@@ -596,13 +596,17 @@ TEST_F(PeriodicReportsTest, PurchasedVolumeJoinFormsMatchInListForms)
 
 // The purchased and produced volumes the yield reports sum from the event tables are those the
 // processing views give, for every month of the fixture and for the year: also with full
-// processing events of a block and of a slab that no longer exist (the views leave them out) and
-// a second event of a block already counted.
+// processing events of a block and of a slab that no longer exist (the views leave them out), a
+// second event of a block already counted, and volumes a hair below a half thousandth as
+// floating values (rounded up through six places, where a plain cast rounds down).
 TEST_F(PeriodicReportsTest, YieldSumsMatchTheViewForms)
 {
     {
         data::Transaction t(*con);
         for (const char* sql : {
+                 "UPDATE TBLBLOCK SET \"LENGTH\"=1013.5, WIDTH=537.3, HEIGHT=333.3 WHERE BLOCKIND=1",
+                 "UPDATE TBLSLAB SET \"LENGTH\"=1013.5, WIDTH=537.3, HEIGHT=333.3 WHERE LINKTOBLOCK=1",
+                 "UPDATE TBLITEM SET \"LENGTH\"=1013.5, WIDTH=537.3, HEIGHT=333.3 WHERE LINKTOSLAB=1",
                  "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (99, 5, '2024-06-14 09:00')",
                  "INSERT INTO TBLTRANSACTIONBLOCK (LINKTOBLOCK, TRANTYPE, \"DATE\") VALUES (1, 5, '2024-06-20 09:00')",
                  "INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (99, 5, '2024-06-14 09:00')",
