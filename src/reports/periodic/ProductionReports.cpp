@@ -1,6 +1,7 @@
 #include "platform/dataui/FormatFloat.h"
 #include "reports/periodic/PeriodicLayout.h"
 #include "reports/periodic/PeriodicReports.h"
+#include "reports/periodic/PeriodicSql.h"
 #include "reports/periods/ReportPeriods.h"
 
 namespace quarvo::reports {
@@ -8,17 +9,6 @@ namespace quarvo::reports {
 using namespace periodic;
 
 namespace {
-
-// An item's volume in cubic metres to three places, rounded through NUMERIC(18,6) as
-// F_FIXEDPOINT(x,3) does it, written out in the statement rather than called for every row. %1 is
-// the expression of the volume and %2 the type of the result; a value too large for NUMERIC(18,6)
-// is rounded as it is, as the function does.
-QString rounded3(const QString& volume, const QString& type)
-{
-    return QStringLiteral("IIF(ABS(%1)<9000000000000.0, CAST(ROUND(CAST(%1 AS NUMERIC(18,6)),3) AS %2), "
-                          "CAST(ROUND(%1,3) AS %2))")
-        .arg(volume, type);
-}
 
 const QString kVolume = QStringLiteral("I.NOOFITEMS*(I.\"LENGTH\"/1000*I.WIDTH/1000*I.HEIGHT/1000)");
 
@@ -59,8 +49,8 @@ QString selectList(bool withYear)
              "    %2 MASS,\n"
              "    I.JSITEMCOMP,\n"
              "    I.JSITEMCOMPDATE,\n")
-             .arg(rounded3(kVolume, QStringLiteral("DOUBLE PRECISION")),
-                  rounded3(kVolume + QStringLiteral("*2.5"), QStringLiteral("DECIMAL(9,3)")));
+             .arg(rounded3Sql(kVolume, QStringLiteral("DOUBLE PRECISION"), true),
+                  rounded3Sql(kVolume + QStringLiteral("*2.5"), QStringLiteral("DECIMAL(9,3)")));
     if (withYear)
         s += QStringLiteral(
             "    CAST(DECODE(EXTRACT(MONTH FROM I.JSITEMCOMPDATE), 1, 'January', 2, 'February', 3, 'March', 4, 'April',\n"
@@ -84,7 +74,7 @@ QString selectList(bool withYear)
              "LEFT JOIN TBLSTONEDESC D ON D.STONEDESCIND = COALESCE(J.LINKTOSTONEDESC, C.LINKTOSTONEDESC)\n"
              "LEFT JOIN TBLPRODUCTS PR ON PR.PRODIND = I.LINKTOPROD\n"
              "WHERE I.JSITEMCOMP = 'Y' AND ")
-             .arg(rounded3(kVolume, QStringLiteral("NUMERIC(15,3)")));
+             .arg(rounded3Sql(kVolume, QStringLiteral("NUMERIC(15,3)")));
     return s;
 }
 
@@ -113,7 +103,7 @@ const QString kScheduleValues = QStringLiteral(
     "LEFT JOIN TBLSTOCKCODE S ON S.STOCKCODEIND=J.LINKTOSTOCKCODE\n"
     "GROUP BY W.LINKTOPROJ, J.JSPROG");
 // An item's volume in cubic metres to three places, as the costs are calculated from it.
-const QString kItemVolume = rounded3(kVolume, QStringLiteral("NUMERIC(15,3)"));
+const QString kItemVolume = rounded3Sql(kVolume, QStringLiteral("NUMERIC(15,3)"));
 
 // The descriptions of the projects, read once: a description is long text (up to 2 000
 // characters), and carried in every item row through the server's sort it made the statement

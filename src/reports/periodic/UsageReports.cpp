@@ -4,6 +4,7 @@
 #include "platform/dataui/FormatFloat.h"
 #include "reports/periodic/PeriodicLayout.h"
 #include "reports/periodic/PeriodicReports.h"
+#include "reports/periodic/PeriodicSql.h"
 #include "reports/periods/ReportPeriods.h"
 
 #include <algorithm>
@@ -31,17 +32,6 @@ QDate monthStart(const QString& key)
 
 namespace {
 
-// A volume in cubic metres from sizes in millimetres, at three decimals: the rounding of
-// F_FIXEDPOINT(..., 3) (through NUMERIC(18,6) so that a binary fraction rounds as written),
-// written out so that the server does not call a function for every row. Values too large for
-// that scale fail here as they fail the cast to DECIMAL(9,3) after the function.
-QString volumeM3(const QString& alias)
-{
-    return QStringLiteral("CAST(ROUND(CAST(%1.\"LENGTH\"/1000*%1.WIDTH/1000*%1.HEIGHT/1000 AS NUMERIC(18,6)), 3) "
-                          "AS DECIMAL(9,3))")
-        .arg(alias);
-}
-
 // The usage report's main query: one row for each slab created (type 2) in the period
 // [:BDATE, :EDATE), the rows of the view SLABPROCESSING read from its tables, with the columns
 // the report prints, groups by or links its detail by. The period is a date range, the same
@@ -67,7 +57,7 @@ const QString kUsageSelect = QStringLiteral(
     "JOIN TBLBLOCK B ON B.BLOCKIND = S.LINKTOBLOCK\n"
     "WHERE T.TRANTYPE = %3 AND T.\"DATE\" >= :BDATE AND T.\"DATE\" < :EDATE\n"
     "ORDER BY BLOCKNO, TDATE, SMALLSLABNO")
-    .arg(volumeM3(QStringLiteral("S")), volumeM3(QStringLiteral("B")), QString::number(core::TRAN_CREATED));
+    .arg(volumeM3Sql(QStringLiteral("S")), volumeM3Sql(QStringLiteral("B")), QString::number(core::TRAN_CREATED));
 
 // Every stock code with its number, its stone group's name and its place in the report's order
 // of stone group, then stock code number (ranked by the server, so that its comparison of the
@@ -111,7 +101,7 @@ const QString kUsagePrevious = QStringLiteral(
     "FROM TBLTRANSACTIONSLAB TS JOIN TBLSLAB S ON S.SLABIND=TS.LINKTOSLAB\n"
     "WHERE TS.TRANTYPE=%2 AND (TS.\"DATE\"<:BEFORE OR (TS.\"DATE\">=:AFTER AND TS.\"DATE\"<:MSTART))\n"
     "GROUP BY S.LINKTOBLOCK")
-    .arg(volumeM3(QStringLiteral("S")), QString::number(core::TRAN_CREATED));
+    .arg(volumeM3Sql(QStringLiteral("S")), QString::number(core::TRAN_CREATED));
 
 const QString kStockCodeLine = QStringLiteral(
     "SELECT \nSTOCKCODENO,\nSTOCKCODENO||', '||LUSTONEDESC||', '||LUSTONEGROUP||', '||LUSTOCKTYPE DISPLAYFIELD\n"

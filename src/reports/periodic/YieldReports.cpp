@@ -2,6 +2,7 @@
 #include "platform/dataui/FormatFloat.h"
 #include "reports/periodic/PeriodicLayout.h"
 #include "reports/periodic/PeriodicReports.h"
+#include "reports/periodic/PeriodicSql.h"
 #include "reports/periods/ReportPeriods.h"
 
 namespace quarvo::reports {
@@ -41,15 +42,6 @@ QString eventFullyProcessedIn(const QString& eventPeriod)
     return QStringLiteral("WHERE T.TRANTYPE=%1 AND ").arg(core::TRAN_FULLY_PROCESSED) + eventPeriod;
 }
 
-// A volume in cubic metres rounded to three places as DECIMAL(9,3), as
-// CAST(F_FIXEDPOINT(x,3) AS DECIMAL(9,3)) gives it: the value taken through NUMERIC(18,6) and
-// rounded there. Written out rather than called, as a function call costs more than the
-// arithmetic on every row. Values too large for NUMERIC(18,6) overflow DECIMAL(9,3) either way.
-QString volume3(const QString& alias)
-{
-    return QStringLiteral("CAST(ROUND(CAST(%1.\"LENGTH\"/1000*%1.WIDTH/1000*%1.HEIGHT/1000 AS NUMERIC(18,6)),3) AS DECIMAL(9,3))")
-        .arg(alias);
-}
 
 // The slabs of the blocks fully processed within the event period, with the columns of the view
 // MONTHPROCESSING the report reads, taken from the event, block and stock-code tables directly:
@@ -86,8 +78,8 @@ QString blockMain(const QString& eventPeriod)
                "JOIN TBLBLOCK B ON B.BLOCKIND=T.LINKTOBLOCK\n"
                "LEFT JOIN TBLSTOCKCODE C ON C.STOCKCODEIND=B.LINKTOSTOCKCODE\n"
                "JOIN TBLSLAB S ON S.LINKTOBLOCK=B.BLOCKIND\n")
-               .arg(stoneDescOf(QStringLiteral("B.LINKTOSTOCKCODE")), volume3(QStringLiteral("B")),
-                    volume3(QStringLiteral("S"))) +
+               .arg(stoneDescOf(QStringLiteral("B.LINKTOSTOCKCODE")), volumeM3Sql(QStringLiteral("B")),
+                    volumeM3Sql(QStringLiteral("S"))) +
            eventFullyProcessedIn(eventPeriod) + QStringLiteral("\nORDER BY B.BLOCKNO, S.SMALLSLABNO");
 }
 
@@ -102,7 +94,7 @@ QString blockInput(const QString& eventPeriod)
                "    SUM(%1) TTHICKNESS\n"
                "FROM (SELECT DISTINCT T.LINKTOBLOCK AS BLOCKIND\n"
                "FROM TBLTRANSACTIONBLOCK T\n")
-               .arg(volume3(QStringLiteral("B"))) +
+               .arg(volumeM3Sql(QStringLiteral("B"))) +
            eventFullyProcessedIn(eventPeriod) + QStringLiteral(") X\nJOIN TBLBLOCK B ON B.BLOCKIND=X.BLOCKIND");
 }
 
@@ -114,7 +106,7 @@ QString blockOutput(const QString& eventPeriod)
                "FROM TBLTRANSACTIONBLOCK T\n"
                "JOIN TBLBLOCK B ON B.BLOCKIND=T.LINKTOBLOCK\n"
                "JOIN TBLSLAB S ON S.LINKTOBLOCK=B.BLOCKIND\n")
-               .arg(volume3(QStringLiteral("S"))) +
+               .arg(volumeM3Sql(QStringLiteral("S"))) +
            eventFullyProcessedIn(eventPeriod);
 }
 
@@ -144,7 +136,7 @@ QString slabMain(const QString& period)
                "    I.TRANINDI\n"
                "FROM MONTHSECPROCESSING MP\n"
                "JOIN TBLITEM I ON I.LINKTOSLAB=MP.SLABIND\n")
-               .arg(stoneDescOf(QStringLiteral("MP.LINKTOSTOCKCODE")), volume3(QStringLiteral("I"))) +
+               .arg(stoneDescOf(QStringLiteral("MP.LINKTOSTOCKCODE")), volumeM3Sql(QStringLiteral("I"))) +
            fullyProcessedIn(period) + QStringLiteral("\nORDER BY MP.SLABNO, I.SMALLITEMNO");
 }
 
@@ -156,7 +148,7 @@ QString slabInput(const QString& eventPeriod)
                "SELECT SUM(%1) SVOL\n"
                "FROM (SELECT DISTINCT T.LINKTOSLAB AS SLABIND\n"
                "FROM TBLTRANSACTIONSLAB T\n")
-               .arg(volume3(QStringLiteral("S"))) +
+               .arg(volumeM3Sql(QStringLiteral("S"))) +
            eventFullyProcessedIn(eventPeriod) + QStringLiteral(") X\nJOIN TBLSLAB S ON S.SLABIND=X.SLABIND");
 }
 
@@ -168,7 +160,7 @@ QString slabOutput(const QString& eventPeriod)
                "FROM TBLTRANSACTIONSLAB T\n"
                "JOIN TBLSLAB S ON S.SLABIND=T.LINKTOSLAB\n"
                "JOIN TBLITEM I ON I.LINKTOSLAB=S.SLABIND\n")
-               .arg(volume3(QStringLiteral("I"))) +
+               .arg(volumeM3Sql(QStringLiteral("I"))) +
            eventFullyProcessedIn(eventPeriod);
 }
 
