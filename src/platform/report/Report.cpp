@@ -64,6 +64,7 @@ bool Printable::generate(ReportPages& pages, const PageHook& onPage)
             for (LoggedItem& item : band.items)
                 if (item.text.contains(placeholder))
                     item.text.replace(placeholder, total);
+    pages.settle();
     pages.finished = true;
     return complete;
 }
@@ -189,7 +190,7 @@ public:
     }
     QString fit(const QString& text)
     {
-        if (text.isEmpty() || estimate(text) <= widthPx_ * 0.95)
+        if (text.isEmpty() || fitsAnyway(text) || estimate(text) <= widthPx_ * 0.95)
             return text;
         const auto known = fitted_.constFind(text);
         if (known != fitted_.constEnd())
@@ -203,6 +204,22 @@ public:
     }
 
 private:
+    // A Latin-1 text so short that even its widest characters would fit (most values are).
+    bool fitsAnyway(const QString& text)
+    {
+        if (widest_ < 0) {
+            widest_ = 0;
+            for (int u = 0x20; u <= 0xFF; ++u)
+                widest_ = std::max(widest_, metrics_.horizontalAdvance(QChar(u)));
+        }
+        if (text.size() * widest_ > widthPx_ * 0.95)
+            return false;
+        for (const QChar c : text)
+            if (c.unicode() > 255)
+                return false;
+        return true;
+    }
+
     // The sum of the characters' advances; beyond Latin-1, more than the width (measure).
     qreal estimate(const QString& text)
     {
@@ -220,6 +237,7 @@ private:
 
     QFontMetricsF metrics_;
     qreal widthPx_;
+    qreal widest_ = -1;  // the widest Latin-1 character, once known
     std::array<qreal, 256> advances_;
     QHash<QString, QString> fitted_;
 };
@@ -613,9 +631,10 @@ private:
         }
         for (const ResolvedItem& ri : rb.items) {
             const ReportItem& item = *ri.item;
-            // Built whole, so that no default font is made for each drawing step.
-            PageOp op{PageOp::Text,  ri.rect.translated(origin), QString(), item.font, 0, item.color, item.background,
-                      item.penWidth, QImage()};
+            // Built whole and in place: no default font is made for a drawing step, and the
+            // font (which has no move) is copied once.
+            PageOp& op = page.ops.emplaceBack(PageOp::Text, ri.rect.translated(origin), QString(), item.font, 0, item.color,
+                                              item.background, item.penWidth, QImage());
             switch (item.kind) {
             case ItemKind::Shape:
                 switch (item.shape) {
@@ -654,7 +673,6 @@ private:
                 logged->items.append(
                     LoggedItem{item.name, op.kind == PageOp::Text ? (ri.text.isNull() ? QStringLiteral("") : ri.text) : QString(),
                                item.background, item.font.bold()});
-            page.ops.append(std::move(op));
         }
         y_ += rb.height;
     }

@@ -1,5 +1,6 @@
 #include "platform/report/ReportPages.h"
 
+#include "platform/report/PackedPages.h"
 #include "platform/report/ReportItem.h"
 
 #include <QDataStream>
@@ -46,16 +47,17 @@ QDataStream& operator>>(QDataStream& in, PageOp& op)
 
 }  // namespace
 
-ReportPages::ReportPages() = default;
+ReportPages::ReportPages() : packed_(std::make_unique<PackedPages>()) {}
 ReportPages::~ReportPages() = default;
 ReportPages::ReportPages(ReportPages&&) noexcept = default;
 
 ReportPages::ReportPages(const ReportPages& other)
-    : title(other.title), orientation(other.orientation), finished(other.finished)
+    : title(other.title), orientation(other.orientation), finished(other.finished),
+      packed_(std::make_unique<PackedPages>())
 {
     for (int i = 0; i < other.count_; ++i)
         addPage(QSizeF()) = other.page(i);
-    awaitingText_ = other.awaitingText_;
+    pageCountKnown_ = other.pageCountKnown_;
 }
 
 ReportPages& ReportPages::operator=(const ReportPages& other)
@@ -68,8 +70,10 @@ ReportPages& ReportPages::operator=(ReportPages&&) noexcept = default;
 
 Page& ReportPages::addPage(const QSizeF& sizeMm)
 {
+    if (!packed_)  // moved from
+        packed_ = std::make_unique<PackedPages>();
     packOpen();
-    open_ = Page{sizeMm, {}};
+    open_ = Page{sizeMm, packed_->spareOps()};
     hasOpen_ = true;
     ++count_;
     return open_;
@@ -80,25 +84,26 @@ void ReportPages::clear()
     open_ = Page();
     hasOpen_ = false;
     count_ = 0;
-    stored_.clear();
-    file_.reset();
-    fileEnd_ = 0;
-    inMemory_.clear();
-    fileFailed_ = false;
-    fonts_.clear();
-    colors_.clear();
-    images_.clear();
-    lastFont_ = lastColor_ = -1;
+    if (packed_)
+        packed_->clear();
+    else
+        packed_ = std::make_unique<PackedPages>();
     replacements_.clear();
-    awaitingText_ = false;
+    pageCountKnown_ = false;
     recent_.clear();
+}
+
+void ReportPages::settle() const
+{
+    if (packed_)
+        packed_->settle();
 }
 
 void ReportPages::resolveText(const QString& placeholder, const QString& value)
 {
     replacements_.append({placeholder, value});
     if (placeholder == pageCountPlaceholder())
-        awaitingText_ = false;
+        pageCountKnown_ = true;
     recent_.clear();
 }
 
@@ -106,7 +111,8 @@ int ReportPages::finalPageCount() const
 {
     if (finished)
         return count_;
-    if (awaitingText_)
+    settle();
+    if (packed_ && packed_->holdsPageCount() && !pageCountKnown_)
         return 0;
     return hasOpen_ ? count_ - 1 : count_;
 }
@@ -131,17 +137,7 @@ Page ReportPages::page(int index) const
     for (const auto& [i, p] : recent_)
         if (i == index)
             return p;
-    const Stored& s = stored_.at(index);
-    QByteArray packed;
-    if (file_) {
-        file_->seek(s.offset);
-        packed = file_->read(s.size);
-        if (packed.size() != s.size)
-            throw std::runtime_error("A page of the report cannot be read back");
-    } else {
-        packed = inMemory_.at(index);
-    }
-    Page p = unpack(packed);
+    Page p = packed_->read(index);
     applyTexts(p);
     if (recent_.size() >= 3)
         recent_.removeFirst();
@@ -153,229 +149,9 @@ void ReportPages::packOpen()
 {
     if (!hasOpen_)
         return;
-    const QByteArray packed = pack(open_);
     hasOpen_ = false;
+    packed_->append(std::move(open_));
     open_ = Page();
-    if (!file_ && !fileFailed_ && inMemory_.isEmpty()) {
-        file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quarvo-pages-XXXXXX"));
-        if (!file_->open()) {
-            file_.reset();
-            fileFailed_ = true;
-        }
-    }
-    if (file_) {
-        file_->seek(fileEnd_);
-        if (file_->write(packed) == packed.size()) {
-            stored_.append(Stored{fileEnd_, qint32(packed.size())});
-            fileEnd_ += packed.size();
-            return;
-        }
-        // The disk is full: the pages written so far move to memory with the rest.
-        fileFailed_ = true;
-        for (const Stored& s : std::as_const(stored_)) {
-            file_->seek(s.offset);
-            inMemory_.append(file_->read(s.size));
-        }
-        file_.reset();
-    }
-    stored_.append(Stored{0, qint32(packed.size())});
-    inMemory_.append(packed);
-}
-
-namespace {
-
-// The index of a value in a table of shared values, added when new; `last` is tried first,
-// as neighbouring drawing steps mostly share their font and colour.
-template <typename T>
-quint16 tableIndex(QVector<T>& table, const T& value, int& last)
-{
-    if (last >= 0 && table.at(last) == value)
-        return quint16(last);
-    for (int i = 0; i < table.size(); ++i)
-        if (table.at(i) == value) {
-            last = i;
-            return quint16(i);
-        }
-    if (table.size() >= 0xFFFF)
-        throw std::runtime_error("The report uses too many fonts or colours");
-    table.append(value);
-    last = int(table.size()) - 1;
-    return quint16(last);
-}
-
-}  // namespace
-
-namespace {
-
-// Appends values in the machine's own byte order (the bytes never leave the process). The bytes
-// grow by doubling and are cut to their length by finish(): a page has thousands of values.
-class Packer {
-public:
-    // Writes from the start of `bytes`, whose size is the room first given.
-    explicit Packer(QByteArray& bytes) : bytes_(bytes) {}
-    template <typename T>
-    void put(const T& value)
-    {
-        std::memcpy(room(sizeof value), &value, sizeof value);
-    }
-    void put(const QRectF& r)
-    {
-        const double values[4] = {r.x(), r.y(), r.width(), r.height()};
-        std::memcpy(room(sizeof values), values, sizeof values);
-    }
-    // A text of Latin-1 characters one byte each, any other in UTF-16.
-    void put(const QString& text)
-    {
-        bool latin1 = true;
-        for (const QChar c : text)
-            if (c.unicode() > 0xFF) {
-                latin1 = false;
-                break;
-            }
-        put(quint8(latin1));
-        put(qint32(text.size()));
-        if (latin1) {
-            char* out = room(text.size());
-            for (const QChar c : text)
-                *out++ = char(c.unicode());
-        } else {
-            std::memcpy(room(text.size() * 2), text.utf16(), std::size_t(text.size()) * 2);
-        }
-    }
-    void finish() { bytes_.resize(used_); }
-
-private:
-    char* room(qsizetype size)
-    {
-        if (used_ + size > bytes_.size())
-            bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
-        char* at = bytes_.data() + used_;
-        used_ += size;
-        return at;
-    }
-    QByteArray& bytes_;
-    qsizetype used_ = 0;
-};
-
-class Unpacker {
-public:
-    explicit Unpacker(const QByteArray& bytes) : p_(bytes.constData()), end_(p_ + bytes.size()) {}
-    bool ok() const { return ok_; }
-    template <typename T>
-    T get()
-    {
-        T value{};
-        if (take(sizeof value))
-            std::memcpy(&value, p_ - sizeof value, sizeof value);
-        return value;
-    }
-    QRectF rect()
-    {
-        double v[4] = {};
-        if (take(sizeof v))
-            std::memcpy(v, p_ - sizeof v, sizeof v);
-        return QRectF(v[0], v[1], v[2], v[3]);
-    }
-    QString text()
-    {
-        const bool latin1 = get<quint8>() != 0;
-        const qint32 size = get<qint32>();
-        if (size < 0 || !take(qsizetype(size) * (latin1 ? 1 : 2)))
-            return QString();
-        const char* at = p_ - qsizetype(size) * (latin1 ? 1 : 2);
-        if (latin1)
-            return QString::fromLatin1(at, size);
-        QString text(size, Qt::Uninitialized);
-        std::memcpy(text.data(), at, std::size_t(size) * 2);
-        return text;
-    }
-
-private:
-    bool take(qsizetype size)
-    {
-        if (!ok_ || end_ - p_ < size)
-            return ok_ = false;
-        p_ += size;
-        return true;
-    }
-    const char* p_;
-    const char* end_;
-    bool ok_ = true;
-};
-
-}  // namespace
-
-QByteArray ReportPages::pack(const Page& p)
-{
-    QByteArray bytes;
-    bytes.resize(72 * p.ops.size() + 64);
-    Packer out(bytes);
-    out.put(p.sizeMm.width());
-    out.put(p.sizeMm.height());
-    out.put(qint32(p.ops.size()));
-    const QString placeholder = pageCountPlaceholder();
-    for (const PageOp& op : p.ops) {
-        int lastBackground = lastColor_;
-        const quint16 font = tableIndex(fonts_, op.font, lastFont_);
-        const quint16 color = tableIndex(colors_, op.color, lastColor_);
-        const quint16 background = tableIndex(colors_, op.background, lastBackground);
-        qint32 image = -1;
-        if (op.kind == PageOp::Image) {
-            for (int i = 0; i < images_.size() && image < 0; ++i)
-                if (images_.at(i).cacheKey() == op.image.cacheKey())
-                    image = i;
-            if (image < 0) {
-                images_.append(op.image);
-                image = qint32(images_.size()) - 1;
-            }
-        }
-        out.put(quint8(op.kind));
-        out.put(op.rect);
-        out.put(font);
-        out.put(qint32(op.flags));
-        out.put(color);
-        out.put(background);
-        out.put(op.penWidth);
-        out.put(image);
-        out.put(op.text);
-        if (!awaitingText_ && op.kind == PageOp::Text && op.text.contains(placeholder)) {
-            bool resolved = false;
-            for (const auto& r : std::as_const(replacements_))
-                resolved = resolved || r.first == placeholder;
-            awaitingText_ = !resolved;
-        }
-    }
-    out.finish();
-    return bytes;
-}
-
-Page ReportPages::unpack(const QByteArray& bytes) const
-{
-    Unpacker in(bytes);
-    Page p;
-    const double width = in.get<double>();
-    const double height = in.get<double>();
-    p.sizeMm = QSizeF(width, height);
-    const qint32 count = in.get<qint32>();
-    p.ops.reserve(qMax(0, count));
-    for (qint32 i = 0; i < count && in.ok(); ++i) {
-        PageOp op;
-        op.kind = PageOp::Kind(in.get<quint8>());
-        op.rect = in.rect();
-        op.font = fonts_.value(in.get<quint16>());
-        op.flags = in.get<qint32>();
-        op.color = colors_.value(in.get<quint16>());
-        op.background = colors_.value(in.get<quint16>());
-        op.penWidth = in.get<qreal>();
-        const qint32 image = in.get<qint32>();
-        if (image >= 0)
-            op.image = images_.value(image);
-        op.text = in.text();
-        p.ops.append(std::move(op));
-    }
-    if (!in.ok())
-        throw std::runtime_error("A page of the report cannot be read back");
-    return p;
 }
 
 void ReportPages::render(QPainter& painter, int index, qreal dpiX, qreal dpiY) const

@@ -14,10 +14,11 @@
 
 class QDataStream;
 class QFile;
-class QTemporaryFile;
 class QPainter;
 
 namespace quarvo::report {
+
+class PackedPages;
 
 // One drawing step of a page; positions and pen widths in millimetres from the page's top-left.
 struct PageOp {
@@ -42,9 +43,9 @@ struct Page {
 // searched for text, and saved to and loaded from the program's own report file.
 //
 // A long report has tens of thousands of pages, so the store keeps only the page being built
-// in memory. Each finished page is packed (fonts, colours and images as indexes into tables
-// the store keeps once, texts of Latin-1 one byte a character) into a temporary file, and read
-// back and unpacked when it is asked for; the last pages read are kept.
+// in memory. Each finished page is packed into a temporary file (PackedPages, on a thread of
+// its own while the report goes on), and read back and unpacked when it is asked for; the last
+// pages read are kept. The store is used from one thread.
 class ReportPages {
 public:
     ReportPages();
@@ -76,6 +77,9 @@ public:
     // while it runs, those before the page being built, unless a text still waits for a page
     // count (then none).
     int finalPageCount() const;
+    // Waits until the pages before the open one are packed away (they are packed by a thread
+    // of their own while the report goes on).
+    void settle() const;
 
     // Draws a page (0-based) onto a painter whose device has the given resolution.
     void render(QPainter& painter, int index, qreal dpiX, qreal dpiY) const;
@@ -97,33 +101,17 @@ public:
 
 private:
     void packOpen();
-    QByteArray pack(const Page& page);
-    Page unpack(const QByteArray& bytes) const;
     void applyTexts(Page& page) const;
 
     Page open_;
     bool hasOpen_ = false;
     int count_ = 0;
-    struct Stored {
-        qint64 offset;
-        qint32 size;
-    };
-    QVector<Stored> stored_;
-    // Packed pages go to this file; when it cannot be written they stay in memory.
-    std::unique_ptr<QTemporaryFile> file_;
-    qint64 fileEnd_ = 0;
-    QVector<QByteArray> inMemory_;
-    bool fileFailed_ = false;
-    // Tables of the values many drawing steps share.
-    QVector<QFont> fonts_;
-    QVector<QColor> colors_;
-    QVector<QImage> images_;
-    int lastFont_ = -1;
-    int lastColor_ = -1;
+    // The pages before the open one.
+    std::unique_ptr<PackedPages> packed_;
     // Texts replaced after their pages were built.
     QVector<QPair<QString, QString>> replacements_;
-    // Some text of a page waits for a replacement not made yet.
-    bool awaitingText_ = false;
+    // The page count has replaced its placeholder.
+    bool pageCountKnown_ = false;
     // The pages last unpacked (index, page).
     mutable QVector<QPair<int, Page>> recent_;
 };

@@ -1,0 +1,410 @@
+#include "platform/report/PackedPages.h"
+
+#include "platform/report/ReportItem.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace quarvo::report {
+
+namespace {
+
+// Pages handed over and not packed yet; beyond these the report waits for the packing.
+constexpr std::size_t kMaxWaiting = 32;
+// Pages waiting before the packing thread is woken.
+constexpr std::size_t kWakeAt = 4;
+
+// The index of a value in a table of shared values, added when new; `last` is tried first,
+// as neighbouring drawing steps mostly share their font and colour.
+template <typename T>
+quint16 tableIndex(QVector<T>& table, const T& value, int& last)
+{
+    if (last >= 0 && table.at(last) == value)
+        return quint16(last);
+    for (int i = 0; i < table.size(); ++i)
+        if (table.at(i) == value) {
+            last = i;
+            return quint16(i);
+        }
+    if (table.size() >= 0xFFFF)
+        throw std::runtime_error("The report uses too many fonts or colours");
+    table.append(value);
+    last = int(table.size()) - 1;
+    return quint16(last);
+}
+
+
+// Appends values in the machine's own byte order (the bytes never leave the process). The bytes
+// grow by doubling and are cut to their length by finish(): a page has thousands of values.
+class Packer {
+public:
+    // Writes from the start of `bytes`, whose size is the room first given.
+    explicit Packer(QByteArray& bytes) : bytes_(bytes) {}
+    template <typename T>
+    void put(const T& value)
+    {
+        std::memcpy(room(sizeof value), &value, sizeof value);
+    }
+    void put(const QRectF& r)
+    {
+        const double values[4] = {r.x(), r.y(), r.width(), r.height()};
+        std::memcpy(room(sizeof values), values, sizeof values);
+    }
+    // A text of Latin-1 characters one byte each, any other in UTF-16.
+    void put(const QString& text)
+    {
+        bool latin1 = true;
+        for (const QChar c : text)
+            if (c.unicode() > 0xFF) {
+                latin1 = false;
+                break;
+            }
+        put(quint8(latin1));
+        put(qint32(text.size()));
+        if (latin1) {
+            char* out = room(text.size());
+            for (const QChar c : text)
+                *out++ = char(c.unicode());
+        } else {
+            std::memcpy(room(text.size() * 2), text.utf16(), std::size_t(text.size()) * 2);
+        }
+    }
+    void finish() { bytes_.resize(used_); }
+
+private:
+    char* room(qsizetype size)
+    {
+        if (used_ + size > bytes_.size())
+            bytes_.resize(std::max(bytes_.size() * 2, used_ + size));
+        char* at = bytes_.data() + used_;
+        used_ += size;
+        return at;
+    }
+    QByteArray& bytes_;
+    qsizetype used_ = 0;
+};
+
+class Unpacker {
+public:
+    explicit Unpacker(const QByteArray& bytes) : p_(bytes.constData()), end_(p_ + bytes.size()) {}
+    bool ok() const { return ok_; }
+    template <typename T>
+    T get()
+    {
+        T value{};
+        if (take(sizeof value))
+            std::memcpy(&value, p_ - sizeof value, sizeof value);
+        return value;
+    }
+    QRectF rect()
+    {
+        double v[4] = {};
+        if (take(sizeof v))
+            std::memcpy(v, p_ - sizeof v, sizeof v);
+        return QRectF(v[0], v[1], v[2], v[3]);
+    }
+    QString text()
+    {
+        const bool latin1 = get<quint8>() != 0;
+        const qint32 size = get<qint32>();
+        if (size < 0 || !take(qsizetype(size) * (latin1 ? 1 : 2)))
+            return QString();
+        const char* at = p_ - qsizetype(size) * (latin1 ? 1 : 2);
+        if (latin1)
+            return QString::fromLatin1(at, size);
+        QString text(size, Qt::Uninitialized);
+        std::memcpy(text.data(), at, std::size_t(size) * 2);
+        return text;
+    }
+
+private:
+    bool take(qsizetype size)
+    {
+        if (!ok_ || end_ - p_ < size)
+            return ok_ = false;
+        p_ += size;
+        return true;
+    }
+    const char* p_;
+    const char* end_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+PackedPages::PackedPages() = default;
+
+PackedPages::~PackedPages()
+{
+    stopThread();
+}
+
+void PackedPages::stopThread()
+{
+    {
+        std::lock_guard lock(queueMutex_);
+        stopping_ = true;
+    }
+    workArrived_.notify_all();
+    if (packer_.joinable())
+        packer_.join();
+    std::lock_guard lock(queueMutex_);
+    stopping_ = false;
+    waiting_.clear();
+    spare_.clear();
+}
+
+void PackedPages::clear()
+{
+    stopThread();
+    {
+        std::lock_guard lock(queueMutex_);
+        handedOver_ = packedCount_ = 0;
+        failure_ = nullptr;
+        holdsPageCount_ = false;
+    }
+    std::lock_guard lock(storeMutex_);
+    stored_.clear();
+    file_.reset();
+    fileEnd_ = 0;
+    inMemory_.clear();
+    fileFailed_ = false;
+    fonts_.clear();
+    fontCopies_.clear();
+    colors_.clear();
+    images_.clear();
+    lastFont_ = lastColor_ = -1;
+}
+
+void PackedPages::append(Page page)
+{
+    std::unique_lock lock(queueMutex_);
+    ++othersWaiting_;
+    if (waiting_.size() >= kMaxWaiting)
+        workArrived_.notify_one();
+    pagePacked_.wait(lock, [this] { return waiting_.size() < kMaxWaiting || failure_; });
+    --othersWaiting_;
+    if (failure_)
+        std::rethrow_exception(failure_);
+    waiting_.push_back(std::move(page));
+    ++handedOver_;
+    // The packer is woken for a few pages at a time (or by a read waiting for one).
+    if (!packer_.joinable())
+        packer_ = std::thread([this] { packPages(); });
+    else if (packerIdle_ && waiting_.size() >= kWakeAt)
+        workArrived_.notify_one();
+}
+
+QVector<PageOp> PackedPages::spareOps()
+{
+    std::lock_guard lock(queueMutex_);
+    if (spare_.empty())
+        return {};
+    QVector<PageOp> ops = std::move(spare_.back());
+    spare_.pop_back();
+    // Emptied here: the fonts and texts of a report's pages share their counts of users, which
+    // two threads changing at once would make slow.
+    ops.clear();
+    return ops;
+}
+
+// The packing thread: packs the pages handed over, in order, until stopped or a page fails.
+void PackedPages::packPages()
+{
+    for (;;) {
+        Page page;
+        {
+            std::unique_lock lock(queueMutex_);
+            packerIdle_ = true;
+            workArrived_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
+            packerIdle_ = false;
+            if (stopping_)
+                return;
+            page = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        std::exception_ptr failed;
+        bool pageCount = false;
+        try {
+            std::lock_guard lock(storeMutex_);
+            store(pack(page));
+            const QString placeholder = pageCountPlaceholder();
+            for (const PageOp& op : std::as_const(page.ops))
+                if (op.kind == PageOp::Text && op.text.contains(placeholder)) {
+                    pageCount = true;
+                    break;
+                }
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        std::lock_guard lock(queueMutex_);
+        if (failed) {
+            failure_ = failed;
+            waiting_.clear();
+        } else {
+            ++packedCount_;
+            holdsPageCount_ = holdsPageCount_ || pageCount;
+            if (spare_.size() < 8)
+                spare_.push_back(std::move(page.ops));
+        }
+        if (othersWaiting_ > 0)
+            pagePacked_.notify_all();
+        if (failed)
+            return;
+    }
+}
+
+bool PackedPages::holdsPageCount() const
+{
+    std::lock_guard lock(queueMutex_);
+    return holdsPageCount_;
+}
+
+void PackedPages::settle() const
+{
+    std::unique_lock lock(queueMutex_);
+    workArrived_.notify_one();
+    ++othersWaiting_;
+    pagePacked_.wait(lock, [this] { return packedCount_ == handedOver_ || failure_; });
+    --othersWaiting_;
+}
+
+Page PackedPages::read(int index) const
+{
+    {
+        std::unique_lock lock(queueMutex_);
+        workArrived_.notify_one();
+        ++othersWaiting_;
+        pagePacked_.wait(lock, [this, index] { return packedCount_ > index || failure_; });
+        --othersWaiting_;
+        if (packedCount_ <= index)
+            std::rethrow_exception(failure_);
+    }
+    std::lock_guard lock(storeMutex_);
+    const Stored& s = stored_.at(index);
+    QByteArray packed;
+    if (file_) {
+        file_->seek(s.offset);
+        packed = file_->read(s.size);
+        if (packed.size() != s.size)
+            throw std::runtime_error("A page of the report cannot be read back");
+    } else {
+        packed = inMemory_.at(index);
+    }
+    return unpack(packed);
+}
+
+void PackedPages::store(const QByteArray& packed)
+{
+    if (!file_ && !fileFailed_ && inMemory_.isEmpty()) {
+        file_ = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/quarvo-pages-XXXXXX"));
+        if (!file_->open()) {
+            file_.reset();
+            fileFailed_ = true;
+        }
+    }
+    if (file_) {
+        // A seek writes out the file's buffer: only after a page was read back does the
+        // position stand elsewhere, so pages written one after the other go out in large writes.
+        if (file_->pos() != fileEnd_)
+            file_->seek(fileEnd_);
+        if (file_->write(packed) == packed.size()) {
+            stored_.append(Stored{fileEnd_, qint32(packed.size())});
+            fileEnd_ += packed.size();
+            return;
+        }
+        // The disk is full: the pages written so far move to memory with the rest.
+        fileFailed_ = true;
+        for (const Stored& s : std::as_const(stored_)) {
+            file_->seek(s.offset);
+            inMemory_.append(file_->read(s.size));
+        }
+        file_.reset();
+    }
+    stored_.append(Stored{0, qint32(packed.size())});
+    inMemory_.append(packed);
+}
+
+quint16 PackedPages::fontIndex(const QFont& font)
+{
+    // The drawing steps of an item carry copies of the item's font: a copy is recognised
+    // without comparing the fonts' families and sizes.
+    for (const auto& [copy, index] : fontCopies_)
+        if (font.isCopyOf(copy))
+            return index;
+    const quint16 index = tableIndex(fonts_, font, lastFont_);
+    if (fontCopies_.size() < 64)
+        fontCopies_.append({font, index});
+    return index;
+}
+
+QByteArray PackedPages::pack(const Page& p)
+{
+    QByteArray bytes;
+    bytes.resize(72 * p.ops.size() + 64);
+    Packer out(bytes);
+    out.put(p.sizeMm.width());
+    out.put(p.sizeMm.height());
+    out.put(qint32(p.ops.size()));
+    for (const PageOp& op : p.ops) {
+        int lastBackground = lastColor_;
+        const quint16 font = fontIndex(op.font);
+        const quint16 color = tableIndex(colors_, op.color, lastColor_);
+        const quint16 background = tableIndex(colors_, op.background, lastBackground);
+        qint32 image = -1;
+        if (op.kind == PageOp::Image) {
+            for (int i = 0; i < images_.size() && image < 0; ++i)
+                if (images_.at(i).cacheKey() == op.image.cacheKey())
+                    image = i;
+            if (image < 0) {
+                images_.append(op.image);
+                image = qint32(images_.size()) - 1;
+            }
+        }
+        out.put(quint8(op.kind));
+        out.put(op.rect);
+        out.put(font);
+        out.put(qint32(op.flags));
+        out.put(color);
+        out.put(background);
+        out.put(op.penWidth);
+        out.put(image);
+        out.put(op.text);
+    }
+    out.finish();
+    return bytes;
+}
+
+Page PackedPages::unpack(const QByteArray& bytes) const
+{
+    Unpacker in(bytes);
+    Page p;
+    const double width = in.get<double>();
+    const double height = in.get<double>();
+    p.sizeMm = QSizeF(width, height);
+    const qint32 count = in.get<qint32>();
+    p.ops.reserve(qMax(0, count));
+    for (qint32 i = 0; i < count && in.ok(); ++i) {
+        PageOp op;
+        op.kind = PageOp::Kind(in.get<quint8>());
+        op.rect = in.rect();
+        op.font = fonts_.value(in.get<quint16>());
+        op.flags = in.get<qint32>();
+        op.color = colors_.value(in.get<quint16>());
+        op.background = colors_.value(in.get<quint16>());
+        op.penWidth = in.get<qreal>();
+        const qint32 image = in.get<qint32>();
+        if (image >= 0)
+            op.image = images_.value(image);
+        op.text = in.text();
+        p.ops.append(std::move(op));
+    }
+    if (!in.ok())
+        throw std::runtime_error("A page of the report cannot be read back");
+    return p;
+}
+
+}  // namespace quarvo::report
