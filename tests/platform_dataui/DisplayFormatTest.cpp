@@ -37,3 +37,21 @@ TEST(DisplayFormat, ValuesByType)
     EXPECT_EQ(formatValue(QVariant(), QStringLiteral("0.00")), QString());
     EXPECT_EQ(formatValue(42, QString()), QStringLiteral("42"));
 }
+
+// Dates print as the general date formatting prints them, whichever way the format is written:
+// numbers alone, or with names, quotes and times that take the general way.
+TEST(DisplayFormat, DatesAsTheCalendarPrintsThem)
+{
+    const char* formats[] = {"dd.mm.yyyy", "d/m/yy", "yyyy-mm-dd", "dd mmm yyyy", "dddd d mmmm", "dd.mm.yyyy hh:nn",
+                             "'day' dd", "yyy", "ddmmyyyy", "m"};
+    const QDate dates[] = {QDate(2023, 6, 20), QDate(2026, 12, 31), QDate(2001, 1, 1), QDate(999, 3, 4),
+                           QDate(12345, 6, 7), QDate(-44, 3, 15)};
+    for (const char* format : formats)
+        for (const QDate& date : dates) {
+            const QString mask = QString::fromLatin1(format);
+            const QString expected = date.toString(toQtDateFormat(mask));
+            EXPECT_EQ(formatValue(date, mask), expected) << format << ' ' << date.toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(formatValue(QDateTime(date, QTime(7, 5)), mask), QDateTime(date, QTime(7, 5)).toString(toQtDateFormat(mask)))
+                << format;
+        }
+}
