@@ -36,7 +36,6 @@ quint16 tableIndex(QVector<T>& table, const T& value, int& last)
     return quint16(last);
 }
 
-
 // Appends values in the machine's own byte order (the bytes never leave the process). The bytes
 // grow by doubling and are cut to their length by finish(): a page has thousands of values.
 class Packer {
@@ -227,19 +226,19 @@ void PackedPages::packPages()
             waiting_.pop_front();
         }
         std::exception_ptr failed;
-        bool pageCount = false;
         try {
             std::lock_guard lock(storeMutex_);
             store(pack(page));
-            const QString placeholder = pageCountPlaceholder();
-            for (const PageOp& op : std::as_const(page.ops))
-                if (op.kind == PageOp::Text && op.text.contains(placeholder)) {
-                    pageCount = true;
-                    break;
-                }
         } catch (...) {
             failed = std::current_exception();
         }
+        const QString placeholder = pageCountPlaceholder();
+        bool pageCount = false;
+        for (const PageOp& op : std::as_const(page.ops))
+            if (op.kind == PageOp::Text && op.text.contains(placeholder)) {
+                pageCount = true;
+                break;
+            }
         std::lock_guard lock(queueMutex_);
         if (failed) {
             failure_ = failed;

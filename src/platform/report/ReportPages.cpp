@@ -4,13 +4,10 @@
 #include "platform/report/ReportItem.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTemporaryFile>
 
-#include <cstring>
 #include <stdexcept>
 
 #ifdef __GLIBC__
