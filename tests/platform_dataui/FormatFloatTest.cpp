@@ -49,6 +49,34 @@ TEST(FormatFloat, MasksOfTheGridsAndReports)
             << c.mask << " " << c.value;
 }
 
+// Volumes of three decimals and those a hair either side of a tie at the fourth: a tie rounds up
+// (half away from zero, on the number's 15-digit form), whatever its binary leftovers.
+TEST(FormatFloat, RoundsTiesOfTheDecimalFormUp)
+{
+    const auto thousandths = [](long long n) {
+        return QStringLiteral("%1.%2").arg(n / 1000).arg(n % 1000, 3, 10, QLatin1Char('0'));
+    };
+    struct Offset {
+        double add;  // in thousandths
+        int roundsUp;
+    };
+    const Offset offsets[] = {{0, 0}, {0.4, 0}, {0.49999, 0}, {0.5, 1}, {0.50001, 1}, {0.6, 1}, {0.99999, 1}};
+    for (long long k = 0; k < 100000000; k = k * 3 / 2 + 7) {
+        for (const Offset& o : offsets) {
+            const double value = (double(k) + o.add) / 1000.0;
+            ASSERT_EQ(formatFloat(QStringLiteral("0.000"), value, QLocale::c()), thousandths(k + o.roundsUp))
+                << k << " + " << o.add;
+            ASSERT_EQ(formatFloat(QStringLiteral("0.000"), -value, QLocale::c()),
+                      (k + o.roundsUp > 0 ? QStringLiteral("-") : QString()) + thousandths(k + o.roundsUp))
+                << -value;
+        }
+    }
+    for (long long k = 0; k < 300000; ++k) {
+        const double value = (double(k) + 0.5) / 1000.0;
+        ASSERT_EQ(formatFloat(QStringLiteral("0.000"), value, QLocale::c()), thousandths(k + 1)) << value;
+    }
+}
+
 TEST(FormatFloat, SeparatorsFollowTheLocale)
 {
     const QLocale german(QLocale::German, QLocale::Germany);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -94,8 +95,38 @@ const ParsedMask& parsedMask(const QString& mask)
 // The decimal digits of a non-negative value rounded half away from zero to `decimals`
 // places, taken from its shortest 15-significant-digit form (so 2.675 rounds to 2.68): the
 // integer digits without leading zeros, and exactly `decimals` fraction digits.
+// The same digits by integer arithmetic, for a value whose scaled form (value x 10^decimals)
+// is below 10^9 and not within 10^-5 of a tie: there the 15-digit form, which is at most
+// 5 x 10^-15 of the value away, rounds the same way as the value itself. False otherwise.
+bool roundedDigitsQuickly(double value, int decimals, std::string& integerPart, std::string& fractionPart)
+{
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (decimals < 0 || decimals > 6 || !(value >= 0))
+        return false;
+    const double scaled = value * kPowers[decimals];
+    if (!(scaled < 1e9))
+        return false;
+    const double whole = std::floor(scaled);
+    const double part = scaled - whole;
+    if (std::fabs(part - 0.5) < 1e-5)
+        return false;
+    auto n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+    char digits[32];
+    int at = int(sizeof digits);
+    for (int i = 0; i < decimals; ++i, n /= 10)
+        digits[--at] = char('0' + n % 10);
+    fractionPart.assign(digits + at, std::size_t(decimals));
+    at = int(sizeof digits);
+    for (; n > 0; n /= 10)
+        digits[--at] = char('0' + n % 10);
+    integerPart.assign(digits + at, sizeof digits - std::size_t(at));
+    return true;
+}
+
 void roundedDigits(double value, int decimals, std::string& integerPart, std::string& fractionPart)
 {
+    if (roundedDigitsQuickly(value, decimals, integerPart, fractionPart))
+        return;
     integerPart.clear();
     fractionPart.clear();
     if (value != 0.0 && std::isfinite(value)) {
@@ -147,8 +178,27 @@ bool allZero(const std::string& integerPart, const std::string& fractionPart)
            fractionPart.find_first_not_of('0') == std::string::npos;
 }
 
+// The locale's group separator and decimal point, kept for the locale met last (on each thread):
+// asking the locale costs more than the rest of formatting a number.
+struct Separators {
+    QString group;
+    QString point;
+};
+
+const Separators& separatorsOf(const QLocale& locale)
+{
+    thread_local QLocale kept = QLocale::c();
+    thread_local Separators separators{kept.groupSeparator(), kept.decimalPoint()};
+    if (locale != kept) {
+        kept = locale;
+        separators = {locale.groupSeparator(), locale.decimalPoint()};
+    }
+    return separators;
+}
+
 QString render(const Section& s, std::string integer, std::string fraction, const QLocale& locale)
 {
+    const Separators& separators = separatorsOf(locale);
     if (int(integer.size()) < s.minIntegerDigits)
         integer.insert(0, std::size_t(s.minIntegerDigits) - integer.size(), '0');
     while (int(fraction.size()) > s.minDecimals && !fraction.empty() && fraction.back() == '0')
@@ -157,7 +207,7 @@ QString render(const Section& s, std::string integer, std::string fraction, cons
     text.reserve(s.prefix.size() + qsizetype(integer.size() + integer.size() / 3 + fraction.size()) + 2 +
                  s.suffix.size());
     if (s.grouping && integer.size() > 3) {
-        const QString separator = locale.groupSeparator();
+        const QString& separator = separators.group;
         const std::size_t head = integer.size() % 3 == 0 ? 3 : integer.size() % 3;
         text += QLatin1String(integer.data(), qsizetype(head));
         for (std::size_t at = head; at < integer.size(); at += 3) {
@@ -168,7 +218,7 @@ QString render(const Section& s, std::string integer, std::string fraction, cons
         text += QLatin1String(integer.data(), qsizetype(integer.size()));
     }
     if (!fraction.empty()) {
-        text += locale.decimalPoint();
+        text += separators.point;
         text += QLatin1String(fraction.data(), qsizetype(fraction.size()));
     }
     return text + s.suffix;

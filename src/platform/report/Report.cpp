@@ -321,31 +321,33 @@ private:
     {
         const auto& groups = r_.groups();
         const int groupCount = int(groups.size());
-        QVariantList current(groupCount);
+        // The group values of the groups open now, and those of the row being printed: read
+        // once for each row, when the row before looks ahead to see which groups it closes.
+        QVariantList current(groupCount), values(groupCount);
+        const auto readValues = [&] {
+            for (int i = 0; i < groupCount; ++i)
+                values[i] = groupValue(*groups[i]);
+        };
+        const auto firstChanged = [&] {
+            for (int i = 0; i < groupCount; ++i)
+                if (values[i] != current[i])
+                    return i;
+            return groupCount;
+        };
         // The rows may still be arriving: each seek waits for its row (false past the last).
         for (int row = 0; data.seek(row); ++row) {
-            int opened = 0;
-            if (row > 0) {
-                opened = groupCount;
-                for (int i = 0; i < groupCount; ++i)
-                    if (groupValue(*groups[i]) != current[i]) {
-                        opened = i;
-                        break;
-                    }
-            }
+            if (row == 0)
+                readValues();
+            const int opened = row == 0 ? 0 : firstChanged();
             for (int i = opened; i < groupCount; ++i) {
-                current[i] = groupValue(*groups[i]);
+                current[i] = values[i];
                 hold(groups[i]->header, &data);
             }
             printRow(&data);
             int closing = 0;
             if (data.seek(row + 1)) {
-                closing = groupCount;
-                for (int i = 0; i < groupCount; ++i)
-                    if (groupValue(*groups[i]) != current[i]) {
-                        closing = i;
-                        break;
-                    }
+                readValues();
+                closing = firstChanged();
                 data.seek(row);
             }
             for (int i = groupCount - 1; i >= closing; --i)
