@@ -174,11 +174,64 @@ TEST(ReportLayout, PrintTimeRulesDisabledItemsAndPictures)
         ReportPages pages;
         r.generate(pages);
         ASSERT_EQ(pages.pageCount(), 1);
-        EXPECT_EQ(test::texts(pages, 0), (QStringList{"", "", "", "5", "tick", "0.0", "n/a"}));
+        // A blanked text is not drawn at all.
+        EXPECT_EQ(test::texts(pages, 0), (QStringList{"5", "tick", "0.0", "n/a"}));
         int images = 0;
         for (const PageOp& op : pages.page(0).ops)
             images += op.kind == PageOp::Image;
         EXPECT_EQ(images, pictures ? 6 : 0);
+    }
+}
+
+// Pages of a long report are drawn over the steps of pages packed before them: a page holds its
+// own steps only, whatever the pages before held (pictures, more steps, texts where it draws lines).
+TEST(ReportLayout, APageHoldsNoneOfTheStepsOfAnEarlierPage)
+{
+    Report r;
+    test::setUpSmallReport(r);  // 8 rows a page
+    ReportItem rule;
+    rule.kind = ItemKind::Shape;
+    rule.shape = ShapeKind::HorizontalLine;
+    rule.rect = QRectF(0, 9, 100, 1);
+    r.detail.add(rule);
+    ReportItem picture;
+    picture.kind = ItemKind::Image;
+    picture.image = QImage(4, 4, QImage::Format_RGB32);
+    picture.image.fill(Qt::red);
+    picture.rect = QRectF(60, 0, 10, 10);
+    // Pictures on every fourth page only.
+    const auto pictured = [](int row) { return (row - 1) / 8 % 4 == 0; };
+    picture.onPrint = [&](QString&, bool& print) {
+        print = pictured(r.data->value(QStringLiteral("NAME")).toString().mid(4).toInt());
+    };
+    r.detail.add(picture);
+    const int rows = 30 * 8 - 3;
+    MemoryData data({QStringLiteral("NAME")}, test::namedRows(rows));
+    r.data = &data;
+    ReportPages pages;
+    // Each finished page waits for those before it to be packed, so that each next page is
+    // drawn over the steps of one of them.
+    r.generate(pages, [&](int) {
+        pages.settle();
+        return true;
+    });
+    ASSERT_EQ(pages.pageCount(), 30);
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        SCOPED_TRACE(p);
+        QStringList expected{QStringLiteral("HEADER")};
+        int images = 0;
+        for (int row = 8 * p + 1; row <= std::min(rows, 8 * p + 8); ++row) {
+            expected.append(QStringLiteral("row %1").arg(row));
+            images += pictured(row);
+        }
+        expected.append(QStringLiteral("Page: %1").arg(p + 1));
+        EXPECT_EQ(test::texts(pages, p), expected);
+        const Page page = pages.page(p);
+        EXPECT_EQ(page.ops.size(), 2 * expected.size() - 2 + images);
+        for (const PageOp& op : page.ops) {
+            EXPECT_EQ(op.kind == PageOp::Image, !op.image.isNull());
+            EXPECT_EQ(op.kind == PageOp::Text, !op.text.isEmpty());
+        }
     }
 }
 

@@ -197,7 +197,7 @@ void PackedPages::append(Page page)
         workArrived_.notify_one();
 }
 
-QVector<PageOp> PackedPages::spareOps()
+QVector<PageOp> PackedPages::spareOps(bool emptied)
 {
     std::lock_guard lock(queueMutex_);
     if (spare_.empty())
@@ -206,7 +206,8 @@ QVector<PageOp> PackedPages::spareOps()
     spare_.pop_back();
     // Emptied here: the fonts and texts of a report's pages share their counts of users, which
     // two threads changing at once would make slow.
-    ops.clear();
+    if (emptied)
+        ops.clear();
     return ops;
 }
 

@@ -29,8 +29,9 @@ public:
     // that a report laid out faster than its pages are written holds few of them. Rethrows a
     // failure to pack an earlier page.
     void append(Page page);
-    // An empty list of drawing steps, with room from a page packed before when there is one.
-    QVector<PageOp> spareOps();
+    // A list of drawing steps with room from a page packed before when there is one: emptied,
+    // or still holding that page's steps (for a caller that overwrites them in place).
+    QVector<PageOp> spareOps(bool emptied = true);
     // Waits until every page handed over is packed.
     void settle() const;
     // The page handed over as number `index` (0-based). Throws std::runtime_error when it

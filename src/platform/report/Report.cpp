@@ -290,6 +290,11 @@ public:
 
     bool run()
     {
+        // The page being built is cut to the steps drawn on it however the layout ends.
+        struct CutOpenPage {
+            Layout& layout;
+            ~CutOpenPage() { layout.cutOpenPage(); }
+        } cut{*this};
         try {
             walk();
         } catch (const Stopped&) {
@@ -473,9 +478,10 @@ private:
 
     void startPage(bool firstOfReport)
     {
-        // Pages of a report hold about as many drawing steps as the one before.
-        const int expected = pages_.pageCount() > 0 ? int(pages_.lastPage().ops.size()) : 0;
-        pages_.addPage(size_).ops.reserve(expected);
+        // The steps of a page packed before are overwritten one by one (nextOp()).
+        pages_.addReusedPage(size_);
+        opsUsed_ = 0;
+        hasOpenPage_ = true;
         ++pageNumber_;
         ++reportPage_;
         pageOpen_ = true;
@@ -499,6 +505,7 @@ private:
             y_ = bottomLimit();
             fixed(r_.pageFooter, r_.data);
         }
+        cutOpenPage();
         pageOpen_ = false;
         if (onPage_ && !onPage_(pages_.pageCount()))
             throw Stopped();
@@ -622,6 +629,25 @@ private:
         return true;
     }
 
+    // Drops the steps left from an earlier page past those drawn on this one.
+    void cutOpenPage()
+    {
+        if (!hasOpenPage_)
+            return;
+        pages_.lastPage().ops.resize(opsUsed_);
+        hasOpenPage_ = false;
+    }
+
+    // The next drawing step of the page: one left from an earlier page, to be overwritten
+    // whole, or a new one.
+    PageOp& nextOp(Page& page)
+    {
+        if (opsUsed_ < page.ops.size())
+            return page.ops[opsUsed_++];
+        ++opsUsed_;
+        return page.ops.emplaceBack();
+    }
+
     void draw(const ResolvedBand& rb)
     {
         Page& page = pages_.lastPage();
@@ -633,10 +659,29 @@ private:
         }
         for (const ResolvedItem& ri : rb.items) {
             const ReportItem& item = *ri.item;
-            // Built whole and in place: no default font is made for a drawing step, and the
-            // font (which has no move) is copied once.
-            PageOp& op = page.ops.emplaceBack(PageOp::Text, ri.rect.translated(origin), QString(), item.font, 0, item.color,
-                                              item.background, item.penWidth, QImage());
+            // An empty text on no background draws nothing: it has no drawing step.
+            if (isText(item.kind) && ri.shown.isEmpty() && !item.background.isValid()) {
+                if (logged)
+                    logged->items.append(LoggedItem{item.name, ri.text.isNull() ? QStringLiteral("") : ri.text,
+                                                    item.background, item.font.bold()});
+                continue;
+            }
+            // Every field is set: the step may hold those of an earlier page. A font or text
+            // assigned over the same one costs nothing.
+            PageOp& op = nextOp(page);
+            op.kind = PageOp::Text;
+            op.rect = ri.rect.translated(origin);
+            op.font = item.font;
+            op.flags = 0;
+            op.color = item.color;
+            op.background = item.background;
+            op.penWidth = item.penWidth;
+            if (isText(item.kind))
+                op.text = ri.shown;
+            else if (!op.text.isNull())
+                op.text = QString();
+            if (!op.image.isNull())
+                op.image = QImage();
             switch (item.kind) {
             case ItemKind::Shape:
                 switch (item.shape) {
@@ -666,8 +711,6 @@ private:
                 }
                 break;
             default:
-                op.kind = PageOp::Text;
-                op.text = ri.shown;
                 op.flags = int(item.alignment) | (item.wordWrap || item.autoStretch ? int(Qt::TextWordWrap) : 0);
                 break;
             }
@@ -710,6 +753,9 @@ private:
     int reportPage_ = 0;
     int lastPercent_ = -1;
     std::unordered_map<const ReportItem*, TextFitter> fitters_;
+    // Steps drawn on the page being built; its list may hold more, left from an earlier page.
+    qsizetype opsUsed_ = 0;
+    bool hasOpenPage_ = false;
     ResolvedBand scratch_;
     std::vector<ResolvedBand> held_;
 };

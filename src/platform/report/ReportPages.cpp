@@ -67,10 +67,20 @@ ReportPages& ReportPages::operator=(ReportPages&&) noexcept = default;
 
 Page& ReportPages::addPage(const QSizeF& sizeMm)
 {
+    return startPage(sizeMm, true);
+}
+
+Page& ReportPages::addReusedPage(const QSizeF& sizeMm)
+{
+    return startPage(sizeMm, false);
+}
+
+Page& ReportPages::startPage(const QSizeF& sizeMm, bool emptied)
+{
     if (!packed_)  // moved from
         packed_ = std::make_unique<PackedPages>();
     packOpen();
-    open_ = Page{sizeMm, packed_->spareOps()};
+    open_ = Page{sizeMm, packed_->spareOps(emptied)};
     hasOpen_ = true;
     ++count_;
     return open_;

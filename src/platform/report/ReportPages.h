@@ -67,6 +67,11 @@ public:
     // Starts a new page; the one before is packed away. The reference stays valid until the
     // next addPage() or clear().
     Page& addPage(const QSizeF& sizeMm);
+    // Starts a new page whose list of drawing steps still holds those of a page packed before,
+    // for a caller that overwrites them in place and cuts the list to the steps it drew before
+    // the page is read or the next one added: a long report then destroys and builds no step
+    // afresh, its text, font and image each.
+    Page& addReusedPage(const QSizeF& sizeMm);
     // The page being built (the last one added).
     Page& lastPage() { return open_; }
     void clear();
@@ -100,6 +105,7 @@ public:
     void load(const QString& fileName);
 
 private:
+    Page& startPage(const QSizeF& sizeMm, bool emptied);
     void packOpen();
     void applyTexts(Page& page) const;
 
