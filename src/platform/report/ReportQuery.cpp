@@ -200,24 +200,34 @@ QVariant ReportQuery::readValue(const QString& column) const
 {
     if (!currentRow_)
         return {};
+    return valueAt(columnIndex(column));
+}
+
+int ReportQuery::columnIndex(const QString& column) const
+{
     auto it = index_.constFind(column);
     if (it == index_.constEnd())
         it = index_.constFind(column.toUpper());
-    if (it == index_.constEnd())
+    return it == index_.constEnd() ? -1 : *it;
+}
+
+QVariant ReportQuery::valueAt(int column) const
+{
+    if (!currentRow_ || column < 0 || column >= columns_.size())
         return {};
-    if (*it >= selectColumns_)
-        return calculated_[*it - selectColumns_].compute(*this);
+    if (column >= selectColumns_)
+        return calculated_[column - selectColumns_].compute(*this);
     if (startsRow_ != currentRow_) {
         starts_.resize(selectColumns_);
         store_->fieldStarts(currentRow_, starts_.data());
         startsRow_ = currentRow_;
     }
     bool blobId = false;
-    const QVariant value = store_->valueAt(currentRow_, *it, starts_[*it], &blobId);
+    const QVariant value = store_->valueAt(currentRow_, column, starts_[column], &blobId);
     if (blobId && !value.isNull()) {
         const QByteArray bytes =
             statement_->readBlob(reinterpret_cast<const unsigned char*>(value.toByteArray().constData()));
-        return statement_->columns()[*it].subType == 1 ? QVariant(QString::fromLatin1(bytes)) : QVariant(bytes);
+        return statement_->columns()[column].subType == 1 ? QVariant(QString::fromLatin1(bytes)) : QVariant(bytes);
     }
     return value;
 }

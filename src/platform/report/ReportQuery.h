@@ -85,6 +85,11 @@ public:
 
     // Column names in order (select columns, then calculated ones), upper case.
     QStringList columnNames() const { return columns_; }
+    // The position of a column among columnNames() (-1 when there is none), for a loop over
+    // many rows that reads their values by position instead of by name.
+    int columnIndex(const QString& column) const;
+    // The current row's value of the column at a position from columnIndex().
+    QVariant valueAt(int column) const;
 
 protected:
     QVariant readValue(const QString& column) const override;

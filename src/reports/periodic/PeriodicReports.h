@@ -103,6 +103,10 @@ private:
     QHash<qint64, StockCode> stockCodes_;
     QHash<qint64, QVariant> workOrders_;
     const StockCode& stockCodeOf(const report::ReportQuery& q) const;
+    // Where IBOQEstimate's links to the stock code and the work order stand among its columns
+    // (its statement never changes), found on first use: they are read for every row.
+    mutable int stockCodeColumn_ = -1;
+    mutable int workOrderColumn_ = -1;
 };
 void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in);
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in);

@@ -211,7 +211,9 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     for (report::ReportQuery* q : {&IBOQBlockState, &IBOQPrevious, &IBOQuery1, &IBOQStockCodes, &IBOQWorkOrders})
         q->backgroundFetch = false;
     IBOQEstimate.addCalculated(QStringLiteral("WONO"), [this](const report::ReportQuery& q) {
-        const QVariant link = q.liveValue(QStringLiteral("LINKTOWO"));
+        if (workOrderColumn_ < 0)
+            workOrderColumn_ = q.columnIndex(QStringLiteral("LINKTOWO"));
+        const QVariant link = q.valueAt(workOrderColumn_);
         const auto it = link.isNull() ? workOrders_.cend() : workOrders_.constFind(link.toLongLong());
         return it == workOrders_.cend() ? QVariant() : *it;
     });
@@ -359,11 +361,16 @@ int TRptVizoUse::readBlockCounts()
     IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
     IBOQBlockState.setParam(QStringLiteral("MEND"), start.addMonths(1));
     IBOQBlockState.open();
+    // Read by position: the events are many.
+    const int block = IBOQBlockState.columnIndex(QStringLiteral("BLOCKIND"));
+    const int part = IBOQBlockState.columnIndex(QStringLiteral("BPPROC"));
+    const int full = IBOQBlockState.columnIndex(QStringLiteral("BFPROC"));
+    const int partBefore = IBOQBlockState.columnIndex(QStringLiteral("BPPPROC"));
     for (bool more = IBOQBlockState.first(); more; more = IBOQBlockState.next()) {
-        UsageBlockState& s = states_[IBOQBlockState.value(QStringLiteral("BLOCKIND")).toLongLong()];
-        s.bpproc += IBOQBlockState.value(QStringLiteral("BPPROC")).toInt();
-        s.bfproc += IBOQBlockState.value(QStringLiteral("BFPROC")).toInt();
-        s.bppproc += IBOQBlockState.value(QStringLiteral("BPPPROC")).toInt();
+        UsageBlockState& s = states_[IBOQBlockState.valueAt(block).toLongLong()];
+        s.bpproc += IBOQBlockState.valueAt(part).toInt();
+        s.bfproc += IBOQBlockState.valueAt(full).toInt();
+        s.bppproc += IBOQBlockState.valueAt(partBefore).toInt();
         ++events;
     }
     IBOQBlockState.close();
@@ -387,13 +394,18 @@ void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodE
     IBOQPrevious.setParam(QStringLiteral("BEFORE"), std::min(periodBegin, start));
     IBOQPrevious.setParam(QStringLiteral("AFTER"), periodEnd);
     IBOQPrevious.open();
+    const int previousBlock = IBOQPrevious.columnIndex(QStringLiteral("BLOCKIND"));
+    const int previousVolume = IBOQPrevious.columnIndex(QStringLiteral("TSVOL"));
     for (bool more = IBOQPrevious.first(); more; more = IBOQPrevious.next())
-        add(IBOQPrevious.value(QStringLiteral("BLOCKIND")), IBOQPrevious.value(QStringLiteral("TSVOL")));
+        add(IBOQPrevious.valueAt(previousBlock), IBOQPrevious.valueAt(previousVolume));
     IBOQPrevious.close();
     if (periodBegin < start) {
+        const int date = IBOQEstimate.columnIndex(QStringLiteral("TDATE"));
+        const int block = IBOQEstimate.columnIndex(QStringLiteral("BLOCKIND"));
+        const int volume = IBOQEstimate.columnIndex(QStringLiteral("SVOL"));
         for (bool more = IBOQEstimate.first(); more; more = IBOQEstimate.next())
-            if (IBOQEstimate.value(QStringLiteral("TDATE")).toDate() < start)
-                add(IBOQEstimate.value(QStringLiteral("BLOCKIND")), IBOQEstimate.value(QStringLiteral("SVOL")));
+            if (IBOQEstimate.valueAt(date).toDate() < start)
+                add(IBOQEstimate.valueAt(block), IBOQEstimate.valueAt(volume));
         IBOQEstimate.first();
     }
     for (auto it = previous.cbegin(); it != previous.cend(); ++it)
@@ -418,7 +430,9 @@ void TRptVizoUse::readLookups()
 const TRptVizoUse::StockCode& TRptVizoUse::stockCodeOf(const report::ReportQuery& q) const
 {
     static const StockCode none;
-    const QVariant link = q.liveValue(QStringLiteral("LINKTOSTOCKCODE"));
+    if (stockCodeColumn_ < 0)
+        stockCodeColumn_ = q.columnIndex(QStringLiteral("LINKTOSTOCKCODE"));
+    const QVariant link = q.valueAt(stockCodeColumn_);
     if (link.isNull())
         return none;
     const auto it = stockCodes_.constFind(link.toLongLong());
