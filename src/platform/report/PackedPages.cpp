@@ -15,7 +15,7 @@ namespace {
 // Pages handed over and not packed yet; beyond these the report waits for the packing.
 constexpr std::size_t kMaxWaiting = 32;
 // Pages waiting before the packing thread is woken.
-constexpr std::size_t kWakeAt = 4;
+constexpr std::size_t kWakeAt = 8;
 
 // The index of a value in a table of shared values, added when new; `last` is tried first,
 // as neighbouring drawing steps mostly share their font and colour.
@@ -40,8 +40,8 @@ quint16 tableIndex(QVector<T>& table, const T& value, int& last)
 // grow by doubling and are cut to their length by finish(): a page has thousands of values.
 class Packer {
 public:
-    // Writes from the start of `bytes`, whose size is the room first given.
-    explicit Packer(QByteArray& bytes) : bytes_(bytes) {}
+    // Writes at `used` bytes into `bytes`, whose size is the room given; moves `used` on.
+    Packer(QByteArray& bytes, qsizetype& used) : bytes_(bytes), used_(used) {}
     template <typename T>
     void put(const T& value)
     {
@@ -52,15 +52,20 @@ public:
         const double values[4] = {r.x(), r.y(), r.width(), r.height()};
         std::memcpy(room(sizeof values), values, sizeof values);
     }
-    // A text of Latin-1 characters one byte each, any other in UTF-16.
-    void put(const QString& text)
+    // A text of Latin-1 characters one byte each, any other in UTF-16. Returns whether it holds
+    // a control character 1 (which the placeholder of the page count starts with).
+    bool put(const QString& text)
     {
         bool latin1 = true;
-        for (const QChar c : text)
+        bool marked = false;
+        for (const QChar c : text) {
             if (c.unicode() > 0xFF) {
                 latin1 = false;
+                marked = text.contains(QChar(1));
                 break;
             }
+            marked = marked || c.unicode() == 1;
+        }
         put(quint8(latin1));
         put(qint32(text.size()));
         if (latin1) {
@@ -70,6 +75,7 @@ public:
         } else {
             std::memcpy(room(text.size() * 2), text.utf16(), std::size_t(text.size()) * 2);
         }
+        return marked;
     }
     void finish() { bytes_.resize(used_); }
 
@@ -83,8 +89,33 @@ private:
         return at;
     }
     QByteArray& bytes_;
-    qsizetype used_ = 0;
+    qsizetype& used_;
 };
+
+// The page's size and its number of steps, then its steps.
+constexpr qsizetype kStepCountAt = 2 * sizeof(double);
+
+void putHead(Packer& out, const QSizeF& sizeMm, qint32 steps)
+{
+    out.put(sizeMm.width());
+    out.put(sizeMm.height());
+    out.put(steps);
+}
+
+// One drawing step; returns whether its text holds a control character 1.
+bool putStep(Packer& out, PageOp::Kind kind, const QRectF& rect, quint16 font, int flags, quint16 color,
+             quint16 background, qreal penWidth, qint32 image, const QString& text)
+{
+    out.put(quint8(kind));
+    out.put(rect);
+    out.put(font);
+    out.put(qint32(flags));
+    out.put(color);
+    out.put(background);
+    out.put(penWidth);
+    out.put(image);
+    return out.put(text);
+}
 
 class Unpacker {
 public:
@@ -180,6 +211,20 @@ void PackedPages::clear()
 
 void PackedPages::append(Page page)
 {
+    enqueue(Waiting{std::move(page), {}, false});
+}
+
+void PackedPages::appendPacked(QByteArray packed, bool holdsPageCount)
+{
+    if (holdsPageCount) {
+        std::lock_guard lock(queueMutex_);
+        holdsPageCount_ = true;
+    }
+    enqueue(Waiting{{}, std::move(packed), true});
+}
+
+void PackedPages::enqueue(Waiting waiting)
+{
     std::unique_lock lock(queueMutex_);
     ++othersWaiting_;
     if (waiting_.size() >= kMaxWaiting)
@@ -188,7 +233,7 @@ void PackedPages::append(Page page)
     --othersWaiting_;
     if (failure_)
         std::rethrow_exception(failure_);
-    waiting_.push_back(std::move(page));
+    waiting_.push_back(std::move(waiting));
     ++handedOver_;
     // The packer is woken for a few pages at a time (or by a read waiting for one).
     if (!packer_.joinable())
@@ -197,7 +242,7 @@ void PackedPages::append(Page page)
         workArrived_.notify_one();
 }
 
-QVector<PageOp> PackedPages::spareOps(bool emptied)
+QVector<PageOp> PackedPages::spareOps()
 {
     std::lock_guard lock(queueMutex_);
     if (spare_.empty())
@@ -206,8 +251,7 @@ QVector<PageOp> PackedPages::spareOps(bool emptied)
     spare_.pop_back();
     // Emptied here: the fonts and texts of a report's pages share their counts of users, which
     // two threads changing at once would make slow.
-    if (emptied)
-        ops.clear();
+    ops.clear();
     return ops;
 }
 
@@ -215,7 +259,7 @@ QVector<PageOp> PackedPages::spareOps(bool emptied)
 void PackedPages::packPages()
 {
     for (;;) {
-        Page page;
+        Waiting page;
         {
             std::unique_lock lock(queueMutex_);
             packerIdle_ = true;
@@ -229,13 +273,13 @@ void PackedPages::packPages()
         std::exception_ptr failed;
         try {
             std::lock_guard lock(storeMutex_);
-            store(pack(page));
+            store(page.isPacked ? page.packed : pack(page.page));
         } catch (...) {
             failed = std::current_exception();
         }
         const QString placeholder = pageCountPlaceholder();
         bool pageCount = false;
-        for (const PageOp& op : std::as_const(page.ops))
+        for (const PageOp& op : std::as_const(page.page.ops))
             if (op.kind == PageOp::Text && op.text.contains(placeholder)) {
                 pageCount = true;
                 break;
@@ -247,8 +291,8 @@ void PackedPages::packPages()
         } else {
             ++packedCount_;
             holdsPageCount_ = holdsPageCount_ || pageCount;
-            if (spare_.size() < 8)
-                spare_.push_back(std::move(page.ops));
+            if (!page.isPacked && spare_.size() < 8)
+                spare_.push_back(std::move(page.page.ops));
         }
         if (othersWaiting_ > 0)
             pagePacked_.notify_all();
@@ -341,41 +385,130 @@ quint16 PackedPages::fontIndex(const QFont& font)
     return index;
 }
 
+qint32 PackedPages::imageIndex(const QImage& image)
+{
+    for (int i = 0; i < images_.size(); ++i)
+        if (images_.at(i).cacheKey() == image.cacheKey())
+            return i;
+    images_.append(image);
+    return qint32(images_.size()) - 1;
+}
+
 QByteArray PackedPages::pack(const Page& p)
 {
     QByteArray bytes;
     bytes.resize(72 * p.ops.size() + 64);
-    Packer out(bytes);
-    out.put(p.sizeMm.width());
-    out.put(p.sizeMm.height());
-    out.put(qint32(p.ops.size()));
+    qsizetype used = 0;
+    Packer out(bytes, used);
+    putHead(out, p.sizeMm, qint32(p.ops.size()));
     for (const PageOp& op : p.ops) {
         int lastBackground = lastColor_;
         const quint16 font = fontIndex(op.font);
         const quint16 color = tableIndex(colors_, op.color, lastColor_);
         const quint16 background = tableIndex(colors_, op.background, lastBackground);
-        qint32 image = -1;
-        if (op.kind == PageOp::Image) {
-            for (int i = 0; i < images_.size() && image < 0; ++i)
-                if (images_.at(i).cacheKey() == op.image.cacheKey())
-                    image = i;
-            if (image < 0) {
-                images_.append(op.image);
-                image = qint32(images_.size()) - 1;
-            }
-        }
-        out.put(quint8(op.kind));
-        out.put(op.rect);
-        out.put(font);
-        out.put(qint32(op.flags));
-        out.put(color);
-        out.put(background);
-        out.put(op.penWidth);
-        out.put(image);
-        out.put(op.text);
+        const qint32 image = op.kind == PageOp::Image ? imageIndex(op.image) : -1;
+        putStep(out, op.kind, op.rect, font, op.flags, color, background, op.penWidth, image, op.text);
     }
     out.finish();
     return bytes;
+}
+
+quint16 PackedPages::sharedFont(const QFont& font)
+{
+    std::lock_guard lock(storeMutex_);
+    return fontIndex(font);
+}
+
+quint16 PackedPages::sharedColor(const QColor& color)
+{
+    std::lock_guard lock(storeMutex_);
+    return tableIndex(colors_, color, lastColor_);
+}
+
+qint32 PackedPages::sharedImage(const QImage& image)
+{
+    std::lock_guard lock(storeMutex_);
+    return imageIndex(image);
+}
+
+Page PackedPages::unpackPacked(const QByteArray& packed) const
+{
+    std::lock_guard lock(storeMutex_);
+    return unpack(packed);
+}
+
+void PageBuilder::start(const QSizeF& sizeMm)
+{
+    used_ = 0;
+    steps_ = 0;
+    holdsPageCount_ = false;
+    // Room for as much as the page before took: a page hardly ever grows it.
+    if (bytes_.size() < roomNeeded_)
+        bytes_.resize(roomNeeded_);
+    Packer out(bytes_, used_);
+    putHead(out, sizeMm, 0);
+}
+
+void PageBuilder::add(PageOp::Kind kind, const QRectF& rect, const QString& text, quint16 font, int flags,
+                      quint16 color, quint16 background, qreal penWidth, qint32 image)
+{
+    Packer out(bytes_, used_);
+    if (putStep(out, kind, rect, font, flags, color, background, penWidth, image, text))
+        holdsPageCount_ = holdsPageCount_ || text.contains(pageCountPlaceholder());
+    ++steps_;
+}
+
+qint32 PageBuilder::image(const QImage& image)
+{
+    return store_.sharedImage(image);
+}
+
+QByteArray PageBuilder::packed() const
+{
+    QByteArray bytes = bytes_.left(used_);
+    std::memcpy(bytes.data() + kStepCountAt, &steps_, sizeof steps_);
+    return bytes;
+}
+
+QByteArray PageBuilder::take()
+{
+    QByteArray bytes = std::move(bytes_);
+    bytes.resize(used_);
+    std::memcpy(bytes.data() + kStepCountAt, &steps_, sizeof steps_);
+    roomNeeded_ = std::max<qsizetype>(roomNeeded_, used_ + used_ / 4);
+    bytes_ = QByteArray();
+    used_ = 0;
+    steps_ = 0;
+    return bytes;
+}
+
+void PageBuilder::forgetTables()
+{
+    fonts_.clear();
+    colors_.clear();
+}
+
+quint16 PageBuilder::font(const QFont& font)
+{
+    // The steps of an item carry its font: a copy of one met before is known without comparing.
+    for (const auto& [known, index] : std::as_const(fonts_))
+        if (font.isCopyOf(known))
+            return index;
+    const quint16 index = store_.sharedFont(font);
+    if (fonts_.size() < 64)
+        fonts_.append({font, index});
+    return index;
+}
+
+quint16 PageBuilder::color(const QColor& color)
+{
+    for (const auto& [known, index] : std::as_const(colors_))
+        if (known == color)
+            return index;
+    const quint16 index = store_.sharedColor(color);
+    if (colors_.size() < 64)
+        colors_.append({color, index});
+    return index;
 }
 
 Page PackedPages::unpack(const QByteArray& bytes) const

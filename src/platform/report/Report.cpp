@@ -1,5 +1,6 @@
 #include "platform/report/Report.h"
 
+#include "platform/report/PackedPages.h"
 #include "platform/report/ReportData.h"
 
 #include <QFontMetricsF>
@@ -8,6 +9,7 @@
 #include <QSet>
 
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 namespace quarvo::report {
@@ -244,8 +246,19 @@ private:
 
 // One item of a band instance, resolved: its text (as printed, and in full for the log) and
 // its place in the band.
+// What the layout keeps of an item from one band to the next: its text fitter, and the indexes of
+// its font and colours in the page store's tables with the font and colours they stand for.
+struct ItemState {
+    std::optional<TextFitter> fitter;
+    bool styleKnown = false;
+    QFont font;
+    QColor color, background;
+    quint16 fontIndex = 0, colorIndex = 0, backgroundIndex = 0;
+};
+
 struct ResolvedItem {
     const ReportItem* item;
+    ItemState* state;
     QString text;
     QRectF rect;
     QImage image;
@@ -290,11 +303,6 @@ public:
 
     bool run()
     {
-        // The page being built is cut to the steps drawn on it however the layout ends.
-        struct CutOpenPage {
-            Layout& layout;
-            ~CutOpenPage() { layout.cutOpenPage(); }
-        } cut{*this};
         try {
             walk();
         } catch (const Stopped&) {
@@ -478,10 +486,8 @@ private:
 
     void startPage(bool firstOfReport)
     {
-        // The steps of a page packed before are overwritten one by one (nextOp()).
-        pages_.addReusedPage(size_);
-        opsUsed_ = 0;
-        hasOpenPage_ = true;
+        // Its steps are packed as they are drawn.
+        builder_ = &pages_.addPackedPage(size_);
         ++pageNumber_;
         ++reportPage_;
         pageOpen_ = true;
@@ -505,7 +511,6 @@ private:
             y_ = bottomLimit();
             fixed(r_.pageFooter, r_.data);
         }
-        cutOpenPage();
         pageOpen_ = false;
         if (onPage_ && !onPage_(pages_.pageCount()))
             throw Stopped();
@@ -596,13 +601,13 @@ private:
             }
             if (!printIt)
                 continue;
-            ResolvedItem ri{item, text, item->rect, {}, text};
+            ItemState& state = items_[item];
+            ResolvedItem ri{item, &state, text, item->rect, {}, text};
             if (isText(item->kind) && item->kind != ItemKind::PageCount && !item->autoStretch && !item->wordWrap &&
                 !text.isEmpty()) {
-                auto fitter = fitters_.find(item);
-                if (fitter == fitters_.end())
-                    fitter = fitters_.emplace(item, TextFitter(item->font, item->rect.width())).first;
-                ri.shown = fitter->second.fit(text);
+                if (!state.fitter)
+                    state.fitter.emplace(item->font, item->rect.width());
+                ri.shown = state.fitter->fit(text);
             }
             if (item->kind == ItemKind::Image) {
                 if (!r_.showPictures || item->image.isNull())
@@ -629,28 +634,8 @@ private:
         return true;
     }
 
-    // Drops the steps left from an earlier page past those drawn on this one.
-    void cutOpenPage()
-    {
-        if (!hasOpenPage_)
-            return;
-        pages_.lastPage().ops.resize(opsUsed_);
-        hasOpenPage_ = false;
-    }
-
-    // The next drawing step of the page: one left from an earlier page, to be overwritten
-    // whole, or a new one.
-    PageOp& nextOp(Page& page)
-    {
-        if (opsUsed_ < page.ops.size())
-            return page.ops[opsUsed_++];
-        ++opsUsed_;
-        return page.ops.emplaceBack();
-    }
-
     void draw(const ResolvedBand& rb)
     {
-        Page& page = pages_.lastPage();
         const QPointF origin(r_.margins.left(), y_);
         LoggedBand* logged = nullptr;
         if (r_.log && (rb.height > 0 || !rb.items.empty())) {
@@ -659,65 +644,61 @@ private:
         }
         for (const ResolvedItem& ri : rb.items) {
             const ReportItem& item = *ri.item;
+            const bool text = isText(item.kind);
+            if (logged)
+                logged->items.append(LoggedItem{item.name, text ? (ri.text.isNull() ? QStringLiteral("") : ri.text) : QString(),
+                                                item.background, item.font.bold()});
             // An empty text on no background draws nothing: it has no drawing step.
-            if (isText(item.kind) && ri.shown.isEmpty() && !item.background.isValid()) {
-                if (logged)
-                    logged->items.append(LoggedItem{item.name, ri.text.isNull() ? QStringLiteral("") : ri.text,
-                                                    item.background, item.font.bold()});
+            if (text && ri.shown.isEmpty() && !item.background.isValid())
                 continue;
-            }
-            // Every field is set: the step may hold those of an earlier page. A font or text
-            // assigned over the same one costs nothing.
-            PageOp& op = nextOp(page);
-            op.kind = PageOp::Text;
-            op.rect = ri.rect.translated(origin);
-            op.font = item.font;
-            op.flags = 0;
-            op.color = item.color;
-            op.background = item.background;
-            op.penWidth = item.penWidth;
-            if (isText(item.kind))
-                op.text = ri.shown;
-            else if (!op.text.isNull())
-                op.text = QString();
-            if (!op.image.isNull())
-                op.image = QImage();
+            QRectF rect = ri.rect.translated(origin);
+            PageOp::Kind kind = PageOp::Text;
+            int flags = 0;
             switch (item.kind) {
             case ItemKind::Shape:
                 switch (item.shape) {
                 case ShapeKind::Rectangle:
-                    op.kind = PageOp::Rectangle;
+                    kind = PageOp::Rectangle;
                     break;
                 case ShapeKind::Ellipse:
-                    op.kind = PageOp::Ellipse;
+                    kind = PageOp::Ellipse;
                     break;
                 case ShapeKind::HorizontalLine:
-                    op.kind = PageOp::Line;
-                    op.rect = QRectF(op.rect.left(), op.rect.center().y(), op.rect.width(), 0);
+                    kind = PageOp::Line;
+                    rect = QRectF(rect.left(), rect.center().y(), rect.width(), 0);
                     break;
                 case ShapeKind::VerticalLine:
-                    op.kind = PageOp::Line;
-                    op.rect = QRectF(op.rect.center().x(), op.rect.top(), 0, op.rect.height());
+                    kind = PageOp::Line;
+                    rect = QRectF(rect.center().x(), rect.top(), 0, rect.height());
                     break;
                 }
                 break;
             case ItemKind::Image:
             case ItemKind::DataImage:
-                op.kind = PageOp::Image;
-                op.image = ri.image;
+                kind = PageOp::Image;
                 if (!item.stretchImage) {
                     const QSizeF natural(ri.image.width() * 25.4 / 96, ri.image.height() * 25.4 / 96);
-                    op.rect.setSize(natural.boundedTo(op.rect.size()));
+                    rect.setSize(natural.boundedTo(rect.size()));
                 }
                 break;
             default:
-                op.flags = int(item.alignment) | (item.wordWrap || item.autoStretch ? int(Qt::TextWordWrap) : 0);
+                flags = int(item.alignment) | (item.wordWrap || item.autoStretch ? int(Qt::TextWordWrap) : 0);
                 break;
             }
-            if (logged)
-                logged->items.append(
-                    LoggedItem{item.name, op.kind == PageOp::Text ? (ri.text.isNull() ? QStringLiteral("") : ri.text) : QString(),
-                               item.background, item.font.bold()});
+            // The indexes of the item's font and colours, found again only when they changed.
+            ItemState& state = *ri.state;
+            if (!state.styleKnown || !item.font.isCopyOf(state.font) || item.color != state.color ||
+                item.background != state.background) {
+                state.font = item.font;
+                state.color = item.color;
+                state.background = item.background;
+                state.fontIndex = builder_->font(item.font);
+                state.colorIndex = builder_->color(item.color);
+                state.backgroundIndex = builder_->color(item.background);
+                state.styleKnown = true;
+            }
+            builder_->add(kind, rect, text ? ri.shown : QString(), state.fontIndex, flags, state.colorIndex,
+                          state.backgroundIndex, item.penWidth, kind == PageOp::Image ? builder_->image(ri.image) : -1);
         }
         y_ += rb.height;
     }
@@ -752,10 +733,9 @@ private:
     bool pageOpen_ = false;
     int reportPage_ = 0;
     int lastPercent_ = -1;
-    std::unordered_map<const ReportItem*, TextFitter> fitters_;
-    // Steps drawn on the page being built; its list may hold more, left from an earlier page.
-    qsizetype opsUsed_ = 0;
-    bool hasOpenPage_ = false;
+    std::unordered_map<const ReportItem*, ItemState> items_;
+    // Packs the steps of the page being built.
+    PageBuilder* builder_ = nullptr;
     ResolvedBand scratch_;
     std::vector<ResolvedBand> held_;
 };

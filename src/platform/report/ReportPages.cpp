@@ -67,34 +67,42 @@ ReportPages& ReportPages::operator=(ReportPages&&) noexcept = default;
 
 Page& ReportPages::addPage(const QSizeF& sizeMm)
 {
-    return startPage(sizeMm, true);
+    if (!packed_)  // moved from
+        packed_ = std::make_unique<PackedPages>();
+    packOpen();
+    open_ = Page{sizeMm, packed_->spareOps()};
+    hasOpen_ = true;
+    ++count_;
+    return open_;
 }
 
-Page& ReportPages::addReusedPage(const QSizeF& sizeMm)
-{
-    return startPage(sizeMm, false);
-}
-
-Page& ReportPages::startPage(const QSizeF& sizeMm, bool emptied)
+PageBuilder& ReportPages::addPackedPage(const QSizeF& sizeMm)
 {
     if (!packed_)  // moved from
         packed_ = std::make_unique<PackedPages>();
     packOpen();
-    open_ = Page{sizeMm, packed_->spareOps(emptied)};
+    // The builder belongs to the store it packs for; a store taken over by a move keeps its own.
+    if (!builder_ || !builder_->packsFor(*packed_))
+        builder_ = std::make_unique<PageBuilder>(*packed_);
+    builder_->start(sizeMm);
+    building_ = true;
     hasOpen_ = true;
     ++count_;
-    return open_;
+    return *builder_;
 }
 
 void ReportPages::clear()
 {
     open_ = Page();
     hasOpen_ = false;
+    building_ = false;
     count_ = 0;
     if (packed_)
         packed_->clear();
     else
         packed_ = std::make_unique<PackedPages>();
+    if (builder_)
+        builder_->forgetTables();
     replacements_.clear();
     pageCountKnown_ = false;
     recent_.clear();
@@ -137,7 +145,7 @@ Page ReportPages::page(int index) const
     if (index < 0 || index >= count_)
         throw std::out_of_range("page index out of range");
     if (hasOpen_ && index == count_ - 1) {
-        Page p = open_;
+        Page p = building_ ? packed_->unpackPacked(builder_->packed()) : open_;
         applyTexts(p);
         return p;
     }
@@ -157,6 +165,12 @@ void ReportPages::packOpen()
     if (!hasOpen_)
         return;
     hasOpen_ = false;
+    if (building_) {
+        building_ = false;
+        const bool holdsPageCount = builder_->holdsPageCount();
+        packed_->appendPacked(builder_->take(), holdsPageCount);
+        return;
+    }
     packed_->append(std::move(open_));
     open_ = Page();
 }

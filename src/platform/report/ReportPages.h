@@ -19,6 +19,7 @@ class QPainter;
 namespace quarvo::report {
 
 class PackedPages;
+class PageBuilder;
 
 // One drawing step of a page; positions and pen widths in millimetres from the page's top-left.
 struct PageOp {
@@ -67,13 +68,11 @@ public:
     // Starts a new page; the one before is packed away. The reference stays valid until the
     // next addPage() or clear().
     Page& addPage(const QSizeF& sizeMm);
-    // Starts a new page whose list of drawing steps still holds those of a page packed before,
-    // for a caller that overwrites them in place and cuts the list to the steps it drew before
-    // the page is read or the next one added: a long report then destroys and builds no step
-    // afresh, its text, font and image each.
-    Page& addReusedPage(const QSizeF& sizeMm);
-    // The page being built (the last one added).
+    // The page being built (the last one added by addPage()).
     Page& lastPage() { return open_; }
+    // Starts a new page that is packed as its steps are added (a report's layout adds many):
+    // no drawing step is built for it. The builder is valid until the next page is added.
+    PageBuilder& addPackedPage(const QSizeF& sizeMm);
     void clear();
     // Replaces `placeholder` in every text that holds it (page counts once known), in the pages
     // held and in any added later.
@@ -105,7 +104,6 @@ public:
     void load(const QString& fileName);
 
 private:
-    Page& startPage(const QSizeF& sizeMm, bool emptied);
     void packOpen();
     void applyTexts(Page& page) const;
 
@@ -114,6 +112,9 @@ private:
     int count_ = 0;
     // The pages before the open one.
     std::unique_ptr<PackedPages> packed_;
+    // The open page when added by addPackedPage().
+    std::unique_ptr<PageBuilder> builder_;
+    bool building_ = false;
     // Texts replaced after their pages were built.
     QVector<QPair<QString, QString>> replacements_;
     // The page count has replaced its placeholder.

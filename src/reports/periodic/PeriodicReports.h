@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
+
 namespace quarvo::data {
 class Transaction;
 }
@@ -53,6 +55,8 @@ struct UsageBlockLines {
 };
 UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double blockVolume, double slabVolume,
                                 const QVariant& previousVolume);
+// The block header's comment alone (UsageBlockLines::state).
+QString usageBlockState(int bpproc, int bfproc, int bppproc);
 
 // A block's processing in the usage report's month: the counts of part processing in the
 // month, full processing in the month and part processing before the month, and the volume of
@@ -103,10 +107,21 @@ private:
     QHash<qint64, StockCode> stockCodes_;
     QHash<qint64, QVariant> workOrders_;
     const StockCode& stockCodeOf(const report::ReportQuery& q) const;
-    // Where IBOQEstimate's links to the stock code and the work order stand among its columns
-    // (its statement never changes), found on first use: they are read for every row.
-    mutable int stockCodeColumn_ = -1;
-    mutable int workOrderColumn_ = -1;
+    // The columns of IBOQEstimate read for every row, by position: where each stands (its
+    // statement never changes) is found on first use.
+    enum EstimateColumn {
+        kBlockInd,
+        kStockSlab,
+        kWorkOrderNo,
+        kSlabVolume,
+        kBlockVolume,
+        kStockCodeLink,
+        kWorkOrderLink,
+        kEstimateColumns
+    };
+    QVariant estimateValue(EstimateColumn column) const { return estimateValue(column, IBOQEstimate); }
+    QVariant estimateValue(EstimateColumn column, const report::ReportQuery& q) const;
+    mutable std::array<int, kEstimateColumns> estimateColumns_{-1, -1, -1, -1, -1, -1, -1};
 };
 void setUpUsageMonthly(TRptVizoUse& r, const PeriodInputs& in);
 void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in);

@@ -8,6 +8,7 @@
 #include "reports/periods/ReportPeriods.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 namespace quarvo::reports {
@@ -164,14 +165,20 @@ void stockGroups(report::Report& r, report::ReportQuery& master, report::ReportQ
 
 }  // namespace
 
+QString usageBlockState(int bpproc, int bfproc, int bppproc)
+{
+    if (bppproc == 1)
+        return QStringLiteral("Part processing reported previously");
+    if (bpproc == 1 || bfproc == 1)
+        return bfproc == 1 ? QStringLiteral("Fully processed this month") : QStringLiteral("Part processed this month");
+    return {};
+}
+
 UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double blockVolume, double slabVolume,
                                 const QVariant& previousVolume)
 {
     UsageBlockLines l;
-    if (bppproc == 1)
-        l.state = QStringLiteral("Part processing reported previously");
-    else if (bpproc == 1 || bfproc == 1)
-        l.state = bfproc == 1 ? QStringLiteral("Fully processed this month") : QStringLiteral("Part processed this month");
+    l.state = usageBlockState(bpproc, bfproc, bppproc);
     const double b = at3(blockVolume);
     const double p = previousVolume.isNull() ? 0.0 : at3(previousVolume.toDouble());
     if (p > 0) {
@@ -211,9 +218,7 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     for (report::ReportQuery* q : {&IBOQBlockState, &IBOQPrevious, &IBOQuery1, &IBOQStockCodes, &IBOQWorkOrders})
         q->backgroundFetch = false;
     IBOQEstimate.addCalculated(QStringLiteral("WONO"), [this](const report::ReportQuery& q) {
-        if (workOrderColumn_ < 0)
-            workOrderColumn_ = q.columnIndex(QStringLiteral("LINKTOWO"));
-        const QVariant link = q.valueAt(workOrderColumn_);
+        const QVariant link = estimateValue(kWorkOrderLink, q);
         const auto it = link.isNull() ? workOrders_.cend() : workOrders_.constFind(link.toLongLong());
         return it == workOrders_.cend() ? QVariant() : *it;
     });
@@ -244,10 +249,10 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     field(block.header, QStringLiteral("RFID"), kRfidCol, 17).font = reportFont(kFontSize, true);
     field(block.header, QStringLiteral("BLOCKNO"), kNoCol, 34).font = reportFont(kFontSize, true);
     report::ReportItem& state = text(block.header, QStringLiteral("QRLabelState"), QString(), kCommentCol, 90);
-    auto current = [this] { return blockState(IBOQEstimate.value(QStringLiteral("BLOCKIND"))); };
+    auto current = [this] { return blockState(estimateValue(kBlockInd)); };
     block.header.beforePrint = [this, &state, current] {
         const UsageBlockState s = current();
-        state.text = usageBlockLines(s.bpproc, s.bfproc, s.bppproc, 0, 0, {}).state;
+        state.text = usageBlockState(s.bpproc, s.bfproc, s.bppproc);
         slabs_ = 0;
         return true;
     };
@@ -263,10 +268,10 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     text(detail, QStringLiteral("QRLabelDb"), QStringLiteral("Db"), kDbCol, 8);
     report::ReportItem& orphan = text(detail, QStringLiteral("QRLabelOrphan"), QString(), kCommentCol, 90);
     detail.beforePrint = [this, &kv, &orphan] {
-        const bool stock = IBOQEstimate.value(QStringLiteral("STOCKSLAB")).toString() == QLatin1String("Y");
-        kv.text = stock ? QStringLiteral("KV2287") : IBOQEstimate.value(QStringLiteral("WONO")).toString();
+        const bool stock = estimateValue(kStockSlab).toString() == QLatin1String("Y");
+        kv.text = stock ? QStringLiteral("KV2287") : estimateValue(kWorkOrderNo).toString();
         orphan.text = stock ? QStringLiteral("Orphan slab this period") : QString();
-        slabs_ += IBOQEstimate.value(QStringLiteral("SVOL")).toDouble();
+        slabs_ += estimateValue(kSlabVolume).toDouble();
         return true;
     };
 
@@ -289,9 +294,8 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     foot.beforePrint = [=, this, &total, &previous, &previousText, &kv2288, &recovery, &noRecovery, &blockVol, &usage] {
         // The block's volume is that of its slab rows: each carries it.
         const UsageBlockState s = current();
-        const UsageBlockLines l = usageBlockLines(s.bpproc, s.bfproc, s.bppproc,
-                                                  IBOQEstimate.value(QStringLiteral("BVOL")).toDouble(), slabs_,
-                                                  s.previousVolume);
+        const UsageBlockLines l = usageBlockLines(s.bpproc, s.bfproc, s.bppproc, estimateValue(kBlockVolume).toDouble(),
+                                                  slabs_, s.previousVolume);
         total.text = l.total;
         previous.text = l.previous;
         previousText.text = l.previousText;
@@ -430,13 +434,21 @@ void TRptVizoUse::readLookups()
 const TRptVizoUse::StockCode& TRptVizoUse::stockCodeOf(const report::ReportQuery& q) const
 {
     static const StockCode none;
-    if (stockCodeColumn_ < 0)
-        stockCodeColumn_ = q.columnIndex(QStringLiteral("LINKTOSTOCKCODE"));
-    const QVariant link = q.valueAt(stockCodeColumn_);
+    const QVariant link = estimateValue(kStockCodeLink, q);
     if (link.isNull())
         return none;
     const auto it = stockCodes_.constFind(link.toLongLong());
     return it == stockCodes_.cend() ? none : *it;
+}
+
+QVariant TRptVizoUse::estimateValue(EstimateColumn column, const report::ReportQuery& q) const
+{
+    static const char* const names[] = {"BLOCKIND", "STOCKSLAB", "WONO", "SVOL", "BVOL", "LINKTOSTOCKCODE", "LINKTOWO"};
+    static_assert(std::size(names) == kEstimateColumns);
+    int& index = estimateColumns_[column];
+    if (index < 0)
+        index = q.columnIndex(QLatin1String(names[column]));
+    return q.valueAt(index);
 }
 
 UsageBlockState TRptVizoUse::blockState(const QVariant& blockInd) const
