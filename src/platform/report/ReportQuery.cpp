@@ -70,8 +70,9 @@ void ReportQuery::open()
     else
         fetchRows();
     if (rank_)
-        rankRows();
-    first();
+        rankRows(rank_);
+    else
+        first();
 }
 
 void ReportQuery::fetchRows()
@@ -95,21 +96,26 @@ void ReportQuery::fetchRows()
     arrived_.notify_all();
 }
 
-void ReportQuery::rankRows()
+void ReportQuery::rankRows(const std::function<qint64(const ReportQuery&)>& rank)
 {
-    if (failure_)
-        return;  // the first read raises it
+    if (fetcher_.joinable())
+        throw std::logic_error(("The report query " + name + " is ranked while its rows arrive").toStdString());
+    if (failure_) {
+        first();  // raises it
+        return;
+    }
     QVector<std::pair<qint64, const char*>> ranked;
     ranked.reserve(rows_.size());
     for (const char* row : std::as_const(rows_)) {
         currentRow_ = row;
-        ranked.append({rank_(*this), row});
+        ranked.append({rank(*this), row});
     }
     currentRow_ = nullptr;
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int i = 0; i < ranked.size(); ++i)
         rows_[i] = ranked[i].second;
+    first();
 }
 
 bool ReportQuery::waitFor(int row) const

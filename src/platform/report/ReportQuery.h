@@ -60,6 +60,10 @@ public:
     // small look-up table read apart ranks the rows by them, instead of having the server join
     // that table row by row. open() then fetches every row before the report reads the first.
     void setRowRank(std::function<qint64(const ReportQuery&)> rank) { rank_ = std::move(rank); }
+    // Ranks the rows of a query opened without a rank and fetched whole (no background fetch)
+    // in the same way, then stands on the first row. It may run on a thread of its own while
+    // the report runs its other queries, as long as nothing else reads this query meanwhile.
+    void rankRows(const std::function<qint64(const ReportQuery&)>& rank);
 
     // Runs the statement and fetches every row; the query then stands on its first row.
     // Throws data::DbError on a database failure.
@@ -99,7 +103,6 @@ private:
     // True once `row` has arrived; false when the rows ended before it. Rethrows a failure.
     bool waitFor(int row) const;
     void fetchRows();
-    void rankRows();
 
     struct Calculated {
         QString column;

@@ -86,8 +86,8 @@ public:
     int readBlockCounts();
     // Reads the state of the blocks for the month of monthKey (both statements once) and keeps
     // it by block key. IBOQEstimate must be open on the slabs created in [periodBegin, periodEnd):
-    // the volume of those created before the month is taken from its rows, which are read
-    // whole for it when the period starts before the month.
+    // its rows are put in the order of their stock codes' places here, and the volume of those
+    // created before the month is taken from them when the period starts before the month.
     void readBlockStates(const QDate& periodBegin, const QDate& periodEnd);
     // The state of a block read by readBlockStates(). The previous volume is complete for the
     // blocks IBOQEstimate lists; a block it did not meet has none.

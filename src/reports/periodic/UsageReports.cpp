@@ -8,6 +8,8 @@
 #include "reports/periods/ReportPeriods.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 #include <iterator>
 #include <cmath>
 
@@ -226,7 +228,8 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
                                [this](const report::ReportQuery& q) { return stockCodeOf(q).number; });
     IBOQEstimate.addCalculated(QStringLiteral("STONEGROUP"),
                                [this](const report::ReportQuery& q) { return stockCodeOf(q).stoneGroup; });
-    IBOQEstimate.setRowRank([this](const report::ReportQuery& q) { return stockCodeOf(q).place; });
+    // Fetched whole, then ranked by readBlockStates() (on a thread of its own).
+    IBOQEstimate.backgroundFetch = false;
     periodFrame(*this, QStringLiteral("VIZO Usage"), QStringLiteral("Quarvo Usage"), QStringLiteral("11"),
                 QStringLiteral("QRLabel10"), kUsageNotes,
                 {{QStringLiteral("Processed"), kDateCol, 21},
@@ -383,35 +386,60 @@ int TRptVizoUse::readBlockCounts()
 
 void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodEnd)
 {
-    readBlockCounts();
     const QDate start = monthStart(monthKey);
 
     // The previous volume in thousandths of a cubic metre (every volume has three decimals, so
     // the sum of both parts is exact); a block whose slabs all lack a volume keeps none, as the
     // server's sum gives null for it.
-    QHash<qint64, qint64> previous;
-    const auto add = [&previous](const QVariant& block, const QVariant& volume) {
+    using Volumes = QHash<qint64, qint64>;
+    const auto add = [](Volumes& volumes, const QVariant& block, const QVariant& volume) {
         if (!volume.isNull())
-            previous[block.toLongLong()] += std::llround(volume.toDouble() * 1000.0);
+            volumes[block.toLongLong()] += std::llround(volume.toDouble() * 1000.0);
     };
-    IBOQPrevious.setParam(QStringLiteral("MSTART"), start);
-    IBOQPrevious.setParam(QStringLiteral("BEFORE"), std::min(periodBegin, start));
-    IBOQPrevious.setParam(QStringLiteral("AFTER"), periodEnd);
-    IBOQPrevious.open();
-    const int previousBlock = IBOQPrevious.columnIndex(QStringLiteral("BLOCKIND"));
-    const int previousVolume = IBOQPrevious.columnIndex(QStringLiteral("TSVOL"));
-    for (bool more = IBOQPrevious.first(); more; more = IBOQPrevious.next())
-        add(IBOQPrevious.valueAt(previousBlock), IBOQPrevious.valueAt(previousVolume));
-    IBOQPrevious.close();
-    if (periodBegin < start) {
-        const int date = IBOQEstimate.columnIndex(QStringLiteral("TDATE"));
-        const int block = IBOQEstimate.columnIndex(QStringLiteral("BLOCKIND"));
-        const int volume = IBOQEstimate.columnIndex(QStringLiteral("SVOL"));
-        for (bool more = IBOQEstimate.first(); more; more = IBOQEstimate.next())
-            if (IBOQEstimate.valueAt(date).toDate() < start)
-                add(IBOQEstimate.valueAt(block), IBOQEstimate.valueAt(volume));
-        IBOQEstimate.first();
+
+    // The slab rows are put in the order of their stock codes' places, and the volume of those
+    // created before the month summed by block, on a thread of their own while the block states
+    // are read here: nothing else reads IBOQEstimate until the thread is joined.
+    Volumes inPeriod;
+    std::exception_ptr rowsFailed;
+    std::thread rows([&] {
+        try {
+            IBOQEstimate.rankRows([this](const report::ReportQuery& q) { return stockCodeOf(q).place; });
+            if (periodBegin < start) {
+                const int date = IBOQEstimate.columnIndex(QStringLiteral("TDATE"));
+                const int block = IBOQEstimate.columnIndex(QStringLiteral("BLOCKIND"));
+                const int volume = IBOQEstimate.columnIndex(QStringLiteral("SVOL"));
+                for (bool more = IBOQEstimate.first(); more; more = IBOQEstimate.next())
+                    if (IBOQEstimate.valueAt(date).toDate() < start)
+                        add(inPeriod, IBOQEstimate.valueAt(block), IBOQEstimate.valueAt(volume));
+                IBOQEstimate.first();
+            }
+        } catch (...) {
+            rowsFailed = std::current_exception();
+        }
+    });
+    struct Join {
+        std::thread& thread;
+        ~Join() { thread.join(); }
+    };
+    Volumes previous;
+    {
+        Join join{rows};
+        readBlockCounts();
+        IBOQPrevious.setParam(QStringLiteral("MSTART"), start);
+        IBOQPrevious.setParam(QStringLiteral("BEFORE"), std::min(periodBegin, start));
+        IBOQPrevious.setParam(QStringLiteral("AFTER"), periodEnd);
+        IBOQPrevious.open();
+        const int previousBlock = IBOQPrevious.columnIndex(QStringLiteral("BLOCKIND"));
+        const int previousVolume = IBOQPrevious.columnIndex(QStringLiteral("TSVOL"));
+        for (bool more = IBOQPrevious.first(); more; more = IBOQPrevious.next())
+            add(previous, IBOQPrevious.valueAt(previousBlock), IBOQPrevious.valueAt(previousVolume));
+        IBOQPrevious.close();
     }
+    if (rowsFailed)
+        std::rethrow_exception(rowsFailed);
+    for (auto it = inPeriod.cbegin(); it != inPeriod.cend(); ++it)
+        previous[it.key()] += it.value();
     for (auto it = previous.cbegin(); it != previous.cend(); ++it)
         states_[it.key()].previousVolume = double(it.value()) / 1000.0;
 }
