@@ -9,6 +9,10 @@
 #include <QSet>
 
 #include <array>
+#include <thread>
+#include <memory>
+#include <chrono>
+#include <atomic>
 #include <optional>
 #include <unordered_map>
 
@@ -244,6 +248,113 @@ private:
     QHash<QString, QString> fitted_;
 };
 
+// The texts of the detail band's data fields, formatted and fitted to their items by a thread of
+// its own a little ahead of the layout, which takes them row by row: formatting is most of the
+// work of a long report's rows, and the rows are read by position without the walk's current
+// row. Only fields that read the report's own rows (no computed or BLOB column) and have no
+// print-time rule are formatted ahead; a field whose column, format or rule changed since is
+// formatted by the layout as before.
+class FieldsAhead {
+public:
+    struct Field {
+        const ReportItem* item;
+        QString column;
+        QString mask;
+        int index;  // the column's position in the source
+        bool fit;   // the text is fitted to the item's width
+    };
+    struct Text {
+        QString text;
+        QString shown;
+    };
+
+    FieldsAhead(const ReportData& data, std::vector<Field> fields)
+        : data_(data), fields_(std::move(fields)), slots_(kWindow * fields_.size())
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+    ~FieldsAhead()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    FieldsAhead(const FieldsAhead&) = delete;
+    FieldsAhead& operator=(const FieldsAhead&) = delete;
+
+    // The field of an item (-1 when it is not formatted ahead, or no longer as it was).
+    int fieldOf(const ReportItem& item) const
+    {
+        for (std::size_t k = 0; k < fields_.size(); ++k)
+            if (fields_[k].item == &item)
+                return item.column == fields_[k].column && item.mask == fields_[k].mask && !item.onPrint ? int(k) : -1;
+        return -1;
+    }
+
+    // Takes the texts of a row's field, waiting for the thread to reach the row; false when it
+    // stopped before it (the layout then formats the field itself).
+    bool take(int row, int field, Text& out)
+    {
+        for (int spins = 0; ready_.load(std::memory_order_acquire) <= row; ++spins) {
+            if (ended_.load(std::memory_order_acquire) && ready_.load(std::memory_order_acquire) <= row)
+                return false;
+            if (spins < 64)
+                std::this_thread::yield();
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        Text& slot = slots_[std::size_t(row % kWindow) * fields_.size() + std::size_t(field)];
+        out = std::move(slot);
+        // Rows before this one are not asked for again: their slots may be filled anew.
+        taken_.store(row, std::memory_order_release);
+        return true;
+    }
+
+private:
+    static constexpr int kWindow = 2048;  // rows formatted ahead at most
+
+    void run()
+    {
+        std::vector<std::optional<TextFitter>> fitters(fields_.size());
+        try {
+            for (int row = 0; !stop_; ++row) {
+                while (row - taken_.load(std::memory_order_acquire) >= kWindow) {
+                    if (stop_)
+                        return finish();
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
+                for (std::size_t k = 0; k < fields_.size(); ++k) {
+                    const Field& f = fields_[k];
+                    QVariant value;
+                    if (!data_.peekValue(row, f.index, value))
+                        return finish();
+                    Text& slot = slots_[std::size_t(row % kWindow) * fields_.size() + k];
+                    slot.text = fieldText(value, f.mask);
+                    slot.shown = slot.text;
+                    if (f.fit && !slot.text.isEmpty()) {
+                        if (!fitters[k])
+                            fitters[k].emplace(f.item->font, f.item->rect.width());
+                        slot.shown = fitters[k]->fit(slot.text);
+                    }
+                }
+                ready_.store(row + 1, std::memory_order_release);
+            }
+        } catch (...) {
+            // A failed read is raised by the walk itself when it reaches the row.
+        }
+        finish();
+    }
+    void finish() { ended_.store(true, std::memory_order_release); }
+
+    const ReportData& data_;
+    const std::vector<Field> fields_;
+    std::vector<Text> slots_;
+    std::atomic<int> ready_{0};   // rows formatted
+    std::atomic<int> taken_{-1};  // the last row taken
+    std::atomic<bool> ended_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 // One item of a band instance, resolved: its text (as printed, and in full for the log) and
 // its place in the band.
 // What the layout keeps of an item from one band to the next: its text fitter, and the indexes of
@@ -332,6 +443,8 @@ private:
     // Rows held in memory: the footers of a group print while its last row is current.
     void walkByPosition(ReportData& data)
     {
+        const std::unique_ptr<FieldsAhead> ahead = fieldsAhead(data);
+        ahead_ = ahead.get();
         const auto& groups = r_.groups();
         const int groupCount = int(groups.size());
         // The group values of the groups open now, and those of the row being printed: read
@@ -367,7 +480,23 @@ private:
                 print(groups[i]->footer, &data);
             progress(row + 1, data.rowCountIfKnown());
         }
+        ahead_ = nullptr;
         print(r_.summary, &data);
+    }
+
+    // The detail band's data fields that a thread of their own formats ahead (none: null).
+    std::unique_ptr<FieldsAhead> fieldsAhead(ReportData& data) const
+    {
+        std::vector<FieldsAhead::Field> fields;
+        for (const auto& owned : r_.detail.items()) {
+            const ReportItem& item = *owned;
+            if (item.kind != ItemKind::DataField || item.onPrint || (item.data && item.data != &data))
+                continue;
+            const int index = data.peekColumn(item.column);
+            if (index >= 0)
+                fields.push_back({&item, item.column, item.mask, index, !item.autoStretch && !item.wordWrap});
+        }
+        return fields.empty() ? nullptr : std::make_unique<FieldsAhead>(data, std::move(fields));
     }
 
     // Rows read one after the other: footers read the frozen last row of their group.
@@ -591,7 +720,12 @@ private:
             ReportItem* item = owned.get();
             if (!item->enabled)
                 continue;
-            QString text = isText(item->kind) ? itemText(*item, data, pageNumber_) : QString();
+            int ahead = -1;
+            FieldsAhead::Text formatted;
+            if (ahead_ && &band == &r_.detail && data == r_.data && (ahead = ahead_->fieldOf(*item)) >= 0 &&
+                !ahead_->take(data->currentRow(), ahead, formatted))
+                ahead = -1;
+            QString text = ahead >= 0 ? formatted.text : isText(item->kind) ? itemText(*item, data, pageNumber_) : QString();
             bool printIt = true;
             if (item->onPrint)
                 item->onPrint(text, printIt);
@@ -603,8 +737,10 @@ private:
                 continue;
             ItemState& state = items_[item];
             ResolvedItem ri{item, &state, text, item->rect, {}, text};
-            if (isText(item->kind) && item->kind != ItemKind::PageCount && !item->autoStretch && !item->wordWrap &&
-                !text.isEmpty()) {
+            if (ahead >= 0) {
+                ri.shown = formatted.shown;
+            } else if (isText(item->kind) && item->kind != ItemKind::PageCount && !item->autoStretch &&
+                       !item->wordWrap && !text.isEmpty()) {
                 if (!state.fitter)
                     state.fitter.emplace(item->font, item->rect.width());
                 ri.shown = state.fitter->fit(text);
@@ -736,6 +872,8 @@ private:
     std::unordered_map<const ReportItem*, ItemState> items_;
     // Packs the steps of the page being built.
     PageBuilder* builder_ = nullptr;
+    // The detail fields formatted ahead while rows are walked by position.
+    FieldsAhead* ahead_ = nullptr;
     ResolvedBand scratch_;
     std::vector<ResolvedBand> held_;
 };

@@ -51,6 +51,11 @@ QString formatted(const QVariant& value, const QString& mask)
 
 }  // namespace
 
+QString fieldText(const QVariant& value, const QString& mask)
+{
+    return formatted(value, mask);
+}
+
 QString pageCountPlaceholder()
 {
     return QStringLiteral("\x01PAGECOUNT\x01");

@@ -72,6 +72,8 @@ std::function<void(QString&, bool&)> blankWhen(const QStringList& texts);
 // The text an item prints with the values in force now (before its print-time rule). Page
 // count items give a placeholder that the page store replaces once the last page is known.
 QString itemText(const ReportItem& item, ReportData* sectionData, int pageNumber);
+// The text a data field prints for a value, by its display format.
+QString fieldText(const QVariant& value, const QString& mask);
 
 // The placeholder a page count stands for until the document is finished.
 QString pageCountPlaceholder();

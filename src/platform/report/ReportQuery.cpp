@@ -5,6 +5,8 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
+#include <ibase.h>
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -143,6 +145,27 @@ int ReportQuery::rowCountIfKnown() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return done_ ? int(rows_.size()) : -1;
+}
+
+int ReportQuery::peekColumn(const QString& column) const
+{
+    const int index = columnIndex(column);
+    if (index < 0 || index >= selectColumns_ || statement_->columns()[index].type == SQL_BLOB)
+        return -1;
+    return index;
+}
+
+bool ReportQuery::peekValue(int row, int column, QVariant& value) const
+{
+    if (row < 0 || column < 0 || column >= selectColumns_ || !waitFor(row))
+        return false;
+    const char* packed = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        packed = rows_[row];
+    }
+    value = store_->value(packed, column);
+    return true;
 }
 
 bool ReportQuery::openIfChanged()

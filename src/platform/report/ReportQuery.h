@@ -86,6 +86,8 @@ public:
     bool seek(int row) override;
     bool positional() const override { return true; }
     int rowCountIfKnown() const override;
+    int peekColumn(const QString& column) const override;
+    bool peekValue(int row, int column, QVariant& value) const override;
 
     // Column names in order (select columns, then calculated ones), upper case.
     QStringList columnNames() const { return columns_; }
