@@ -79,7 +79,7 @@ public:
     }
     void finish() { bytes_.resize(used_); }
 
-private:
+    // Room for `size` bytes at the end, to be written at once.
     char* room(qsizetype size)
     {
         if (used_ + size > bytes_.size())
@@ -106,15 +106,42 @@ void putHead(Packer& out, const QSizeF& sizeMm, qint32 steps)
 bool putStep(Packer& out, PageOp::Kind kind, const QRectF& rect, quint16 font, int flags, quint16 color,
              quint16 background, qreal penWidth, qint32 image, const QString& text)
 {
-    out.put(quint8(kind));
-    out.put(rect);
-    out.put(font);
-    out.put(qint32(flags));
-    out.put(color);
-    out.put(background);
-    out.put(penWidth);
-    out.put(image);
-    return out.put(text);
+    // The same values as put() one by one would write, in one stretch of room (a report packs
+    // a million steps): the fixed part, then the text as Packer::put(QString) writes it.
+    const qsizetype size = text.size();
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    bool latin1 = true;
+    bool marked = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        latin1 = latin1 && chars[i] <= 0xFF;
+        marked = marked || chars[i] == 1;
+    }
+    const double r[4] = {rect.x(), rect.y(), rect.width(), rect.height()};
+    const quint8 kindByte = quint8(kind), latin1Byte = quint8(latin1);
+    const qint32 flagsValue = flags, sizeValue = qint32(size);
+    constexpr qsizetype fixed = 1 + sizeof r + 2 + 4 + 2 + 2 + sizeof(qreal) + 4 + 1 + 4;
+    char* at = out.room(fixed + size * (latin1 ? 1 : 2));
+    const auto write = [&at](const void* value, std::size_t bytes) {
+        std::memcpy(at, value, bytes);
+        at += bytes;
+    };
+    write(&kindByte, 1);
+    write(r, sizeof r);
+    write(&font, 2);
+    write(&flagsValue, 4);
+    write(&color, 2);
+    write(&background, 2);
+    write(&penWidth, sizeof penWidth);
+    write(&image, 4);
+    write(&latin1Byte, 1);
+    write(&sizeValue, 4);
+    if (latin1) {
+        for (qsizetype i = 0; i < size; ++i)
+            at[i] = char(chars[i]);
+    } else {
+        std::memcpy(at, chars, std::size_t(size) * 2);
+    }
+    return marked;
 }
 
 class Unpacker {

@@ -120,11 +120,13 @@ void ReportQuery::rankRows(const std::function<qint64(const ReportQuery&)>& rank
     first();
 }
 
-bool ReportQuery::waitFor(int row) const
+bool ReportQuery::waitFor(int row, bool raise) const
 {
     std::unique_lock<std::mutex> lock(mutex_);
     // Rows arrive in bursts: wake up for every 64th row, or at the end.
     arrived_.wait(lock, [&] { return row < rows_.size() || done_ || failure_; });
+    if (failure_ && !raise)
+        return row < rows_.size();
     if (failure_) {
         std::exception_ptr failure = failure_;
         failure_ = nullptr;
@@ -157,7 +159,8 @@ int ReportQuery::peekColumn(const QString& column) const
 
 bool ReportQuery::peekValue(int row, int column, QVariant& value) const
 {
-    if (row < 0 || column < 0 || column >= selectColumns_ || !waitFor(row))
+    // A failure of the fetch is left for the walk to raise.
+    if (row < 0 || column < 0 || column >= selectColumns_ || !waitFor(row, false))
         return false;
     const char* packed = nullptr;
     {

@@ -102,8 +102,9 @@ protected:
     QStringList columns() const override { return columns_; }
 
 private:
-    // True once `row` has arrived; false when the rows ended before it. Rethrows a failure.
-    bool waitFor(int row) const;
+    // True once `row` has arrived; false when the rows ended before it. Rethrows a failure
+    // (once), or leaves it for the next read to raise and gives false.
+    bool waitFor(int row, bool raise = true) const;
     void fetchRows();
 
     struct Calculated {
