@@ -73,7 +73,7 @@ public:
             for (const QChar c : text)
                 *out++ = char(c.unicode());
         } else {
-            std::memcpy(room(text.size() * 2), text.utf16(), std::size_t(text.size()) * 2);
+            std::memcpy(room(text.size() * 2), text.constData(), std::size_t(text.size()) * 2);
         }
         return marked;
     }
@@ -109,7 +109,8 @@ bool putStep(Packer& out, PageOp::Kind kind, const QRectF& rect, quint16 font, i
     // The same values as put() one by one would write, in one stretch of room (a report packs
     // a million steps): the fixed part, then the text as Packer::put(QString) writes it.
     const qsizetype size = text.size();
-    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    // constData(), not utf16(): that copies a text held in static data to end it with a zero.
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
     bool latin1 = true;
     bool marked = false;
     for (qsizetype i = 0; i < size; ++i) {

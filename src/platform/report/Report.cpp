@@ -716,8 +716,12 @@ private:
         rb.band = &band;
         rb.height = band.height;
         rb.items.reserve(band.items().size());
-        for (const auto& owned : band.items()) {
-            ReportItem* item = owned.get();
+        // Each item's state, in the band's order (looked up once for the band, not per item).
+        std::vector<ItemState>& states = itemStates_[&band];
+        if (states.size() != band.items().size())
+            states = std::vector<ItemState>(band.items().size());
+        for (std::size_t i = 0; i < band.items().size(); ++i) {
+            ReportItem* item = band.items()[i].get();
             if (!item->enabled)
                 continue;
             int ahead = -1;
@@ -735,7 +739,7 @@ private:
             }
             if (!printIt)
                 continue;
-            ItemState& state = items_[item];
+            ItemState& state = states[i];
             ResolvedItem ri{item, &state, text, item->rect, {}, text};
             if (ahead >= 0) {
                 ri.shown = formatted.shown;
@@ -869,7 +873,8 @@ private:
     bool pageOpen_ = false;
     int reportPage_ = 0;
     int lastPercent_ = -1;
-    std::unordered_map<const ReportItem*, ItemState> items_;
+    // The state of every item, by band (a band's items do not change while it is laid out).
+    std::unordered_map<const Band*, std::vector<ItemState>> itemStates_;
     // Packs the steps of the page being built.
     PageBuilder* builder_ = nullptr;
     // The detail fields formatted ahead while rows are walked by position.

@@ -66,6 +66,7 @@ void ReportQuery::open()
     store_ = std::make_unique<data::RowStore>(info);
     open_ = true;
     done_ = false;
+    settled_ = false;
     stop_ = false;
     if (backgroundFetch && !rank_)
         fetcher_ = std::thread([this] { fetchRows(); });
@@ -94,6 +95,7 @@ void ReportQuery::fetchRows()
     {
         std::lock_guard<std::mutex> lock(mutex_);
         done_ = true;
+        settled_.store(!failure_, std::memory_order_release);
     }
     arrived_.notify_all();
 }
@@ -122,6 +124,8 @@ void ReportQuery::rankRows(const std::function<qint64(const ReportQuery&)>& rank
 
 bool ReportQuery::waitFor(int row, bool raise) const
 {
+    if (settled_.load(std::memory_order_acquire))
+        return row < rows_.size();
     std::unique_lock<std::mutex> lock(mutex_);
     // Rows arrive in bursts: wake up for every 64th row, or at the end.
     arrived_.wait(lock, [&] { return row < rows_.size() || done_ || failure_; });
@@ -163,7 +167,9 @@ bool ReportQuery::peekValue(int row, int column, QVariant& value) const
     if (row < 0 || column < 0 || column >= selectColumns_ || !waitFor(row, false))
         return false;
     const char* packed = nullptr;
-    {
+    if (settled_.load(std::memory_order_acquire)) {
+        packed = rows_[row];
+    } else {
         std::lock_guard<std::mutex> lock(mutex_);
         packed = rows_[row];
     }
@@ -186,6 +192,7 @@ void ReportQuery::close()
         fetcher_.join();
     }
     done_ = true;
+    settled_ = false;
     failure_ = nullptr;
     currentRow_ = nullptr;
     rows_.clear();
@@ -222,8 +229,12 @@ bool ReportQuery::seek(int row)
 {
     if (row < 0 || !open_ || !waitFor(row))
         return false;
-    std::lock_guard<std::mutex> lock(mutex_);
     current_ = row;
+    if (settled_.load(std::memory_order_acquire)) {
+        currentRow_ = rows_[row];
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
     currentRow_ = rows_[row];
     return true;
 }

@@ -135,6 +135,8 @@ private:
     mutable std::condition_variable arrived_;
     std::atomic<bool> stop_{false};
     bool done_ = true;
+    // Every row has arrived without a failure: rows_ no longer changes and is read without the lock.
+    std::atomic<bool> settled_{false};
     mutable std::exception_ptr failure_;
 };
 
