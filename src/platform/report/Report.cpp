@@ -372,7 +372,7 @@ struct ResolvedItem {
     ItemState* state;
     QString text;
     QRectF rect;
-    QImage image;
+    std::optional<QImage> image;  // an image item's picture (most items have none)
     QString shown;
 };
 
@@ -740,14 +740,18 @@ private:
             if (!printIt)
                 continue;
             ItemState& state = states[i];
-            ResolvedItem ri{item, &state, text, item->rect, {}, text};
+            // Texts are moved, not copied, where they can be: a copy counts a user of the text
+            // more, which costs when another thread made it.
+            ResolvedItem ri{item, &state, {}, item->rect, std::nullopt, {}};
             if (ahead >= 0) {
-                ri.shown = formatted.shown;
+                ri.shown = std::move(formatted.shown);
             } else if (isText(item->kind) && item->kind != ItemKind::PageCount && !item->autoStretch &&
                        !item->wordWrap && !text.isEmpty()) {
                 if (!state.fitter)
                     state.fitter.emplace(item->font, item->rect.width());
                 ri.shown = state.fitter->fit(text);
+            } else {
+                ri.shown = text;
             }
             if (item->kind == ItemKind::Image) {
                 if (!r_.showPictures || item->image.isNull())
@@ -756,7 +760,7 @@ private:
             } else if (item->kind == ItemKind::DataImage) {
                 ReportData* source = item->data ? item->data : data;
                 const QVariant bytes = source ? source->value(item->column) : QVariant();
-                if (!r_.showPictures || bytes.isNull() || !ri.image.loadFromData(bytes.toByteArray()))
+                if (!r_.showPictures || bytes.isNull() || !ri.image.emplace().loadFromData(bytes.toByteArray()))
                     continue;
             }
             if (item->autoStretch && isText(item->kind) && !text.isEmpty()) {
@@ -767,6 +771,7 @@ private:
                     rb.height = qMax(rb.height, ri.rect.bottom() + below);
                 }
             }
+            ri.text = std::move(text);
             rb.items.push_back(std::move(ri));
         }
         if (band.afterPrint)
@@ -817,7 +822,7 @@ private:
             case ItemKind::DataImage:
                 kind = PageOp::Image;
                 if (!item.stretchImage) {
-                    const QSizeF natural(ri.image.width() * 25.4 / 96, ri.image.height() * 25.4 / 96);
+                    const QSizeF natural(ri.image->width() * 25.4 / 96, ri.image->height() * 25.4 / 96);
                     rect.setSize(natural.boundedTo(rect.size()));
                 }
                 break;
@@ -837,8 +842,9 @@ private:
                 state.backgroundIndex = builder_->color(item.background);
                 state.styleKnown = true;
             }
-            builder_->add(kind, rect, text ? ri.shown : QString(), state.fontIndex, flags, state.colorIndex,
-                          state.backgroundIndex, item.penWidth, kind == PageOp::Image ? builder_->image(ri.image) : -1);
+            static const QString none;
+            builder_->add(kind, rect, text ? ri.shown : none, state.fontIndex, flags, state.colorIndex,
+                          state.backgroundIndex, item.penWidth, kind == PageOp::Image ? builder_->image(*ri.image) : -1);
         }
         y_ += rb.height;
     }
