@@ -302,8 +302,7 @@ public:
             else
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
         }
-        Text& slot = slots_[std::size_t(row % kWindow) * fields_.size() + std::size_t(field)];
-        out = std::move(slot);
+        out = std::move(slot(row, field));
         // Rows before this one are not asked for again: their slots may be filled anew.
         taken_.store(row, std::memory_order_release);
         return true;
@@ -311,6 +310,8 @@ public:
 
 private:
     static constexpr int kWindow = 2048;  // rows formatted ahead at most
+
+    Text& slot(int row, int field) { return slots_[std::size_t(row % kWindow) * fields_.size() + std::size_t(field)]; }
 
     void run()
     {
@@ -327,13 +328,13 @@ private:
                     QVariant value;
                     if (!data_.peekValue(row, f.index, value))
                         return finish();
-                    Text& slot = slots_[std::size_t(row % kWindow) * fields_.size() + k];
-                    slot.text = fieldText(value, f.mask);
-                    slot.shown = slot.text;
-                    if (f.fit && !slot.text.isEmpty()) {
+                    Text& texts = slot(row, int(k));
+                    texts.text = fieldText(value, f.mask);
+                    texts.shown = texts.text;
+                    if (f.fit && !texts.text.isEmpty()) {
                         if (!fitters[k])
                             fitters[k].emplace(f.item->font, f.item->rect.width());
-                        slot.shown = fitters[k]->fit(slot.text);
+                        texts.shown = fitters[k]->fit(texts.text);
                     }
                 }
                 ready_.store(row + 1, std::memory_order_release);
