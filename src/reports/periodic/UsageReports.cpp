@@ -378,6 +378,7 @@ int TRptVizoUse::readBlockCounts()
     IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
     IBOQBlockState.setParam(QStringLiteral("MEND"), start.addMonths(1));
     IBOQBlockState.open();
+    states_.reserve(IBOQBlockState.rowCount());
     // Read by position: the events are many.
     const int block = IBOQBlockState.columnIndex(QStringLiteral("BLOCKIND"));
     const int part = IBOQBlockState.columnIndex(QStringLiteral("BPPROC"));
