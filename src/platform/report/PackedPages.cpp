@@ -213,6 +213,7 @@ void PackedPages::stopThread()
     stopping_ = false;
     waiting_.clear();
     spare_.clear();
+    spareBytes_.clear();
 }
 
 void PackedPages::clear()
@@ -283,6 +284,16 @@ QVector<PageOp> PackedPages::spareOps()
     return ops;
 }
 
+QByteArray PackedPages::spareBytes()
+{
+    std::lock_guard lock(queueMutex_);
+    if (spareBytes_.empty())
+        return {};
+    QByteArray bytes = std::move(spareBytes_.back());
+    spareBytes_.pop_back();
+    return bytes;
+}
+
 // The packing thread: packs the pages handed over, in order, until stopped or a page fails.
 void PackedPages::packPages()
 {
@@ -321,6 +332,9 @@ void PackedPages::packPages()
             holdsPageCount_ = holdsPageCount_ || pageCount;
             if (!page.isPacked && spare_.size() < 8)
                 spare_.push_back(std::move(page.page.ops));
+            // Bytes kept in memory as the page itself are not reused.
+            if (page.isPacked && page.packed.isDetached() && spareBytes_.size() < 8)
+                spareBytes_.push_back(std::move(page.packed));
         }
         if (othersWaiting_ > 0)
             pagePacked_.notify_all();
@@ -470,7 +484,10 @@ void PageBuilder::start(const QSizeF& sizeMm)
     used_ = 0;
     steps_ = 0;
     holdsPageCount_ = false;
-    // Room for as much as the page before took: a page hardly ever grows it.
+    // Room for as much as the page before took (a page hardly ever grows it), in the bytes of
+    // a page written out before when there are some.
+    if (bytes_.isEmpty())
+        bytes_ = store_.spareBytes();
     if (bytes_.size() < roomNeeded_)
         bytes_.resize(roomNeeded_);
     Packer out(bytes_, used_);

@@ -33,6 +33,9 @@ public:
     void appendPacked(QByteArray packed, bool holdsPageCount);
     // An empty list of drawing steps, with room from a page packed before when there is one.
     QVector<PageOp> spareOps();
+    // The bytes of a page written out before, for a PageBuilder to pack the next one into
+    // (memory the process has touched already); empty when there are none.
+    QByteArray spareBytes();
     // Waits until every page handed over is packed.
     void settle() const;
     // The page handed over as number `index` (0-based). Throws std::runtime_error when it
@@ -74,6 +77,8 @@ private:
     std::deque<Waiting> waiting_;
     // The drawing steps of packed pages, emptied and reused for the next pages.
     std::vector<QVector<PageOp>> spare_;
+    // The bytes of pages packed by a PageBuilder once written out, reused for the next pages.
+    std::vector<QByteArray> spareBytes_;
     int handedOver_ = 0;
     int packedCount_ = 0;
     bool stopping_ = false;
