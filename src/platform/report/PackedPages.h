@@ -16,8 +16,9 @@ namespace quarvo::report {
 
 // The finished pages of a report, packed (fonts, colours and images as indexes into tables kept
 // once, texts of Latin-1 one byte a character) into a temporary file, or into memory when the
-// file cannot be written. A thread of its own packs and writes each page handed over while the
-// report goes on laying out the next ones; a page read waits until it is packed.
+// file cannot be written. A thread of its own writes each page handed over (packing it first
+// unless a PageBuilder packed it) while the report goes on laying out the next ones; a page
+// read waits until it is written.
 class PackedPages {
 public:
     PackedPages();

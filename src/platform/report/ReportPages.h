@@ -44,9 +44,10 @@ struct Page {
 // searched for text, and saved to and loaded from the program's own report file.
 //
 // A long report has tens of thousands of pages, so the store keeps only the page being built
-// in memory. Each finished page is packed into a temporary file (PackedPages, on a thread of
-// its own while the report goes on), and read back and unpacked when it is asked for; the last
-// pages read are kept. The store is used from one thread.
+// in memory. A report's layout packs its pages as it draws them (addPackedPage()); a page
+// added whole (addPage()) is packed once finished. Each page goes to a temporary file
+// (PackedPages, written by a thread of its own while the report goes on), and is read back and
+// unpacked when it is asked for; the last pages read are kept. The store is used from one thread.
 class ReportPages {
 public:
     ReportPages();
@@ -68,8 +69,6 @@ public:
     // Starts a new page; the one before is packed away. The reference stays valid until the
     // next addPage() or clear().
     Page& addPage(const QSizeF& sizeMm);
-    // The page being built (the last one added by addPage()).
-    Page& lastPage() { return open_; }
     // Starts a new page that is packed as its steps are added (a report's layout adds many):
     // no drawing step is built for it. The builder is valid until the next page is added.
     PageBuilder& addPackedPage(const QSizeF& sizeMm);
