@@ -42,6 +42,18 @@ TEST(ReportQuery, RowsArriveWhileLaidOutAndLateFailuresSurface)
     EXPECT_EQ(texts.last(), QStringLiteral("row 3000"));
     EXPECT_EQ(q.rowCount(), 2990);
 
+    // A rule that changes the column a field reads while the report runs is followed, though
+    // the field's texts are formatted ahead of the layout.
+    ReportItem& name = *r.detail.items().front();
+    r.detail.beforePrint = [&] {
+        name.column = q.currentRow() < 1000 ? QStringLiteral("NAME") : QStringLiteral("RATIO");
+        return true;
+    };
+    EXPECT_TRUE(r.generate(pages));
+    EXPECT_EQ(test::allTexts(pages).filter(QStringLiteral("row ")).size(), 1000);
+    r.detail.beforePrint = nullptr;
+    name.column = QStringLiteral("NAME");
+
     q.setParam(QStringLiteral("BAD"), 2500);  // division by zero at the 2490th row
     q.open();
     EXPECT_THROW(r.generate(pages), std::exception);

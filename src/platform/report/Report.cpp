@@ -286,7 +286,10 @@ public:
     {
         for (std::size_t k = 0; k < fields_.size(); ++k)
             if (fields_[k].item == &item)
-                return item.column == fields_[k].column && item.mask == fields_[k].mask && !item.onPrint ? int(k) : -1;
+                return item.column == fields_[k].column && item.mask == fields_[k].mask && !item.onPrint &&
+                               (!item.data || item.data == &data_)
+                           ? int(k)
+                           : -1;
         return -1;
     }
 
@@ -486,8 +489,13 @@ private:
     }
 
     // The detail band's data fields that a thread of their own formats ahead (none: null).
+    // A short report, whose rows are all known to be few, is not worth a thread.
     std::unique_ptr<FieldsAhead> fieldsAhead(ReportData& data) const
     {
+        constexpr int kFewRows = 512;
+        const int known = data.rowCountIfKnown();
+        if (known >= 0 && known < kFewRows)
+            return nullptr;
         std::vector<FieldsAhead::Field> fields;
         for (const auto& owned : r_.detail.items()) {
             const ReportItem& item = *owned;
