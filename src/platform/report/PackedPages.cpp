@@ -47,36 +47,6 @@ public:
     {
         std::memcpy(room(sizeof value), &value, sizeof value);
     }
-    void put(const QRectF& r)
-    {
-        const double values[4] = {r.x(), r.y(), r.width(), r.height()};
-        std::memcpy(room(sizeof values), values, sizeof values);
-    }
-    // A text of Latin-1 characters one byte each, any other in UTF-16. Returns whether it holds
-    // a control character 1 (which the placeholder of the page count starts with).
-    bool put(const QString& text)
-    {
-        bool latin1 = true;
-        bool marked = false;
-        for (const QChar c : text) {
-            if (c.unicode() > 0xFF) {
-                latin1 = false;
-                marked = text.contains(QChar(1));
-                break;
-            }
-            marked = marked || c.unicode() == 1;
-        }
-        put(quint8(latin1));
-        put(qint32(text.size()));
-        if (latin1) {
-            char* out = room(text.size());
-            for (const QChar c : text)
-                *out++ = char(c.unicode());
-        } else {
-            std::memcpy(room(text.size() * 2), text.constData(), std::size_t(text.size()) * 2);
-        }
-        return marked;
-    }
     void finish() { bytes_.resize(used_); }
 
     // Room for `size` bytes at the end, to be written at once.
@@ -88,6 +58,8 @@ public:
         used_ += size;
         return at;
     }
+
+private:
     QByteArray& bytes_;
     qsizetype& used_;
 };
@@ -106,8 +78,8 @@ void putHead(Packer& out, const QSizeF& sizeMm, qint32 steps)
 bool putStep(Packer& out, PageOp::Kind kind, const QRectF& rect, quint16 font, int flags, quint16 color,
              quint16 background, qreal penWidth, qint32 image, const QString& text)
 {
-    // The same values as put() one by one would write, in one stretch of room (a report packs
-    // a million steps): the fixed part, then the text as Packer::put(QString) writes it.
+    // Written in one stretch of room (a report packs a million steps): the fixed part, then
+    // the text, Latin-1 one byte a character, or else UTF-16 (the latin1 byte tells which).
     const qsizetype size = text.size();
     // constData(), not utf16(): that copies a text held in static data to end it with a zero.
     const char16_t* chars = reinterpret_cast<const char16_t*>(text.constData());
