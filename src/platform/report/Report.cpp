@@ -9,11 +9,11 @@
 #include <QSet>
 
 #include <array>
-#include <thread>
-#include <memory>
-#include <chrono>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 namespace quarvo::report {
@@ -262,6 +262,9 @@ public:
         QString mask;
         int index;  // the column's position in the source
         bool fit;   // the text is fitted to the item's width
+        // The item's font and width as the layout began (the item may change meanwhile).
+        QFont font;
+        qreal width;
     };
     struct Text {
         QString text;
@@ -336,7 +339,7 @@ private:
                     texts.shown = texts.text;
                     if (f.fit && !texts.text.isEmpty()) {
                         if (!fitters[k])
-                            fitters[k].emplace(f.item->font, f.item->rect.width());
+                            fitters[k].emplace(f.font, f.width);
                         texts.shown = fitters[k]->fit(texts.text);
                     }
                 }
@@ -359,8 +362,6 @@ private:
     std::thread thread_;
 };
 
-// One item of a band instance, resolved: its text (as printed, and in full for the log) and
-// its place in the band.
 // What the layout keeps of an item from one band to the next: its text fitter, and the indexes of
 // its font and colours in the page store's tables with the font and colours they stand for.
 struct ItemState {
@@ -370,6 +371,9 @@ struct ItemState {
     QColor color, background;
     quint16 fontIndex = 0, colorIndex = 0, backgroundIndex = 0;
 };
+
+// One item of a band instance, resolved: its text (as printed, and in full for the log) and
+// its place in the band.
 
 struct ResolvedItem {
     const ReportItem* item;
@@ -447,8 +451,7 @@ private:
     // Rows held in memory: the footers of a group print while its last row is current.
     void walkByPosition(ReportData& data)
     {
-        const std::unique_ptr<FieldsAhead> ahead = fieldsAhead(data);
-        ahead_ = ahead.get();
+        ahead_ = fieldsAhead(data);
         const auto& groups = r_.groups();
         const int groupCount = int(groups.size());
         // The group values of the groups open now, and those of the row being printed: read
@@ -484,7 +487,7 @@ private:
                 print(groups[i]->footer, &data);
             progress(row + 1, data.rowCountIfKnown());
         }
-        ahead_ = nullptr;
+        ahead_.reset();
         print(r_.summary, &data);
     }
 
@@ -503,7 +506,8 @@ private:
                 continue;
             const int index = data.peekColumn(item.column);
             if (index >= 0)
-                fields.push_back({&item, item.column, item.mask, index, !item.autoStretch && !item.wordWrap});
+                fields.push_back({&item, item.column, item.mask, index, !item.autoStretch && !item.wordWrap, item.font,
+                                  item.rect.width()});
         }
         return fields.empty() ? nullptr : std::make_unique<FieldsAhead>(data, std::move(fields));
     }
@@ -892,8 +896,9 @@ private:
     std::unordered_map<const Band*, std::vector<ItemState>> itemStates_;
     // Packs the steps of the page being built.
     PageBuilder* builder_ = nullptr;
-    // The detail fields formatted ahead while rows are walked by position.
-    FieldsAhead* ahead_ = nullptr;
+    // The detail fields formatted ahead while rows are walked by position (its thread ends
+    // with it, at the latest with the layout).
+    std::unique_ptr<FieldsAhead> ahead_;
     ResolvedBand scratch_;
     std::vector<ResolvedBand> held_;
 };

@@ -23,11 +23,9 @@ QDateTime reportNow()
     return fixedNow.isValid() ? fixedNow : QDateTime::currentDateTime();
 }
 
-namespace {
-
-// A value by a display format; plain texts and whole numbers without a format take a short
-// way (the same text the display format gives them).
-QString formatted(const QVariant& value, const QString& mask)
+// Plain texts and whole numbers without a format take a short way (the same text the display
+// format gives them).
+QString fieldText(const QVariant& value, const QString& mask)
 {
     if (mask.isEmpty()) {
         switch (value.typeId()) {
@@ -47,13 +45,6 @@ QString formatted(const QVariant& value, const QString& mask)
         }
     }
     return dataui::formatValue(value, mask);
-}
-
-}  // namespace
-
-QString fieldText(const QVariant& value, const QString& mask)
-{
-    return formatted(value, mask);
 }
 
 QString pageCountPlaceholder()
@@ -78,7 +69,7 @@ QString itemText(const ReportItem& item, ReportData* sectionData, int pageNumber
         ReportData* source = item.data ? item.data : sectionData;
         if (!source || item.column.isEmpty())
             return {};
-        return formatted(source->value(item.column), item.mask);
+        return fieldText(source->value(item.column), item.mask);
     }
     case ItemKind::Expression:
         return item.expression ? dataui::formatValue(item.expression(), item.mask) : QString();

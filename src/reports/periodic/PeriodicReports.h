@@ -92,8 +92,6 @@ public:
     // The state of a block read by readBlockStates(). The previous volume is complete for the
     // blocks IBOQEstimate lists; a block it did not meet has none.
     UsageBlockState blockState(const QVariant& blockInd) const;
-    // Forgets the block printed last (its state is read anew).
-    void forgetBlock() { blockKnown_ = false; }
     // Running totals: stone group, stock code, whole report (block volume and usage).
     double TBVOL = 0, TMIMS = 0, TSCBVOL = 0, TSCVOL = 0, TBVOLM = 0, TMIMSM = 0;
     // The month whose block states the report shows (set by the set-up).
@@ -101,10 +99,6 @@ public:
 
 private:
     double slabs_ = 0;  // S of the current block
-    // The key and state of the block printed last.
-    bool blockKnown_ = false;
-    QVariant block_;
-    UsageBlockState blockState_;
     QHash<qint64, UsageBlockState> states_;
     struct StockCode {
         QVariant number, stoneGroup;

@@ -8,10 +8,10 @@
 #include "reports/periods/ReportPeriods.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
-#include <iterator>
 #include <cmath>
+#include <exception>
+#include <iterator>
+#include <thread>
 
 namespace quarvo::reports {
 
@@ -252,18 +252,9 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     field(block.header, QStringLiteral("RFID"), kRfidCol, 17).font = reportFont(kFontSize, true);
     field(block.header, QStringLiteral("BLOCKNO"), kNoCol, 34).font = reportFont(kFontSize, true);
     report::ReportItem& state = text(block.header, QStringLiteral("QRLabelState"), QString(), kCommentCol, 90);
-    // The state of the block whose header printed last: its footer follows on the same block.
-    auto current = [this]() -> const UsageBlockState& {
-        const QVariant key = estimateValue(kBlockInd);
-        if (!blockKnown_ || key != block_) {
-            block_ = key;
-            blockState_ = blockState(key);
-            blockKnown_ = true;
-        }
-        return blockState_;
-    };
+    auto current = [this] { return blockState(estimateValue(kBlockInd)); };
     block.header.beforePrint = [this, &state, current] {
-        const UsageBlockState& s = current();
+        const UsageBlockState s = current();
         state.text = usageBlockState(s.bpproc, s.bfproc, s.bppproc);
         slabs_ = 0;
         return true;
@@ -305,7 +296,7 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
     report::ReportItem& usage = text(foot, QStringLiteral("QRLabelUsage"), QString(), kProcVolCol, 27, 2 * kRow, true, true);
     foot.beforePrint = [=, this, &total, &previous, &previousText, &kv2288, &recovery, &noRecovery, &blockVol, &usage] {
         // The block's volume is that of its slab rows: each carries it.
-        const UsageBlockState& s = current();
+        const UsageBlockState s = current();
         const UsageBlockLines l = usageBlockLines(s.bpproc, s.bfproc, s.bppproc, estimateValue(kBlockVolume).toDouble(),
                                                   slabs_, s.previousVolume);
         total.text = l.total;
@@ -372,7 +363,6 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
 int TRptVizoUse::readBlockCounts()
 {
     states_.clear();
-    forgetBlock();
     int events = 0;
     const QDate start = monthStart(monthKey);
     IBOQBlockState.setParam(QStringLiteral("MSTART"), start);
@@ -499,7 +489,6 @@ namespace {
 
 void startUsage(TRptVizoUse& r, const PeriodInputs& in)
 {
-    r.forgetBlock();
     r.TBVOL = r.TMIMS = r.TSCBVOL = r.TSCVOL = r.TBVOLM = r.TMIMSM = 0;
     r.monthKey = monthKey(in.today, in.reportMonth, in.dayMonthCutoff, in.ytdYear);
 }
