@@ -243,7 +243,8 @@ TEST_F(PlanningWiring, LookupsShowAndWriteTheirKeys)
               QStringLiteral("Across the grain"));
 }
 
-// A new row stores the constants of the insert whatever was typed before the first post.
+// A new row stores the constants of the insert whatever was typed before the first post; a new
+// schedule's program-stone flag is stored as typed.
 TEST_F(PlanningWiring, InsertConstantsOverrideTypedValues)
 {
     struct Case {
@@ -257,7 +258,7 @@ TEST_F(PlanningWiring, InsertConstantsOverrideTypedValues)
     const Case cases[] = {
         {&core::TdmLocalStore::IB_QJSchedule, nullptr, {{"JSNO", QStringLiteral("S9")}, {"JSSTATUS", Y}, {"JSPROG", Y}},
          "SELECT JSSTATUS, JSPROG, JSVERNO FROM TBLJOBSCHEDULE WHERE JOBIND = ?",
-         {QStringLiteral("N"), QStringLiteral("N"), QStringLiteral("A")}},
+         {QStringLiteral("N"), Y, QStringLiteral("A")}},
         {&core::TdmLocalStore::IB_QJScheduleItems, &core::TdmLocalStore::IB_QJSchedule,
          {{"LINKTOITEM", 7}, {"JSITEMCOMP", Y}, {"JSGOUT", Y}, {"PROGRAM", Y}},
          "SELECT LINKTOITEM, JSITEMCOMP, JSGOUT, PROGRAM FROM TBLJSITEM WHERE JSITEMIND = ?",

@@ -91,7 +91,19 @@ TEST_F(ScheduleWizardTest, ConversionCopiesEveryItemAndMarksTheEstimateOnlyOnceS
 
     // Nothing is permanent before "Save Edits".
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TBLJOBSCHEDULE")).toInt(), schedulesBefore);
-    EXPECT_EQ(dm.IB_QJScheduleItems.rowCount(), 3);
+    data::LiveQuery& items = dm.IB_QJScheduleItems;
+    ASSERT_EQ(items.rowCount(), 3);
+    // The new schedule's totals count its items at once: the sums of the rows shown.
+    double cost = 0, volume = 0;
+    for (int row = 0; row < items.rowCount(); ++row) {
+        cost += items.value(row, items.columnIndex(QStringLiteral("TOTALCOST"))).toDouble();
+        volume += items.value(row, items.columnIndex(QStringLiteral("VOLUME"))).toDouble();
+    }
+    EXPECT_EQ(dm.inCountSchedItems, 3);
+    EXPECT_NEAR(volume, 0.131 + 0.162 + 0.173, 1e-9);
+    EXPECT_GT(cost, 0);
+    EXPECT_NEAR(dm.fnTotalSchedVolume, volume, 1e-9);
+    EXPECT_NEAR(dm.fnTotalSchedule, cost, 1e-6);
     dm.IB_Transaction1.commit();
 
     const int job = newScheduleId();
@@ -111,8 +123,8 @@ TEST_F(ScheduleWizardTest, ConversionCopiesEveryItemAndMarksTheEstimateOnlyOnceS
     EXPECT_EQ(schedule[6].toString(), QStringLiteral("Y"));
     EXPECT_EQ(schedule[7].toDate(), QDate(2027, 3, 1));
     EXPECT_EQ(schedule[8].toDate(), QDate(2027, 6, 30));
-    // The schedules' insert statement stores a new schedule open and without program stone.
-    EXPECT_EQ(schedule[9].toString(), QStringLiteral("N"));
+    // The new schedule is stored open, with the program stone ticked.
+    EXPECT_EQ(schedule[9].toString(), QStringLiteral("Y"));
     EXPECT_EQ(schedule[10].toString(), QStringLiteral("N"));
 
     EXPECT_EQ(data::selectValue(t, QStringLiteral("SELECT COUNT(*) FROM TBLJSITEM WHERE LINKTOJS=?"), {job}).toInt(), 3);
@@ -171,13 +183,15 @@ TEST_F(ScheduleWizardTest, EmptyEstimateAndNewScheduleWriteNoItems)
     NewSchedule fresh = settings(false);
     fresh.title.clear();
     fresh.stoneCostIncluded = false;
+    fresh.programStone = false;
     CompleteWizard(dm, &dm.IB_QStockCodeLookupNew, fresh);
     dm.IB_Transaction1.commit();
     job = newScheduleId();
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TBLJSITEM WHERE LINKTOJS=?"), {job}).toInt(), 0);
     EXPECT_EQ(committed(QStringLiteral("SELECT LINKTOSTOCKCODE FROM TBLJOBSCHEDULE WHERE JOBIND=?"), {job}).toInt(), 5);
-    EXPECT_EQ(committed(QStringLiteral("SELECT JSSTONECOST FROM TBLJOBSCHEDULE WHERE JOBIND=?"), {job}).toString(),
-              QStringLiteral("N"));
+    EXPECT_EQ(committed(QStringLiteral("SELECT JSSTONECOST || JSPROG FROM TBLJOBSCHEDULE WHERE JOBIND=?"), {job})
+                  .toString(),
+              QStringLiteral("NN"));
     EXPECT_EQ(committed(QStringLiteral("SELECT COALESCE(JSTITLE, '') FROM TBLJOBSCHEDULE WHERE JOBIND=?"), {job})
                   .toString(),
               QString());

@@ -1,6 +1,7 @@
 #include "production/schedules/ScheduleWizard.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/events/RecordEvents.h"
 #include "platform/data/LiveQuery.h"
 
 namespace quarvo::production {
@@ -114,6 +115,9 @@ void CompleteWizard(core::TdmLocalStore& store, data::LiveQuery* stoneTypes, con
         throw;
     }
     transaction.releaseSavepoint(kSavepoint);
+    // The totals were counted when the schedule row came, before it had items: the new
+    // schedule, now current, shows the totals of the items just written.
+    core::events::IB_QJScheduleAfterScroll(store, core::userMessages());
 }
 
 }  // namespace quarvo::production

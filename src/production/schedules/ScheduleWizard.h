@@ -28,6 +28,7 @@ struct NewSchedule {
 // schedule item and the estimate is marked converted. Nothing is validated: an empty title or
 // a missing work order is stored as it is. When any step fails, every row written so far is
 // taken back before the error goes on, so that no half-converted estimate waits to be saved.
+// The data module's schedule totals then count the new schedule's items.
 void CompleteWizard(core::TdmLocalStore& store, data::LiveQuery* stoneTypes, const NewSchedule& schedule);
 
 }  // namespace quarvo::production

@@ -46,7 +46,9 @@ void TdmLocalStore::setupScheduleDatasets()
                 QStringLiteral("LINKTOSTOCKCODE"), QStringLiteral("JSPROG")},
                QStringLiteral("JOBSCHEDULECREATE"), QStringLiteral("JOBSCHEDULEUPDATE"),
                QStringLiteral("JOBSCHEDULEACTIVE")},
-              {{QStringLiteral("JSSTATUS"), QStringLiteral("'N'")}, {QStringLiteral("JSPROG"), QStringLiteral("'N'")}});
+              // A new schedule is stored open; its program-stone flag is stored as given ('N' when none).
+              {{QStringLiteral("JSSTATUS"), QStringLiteral("'N'")},
+               {QStringLiteral("JSPROG"), QStringLiteral("COALESCE(:JSPROG, 'N')")}});
     js.onNewRecord = [](data::LiveQuery& q) { q.setValue(QStringLiteral("JSVERNO"), QStringLiteral("A")); };
 
     // Items of the current schedule.
