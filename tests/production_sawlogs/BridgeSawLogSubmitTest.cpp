@@ -10,7 +10,8 @@ using ui::mrYes;
 
 // A bridge/wire log ends with one billet per line: a scheduled billet takes the schedule's
 // billet work order and its item's name; a line without schedule (also one whose schedule
-// reads 0) is a stock billet. Only the new billets get a creation transaction.
+// reads 0) is a stock billet. Only the new billets get a creation transaction. A new line left
+// untouched when Submit is pressed is dropped, not stored.
 TEST_F(SawLogTest, BridgeSubmissionWritesBilletsSlabStateAndHistoryOnce)
 {
     struct Case {
@@ -18,14 +19,17 @@ TEST_F(SawLogTest, BridgeSubmissionWritesBilletsSlabStateAndHistoryOnce)
         QStringList setup;
         int saw;
         QString comment;
+        bool untouchedNewLine;
     } cases[] = {
-        {"bridge saw", {}, 0, "Billets created from Bridge Saw"},
-        {"wire saw, stock line with schedule 0", {"UPDATE TBLBSLIST SET LINKTOJOBSCHED=0 WHERE BSNO=4"}, 1,
-         "Billets created from Wire Saw"},
+        {"bridge saw", {}, 0, "Billets created from Bridge Saw", false},
+        {"wire saw, stock line with schedule 0, an untouched new line",
+         {"UPDATE TBLBSLIST SET LINKTOJOBSCHED=0 WHERE BSNO=4"}, 1, "Billets created from Wire Saw", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh(c.setup);
+        if (c.untouchedNewLine)
+            desk->dm.IB_QBSList.append();
         ui::ScriptedAsker asker({mrYes, mrYes});
         EXPECT_EQ(submitBridgeSawLog(desk->context(), {c.saw}), SubmitOutcome::Submitted);
 

@@ -13,7 +13,8 @@ using ui::mrYes;
 
 // Both ways a gang/wire log ends: the whole block used with its tag back (gang saw), and a part
 // block left (wire saw). The new slabs continue the block's numbers across the gap in the log,
-// and exactly they, not the block's earlier slabs, get a creation transaction.
+// and exactly they, not the block's earlier slabs, get a creation transaction. A new line left
+// untouched when Submit is pressed is dropped, not stored.
 TEST_F(SawLogTest, GangSubmissionWritesSlabsBlockStateAndHistoryOnce)
 {
     struct Case {
@@ -23,11 +24,12 @@ TEST_F(SawLogTest, GangSubmissionWritesSlabsBlockStateAndHistoryOnce)
         int type;
         QString comment;
         QString blockState;  // PARTIALVOL|STAGATT|LOGACTIVE
+        bool untouchedNewLine;
     } cases[] = {
         {"full block, gang saw", {0, false, true}, sawlog::blockWasteText(9.0 - 0.3), 5,
-         "Slabs created from Gang Saw", "1|Y|0"},
-        {"part block, wire saw", {1, true, false}, sawlog::residualText(3.0), 4, "Slabs created from Wire Saw",
-         "2|N|0"},
+         "Slabs created from Gang Saw", "1|Y|0", false},
+        {"part block, wire saw, an untouched new line", {1, true, false}, sawlog::residualText(3.0), 4,
+         "Slabs created from Wire Saw", "2|N|0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -37,6 +39,8 @@ TEST_F(SawLogTest, GangSubmissionWritesSlabsBlockStateAndHistoryOnce)
         desk->dm.IB_QBlocks.open();
         ASSERT_TRUE(desk->dm.IB_QBlocks.locate({QStringLiteral("BLOCKIND")}, {2}));
         desk->searchTicked = true;
+        if (c.untouchedNewLine)
+            desk->dm.IB_QGSList.append();
 
         ui::ScriptedAsker asker({mrYes, mrYes});
         EXPECT_EQ(submitGangSawLog(desk->context(), c.choices), SubmitOutcome::Submitted);

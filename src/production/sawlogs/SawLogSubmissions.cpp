@@ -189,6 +189,7 @@ struct SawLogRun {
     const double& logged;          // the data module's total of the lines' volumes
     std::function<QString(const data::LiveQuery& list)> availableColumn;  // the volume the lines fill
     QStringList requiredColumns;   // a line with any of these zero or empty is incomplete
+    QStringList keyedColumns;      // what the user keys into a line; a new line with none is untouched
     const char* orderColumn;       // a line with this column is cut for an order, else for stock
     std::function<QString(double)> excessText;
     QString incompleteText;
@@ -198,6 +199,19 @@ struct SawLogRun {
     std::function<void(WindowTransaction&, const QVariant& key, const QString& number)> write;
     std::function<void(const QString& number)> afterwards;
 };
+
+// A new line the user has keyed nothing into (the grid adds one at a Down on the last line) is
+// dropped as Cancel would drop it, rather than stored as an empty line that stops the submission.
+void dropUntouchedNewLine(data::LiveQuery& lines, const QStringList& keyedColumns)
+{
+    if (lines.state() != data::DatasetState::Insert)
+        return;
+    lines.writeEditors();
+    for (const QString& column : keyedColumns)
+        if (lines.isModified(column))
+            return;
+    lines.cancel();
+}
 
 SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function<bool()>& choicesAccepted,
                         const SawLogRun& run)
@@ -214,6 +228,7 @@ SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function
         return SubmitOutcome::Refused;
     }
 
+    dropUntouchedNewLine(run.lines, run.keyedColumns);
     if (!stillListed(list, run.keyColumn, key, true))
         return SubmitOutcome::Conflict;
     const double available = number(list.value(run.availableColumn(list)));
@@ -288,6 +303,8 @@ SubmitOutcome submitGangSawLog(const SawLogContext& c, const GangSawLogChoices c
             return list.flag(QStringLiteral("PARTIALVOL")) ? QStringLiteral("RVOLUME") : QStringLiteral("VOLUME");
         },
         {QStringLiteral("GLEN"), QStringLiteral("GWID"), QStringLiteral("GHT"), QStringLiteral("GSNO")},
+        {QStringLiteral("GLEN"), QStringLiteral("GWID"), QStringLiteral("GHT"), QStringLiteral("LINKTOPROJ"),
+         QStringLiteral("LINKTOWO")},
         "LINKTOWO",
         sawlog::slabExcessText,
         sawlog::kSlabLinesOmittedText,
@@ -323,6 +340,8 @@ SubmitOutcome submitBridgeSawLog(const SawLogContext& c, const BridgeSawLogChoic
         c.dm.fnTotalBLogVolume,
         [](const data::LiveQuery&) { return QStringLiteral("VOLUME"); },
         {QStringLiteral("BLEN"), QStringLiteral("BWID"), QStringLiteral("BHT"), QStringLiteral("BSNO")},
+        {QStringLiteral("BLEN"), QStringLiteral("BWID"), QStringLiteral("BHT"), QStringLiteral("LINKTOJOBSCHED"),
+         QStringLiteral("LINKTOITEMNO"), QStringLiteral("LINKTOPROJ"), QStringLiteral("LINKTOWO")},
         "LINKTOJOBSCHED",
         sawlog::billetExcessText,
         sawlog::kBilletLinesMissingText,
