@@ -170,11 +170,13 @@ TEST_F(EditingCommandsTest, LogFlagIsRefusedForProcessedBlocksAndSwitchedOtherwi
     EXPECT_EQ(asker.shown()[0].text, QStringLiteral("Cannot re-submit processed block for further processing."));
 }
 
+// Every sale's total is written from its items, and its stored tax from that new total (not the
+// tax read with the old one).
 TEST_F(EditingCommandsTest, RecalcAllWritesEverySaleTotalFromItsItems)
 {
     shown(4);
     data::LiveQuery& sales = store_->IB_QBPSales;
-    data::execute(store_->IB_Transaction1, QStringLiteral("UPDATE TBLBYPRODSALES SET BPTOTAL = -1"));
+    data::execute(store_->IB_Transaction1, QStringLiteral("UPDATE TBLBYPRODSALES SET BPTOTAL = -1, BPGST = -1"));
     sales.refresh();
     sales.fetchAll();
     ASSERT_GT(sales.rowCount(), 1);
@@ -183,6 +185,16 @@ TEST_F(EditingCommandsTest, RecalcAllWritesEverySaleTotalFromItsItems)
     EXPECT_DOUBLE_EQ(sales.value(QStringLiteral("BPTOTAL")).toDouble(), store_->fnTotalItemSales);
     window_->BtnSaveAsClick();
     EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TBLBYPRODSALES WHERE BPTOTAL = -1")).toInt(), 0);
+    EXPECT_EQ(committed(QStringLiteral("SELECT COUNT(*) FROM TBLBYPRODSALES WHERE BPGST IS DISTINCT FROM "
+                                       "F_FIXEDPOINT((BPTOTAL + BPTRANSPORTATION) * 0.10, 2)"))
+                  .toInt(),
+              0);
+    EXPECT_GT(committed(QStringLiteral("SELECT COUNT(*) FROM TBLBYPRODSALES WHERE BPGST > 0")).toInt(), 0);
+    // The tax shown for the last sale is the one stored.
+    EXPECT_DOUBLE_EQ(sales.value(QStringLiteral("BPGST")).toDouble(),
+                     committed(QStringLiteral("SELECT BPGST FROM TBLBYPRODSALES WHERE BPSALESIND = ?"),
+                               {sales.value(QStringLiteral("BPSALESIND"))})
+                         .toDouble());
 }
 
 }  // namespace

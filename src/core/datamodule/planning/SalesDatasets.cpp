@@ -51,7 +51,12 @@ void TdmLocalStore::setupSalesDatasets()
                {QStringLiteral("BPTOTAL"), QStringLiteral("0.0")},
                {QStringLiteral("BPGST"), QStringLiteral("0.0")},
                {QStringLiteral("BPLOCKSTATE"), QStringLiteral("'N'")},
-               {QStringLiteral("BPCOSTPERM"), QStringLiteral("0.0")}});
+               {QStringLiteral("BPCOSTPERM"), QStringLiteral("0.0")}},
+              {},
+              // The stored tax is the one shown: 10 per cent of the goods and transport being
+              // stored, worked as the list works it, not the figure read before a recalculation.
+              {{QStringLiteral("BPGST"), QStringLiteral("F_FIXEDPOINT((CAST(:BPTOTAL AS NUMERIC(15,2)) + "
+                                                        "CAST(:BPTRANSPORTATION AS NUMERIC(15,2))) * 0.10, 2)")}});
 
     // Items of the current sale.
     auto& items = IB_QBPSalesItems;
