@@ -6,6 +6,7 @@
 #include "workspace/status/StatusCommands.h"
 
 #include <QAction>
+#include <QMenu>
 
 namespace quarvo::workspace {
 namespace {
@@ -161,13 +162,24 @@ TEST_F(StatusCommandsTest, MarkingSelectedRowsSkipsCompleteItemsAndWaitsForTheOu
     };
     ASSERT_GE(selectEveryRow(), 0);
     ui::ScriptedAsker asker;
+    QAction* selectAll = main.popupItem(QStringLiteral("SelectAll1"));
+    QMenu* menu = main.gridPopup(QStringLiteral("vornGrid13"));
+    ASSERT_TRUE(selectAll && menu);
+    selectAll->trigger();
+    ASSERT_EQ(selectAll->text(), QStringLiteral("Unselect All"));
 
-    // Not in the goods-outward view: the command only switches the view.
+    // Not in the goods-outward view: the command only switches the view, and the rows read
+    // again carry no marks, so the menu offers "Select All" again.
     core::LastSchedule = 0;
     main.popupItem(QStringLiteral("CompleteSchedItem1"))->trigger();
     EXPECT_EQ(core::LastSchedule, 2);
     EXPECT_EQ(committed(openBefore, {schedule}).toInt(), open);
     EXPECT_GT(open, 0);
+    EXPECT_TRUE(main.vornGrid13->selectedRowNumbers().isEmpty());
+    emit menu->aboutToShow();
+    EXPECT_EQ(selectAll->text(), QStringLiteral("Select All"));
+    selectAll->trigger();
+    EXPECT_EQ(main.vornGrid13->selectedRowNumbers().size(), count);
 
     const int completeRow = selectEveryRow();
 

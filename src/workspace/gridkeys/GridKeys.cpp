@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QScrollBar>
 
 namespace quarvo::workspace {
@@ -60,8 +61,17 @@ bool marksRows(const QString& gridName)
     return gridName == QLatin1String("vornGrid12") || gridName == QLatin1String("vornGrid13");
 }
 
+void followRowMarks(TvornGrid& grid, bool& allSelected, QAction* item)
+{
+    if (allSelected && grid.selectedRowNumbers().isEmpty())
+        allSelected = false;
+    if (item)
+        item->setText(allSelected ? QStringLiteral("Unselect All") : QStringLiteral("Select All"));
+}
+
 void toggleSelectAll(TvornGrid& grid, bool& allSelected, QAction* item)
 {
+    followRowMarks(grid, allSelected, nullptr);
     if (allSelected)
         grid.clearRowSelection();
     else
@@ -169,11 +179,17 @@ void installGridKeys(TMain& window, EnterCommands commands)
     if (window.vornGrid19)
         window.vornGrid19->verticalScrollBar()->setTracking(false);
     window.BAllSelected = false;
-    if (QAction* selectAll = window.popupItem(QStringLiteral("SelectAll1")))
+    if (QAction* selectAll = window.popupItem(QStringLiteral("SelectAll1"))) {
         QObject::connect(selectAll, &QAction::triggered, &window, ui::guarded([&window, selectAll] {
             if (window.vornGrid13)
                 toggleSelectAll(*window.vornGrid13, window.BAllSelected, selectAll);
         }));
+        if (QMenu* menu = window.gridPopup(QStringLiteral("vornGrid13")))
+            QObject::connect(menu, &QMenu::aboutToShow, &window, ui::guarded([&window, selectAll] {
+                if (window.vornGrid13)
+                    followRowMarks(*window.vornGrid13, window.BAllSelected, selectAll);
+            }));
+    }
     if (auto* search = window.findChild<QLineEdit*>(QStringLiteral("IB_IncSearch1")))
         installSearchBoxColour(*search);
 }

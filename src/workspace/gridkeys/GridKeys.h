@@ -35,6 +35,9 @@ bool marksRows(const QString& gridName);
 // "Select All" / "Unselect All": marks every row when `allSelected` is off, clears the marks
 // when on; then flips `allSelected` and names the menu item after the next step.
 void toggleSelectAll(dataui::TvornGrid& grid, bool& allSelected, QAction* item);
+// Marks are lost when the rows are read again (a column view switched, edits saved): with no
+// row marked `allSelected` is off again, and the item (when given) reads "Select All".
+void followRowMarks(dataui::TvornGrid& grid, bool& allSelected, QAction* item);
 
 // The commands the Enter key runs (an empty one leaves Enter swallowed and does nothing).
 struct EnterCommands {
