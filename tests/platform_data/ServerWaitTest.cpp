@@ -182,6 +182,41 @@ TEST(ServerWaitTest, AStalledLinkEndsTheWaitingCallAsALostConnectionWithinSecond
     con->disconnect();
 }
 
+// The link check's new attachment cannot be made (the server takes no new connection, as a
+// heavily loaded server may not) while the attachment in use answers its call within the
+// check's limit: the call is not given up, and its answer stands.
+TEST(ServerWaitTest, AProbeThatCannotConnectDoesNotGiveUpAnAttachmentThatAnswers)
+{
+    QUARVO_REQUIRE_SERVER();
+    test::ScratchDatabase db(true);
+    HeldRow held(db);
+    test::TcpRelay relay(test::testServerPort());
+    auto con = db.connect();
+    con->setParam(QStringLiteral("SERVER"), QStringLiteral("127.0.0.1/%1").arg(relay.port()));
+    con->connect();
+    ScriptedWait handler(false);
+    WaitInstalled installed(handler, 300, 4);
+    relay.refuseNew();
+    // The held row is let go after 2 s: the call waits that long for it, then answers.
+    std::thread release = held.releaseAfter(2000);
+    Transaction waiting(*con, Isolation::ReadCommitted, false, true);
+    bool updated = false;
+    try {
+        execute(waiting, QStringLiteral("UPDATE T SET V = 2 WHERE ID = 1"));
+        updated = true;
+    } catch (const DbError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    release.join();
+    EXPECT_EQ(handler.shown, 1);
+    ASSERT_TRUE(updated);
+    waiting.commit();
+    Transaction after(*con);
+    EXPECT_EQ(selectValue(after, QStringLiteral("SELECT V FROM T")).toInt(), 2);
+    after.commit();
+    con->disconnect();
+}
+
 // Ends the program's waiting from outside, as a stop signal does: either the waiting state's own
 // loop is ended (it returns at once, the call still out), or the stop is asked while it waits.
 class EndedFromOutside : public ServerWaitHandler {

@@ -31,7 +31,8 @@ TcpRelay::~TcpRelay()
     stop_ = true;
     thread_.join();
     closeAll();
-    ::close(listener_);
+    if (listener_ >= 0)
+        ::close(listener_);
 }
 
 void TcpRelay::cut()
@@ -60,11 +61,15 @@ void TcpRelay::run()
             frozen_ = fds_.size();
         if (resumeAsked_.exchange(false))
             frozen_ = 0;
+        if (refuseNewAsked_.exchange(false) && listener_ >= 0) {
+            ::close(listener_);  // a connection asked for now is refused by the system
+            listener_ = -1;
+        }
         if (stalled_) {
             QThread::msleep(20);
             continue;
         }
-        std::vector<pollfd> p{{listener_, POLLIN, 0}};
+        std::vector<pollfd> p{{listener_, POLLIN, 0}};  // a closed listener (-1) is passed over
         for (size_t i = 0; i < fds_.size(); ++i)
             p.push_back({fds_[i], static_cast<short>(i < frozen_ ? 0 : POLLIN), 0});
         if (::poll(p.data(), p.size(), 50) <= 0 || stalled_ || cutAsked_)

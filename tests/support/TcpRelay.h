@@ -25,6 +25,9 @@ public:
     void stallExisting() { stallExistingAsked_ = true; }
     // Moves every connection again.
     void resume() { stalled_ = false; resumeAsked_ = true; }
+    // New connections are refused, while those made so far go on moving (a server that takes
+    // no new attachment while the one in use still answers).
+    void refuseNew() { refuseNewAsked_ = true; }
     // Returns once the connections are closed.
     void cut();
 
@@ -42,6 +45,7 @@ private:
     std::atomic<bool> cutAsked_{false};
     std::atomic<bool> stallExistingAsked_{false};
     std::atomic<bool> resumeAsked_{false};
+    std::atomic<bool> refuseNewAsked_{false};
     size_t frozen_ = 0;  // the first fds_ entries that are not relayed
     std::thread thread_;
 };

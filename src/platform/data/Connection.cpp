@@ -300,6 +300,21 @@ void Connection::cancelOperation(bool dropLink)
     att->cancelOperation(&st, dropLink ? fb_cancel_abort : fb_cancel_raise);
 }
 
+namespace {
+// Whether an attachment failed on the way to the server (nothing reached it, or nothing came
+// back in time: the client library words its own time-out as a rejected connection) rather than
+// by the server's own refusal.
+bool failedOnTheWay(const DbError& e)
+{
+    for (const intptr_t code : {isc_network_error, isc_net_lookup_err, isc_net_init_error, isc_net_connect_err,
+                                isc_net_connect_listen_err, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                                isc_lost_db_connection, isc_unavailable, isc_connect_reject})
+        if (e.hasCode(code))
+            return true;
+    return false;
+}
+}  // namespace
+
 std::function<bool()> Connection::linkCheck(int timeoutSeconds) const
 {
     const QByteArray dpb = buildDpb(false, 0, qMax(1, timeoutSeconds));
@@ -316,12 +331,14 @@ std::function<bool()> Connection::linkCheck(int timeoutSeconds) const
             });
             return true;
         }
-        // Only the server's own refusal of the login is an answer; a time-out or a network
-        // failure is not.
+        // The server's own refusal, whatever its reason (the login, the database shut down, no
+        // room for another attachment), is an answer; a time-out or a network failure is not.
         try {
             st.check();
         } catch (const DbError& e) {
-            return e.hasCode(isc_login);
+            return !failedOnTheWay(e);
+        } catch (...) {
+            return false;
         }
         return true;
     };

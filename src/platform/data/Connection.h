@@ -49,8 +49,9 @@ public:
     // Asks the server to stop the call running on this attachment (from another thread); with
     // dropLink the link itself is closed, which ends a call the server never answers.
     void cancelOperation(bool dropLink);
-    // A check, runnable on any thread, that the server still takes an attachment with this
-    // connection's parameters within timeoutSeconds: false when it did not answer.
+    // A check, runnable on any thread, that the server still answers an attachment with this
+    // connection's parameters within timeoutSeconds: true when it attached or the server
+    // refused it, false when it failed on the way to the server or timed out.
     std::function<bool()> linkCheck(int timeoutSeconds) const;
     // Whether the transaction with this number is still running in the database (not committed
     // or rolled back); false when it cannot be told.

@@ -194,22 +194,34 @@ private:
         if (cancelling_ && !dropped_ && now - cancelAt_ > kCancelGraceMs)
             drop();
         if (!dropped_ && linkTimeoutSeconds.load() > 0 && connection_.isRemote()) {
+            const qint64 limit = linkTimeoutSeconds.load() * 1000LL;
             if (probe_) {
-                std::lock_guard lock(probe_->mutex);
-                if (probe_->finished) {
-                    if (!probe_->answered) {
-                        linkLost_ = true;
-                        drop();
-                    }
+                bool finished = false;
+                bool answered = false;
+                {
+                    std::lock_guard lock(probe_->mutex);
+                    finished = probe_->finished;
+                    answered = probe_->answered;
+                }
+                if (finished) {
+                    probeUnanswered_ = !answered;
                     probe_.reset();
                     lastProbe_ = now;
-                } else if (now - probeAt_ > linkTimeoutSeconds.load() * 1000LL) {
-                    linkLost_ = true;
-                    drop();
+                } else if (now - probeAt_ > limit) {
+                    probeUnanswered_ = true;  // no answer in time; a late one still counts
                 }
             } else if (now - lastProbe_ >= kProbeEveryMs) {
                 probe_ = startProbe(connection_);
                 probeAt_ = now;
+            }
+            // The link is lost only when the server has answered neither way for the whole
+            // limit: it took no new attachment, and the call's own attachment, silent since the
+            // call began, has not answered either. A new attachment alone can fail or be slow
+            // while the one in use still answers (a server under heavy load), and that link
+            // is kept.
+            if (probeUnanswered_ && now >= limit && !worker().done(task_)) {
+                linkLost_ = true;
+                drop();
             }
         }
         return false;
@@ -229,6 +241,7 @@ private:
     mutable bool linkLost_ = false;
     mutable std::shared_ptr<Probe> probe_;
     mutable qint64 probeAt_ = 0;
+    mutable bool probeUnanswered_ = false;  // the last check got no answer from the server
     mutable qint64 lastProbe_ = -kProbeEveryMs;  // the first check starts with the wait
 };
 

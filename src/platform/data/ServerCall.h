@@ -46,9 +46,10 @@ bool serverCallsRouted();
 bool serverBusy();
 
 // The seconds the link may stay silent before a waiting call is given up as lost: while a call
-// waits, the layer checks now and then that the server still takes new attachments; when
-// it does not within this time, the call's link is dropped and the call ends with a
-// lost-connection error. 0 turns the check off.
+// waits, the layer checks now and then that the server still answers a new attachment; when
+// for this long the call has not come back and the last check got no answer, the call's link
+// is dropped and the call ends with a lost-connection error. A check that fails while the
+// call is younger than this drops nothing. 0 turns the check off.
 void setServerLinkTimeout(int seconds);
 int serverLinkTimeout();
 
