@@ -67,12 +67,18 @@ TEST(StopSignalTest, ChildPart)
     ::_exit(runStopChild(qEnvironmentVariable(kChildDatabase), qEnvironmentVariable(kChildFolder)));
 }
 
-// SIGTERM and SIGINT end the program through its event loop, with its connection still usable
-// for the clean close: the unsaved change is not committed, the exit is normal.
-TEST(StopSignalTest, TermAndIntEndTheEventLoopAndUnsavedWorkIsUndone)
+// SIGTERM, SIGINT and SIGHUP end the program through its event loop, with its connection still
+// usable for the clean close: the unsaved change is not committed, the exit is normal. A program
+// started with hang-ups ignored (through nohup) goes on after one and ends on the next SIGTERM.
+TEST(StopSignalTest, StopSignalsEndTheEventLoopAndUnsavedWorkIsUndone)
 {
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
+    const struct {
+        int signal;
+        bool hangUpIgnoredAtStart;
+        int endedBy;
+    } cases[] = {{SIGTERM, false, SIGTERM}, {SIGINT, false, SIGINT}, {SIGHUP, false, SIGHUP}, {SIGHUP, true, SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "signal " << c.signal << (c.hangUpIgnoredAtStart ? ", nohup" : ""));
         QTemporaryDir dir;
         test::TempDatabase db;
         {
@@ -86,18 +92,30 @@ TEST(StopSignalTest, TermAndIntEndTheEventLoopAndUnsavedWorkIsUndone)
         env.insert(QString::fromLatin1(kChildDatabase), db.path());
         env.insert(QString::fromLatin1(kChildFolder), dir.path());
         child.setProcessEnvironment(env);
+        // An ignored signal stays ignored in the program started.
+        struct sigaction ignore{}, before{};
+        ignore.sa_handler = SIG_IGN;
+        if (c.hangUpIgnoredAtStart)
+            ::sigaction(SIGHUP, &ignore, &before);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=StopSignalTest.ChildPart")});
-        ASSERT_TRUE(child.waitForStarted());
+        const bool started = child.waitForStarted();
+        if (c.hangUpIgnoredAtStart)
+            ::sigaction(SIGHUP, &before, nullptr);
+        ASSERT_TRUE(started);
         for (int i = 0; i < 300 && !QFile::exists(dir.filePath(QStringLiteral("ready"))); ++i)
             QThread::msleep(50);
         ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("ready"))));
-        ::kill(static_cast<pid_t>(child.processId()), signal);
+        ::kill(static_cast<pid_t>(child.processId()), c.signal);
+        if (c.endedBy != c.signal) {
+            EXPECT_FALSE(child.waitForFinished(1000));
+            ::kill(static_cast<pid_t>(child.processId()), c.endedBy);
+        }
         ASSERT_TRUE(child.waitForFinished(30000));
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child.exitCode(), 0);
         QFile result(dir.filePath(QStringLiteral("result")));
         ASSERT_TRUE(result.open(QIODevice::ReadOnly));
-        EXPECT_EQ(result.readAll(), QByteArray::number(signal) + " unsaved");
+        EXPECT_EQ(result.readAll(), QByteArray::number(c.endedBy) + " unsaved");
         auto check = db.connect();
         data::Transaction t(*check);
         EXPECT_EQ(data::selectValue(t, QStringLiteral("SELECT V FROM T")).toString(), QStringLiteral("saved"));

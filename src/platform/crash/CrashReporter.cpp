@@ -191,6 +191,14 @@ void installStopHandlers(std::function<void(int signal)> onStop)
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    // Whoever started the program ignoring hang-ups meant it to outlive its terminal.
+    static const bool hangUpIgnored = [] {
+        struct sigaction before{};
+        ::sigaction(SIGHUP, nullptr, &before);
+        return before.sa_handler == SIG_IGN;
+    }();
+    if (!hangUpIgnored)
+        ::sigaction(SIGHUP, &action, nullptr);
 }
 
 void installCrashHandlers()

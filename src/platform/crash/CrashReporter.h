@@ -25,9 +25,11 @@ void installCrashHandlers();
 // The program's version, written into every report.
 void setProgramVersion(const QString& version);
 
-// SIGTERM and SIGINT ask the program to end: `onStop` runs in the event loop (never inside the
-// signal handler) with the signal's number. Call again after the database client has started,
-// since it puts its own handlers on these signals.
+// SIGTERM, SIGINT and SIGHUP (the terminal closed, a remote session dropped) ask the program to
+// end: `onStop` runs in the event loop (never inside the signal handler) with the signal's
+// number. SIGHUP stays ignored when it was ignored as the program started (started through
+// nohup). Call again after the database client has started, since it puts its own handlers on
+// these signals.
 void installStopHandlers(std::function<void(int signal)> onStop);
 
 // Sets the folder for reports and creates it; false when it cannot be created (reports then

@@ -117,10 +117,11 @@ int runProgram(const MainWindowSteps& mainWindow)
     dbhandler::InitializeApplicationHandler();
     // A database call that does not come back within a second shows the waiting state.
     dbhandler::installServerWait();
-    // SIGTERM and SIGINT (a desktop log-out, a shutdown) end the program: the event loops end,
-    // a call that waits for the server is given up within the link check's limit, the edits
-    // pending are saved as the autosave saves them when the server answers, then the main window
-    // goes and the connection is closed, which undoes whatever could not be saved.
+    // SIGTERM, SIGINT and SIGHUP (a desktop log-out, a shutdown, the terminal closed or a remote
+    // session dropped) end the program: the event loops end, a call that waits for the server is
+    // given up within the link check's limit, the edits pending are saved as the autosave saves
+    // them when the server answers, then the main window goes and the connection is closed,
+    // which undoes whatever could not be saved.
     static bool stopAsked = false;
     const auto stop = [](int) {
         stopAsked = true;
