@@ -4,9 +4,11 @@
 #include "core/util/ConversionError.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
+#include "platform/data/ServerCall.h"
 #include "platform/data/Transaction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QPair>
@@ -271,6 +273,30 @@ void configureAutoSave(QTimer& timer, bool use, int minutes)
     // A day at most: minutes beyond that would overflow the timer's milliseconds.
     timer.setInterval(std::min(minutes, 24 * 60) * 60000);
     timer.start();
+}
+
+void runAutoSaveTicks(QTimer& timer, const std::function<void()>& save)
+{
+    // Looks again now and then for the moment the held tick may run.
+    auto* held = new QTimer(&timer);
+    held->setInterval(250);
+    const auto tick = [&timer, held, save](bool heldTick) {
+        // Autosave switched off meanwhile (in the preferences that held the tick): no save.
+        if (heldTick && !timer.isActive()) {
+            held->stop();
+            return;
+        }
+        if (!heldTick && data::serverBusy())
+            return;
+        if (ui::boxOrModalWindowUp() || data::serverBusy()) {
+            held->start();
+            return;
+        }
+        held->stop();
+        save();
+    };
+    QObject::connect(&timer, &QTimer::timeout, held, ui::guarded([tick] { tick(false); }));
+    QObject::connect(held, &QTimer::timeout, held, ui::guarded([tick] { tick(true); }));
 }
 
 }  // namespace quarvo::workspace

@@ -47,4 +47,10 @@ void cancelUpdates(data::Transaction& transaction);
 // or the interval is not positive (a zero interval would save without pause).
 void configureAutoSave(QTimer& timer, bool use, int minutes);
 
+// Runs `save` on the ticks of the autosave timer, never under a box or a modal window the user
+// has before him (a save could put a box of its own over it, and change what it shows): a tick
+// that comes then is held and run once they are gone, once for any number of held ticks. A tick
+// while a call waits for the server is left to the next tick: the server is not answering now.
+void runAutoSaveTicks(QTimer& timer, const std::function<void()>& save);
+
 }  // namespace quarvo::workspace

@@ -5,7 +5,6 @@
 #include "core/datamodule/events/UserMessages.h"
 #include "core/settings/Settings.h"
 #include "platform/data/LiveQuery.h"
-#include "platform/data/ServerCall.h"
 #include "platform/dataui/TvornGrid.h"
 #include "reports/sheets/SheetPrinting.h"
 #include "workspace/CommandGating.h"
@@ -17,7 +16,6 @@
 #include "workspace/gridkeys/GridKeys.h"
 #include "workspace/painting/GridPainting.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/GuardedSlot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,15 +52,13 @@ TMain::TMain(core::TdmLocalStore& store, WidgetsOnly, Environment environment, Q
     setWindowTitle(QStringLiteral("Ombrevale - Quarvo"));
     TransactionTimer = new QTimer(this);
     TransactionTimer->setObjectName(QStringLiteral("TransactionTimer"));
-    connect(TransactionTimer, &QTimer::timeout, this, ui::guarded([this] {
-        // A tick while the window waits for the server leaves the save to the next tick. A value
-        // refused earlier is not shown again unasked: the status bar says why nothing was saved.
-        if (data::serverBusy())
-            return;
+    runAutoSaveTicks(*TransactionTimer, [this] {
+        // A value refused earlier is not shown again unasked: the status bar says why nothing
+        // was saved.
         QString note;
         if (!saveAllEdits(&note) && !note.isEmpty())
             statusBar()->showMessage(note);
-    }));
+    });
     createCommands();
     connectCommands();
     buildStatusBar();

@@ -106,8 +106,10 @@ TEST(SameColumnConflictTest, TheOtherUsersValueIsShownAndTheUsersChoiceIsStored)
         QStringList lines = box.text.split(QStringLiteral("\r\n"));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
-        EXPECT_EQ(lines.mid(0, superseded.size()), superseded);
         if (c.clashLine) {
+            // The choice makes a refresh needless: the box does not ask for one.
+            EXPECT_EQ(lines.mid(0, 3), superseded.mid(0, 2) << QString());
+            EXPECT_FALSE(box.text.contains(QStringLiteral("refresh"))) << box.text.toStdString();
             EXPECT_TRUE(lines.contains(QString::fromLatin1(c.clashLine))) << box.text.toStdString();
             EXPECT_EQ(box.buttons, (QList<ui::StdButton>{ui::StdButton::No, ui::StdButton::Ok}));
             EXPECT_EQ(box.buttonCaptions, (QStringList{QStringLiteral("Take Theirs"), QStringLiteral("Keep Mine")}));

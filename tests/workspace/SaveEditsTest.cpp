@@ -1,12 +1,14 @@
 #include "MainFixture.h"
 
 #include "core/dbhandler/ApplicationHandler.h"
+#include "core/failures/AppException.h"
 #include "platform/data/DbError.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/SaveEdits.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QtTest/QSignalSpy>
@@ -449,6 +451,92 @@ TEST_F(SaveEditsTest, TheAutosaveTickNotesARefusalInTheStatusBar)
         EXPECT_EQ(committed(QStringLiteral("SELECT WAREHOUSE FROM TBLWAREHOUSE WHERE WAREHOUSEIND = ?"), {warehouse})
                       .toString(),
                   name);
+    }
+}
+
+// The autosave tick never runs under a box or a modal window the user has before him: nothing is
+// saved while it is up (a save under the conflict box would store the user's value before he
+// chose, or put a second box over it), and the held tick saves once it is gone.
+TEST_F(SaveEditsTest, TheAutosaveTickWaitsUntilTheBoxOrModalWindowIsGone)
+{
+    const struct {
+        const char* name;
+        bool conflict;  // else a modal window is up
+        ui::ModalResult answer;
+        const char* storedAfter;
+    } cases[] = {{"conflict box, Keep Mine", true, ui::mrOk, "mine"},
+                 {"conflict box, Take Theirs", true, ui::mrNo, "theirs"},
+                 {"modal window", false, ui::mrOk, "mine"}};
+    int row = 0;  // a row of its own for each case
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        row += 2;
+        core::LastPanel = 0;
+        connect();
+        TMain& main = open();
+        data::LiveQuery& blocks = store_->IB_QBlocks;
+        blocks.fetchAll();
+        blocks.moveTo(row);
+        const QVariant key = blocks.value(QStringLiteral("BLOCKIND"));
+        const auto stored = [&] {
+            return committed(QStringLiteral("SELECT COMMENTS FROM TBLBLOCK WHERE BLOCKIND = ?"), {key}).toString();
+        };
+        if (c.conflict) {
+            auto other = db_.connect();
+            other->executeImmediate(QStringLiteral("UPDATE TBLBLOCK SET COMMENTS = 'theirs' WHERE BLOCKIND = %1").arg(key.toInt()));
+        }
+        blocks.setValue(QStringLiteral("COMMENTS"), QStringLiteral("mine"));
+        const QString before = stored();
+
+        // The autosave timer runs fast while the box or window is up.
+        int boxesMeanwhile = -1;
+        QString storedMeanwhile;
+        const auto ticksWhileUp = [&] {
+            main.TransactionTimer->start(5);
+            QTest::qWait(200);
+            main.setAutoSave(true, 3);
+            storedMeanwhile = stored();
+        };
+        ui::ScriptedAsker asker;
+        if (c.conflict) {
+            asker.whileShown = [&](const ui::Box&) {
+                if (boxesMeanwhile >= 0)
+                    return;
+                boxesMeanwhile = 0;
+                ticksWhileUp();
+                boxesMeanwhile = static_cast<int>(asker.shown().size());
+            };
+            asker.answer(c.answer);
+            try {
+                blocks.moveTo(row + 1);  // posts the row: the other user saved it first
+                ADD_FAILURE() << "no conflict";
+            } catch (...) {
+                core::AppException(std::current_exception(), core::FailureEffects{});
+            }
+        } else {
+            QDialog window(&main);
+            QTimer::singleShot(0, &window, [&] {
+                ticksWhileUp();
+                boxesMeanwhile = static_cast<int>(asker.shown().size());
+                window.accept();
+            });
+            window.exec();
+        }
+        EXPECT_EQ(boxesMeanwhile, c.conflict ? 1 : 0);
+        EXPECT_EQ(storedMeanwhile, before);
+
+        // Once it is gone, the save held back runs by itself (Keep Mine: the next save stores
+        // the user's value over the other's).
+        QTest::qWait(600);
+        main.setAutoSave(false, 3);
+        EXPECT_EQ(stored(), QString::fromLatin1(c.storedAfter));
+        EXPECT_FALSE(store_->IB_Transaction1.hasUnsavedWork());
+        ASSERT_EQ(asker.shown().size(), c.conflict ? 1 : 0);
+        if (c.conflict) {
+            EXPECT_EQ(asker.shown()[0].buttonCaptions, (QStringList{QStringLiteral("Take Theirs"), QStringLiteral("Keep Mine")}));
+        }
+        window_.reset();
+        store_.reset();
     }
 }
 

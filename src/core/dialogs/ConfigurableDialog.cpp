@@ -280,7 +280,7 @@ int TConfigurableDialog::executeThroughAsker(const DialogDescription& run)
         box.buttons.append(standardButtonFor(item->effectiveResult()));
         box.buttonCaptions.append(item->effectiveCaption());
     }
-    const ui::ModalResult answer = ui::asker().ask(box);
+    const ui::ModalResult answer = ui::askBox(box);
     for (qsizetype i = 0; i < box.buttons.size(); ++i)
         if (ui::resultOf(box.buttons[i]) == answer)
             return run.buttons[static_cast<size_t>(i)]->effectiveResult();

@@ -16,6 +16,14 @@ struct BoxText {
     QStringList lines;
 };
 
+// The advice of the box for a row another user saved first, where the box offers no choice.
+const QStringList& refreshAdvice()
+{
+    static const QStringList lines{QStringLiteral("You must: "),
+                                   QStringLiteral("   refresh your view on this record before attempting to make changes.")};
+    return lines;
+}
+
 const QList<BoxText>& boxTexts()
 {
     static const QList<BoxText> texts = {
@@ -53,9 +61,9 @@ const QList<BoxText>& boxTexts()
           "   wait and try to refresh the data before trying to edit again,", "or",
           "   return to make your changes at a later time."}},
         {FailureBox::VersionSuperseded, "Record Version Superceded", mtError, {mbOK}, {"OK"},
-         {"Someone else has already saved their work on this record",
-          "and it is different to the way it was when you opened it.", "You must: ",
-          "   refresh your view on this record before attempting to make changes."}},
+         QStringList{"Someone else has already saved their work on this record",
+                     "and it is different to the way it was when you opened it."}
+             + refreshAdvice()},
         {FailureBox::InvalidValue, "Invalid Data", mtWarning, {mbOK}, {"OK"}, {messagePlaceholder}},
         {FailureBox::NoAccess, "No Access", mtInformation, {mbOK}, {"Ok"}, {messagePlaceholder}},
     };
@@ -114,6 +122,8 @@ int showFailureBox(TabcMessageDialog& dialog, FailureBox box, const QString& mes
 int showSavedValuesChoice(TabcMessageDialog& dialog, const QStringList& columnLines)
 {
     describeFailureBox(dialog, FailureBox::VersionSuperseded, QString(), false);
+    // The choice below decides what stays: there is nothing to refresh first.
+    dialog.Message.resize(dialog.Message.size() - refreshAdvice().size());
     dialog.Message << QString() << QStringLiteral("Changed by both of you (the other user's value, then yours):");
     dialog.Message << columnLines;
     dialog.Message << QString() << QStringLiteral("Take Theirs: the other user's values replace yours.")

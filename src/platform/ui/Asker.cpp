@@ -2,10 +2,13 @@
 
 #include "platform/ui/WidgetAsker.h"
 
+#include <QApplication>
+
 namespace quarvo::ui {
 
 namespace {
 Asker* installed = nullptr;
+int boxesUp = 0;  // boxes shown through askBox() and not yet answered
 
 Asker& widgetAsker()
 {
@@ -26,14 +29,28 @@ Asker* setAsker(Asker* replacement)
     return previous;
 }
 
+ModalResult askBox(const Box& box)
+{
+    ++boxesUp;
+    struct Down {
+        ~Down() { --boxesUp; }
+    } down;
+    return asker().ask(box);
+}
+
+bool boxOrModalWindowUp()
+{
+    return boxesUp > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
 ModalResult ask(BoxType type, const QString& caption, const QString& text, QList<StdButton> buttons)
 {
-    return asker().ask(Box{type, caption, text, std::move(buttons), {}});
+    return askBox(Box{type, caption, text, std::move(buttons), {}});
 }
 
 void showMessage(const QString& text)
 {
-    asker().ask(Box{BoxType::Plain, QString(), text, {StdButton::Ok}, {}});
+    askBox(Box{BoxType::Plain, QString(), text, {StdButton::Ok}, {}});
 }
 
 ScriptedAsker::ScriptedAsker(QList<ModalResult> answers)
@@ -49,6 +66,8 @@ ScriptedAsker::~ScriptedAsker()
 ModalResult ScriptedAsker::ask(const Box& box)
 {
     shown_.append(box);
+    if (whileShown)
+        whileShown(box);
     if (!answers_.isEmpty())
         return answers_.takeFirst();
     return defaultAnswer(box);

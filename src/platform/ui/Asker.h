@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quarvo::ui {
 
 // The kind of a box: a plain message box, or a message dialog of a type.
@@ -36,6 +38,15 @@ Asker& asker();
 // Installs an asker (nullptr restores the widget asker); returns the one it replaces.
 Asker* setAsker(Asker* replacement);
 
+// Shows the box through the asker in force. Every box of the program comes this way, so that
+// boxOrModalWindowUp() knows while one is up.
+ModalResult askBox(const Box& box);
+
+// Whether the user has a box or a modal window before him right now: a box shown through
+// askBox(), or any modal window (a dialog that must be answered or closed first). Work nobody
+// asked for (a timer's) waits until it is gone rather than put a box over it.
+bool boxOrModalWindowUp();
+
 // Convenience: shows a box of the given type.
 ModalResult ask(BoxType type, const QString& caption, const QString& text, QList<StdButton> buttons);
 
@@ -51,6 +62,8 @@ public:
     ModalResult ask(const Box& box) override;
 
     void answer(ModalResult result) { answers_.append(result); }
+    // Runs while each box is up, before it is answered (what happens meanwhile: a timer's tick).
+    std::function<void(const Box&)> whileShown;
     const QList<Box>& shown() const { return shown_; }
     void clear() { shown_.clear(); }
     // With no scripted answer left: the first of the box's buttons that is OK, Yes or Close, else the first.
