@@ -82,16 +82,5 @@ TEST(RecordArithmetic, SaleItemCosts)
     }
 }
 
-TEST(RecordArithmetic, LineNumbersContinueAfterHighestStoredAndCount)
-{
-    struct Case { int highest, count, number, countAfter; };
-    const Case cases[] = {{0, 0, 1, 1}, {12, 3, 16, 4}, {12, 0, 13, 1}, {0, 5, 6, 6}};
-    for (const Case& c : cases) {
-        int count = c.count;
-        EXPECT_EQ(nextLineNumber(c.highest, count), c.number) << c.highest << " + " << c.count;
-        EXPECT_EQ(count, c.countAfter);
-    }
-}
-
 }  // namespace
 }  // namespace quarvo::core::events

@@ -18,23 +18,24 @@ struct NumberCase {
     int expected;
 };
 
-// A new detail row takes the next number: from the count of the master's rows, and for saw-log
-// lines after the highest slab or billet number the block or slab already gave.
+// A new detail row takes the next number after the highest in use for its master: the rows
+// held, the rows stored and, for saw-log lines, the slabs or billets the block or slab already
+// gave. A row cancelled gives its number back; a row posted keeps it.
 TEST_F(EventsStore, NewDetailRowsAreNumbered)
 {
     const NumberCase cases[] = {
-        {"estimate with three items", &TdmLocalStore::IB_QEstimates, &TdmLocalStore::IB_QEstimateItems, "JOBIND", 1,
-         "ITEMNO", 4},
+        {"estimate with items 1, 2 and 4", &TdmLocalStore::IB_QEstimates, &TdmLocalStore::IB_QEstimateItems, "JOBIND",
+         1, "ITEMNO", 5},
         {"schedule with one item", &TdmLocalStore::IB_QJSchedule, &TdmLocalStore::IB_QJScheduleItems, "JOBIND", 2,
          "ITEMNO", 2},
         {"product with three lines", &TdmLocalStore::IB_QProducts, &TdmLocalStore::IB_QProdItems, "PRODIND", 1,
          "SMALLPRODIND", 4},
-        {"block with slab 12 and three lines", &TdmLocalStore::IB_QBlockSawLog, &TdmLocalStore::IB_QGSList,
+        {"block with slab 12 and lines 13 to 15", &TdmLocalStore::IB_QBlockSawLog, &TdmLocalStore::IB_QGSList,
          "BLOCKIND", 1, "GSNO", 16},
         {"block without slabs or lines", &TdmLocalStore::IB_QBlockSawLog, &TdmLocalStore::IB_QGSList, "BLOCKIND", 2,
          "GSNO", 1},
-        {"slab with billet 5 and two lines", &TdmLocalStore::IB_QSlabSawLog, &TdmLocalStore::IB_QBSList, "SLABIND",
-         31, "BSNO", 8},
+        {"slab with billet 5 and lines 6 and 7", &TdmLocalStore::IB_QSlabSawLog, &TdmLocalStore::IB_QBSList,
+         "SLABIND", 31, "BSNO", 8},
         {"slab without billets or lines", &TdmLocalStore::IB_QSlabSawLog, &TdmLocalStore::IB_QBSList, "SLABIND", 32,
          "BSNO", 1},
     };
@@ -42,28 +43,106 @@ TEST_F(EventsStore, NewDetailRowsAreNumbered)
         SCOPED_TRACE(c.name);
         LiveQuery& master = dm.*c.master;
         LiveQuery& detail = dm.*c.detail;
+        const QString number = QString::fromLatin1(c.numberColumn);
         openPair(master, detail);
         ASSERT_TRUE(master.locate({QString::fromLatin1(c.keyColumn)}, {c.key}));
         detail.append();
-        EXPECT_EQ(detail.value(QString::fromLatin1(c.numberColumn)).toInt(), c.expected);
-        // The following new row counts on from there.
+        EXPECT_EQ(detail.value(number).toInt(), c.expected);
         detail.cancel();
         detail.append();
-        EXPECT_EQ(detail.value(QString::fromLatin1(c.numberColumn)).toInt(), c.expected + 1);
+        EXPECT_EQ(detail.value(number).toInt(), c.expected);
+        detail.post();
+        detail.append();
+        EXPECT_EQ(detail.value(number).toInt(), c.expected + 1);
         detail.cancel();
+        dm.IB_Transaction1.rollback();
         master.close();
         detail.close();
     }
 }
 
-// Numbers come from the count: after a deletion and a re-read the next item repeats the last number.
-TEST_F(EventsStore, NumberingAfterDeletionRepeatsTheLastNumber)
+// After a deletion and a re-read the next item takes the number after the highest left, not
+// the count of the items: schedule 1's items 1, 2 and 3 became 1 and 3.
+TEST_F(EventsStore, NumberingAfterDeletionTakesTheNextFreeNumber)
 {
-    run({"DELETE FROM TBLESTITEM WHERE JSITEMIND = 12"});
-    openPair(dm.IB_QEstimates, dm.IB_QEstimateItems);
-    ASSERT_TRUE(dm.IB_QEstimates.locate({QStringLiteral("JOBIND")}, {1}));
-    dm.IB_QEstimateItems.append();
-    EXPECT_EQ(dm.IB_QEstimateItems.value(QStringLiteral("ITEMNO")).toInt(), 3);
+    run({"DELETE FROM TBLJSITEM WHERE JSITEMIND = 12"});
+    openPair(dm.IB_QJSchedule, dm.IB_QJScheduleItems);
+    ASSERT_TRUE(dm.IB_QJSchedule.locate({QStringLiteral("JOBIND")}, {1}));
+    dm.IB_QJScheduleItems.append();
+    EXPECT_EQ(dm.IB_QJScheduleItems.value(QStringLiteral("ITEMNO")).toInt(), 4);
+}
+
+// A number typed over another row's, or over a slab or billet made before, is refused naming
+// what has it; nothing is stored. A number the program gave that another user saved meanwhile
+// moves on to the next free one instead.
+TEST_F(EventsStore, ARepeatedNumberIsRefusedOrMovesOn)
+{
+    struct Case {
+        LiveQuery TdmLocalStore::*master;
+        LiveQuery TdmLocalStore::*detail;
+        const char* masterKey;
+        int masterKeyValue;
+        const char* rowKey;
+        int rowKeyValue;
+        const char* table;
+        const char* numberColumn;
+        int typed;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {&TdmLocalStore::IB_QEstimates, &TdmLocalStore::IB_QEstimateItems, "JOBIND", 1, "JSITEMIND", 11, "TBLESTITEM",
+         "ITEMNO", 4, "Item number 4 is taken by another item of this estimate. Give this item another number."},
+        {&TdmLocalStore::IB_QProducts, &TdmLocalStore::IB_QProdItems, "PRODIND", 1, "PRODITEMIND", 1,
+         "TBLPRODUCTITEMS", "SMALLPRODIND", 2,
+         "Cost line number 2 is taken by another cost line of this product. Give this cost line another number."},
+        {&TdmLocalStore::IB_QBlockSawLog, &TdmLocalStore::IB_QGSList, "BLOCKIND", 1, "GSREQIND", 3, "TBLGSLIST", "GSNO",
+         12,
+         "Slab line number 12 is taken by slab BLK1-12, made from this block before. Give this slab line another "
+         "number."},
+        {&TdmLocalStore::IB_QSlabSawLog, &TdmLocalStore::IB_QBSList, "SLABIND", 31, "BSREQIND", 2, "TBLBSLIST", "BSNO",
+         5,
+         "Billet line number 5 is taken by billet BLK1-12-5, made from this slab before. Give this billet line another "
+         "number."},
+    };
+    for (const Case& c : cases) {
+        LiveQuery& master = dm.*c.master;
+        LiveQuery& detail = dm.*c.detail;
+        SCOPED_TRACE(detail.name().toStdString());
+        const QString number = QString::fromLatin1(c.numberColumn);
+        openPair(master, detail);
+        ASSERT_TRUE(master.locate({QString::fromLatin1(c.masterKey)}, {c.masterKeyValue}));
+        ASSERT_TRUE(detail.locate({QString::fromLatin1(c.rowKey)}, {c.rowKeyValue}));
+        const int before = detail.value(number).toInt();
+        detail.setValue(number, c.typed);
+        try {
+            detail.post();
+            ADD_FAILURE() << "the repeated number was posted";
+        } catch (const data::DbError& e) {
+            EXPECT_TRUE(e.isRefusal());
+            EXPECT_EQ(e.text(), c.refusal);
+        }
+        detail.cancel();
+        EXPECT_EQ(stored(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(number, QString::fromLatin1(c.table), QString::fromLatin1(c.rowKey)),
+                         {c.rowKeyValue})
+                      .toInt(),
+                  before);
+        master.close();
+        detail.close();
+    }
+
+    // Block 2 has no line: a new line is given 1; another user saves a line 1 of block 2 before
+    // this one is posted; the new line is stored as 2.
+    openPair(dm.IB_QBlockSawLog, dm.IB_QGSList);
+    ASSERT_TRUE(dm.IB_QBlockSawLog.locate({QStringLiteral("BLOCKIND")}, {2}));
+    dm.IB_QGSList.append();
+    ASSERT_EQ(dm.IB_QGSList.value(QStringLiteral("GSNO")).toInt(), 1);
+    run({"INSERT INTO TBLGSLIST (GSREQIND, GSNO, LINKTOBLOCK) VALUES (500, 1, 2)"});
+    dm.IB_QGSList.post();
+    EXPECT_EQ(dm.IB_QGSList.value(QStringLiteral("GSNO")).toInt(), 2);
+    EXPECT_EQ(stored(QStringLiteral("SELECT LIST(GSNO) FROM (SELECT GSNO FROM TBLGSLIST WHERE LINKTOBLOCK = 2 ORDER BY GSNO)"))
+                  .toString(),
+              QStringLiteral("1,2"));
 }
 
 // A new estimate or product numbers its first detail row 1, whatever the previous master had.

@@ -1,6 +1,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/startup/SchemaCheck.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -201,6 +203,13 @@ TEST(SchemaUpgradeTest, AnOlderDatabaseEndsAsANewOneAndTheProgramsStatementsPrep
                 QStringLiteral("DROP VIEW SCHEMAVERSION"),  // a site's own database: no version recorded
                 // ... which has nothing of the numbered steps after the first
                 QStringLiteral("DROP INDEX IX_TBLBLOCK_RFIDSHORT_DESC"),
+                QStringLiteral("DROP INDEX UQ_TBLGSLIST_GSNO"),
+                QStringLiteral("DROP INDEX UQ_TBLBSLIST_BSNO"),
+                QStringLiteral("DROP INDEX UQ_TBLSLAB_SMALLSLABNO"),
+                QStringLiteral("DROP INDEX UQ_TBLITEM_SMALLITEMNO"),
+                QStringLiteral("DROP INDEX UQ_TBLESTITEM_ITEMNO"),
+                QStringLiteral("DROP INDEX UQ_TBLJSITEM_ITEMNO"),
+                QStringLiteral("DROP INDEX UQ_TBLPRODUCTITEMS_LINENO"),
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_MKEY"),
                 QStringLiteral("DROP INDEX IX_TBLJSITEM_MKEY"),
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_TYPEDATE"),
@@ -261,6 +270,41 @@ TEST(SchemaUpgradeTest, AFailedUpgradeChangesNothing)
     const QStringList after = schemaOf(db);
     EXPECT_TRUE(after == before) << difference(after, before);
     EXPECT_EQ(recordedVersion(db.path()), -1);
+}
+
+// A database of the previous version that already gives a number twice within its master is not
+// upgraded: the upgrade names each repeated number with the keys of its rows and changes
+// nothing. Once the rows are renumbered the upgrade goes through, and a repeat is then refused.
+TEST(SchemaUpgradeTest, RepeatedNumbersStopTheUpgradeNamingThem)
+{
+    TempDatabase db(true);
+    QStringList previousVersion{
+        QStringLiteral("CREATE OR ALTER VIEW SCHEMAVERSION (STEPNO) AS SELECT CAST(2 AS INTEGER) FROM RDB$DATABASE")};
+    for (const char* index : {"UQ_TBLGSLIST_GSNO", "UQ_TBLBSLIST_BSNO", "UQ_TBLSLAB_SMALLSLABNO", "UQ_TBLITEM_SMALLITEMNO",
+                              "UQ_TBLESTITEM_ITEMNO", "UQ_TBLJSITEM_ITEMNO", "UQ_TBLPRODUCTITEMS_LINENO"})
+        previousVersion << QStringLiteral("DROP INDEX ") + QLatin1String(index);
+    run(db, previousVersion);
+    // Block 0121's log lines 1, 2, 3 and schedule JS-101's items 1, 2: the third line and the
+    // second item are given number 1 again.
+    run(db, {QStringLiteral("UPDATE TBLGSLIST SET GSNO = 1 WHERE GSREQIND = 3"),
+             QStringLiteral("UPDATE TBLJSITEM SET ITEMNO = 1 WHERE JSITEMIND = 2")});
+    const QStringList before = schemaOf(db);
+
+    const QString refused = upgrade(db.path());
+    EXPECT_TRUE(refused.contains(QStringLiteral("Nothing was changed"))) << refused.toStdString();
+    for (const char* named : {R"(block 0121: saw-log line number 1 \(TBLGSLIST.GSREQIND (1, 3|3, 1)\))",
+                              R"(schedule JS-101: item number 1 \(TBLJSITEM.JSITEMIND (1, 2|2, 1)\))"})
+        EXPECT_TRUE(refused.contains(QRegularExpression(QString::fromLatin1(named))))
+            << named << " in " << refused.toStdString();
+    const QStringList after = schemaOf(db);
+    EXPECT_TRUE(after == before) << difference(after, before);
+    EXPECT_EQ(recordedVersion(db.path()), 2);
+
+    run(db, {QStringLiteral("UPDATE TBLGSLIST SET GSNO = 3 WHERE GSREQIND = 3"),
+             QStringLiteral("UPDATE TBLJSITEM SET ITEMNO = 2 WHERE JSITEMIND = 2")});
+    ASSERT_EQ(upgrade(db.path()), QString());
+    EXPECT_EQ(recordedVersion(db.path()), startup::requiredSchemaVersion());
+    EXPECT_THROW(run(db, {QStringLiteral("UPDATE TBLGSLIST SET GSNO = 1 WHERE GSREQIND = 3")}), data::DbError);
 }
 
 // A database made by the previous release's create-db, with a row of its own, comes out of the

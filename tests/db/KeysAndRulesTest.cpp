@@ -150,12 +150,12 @@ struct CascadeCase {
 
 const CascadeCase kCascades[] = {
     {"TBLESTIMATE", "JOBIND", "TBLESTITEM", "LINKTOJS", "INSERT INTO TBLESTIMATE (JOBIND, JSNO) VALUES (%1, 'E%1')",
-     "INSERT INTO TBLESTITEM (LINKTOJS, ITEMNO) VALUES (%1, 1)"},
+     "INSERT INTO TBLESTITEM (LINKTOJS) VALUES (%1)"},
     {"TBLBYPRODSALES", "BPSALESIND", "TBLBYPRODITEMS", "LINKTOBPSALE",
      "INSERT INTO TBLBYPRODSALES (BPSALESIND, BPSALESNAME) VALUES (%1, 'BUYER %1')",
      "INSERT INTO TBLBYPRODITEMS (LINKTOBPSALE, BPITEMTYPE) VALUES (%1, 'Offcut')"},
     {"TBLJOBSCHEDULE", "JOBIND", "TBLJSITEM", "LINKTOJS", "INSERT INTO TBLJOBSCHEDULE (JOBIND, JSNO) VALUES (%1, 'S%1')",
-     "INSERT INTO TBLJSITEM (LINKTOJS, ITEMNO, LINKTOITEM) VALUES (%1, 1, 0)"},
+     "INSERT INTO TBLJSITEM (LINKTOJS, LINKTOITEM) VALUES (%1, 0)"},
 };
 
 }  // namespace
@@ -238,5 +238,42 @@ TEST(UniqueRulesTest, AStagedStoneMayNotRepeatABarCodeOrAnRfid)
         FAIL() << "a second stone with the same RFID was accepted";
     } catch (const data::DbError& e) {
         EXPECT_EQ(e.sqlState(), QStringLiteral("23000")) << e.what();
+    }
+}
+
+// A number is given once within its master: the same number under the same master is refused,
+// under another master taken; rows without a number (NULL or 0) or without a master repeat freely.
+TEST(UniqueRulesTest, ANumberIsGivenOnceWithinItsMaster)
+{
+    const struct {
+        const char* table;
+        const char* link;
+        const char* number;
+    } cases[] = {
+        {"TBLGSLIST", "LINKTOBLOCK", "GSNO"},         {"TBLBSLIST", "LINKTOSLAB", "BSNO"},
+        {"TBLSLAB", "LINKTOBLOCK", "SMALLSLABNO"},    {"TBLITEM", "LINKTOSLAB", "SMALLITEMNO"},
+        {"TBLESTITEM", "LINKTOJS", "ITEMNO"},         {"TBLJSITEM", "LINKTOJS", "ITEMNO"},
+        {"TBLPRODUCTITEMS", "LINKTOPRODUCT", "SMALLPRODIND"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        SchemaFixture f;
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                   .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.link),
+                                        QString::fromLatin1(c.number));
+        f.exec(insert, {21, 3});
+        try {
+            f.exec(insert, {21, 3});
+            ADD_FAILURE() << "a second row numbered 3 was accepted";
+        } catch (const data::DbError& e) {
+            EXPECT_EQ(e.sqlState(), QStringLiteral("23000")) << e.what();
+        }
+        // Number 13 of master 2 is not number 3 of master 21, nor 3 of 211 number 13 of 21.
+        for (const QVariantList& taken : {QVariantList{211, 3}, QVariantList{2, 13}, QVariantList{21, 13},
+                                          QVariantList{21, QVariant()}, QVariantList{21, QVariant()},
+                                          QVariantList{21, 0}, QVariantList{21, 0},
+                                          QVariantList{QVariant(), 3}, QVariantList{QVariant(), 3}})
+            EXPECT_NO_THROW(f.exec(insert, taken)) << taken.value(0).toString().toStdString() << "/"
+                                                   << taken.value(1).toString().toStdString();
     }
 }

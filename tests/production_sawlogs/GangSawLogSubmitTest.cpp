@@ -127,7 +127,7 @@ TEST_F(SawLogTest, GangRefusalsAndDeclinesWriteNothing)
         EXPECT_EQ(texts(asker), c.texts);
         EXPECT_EQ(desk->saves, c.saves);
         EXPECT_EQ(rows("SELECT LOGACTIVE, PARTIALVOL, STAGATT FROM TBLBLOCK WHERE BLOCKIND=1"), QStringList{"-1|1|N"});
-        EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 13);
+        EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 12);
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK").toInt(), 0);
         EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLTRANSACTIONSLAB").toInt(), 0);
     }
@@ -201,14 +201,14 @@ TEST_F(SawLogTest, GangSubmissionAgainstALockedBlockRollsBackAndCanBeRepeated)
     EXPECT_EQ(asker.shown().last().text, kConflictMessage);
     EXPECT_EQ(rows("SELECT LOGACTIVE FROM TBLBLOCK"), QStringList{"-1"});
     EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLGSLIST").toInt(), 2);
-    EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 13);
+    EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 12);
     EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK").toInt(), 0);
     lock.rollback();
 
     desk->dm.IB_QBlockSawLog.refresh();
     ui::ScriptedAsker again({mrYes, mrYes});
     EXPECT_EQ(submitGangSawLog(desk->context(), {0, false, true}), SubmitOutcome::Submitted);
-    EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 15);
+    EXPECT_EQ(committed("SELECT COUNT(*) FROM TBLSLAB").toInt(), 14);
 }
 
 // The link drops while a submission writes: nothing is written, the lost server is told once
@@ -257,7 +257,7 @@ TEST(GangSawLogLostLinkTest, ALinkLostDuringTheWritesIsToldOnceAndNothingFollows
     auto check = db.connect();
     data::Transaction read(*check);
     EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT LOGACTIVE FROM TBLBLOCK WHERE BLOCKIND=1")).toInt(), -1);
-    EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT COUNT(*) FROM TBLSLAB")).toInt(), 13);
+    EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT COUNT(*) FROM TBLSLAB")).toInt(), 12);
     EXPECT_EQ(data::selectValue(read, QStringLiteral("SELECT COUNT(*) FROM TBLTRANSACTIONBLOCK")).toInt(), 0);
     read.commit();
 }

@@ -29,7 +29,7 @@ namespace quarvo::production {
 // - block 1 "1234" (3 x 2 x 1.5 m = 9 m3) on an open log, with earlier slabs 1234/1 to 1234/12
 //   (slab 12 without work order), and log lines 13 (project 1, work order 1) and 15 (nothing):
 //   a gap in the numbers, as after a deleted line;
-// - slab 50 "1234/3" (2 x 1 x 0.03 m) on an open bridge log with an earlier billet 1234/3/1,
+// - its slab 50 "1234/3" (2 x 1 x 0.03 m) on an open bridge log with an earlier billet 1234/3/1,
 //   and billet lines 2 (schedule 1, its item 11) and 4 (no schedule);
 // - schedule 1 whose billets belong to work order 2; its item 11 is called "T1".
 inline QStringList sawLogRows()
@@ -61,10 +61,11 @@ inline QStringList sawLogRows()
         "ALTER SEQUENCE GEN_TBLBSLIST_BSREQIND RESTART WITH 1000",
     };
     for (int n = 1; n <= 12; ++n)
-        rows << QStringLiteral("INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO) "
-                               "VALUES (%1, '1234/%1', %1, 1, %2)")
-                    .arg(n)
-                    .arg(n == 12 ? QStringLiteral("NULL") : QStringLiteral("1"));
+        if (n != 3)  // slab 3 is slab 50
+            rows << QStringLiteral("INSERT INTO TBLSLAB (SLABIND, SLABNO, SMALLSLABNO, LINKTOBLOCK, LINKTOWO) "
+                                   "VALUES (%1, '1234/%1', %1, 1, %2)")
+                        .arg(n)
+                        .arg(n == 12 ? QStringLiteral("NULL") : QStringLiteral("1"));
     return rows;
 }
 
@@ -145,12 +146,14 @@ protected:
         fresh();
     }
 
-    // A new database with the rows, and the operator connected to it.
-    void fresh(const QStringList& more = {})
+    // A new database with the rows, and the operator connected to it; `schema` is changed first.
+    void fresh(const QStringList& more = {}, const QStringList& schema = {})
     {
         desk.reset();
         db_ = std::make_unique<test::TempDatabase>();
         auto admin = db_->connect();
+        if (!schema.isEmpty())
+            runCommitted(*admin, schema);
         runCommitted(*admin, sawLogRows() + more);
         admin->disconnect();
         desk = std::make_unique<Operator>();

@@ -176,5 +176,68 @@ TEST(TwoOperatorsServerTest, OnlyOneOperatorOpensASawLog)
     }
 }
 
+// Two operators key a new line into the same log at once, each in the default transaction of a
+// connection of its own: both are offered the same next number, and the one who stores second
+// gets the number after it, whether the first one's line is stored but unsaved (the server
+// refuses the second insert, and the number moves on) or already saved. Each number is then
+// stored once.
+TEST(TwoOperatorsServerTest, TwoOperatorsAddingLinesToOneLogGetDistinctNumbers)
+{
+    QUARVO_REQUIRE_SERVER();
+    test::ServerDatabase db;
+    auto admin = db.connect();
+    runCommitted(*admin, sawLogRows());
+    const QVariantMap params{{"SERVER", test::ServerDatabase::server()},
+                             {"PATH", db.path()},
+                             {"USER NAME", "SYSDBA"},
+                             {"PASSWORD", test::ServerDatabase::sysdbaPassword()}};
+    Operator first, second;
+    first.connect(params);
+    second.connect(params);
+    const struct {
+        const char* name;
+        bool bridge;
+        bool firstSaved;  // before the second operator stores his line
+        int offered;
+        const char* stored;
+    } cases[] = {
+        {"gang/wire, first line unsaved", false, false, 16, "13,15,16,17"},
+        {"gang/wire, first line saved", false, true, 16, "13,15,16,17"},
+        {"bridge/wire, first line unsaved", true, false, 5, "2,4,5,6"},
+        {"bridge/wire, first line saved", true, true, 5, "2,4,5,6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = c.bridge ? QStringLiteral("BSNO") : QStringLiteral("GSNO");
+        const auto lines = [&c](Operator& op) -> data::LiveQuery& { return c.bridge ? op.dm.IB_QBSList : op.dm.IB_QGSList; };
+        for (Operator* op : {&first, &second}) {
+            lines(*op).refresh();
+            lines(*op).append();
+            EXPECT_EQ(lines(*op).value(number).toInt(), c.offered);
+            const QStringList sizes = c.bridge ? QStringList{"BLEN", "BWID", "BHT"} : QStringList{"GLEN", "GWID", "GHT"};
+            for (const QString& size : sizes)
+                lines(*op).setValue(size, 100);
+        }
+        lines(first).post();
+        if (c.firstSaved)
+            first.dm.IB_Transaction1.commit();
+        lines(second).post();
+        EXPECT_EQ(lines(second).value(number).toInt(), c.offered + 1);
+        first.dm.IB_Transaction1.commit();
+        second.dm.IB_Transaction1.commit();
+
+        data::Transaction read(*admin);
+        EXPECT_EQ(data::selectValue(read, c.bridge ? QStringLiteral("SELECT LIST(BSNO) FROM (SELECT BSNO FROM TBLBSLIST "
+                                                                    "WHERE LINKTOSLAB = 50 ORDER BY BSNO)")
+                                                   : QStringLiteral("SELECT LIST(GSNO) FROM (SELECT GSNO FROM TBLGSLIST "
+                                                                    "WHERE LINKTOBLOCK = 1 ORDER BY GSNO)"))
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+        data::execute(read, c.bridge ? QStringLiteral("DELETE FROM TBLBSLIST WHERE BSREQIND >= 1000")
+                                     : QStringLiteral("DELETE FROM TBLGSLIST WHERE GSREQIND >= 1000"));
+        read.commit();
+    }
+}
+
 }  // namespace
 }  // namespace quarvo::production

@@ -293,9 +293,8 @@ TEST_F(SawLogTest, EnterInTheLogGridStoresTheLineAndShowsTheTotal)
     QTest::keyClick(&grid, Qt::Key_Insert);
     data::LiveQuery& lines = desk->dm.IB_QGSList;
     ASSERT_EQ(lines.state(), data::DatasetState::Insert);
-    // The data module numbers it after the block's highest slab (12) and the lines already kept (2).
-    EXPECT_EQ(lines.value(QStringLiteral("GSNO")).toInt(), 15);
-    lines.setValue(QStringLiteral("GSNO"), 16);
+    // The data module numbers it after the highest number in use: line 15 (the block's slabs end at 12).
+    EXPECT_EQ(lines.value(QStringLiteral("GSNO")).toInt(), 16);
     lines.setValue(QStringLiteral("GLEN"), 1000);
     lines.setValue(QStringLiteral("GWID"), 500);
     lines.setValue(QStringLiteral("GHT"), 40);

@@ -5,7 +5,7 @@ namespace quarvo::core {
 
 void TdmLocalStore::setupCursors()
 {
-    // IB_Cursor1 and IB_CLogItemNo get their text from their users before each use;
+    // IB_Cursor1 gets its text from its users before each use;
     // IB_CUserUpdate from the user administration.
     IB_CUserAudit.setSql(QString::fromLatin1(UserAuditSql));
 }

@@ -3,12 +3,13 @@
 namespace quarvo::core {
 
 // Running totals that the record events keep and the windows read back. Each describes the
-// current master row of its pair; the counts also give the numbers of new detail rows.
+// current master row of its pair. The counts are of rows, counted again with the totals and
+// grown by each new row; the numbers of new rows come from the highest number in use instead.
 struct LocalStoreTotals {
-    int inCountEstItems = 0;   // items of the current estimate; last item number given
+    int inCountEstItems = 0;   // items of the current estimate
     int inCountItemSales = 0;  // items of the current sale
-    int inCountSchedItems = 0; // items of the current schedule; last item number given
-    int inCountProdItems = 0;  // cost lines of the current product; last line number given
+    int inCountSchedItems = 0; // items of the current schedule
+    int inCountProdItems = 0;  // cost lines of the current product
     int inCountLogItems = 0;   // slab lines of the current gang/wire log block, plus lines added since
     int inCountBLogItems = 0;  // billet lines of the current bridge/wire log slab, plus lines added since
 

@@ -153,7 +153,6 @@ public:
 
     // --- cursors -----------------------------------------------------------------------------
     data::Cursor IB_Cursor1{IB_Transaction1};
-    data::Cursor IB_CLogItemNo{IB_Transaction1};
     data::Cursor IB_CUserAudit{IB_TransactionUserManagement};
     data::Cursor IB_CUserUpdate{IB_TransactionUserManagement};
     data::Cursor IB_CUpdSchedule{IB_Transaction1};

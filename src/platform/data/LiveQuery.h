@@ -344,6 +344,11 @@ public:
     std::function<void(LiveQuery&)> afterScroll;
     std::function<void(LiveQuery&)> afterOpen;
     std::function<void(LiveQuery&)> beforeClose;
+    // A new row whose insert the server refused for repeating a unique key (held by another
+    // user's unsaved row, or saved since the row was made): the handler may give the row another
+    // value and return true to have the insert tried again, a few times at most; false lets the
+    // refusal go on as any other.
+    std::function<bool(LiveQuery&, const DbError&)> onInsertKeyRepeated;
     // Fills calculated columns of the current row: call setCalculated() inside.
     std::function<void(LiveQuery&)> onCalculateFields;
     // Client-side filter: return false to hide the row (values read with value(column)).

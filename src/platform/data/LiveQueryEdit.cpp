@@ -323,6 +323,9 @@ void LiveQuery::executeWrite(UpdateKind kind, const QString& statementSql)
 
 bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
 {
+    // A new row given another key value by onInsertKeyRepeated is written again this often at most.
+    constexpr int kKeyRetries = 20;
+    int keyRetries = 0;
     for (;;) {
         UpdateConflict conflict;
         std::exception_ptr failure;
@@ -340,6 +343,12 @@ bool LiveQuery::runWrite(UpdateKind kind, const QString& sql)
             // neither changed nor deleted by anyone. It is reported as the network failure it is.
             if (thrown.isConnectionLost() || !isUpdateError(thrown))
                 throw;
+            if (kind == UpdateKind::Insert && onInsertKeyRepeated && keyRetries < kKeyRetries &&
+                (thrown.hasCode(isc_no_dup) || thrown.hasCode(isc_unique_key_violation)) &&
+                onInsertKeyRepeated(*this, thrown)) {
+                ++keyRetries;
+                continue;
+            }
             if (ExpectedWriteFailures::active())
                 throw;
             const DbError e = rowHeldByRunningTransaction(thrown) ? thrown.heldByRunningTransaction() : thrown;

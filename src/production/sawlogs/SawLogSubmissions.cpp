@@ -1,6 +1,7 @@
 #include "production/sawlogs/SawLogSubmissions.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/events/NumberedRows.h"
 #include "core/datamodule/events/RecordEvents.h"
 #include "core/globals/TransactionTypes.h"
 #include "production/common/Boxes.h"
@@ -190,6 +191,8 @@ struct SawLogRun {
     std::function<QString(const data::LiveQuery& list)> availableColumn;  // the volume the lines fill
     QStringList requiredColumns;   // a line with any of these zero or empty is incomplete
     QStringList keyedColumns;      // what the user keys into a line; a new line with none is untouched
+    const core::events::NumberedRows& numbers;  // how the lines are numbered within their block (slab)
+    std::function<QString(int number, const QString& made)> repeatedText;
     const char* orderColumn;       // a line with this column is cut for an order, else for stock
     std::function<QString(double)> excessText;
     QString incompleteText;
@@ -257,6 +260,12 @@ SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function
         warn(run.incompleteText);
         return SubmitOutcome::Refused;
     }
+    // Each line makes a slab (billet) of its number: a number two lines share, or one a slab
+    // (billet) made before has, would give two pieces one name.
+    if (const auto repeated = core::events::firstRepeatedNumber(c.dm.IB_Transaction1, run.numbers, key)) {
+        warn(run.repeatedText(repeated->number, repeated->madeName));
+        return SubmitOutcome::Refused;
+    }
 
     if (!confirmYesCancel(run.createText(ordered, stock))) {
         run.afterwards(itemNo);
@@ -305,6 +314,8 @@ SubmitOutcome submitGangSawLog(const SawLogContext& c, const GangSawLogChoices c
         {QStringLiteral("GLEN"), QStringLiteral("GWID"), QStringLiteral("GHT"), QStringLiteral("GSNO")},
         {QStringLiteral("GLEN"), QStringLiteral("GWID"), QStringLiteral("GHT"), QStringLiteral("LINKTOPROJ"),
          QStringLiteral("LINKTOWO")},
+        core::events::slabLineNumbers(),
+        sawlog::repeatedSlabLineText,
         "LINKTOWO",
         sawlog::slabExcessText,
         sawlog::kSlabLinesOmittedText,
@@ -342,6 +353,8 @@ SubmitOutcome submitBridgeSawLog(const SawLogContext& c, const BridgeSawLogChoic
         {QStringLiteral("BLEN"), QStringLiteral("BWID"), QStringLiteral("BHT"), QStringLiteral("BSNO")},
         {QStringLiteral("BLEN"), QStringLiteral("BWID"), QStringLiteral("BHT"), QStringLiteral("LINKTOJOBSCHED"),
          QStringLiteral("LINKTOITEMNO"), QStringLiteral("LINKTOPROJ"), QStringLiteral("LINKTOWO")},
+        core::events::billetLineNumbers(),
+        sawlog::repeatedBilletLineText,
         "LINKTOJOBSCHED",
         sawlog::billetExcessText,
         sawlog::kBilletLinesMissingText,

@@ -27,7 +27,30 @@ QString wasteText(const QString& lead, double difference)
            kBreak + QStringLiteral("Do you wish to continue?");
 }
 
+QString repeatedLineText(const QString& line, int number, const QString& made, const QString& madeNoun,
+                         const QString& master)
+{
+    const QString no = QString::number(number);
+    if (made.isEmpty())
+        return line + QStringLiteral("s No ") + no + QStringLiteral(" share one number...     ") + kBreak +
+               QStringLiteral("Please give each line a number of its own.");
+    return line + QStringLiteral(" No ") + no + QStringLiteral(" repeats ") + madeNoun + QLatin1Char(' ') + made +
+           QStringLiteral(", made from this ") + master + QStringLiteral(" before...     ") + kBreak +
+           QStringLiteral("Please give the line another number.");
+}
+
 }  // namespace
+
+QString repeatedSlabLineText(int number, const QString& made)
+{
+    return repeatedLineText(QStringLiteral("Slab line"), number, made, QStringLiteral("slab"), QStringLiteral("block"));
+}
+
+QString repeatedBilletLineText(int number, const QString& made)
+{
+    return repeatedLineText(QStringLiteral("Billet line"), number, made, QStringLiteral("billet"),
+                            QStringLiteral("slab"));
+}
 
 QString slabExcessText(double excess)
 {

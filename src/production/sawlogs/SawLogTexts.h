@@ -33,6 +33,12 @@ QString slabWasteText(double difference);
 // The question before a residual block volume is kept.
 QString residualText(double residualVolume);
 
+// A log whose lines repeat a number: "Slab lines No 3 share one number..." when two lines have
+// it, "Slab line No 3 repeats slab 0121/3, made from this block before..." when stone made
+// earlier has it (`made` names that stone). The billet twins say the same of billets and slabs.
+QString repeatedSlabLineText(int number, const QString& made);
+QString repeatedBilletLineText(int number, const QString& made);
+
 // Comments of the transactions the submissions write.
 QString slabComment(int sawType);    // 0 gang saw, 1 wire saw
 QString billetComment(int sawType);  // 0 bridge saw, 1 wire saw

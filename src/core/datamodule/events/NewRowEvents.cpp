@@ -1,5 +1,5 @@
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/events/RecordArithmetic.h"
+#include "core/datamodule/events/NumberedRows.h"
 #include "core/datamodule/events/RecordEvents.h"
 
 #include "platform/data/DbError.h"
@@ -14,55 +14,37 @@ using data::LiveQuery;
 namespace {
 const QString kNo = QStringLiteral("N");
 const QString kYes = QStringLiteral("Y");
-
-// The highest number stored so far for a block's slabs or a slab's billets (0 when none).
-// The link is bound as a parameter, never pasted into the statement.
-int highestStoredNumber(data::Cursor& cursor, const QString& sql, const QString& linkParam, const QVariant& link)
-{
-    cursor.setSql(sql);
-    cursor.setParam(linkParam, link);
-    QVariant highest;
-    try {
-        cursor.open();
-        highest = cursor.value(QStringLiteral("NEXTNO"));
-    } catch (...) {
-        cursor.close();
-        throw;
-    }
-    cursor.close();
-    return highest.isNull() ? 0 : highest.toInt();
-}
 }  // namespace
 
+// Each new row counts in its master's count and takes the next number after the highest in use.
 void IB_QEstimateItemsAfterInsert(TdmLocalStore& dm, LiveQuery& items)
 {
-    items.setValue(QStringLiteral("ITEMNO"), nextLineNumber(0, dm.inCountEstItems));
+    ++dm.inCountEstItems;
+    numberNewRow(items, estimateItemNumbers());
 }
 
 void IB_QJScheduleItemsAfterInsert(TdmLocalStore& dm, LiveQuery& items)
 {
-    items.setValue(QStringLiteral("ITEMNO"), nextLineNumber(0, dm.inCountSchedItems));
+    ++dm.inCountSchedItems;
+    numberNewRow(items, scheduleItemNumbers());
 }
 
 void IB_QProdItemsAfterInsert(TdmLocalStore& dm, LiveQuery& items)
 {
-    items.setValue(QStringLiteral("SMALLPRODIND"), nextLineNumber(0, dm.inCountProdItems));
+    ++dm.inCountProdItems;
+    numberNewRow(items, productLineNumbers());
 }
 
 void IB_QGSListAfterInsert(TdmLocalStore& dm, LiveQuery& lines)
 {
-    const int highest = highestStoredNumber(
-        dm.IB_CLogItemNo, QStringLiteral("select max(smallslabno) as NEXTNO from tblslab where linktoblock=:LINKTOBLOCK"),
-        QStringLiteral("LINKTOBLOCK"), lines.value(QStringLiteral("LINKTOBLOCK")));
-    lines.setValue(QStringLiteral("GSNO"), nextLineNumber(highest, dm.inCountLogItems));
+    ++dm.inCountLogItems;
+    numberNewRow(lines, slabLineNumbers());
 }
 
 void IB_QBSListAfterInsert(TdmLocalStore& dm, LiveQuery& lines)
 {
-    const int highest = highestStoredNumber(
-        dm.IB_CLogItemNo, QStringLiteral("select max(smallitemno) as NEXTNO from tblitem where linktoslab=:LINKTOSLAB"),
-        QStringLiteral("LINKTOSLAB"), lines.value(QStringLiteral("LINKTOSLAB")));
-    lines.setValue(QStringLiteral("BSNO"), nextLineNumber(highest, dm.inCountBLogItems));
+    ++dm.inCountBLogItems;
+    numberNewRow(lines, billetLineNumbers());
 }
 
 void IB_QProjectNewRecord(LiveQuery& q)

@@ -70,10 +70,4 @@ SaleItemCosts saleItemCosts(const SaleItem& item)
     return costs;
 }
 
-int nextLineNumber(int highestStored, int& count)
-{
-    ++count;
-    return highestStored + count;
-}
-
 }  // namespace quarvo::core::events

@@ -47,8 +47,4 @@ struct SaleItemCosts {
 
 SaleItemCosts saleItemCosts(const SaleItem& item);
 
-// Gives the next line number: counts the line and adds the count to the highest number
-// already stored (0 when numbering starts from the count alone).
-int nextLineNumber(int highestStored, int& count);
-
 }  // namespace quarvo::core::events

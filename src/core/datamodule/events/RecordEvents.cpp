@@ -1,6 +1,10 @@
 #include "core/datamodule/events/RecordEvents.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/events/NumberedRows.h"
+#include "platform/data/DbError.h"
+
+#include <utility>
 
 namespace quarvo::core {
 
@@ -72,12 +76,22 @@ void installRecordEvents(TdmLocalStore& dm)
     addHandler(dm.IB_QEstimates.beforeInsert, [m](LiveQuery&) { m->inCountEstItems = 0; });
     addHandler(dm.IB_QProducts.beforeInsert, [m](LiveQuery&) { m->inCountProdItems = 0; });
 
-    // Numbering.
+    // Numbering: a new row takes the next number; a number is given once within its master.
     addHandler(dm.IB_QEstimateItems.afterInsert, [m](LiveQuery& q) { IB_QEstimateItemsAfterInsert(*m, q); });
     addHandler(dm.IB_QJScheduleItems.afterInsert, [m](LiveQuery& q) { IB_QJScheduleItemsAfterInsert(*m, q); });
     addHandler(dm.IB_QProdItems.afterInsert, [m](LiveQuery& q) { IB_QProdItemsAfterInsert(*m, q); });
     addHandler(dm.IB_QGSList.afterInsert, [m](LiveQuery& q) { IB_QGSListAfterInsert(*m, q); });
     addHandler(dm.IB_QBSList.afterInsert, [m](LiveQuery& q) { IB_QBSListAfterInsert(*m, q); });
+    for (const auto& [rows, rule] : {std::pair{&dm.IB_QEstimateItems, &estimateItemNumbers()},
+                                     std::pair{&dm.IB_QJScheduleItems, &scheduleItemNumbers()},
+                                     std::pair{&dm.IB_QProdItems, &productLineNumbers()},
+                                     std::pair{&dm.IB_QGSList, &slabLineNumbers()},
+                                     std::pair{&dm.IB_QBSList, &billetLineNumbers()}}) {
+        addHandler(rows->beforePost, [rule](LiveQuery& q) { refuseRepeatedNumber(q, *rule); });
+        rows->onInsertKeyRepeated = [rule](LiveQuery& q, const data::DbError& e) {
+            return renumberAfterRepeat(q, *rule, e);
+        };
+    }
 
     // Defaults.
     addHandler(dm.IB_QProject.onNewRecord, IB_QProjectNewRecord);

@@ -45,11 +45,12 @@ void IB_QProductsAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
 void IB_QBlockSawLogAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
 void IB_QSlabSawLogAfterScroll(TdmLocalStore& dm, UserMessageBus& bus);
 
-// Numbering of new detail rows (after the row is inserted and its master link filled).
+// Numbering of new detail rows (after the row is inserted and its master link filled): the next
+// number after the highest in use for the master (NumberedRows.h). Saw-log lines continue after
+// the highest slab (billet) number the block (slab) already gave.
 void IB_QEstimateItemsAfterInsert(TdmLocalStore& dm, data::LiveQuery& items);
 void IB_QJScheduleItemsAfterInsert(TdmLocalStore& dm, data::LiveQuery& items);
 void IB_QProdItemsAfterInsert(TdmLocalStore& dm, data::LiveQuery& items);
-// Saw-log lines continue after the highest number the block (slab) already gave.
 void IB_QGSListAfterInsert(TdmLocalStore& dm, data::LiveQuery& lines);
 void IB_QBSListAfterInsert(TdmLocalStore& dm, data::LiveQuery& lines);
 
