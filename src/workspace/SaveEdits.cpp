@@ -138,6 +138,8 @@ public:
     NotedRefusals& operator=(const NotedRefusals&) = delete;
 
     QStringList refusals;
+    // The query whose row the first refusal was typed for, when an in-place editor refused it.
+    const data::LiveQuery* refusedFor = nullptr;
 
     // Shows the noted refusals as they would have been shown.
     void show()
@@ -153,17 +155,22 @@ private:
             std::rethrow_exception(error);
         } catch (const data::DbError& e) {
             if (e.isRefusal()) {
-                refusals << e.text();
-                errors_ << error;
+                note(e.text(), error);
                 return;
             }
         } catch (const core::ConversionError& e) {
-            refusals << QString::fromStdString(e.what());
-            errors_ << error;
+            note(QString::fromStdString(e.what()), error);
             return;
         } catch (...) {
         }
         pass(error);
+    }
+    void note(const QString& refusal, std::exception_ptr error)
+    {
+        if (refusals.isEmpty())
+            refusedFor = data::LiveQuery::editorsBeingSettledFor();
+        refusals << refusal;
+        errors_ << error;
     }
     void pass(std::exception_ptr error)
     {
@@ -208,8 +215,10 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
             return true;
         } catch (const data::AbortError&) {
             if (noted && !noted->refusals.isEmpty()) {
-                // A box refused the text it holds: which row, and why.
-                RefusedRow row{posting && place ? place(*posting) : QString(), noted->refusals.first()};
+                // A box refused the text it holds: which row, and why. The row is the one the
+                // box edits (a detail list's cell, say), not the list whose save reached it.
+                const data::LiveQuery* refused = noted->refusedFor ? noted->refusedFor : posting;
+                RefusedRow row{refused && place ? place(*refused) : QString(), noted->refusals.first()};
                 noted.reset();
                 if (!quietNote) {
                     reportRefused(row);

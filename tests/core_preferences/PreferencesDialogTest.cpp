@@ -144,44 +144,56 @@ TEST_F(PreferencesDialogTest, OkAnnouncesTheNewColoursOnceAfterTakingThem)
     EXPECT_EQ(TPreferences::boxColor(second.ProductsColor), 0x605040);
 }
 
-TEST_F(PreferencesDialogTest, NumberThatIsNotWholeStopsOkWithoutStoringAnything)
+// A density or year OK cannot take (not a whole number, or one its setting cannot hold) stops
+// OK before anything is taken: no value of the dialog is in effect for the running program, the
+// autosave timer is as it was, nothing is stored.
+TEST_F(PreferencesDialogTest, ARefusedNumberStopsOkBeforeAnythingIsTaken)
 {
     struct Case {
         const char* density;
         const char* year;
-        bool densityTaken;
     };
-    const Case cases[] = {{"27.5", "2012", false}, {"2600", "next", true}};
+    const Case cases[] = {{"27.5", "2012"}, {"2600", "next"}, {"-5", "2012"}, {"0", "2012"}, {"2600", "12"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.density);
+        SCOPED_TRACE(std::string(c.density) + " " + c.year);
         resetSettingsToDefaults();
         QFile::remove(storeFile());
+        test::RecordingMainWindow main;
         TPreferences dialog;
-        dialog.ServerName->setText(QStringLiteral("taken.first"));
+        dialog.ServerName->setText(QStringLiteral("never.taken"));
+        dialog.SpinEditSave->setValue(7);
         dialog.EditSMTPHost->setText(QStringLiteral("never.taken"));
         dialog.EditDensity->setText(QLatin1String(c.density));
         dialog.ComboBoxYear->setEditText(QLatin1String(c.year));
         EXPECT_THROW(dialog.OKBtnClick(), ConversionError);
         EXPECT_NE(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(ServerName, QStringLiteral("taken.first"));
-        EXPECT_EQ(StoneDensity, c.densityTaken ? 2600 : 2500);
+        EXPECT_NE(ServerName, QStringLiteral("never.taken"));
+        EXPECT_EQ(AutoSave, 3);
+        EXPECT_EQ(main.autoSaveMinutes, -1);  // the timer was not touched
+        EXPECT_EQ(StoneDensity, 2500);
         EXPECT_EQ(YTDYear, 2011);
         EXPECT_NE(SMTPHost, QStringLiteral("never.taken"));
         EXPECT_FALSE(QFile::exists(storeFile()));
     }
 }
 
-// The typing slip is told plainly, naming the box; OK goes back to the dialog, nothing ends.
+// The typing slip is told plainly, naming the box by its caption; OK goes back to the dialog,
+// nothing ends.
 TEST_F(PreferencesDialogTest, NumberThatIsNotWholeIsToldPlainly)
 {
     const struct {
         const char* density;
         const char* year;
         const char* says;
-    } cases[] = {{"25.5", "2012", "'25.5' is not a valid integer value for the density"},
-                 {"2600", "next", "'next' is not a valid integer value for the year"}};
+    } cases[] = {
+        {"25.5", "2012", "'25.5' is not a valid integer value for Default Stone Density"},
+        {"2600", "next", "'next' is not a valid integer value for YTD Report Year"},
+        {"-5", "2012", "'-5' is out of range for Default Stone Density: it must be at least 1 and at most 100000"},
+        {"0", "2012", "'0' is out of range for Default Stone Density: it must be at least 1 and at most 100000"},
+        {"2600", "12", "'12' is out of range for YTD Report Year: it must be at least 1900 and at most 9999"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.density);
+        SCOPED_TRACE(c.says);
         TPreferences dialog;
         dialog.EditDensity->setText(QLatin1String(c.density));
         dialog.ComboBoxYear->setEditText(QLatin1String(c.year));

@@ -3,6 +3,7 @@
 #include "core/dbhandler/ApplicationHandler.h"
 #include "core/failures/AppException.h"
 #include "platform/data/DbError.h"
+#include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/SaveEdits.h"
@@ -290,9 +291,10 @@ TEST_F(SaveEditsTest, AnyOtherErrorPassesOnButTheWindowIsIdleAgain)
     expectIdle(main);
 }
 
-// A value the program refuses to store, pending in a work area the user has left: "Save Edits"
-// and "Exit" say which area, list and row hold it and why, before the save is reported as not
-// done. "Exit" then stops: nothing is closed or lost, and no further box follows.
+// A value the program refuses to store, pending in a work area the user has left, or still in
+// the cell of a detail list where it was typed and refused: "Save Edits" and "Exit" say which
+// area, list and row hold it and why, before the save is reported as not done. "Exit" then
+// stops: nothing is closed or lost, and no further box follows.
 TEST_F(SaveEditsTest, ARefusedRowIsNamedWithItsAreaListAndRow)
 {
     struct Case {
@@ -303,12 +305,19 @@ TEST_F(SaveEditsTest, ARefusedRowIsNamedWithItsAreaListAndRow)
         const char* idTitle;
         const char* refusal;
         bool exit;
+        dataui::TvornGrid* TMain::*grid = nullptr;  // typed into this grid's cell (else left blank)
+        const char* typed = nullptr;
+        const char* idColumn = nullptr;  // names the row, when not the column refused
     };
     const Case cases[] = {
         {0, &core::TdmLocalStore::IB_QBlocks, "BLOCKNO", "Inventory, blocks", "No", "\"No\" is a required field", false},
         {0, &core::TdmLocalStore::IB_QBlocks, "BLOCKNO", "Inventory, blocks", "No", "\"No\" is a required field", true},
         {1, &core::TdmLocalStore::IB_QStockCodes, "STOCKCODENO", "Administration, stock codes", "Code No",
          "\"Code No\" is a required field", false},
+        {3, &core::TdmLocalStore::IB_QEstimateItems, "LENGTH", "Estimates, estimate items", "#",
+         "'-0' is out of range for Length", false, &TMain::vornGrid9, "-0", "ITEMNO"},
+        {3, &core::TdmLocalStore::IB_QEstimateItems, "LENGTH", "Estimates, estimate items", "#",
+         "'-0' is out of range for Length", true, &TMain::vornGrid9, "-0", "ITEMNO"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.place) + (c.exit ? ", Exit" : ", Save Edits"));
@@ -321,10 +330,32 @@ TEST_F(SaveEditsTest, ARefusedRowIsNamedWithItsAreaListAndRow)
         q.moveTo(2);
         const QString old = q.value(QString::fromLatin1(c.column)).toString().trimmed();
         const QVariant key = q.value(q.keyColumns().value(0));
-        q.setTypedValue(QString::fromLatin1(c.column), QVariant());
-        main.openArea(3);
+        const QString id = q.value(QString::fromLatin1(c.idColumn ? c.idColumn : c.column)).toString().trimmed();
 
         ui::ScriptedAsker asker;
+        if (c.grid) {
+            main.resize(1400, 900);
+            main.show();
+            main.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+            dataui::TvornGrid* grid = main.*c.grid;
+            const int column = grid->liveModel()->modelColumn(QString::fromLatin1(c.column));
+            ASSERT_GE(column, 0);
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentIndex(grid->liveModel()->index(2, column));
+            QTest::keyClick(grid, Qt::Key_F2);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(50);
+            ASSERT_EQ(asker.shown().size(), 1);  // refused where it was typed; the cell keeps it
+            EXPECT_TRUE(asker.shown()[0].text.contains(QString::fromLatin1(c.refusal))) << asker.shown()[0].text.toStdString();
+            asker.clear();
+        } else {
+            q.setTypedValue(QString::fromLatin1(c.column), QVariant());
+            main.openArea(3);
+        }
+
         if (c.exit)
             EXPECT_NO_THROW(main.acFileExitExecute());
         else
@@ -332,12 +363,14 @@ TEST_F(SaveEditsTest, ARefusedRowIsNamedWithItsAreaListAndRow)
         ASSERT_EQ(asker.shown().size(), 2);
         EXPECT_EQ(asker.shown()[0].caption, QStringLiteral("Edits Not Saved"));
         const QString text = asker.shown()[0].text;
-        EXPECT_TRUE(text.contains(QStringLiteral("%1, row 3 (%2 %3):").arg(QLatin1String(c.place), QLatin1String(c.idTitle), old)))
+        EXPECT_TRUE(text.contains(QStringLiteral("%1, row 3 (%2 %3):").arg(QLatin1String(c.place), QLatin1String(c.idTitle), id)))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromLatin1(c.refusal))) << text.toStdString();
         EXPECT_EQ(asker.shown()[1].text, QStringLiteral("Caught exception at save point"));
         EXPECT_TRUE(q.isOpen());
-        EXPECT_EQ(q.state(), data::DatasetState::Edit);
+        if (!c.grid) {
+            EXPECT_EQ(q.state(), data::DatasetState::Edit);
+        }
         EXPECT_EQ(q.value(q.keyColumns().value(0)), key);
         const data::ColumnInfo* info = q.columnInfo(q.columnIndex(QString::fromLatin1(c.column)));
         ASSERT_NE(info, nullptr);

@@ -18,12 +18,19 @@ PreferenceRunValues& preferenceRunValues()
 
 namespace {
 
-int wholeNumber(const QString& text, const char* field)
+// The whole number typed into the box with the caption `box`, refused when it is none or lies
+// outside what its setting can hold.
+int wholeNumber(const QString& text, const char* box, SettingRange range)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value for %2").arg(text, QLatin1String(field)));
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value for %2").arg(text, QLatin1String(box)));
+    if (value < range.lowest || value > range.highest)
+        throw ConversionError(QStringLiteral("'%1' is out of range for %2: it must be at least %3 and at most %4")
+                                  .arg(text, QLatin1String(box))
+                                  .arg(range.lowest)
+                                  .arg(range.highest));
     return value;
 }
 
@@ -77,6 +84,10 @@ PreferenceValues currentPreferenceValues()
 
 void storePreferenceValues(const PreferenceValues& v, const PreferenceEffects& effects)
 {
+    // Every typed number is checked before any value is taken: a refused one leaves everything
+    // as it was.
+    const int density = wholeNumber(v.density, "Default Stone Density", kStoneDensityRange);
+    const int year = wholeNumber(v.ytdYear, "YTD Report Year", kYTDYearRange);
     ImportDir = v.importDir.left(255);
     ExportDir = v.exportDir.left(255);
     DataDir = v.dataDir.left(255);
@@ -105,7 +116,7 @@ void storePreferenceValues(const PreferenceValues& v, const PreferenceEffects& e
         effects.setAutoSave(UseAutoSave, AutoSave);
     MainText = v.mainText.left(40);
     SecondText = v.secondText.left(80);
-    StoneDensity = wholeNumber(v.density, "the density");
+    StoneDensity = density;
     Colors::Estimates = v.estimates;
     Colors::Products = v.products;
     Colors::Administration = v.administration;
@@ -115,7 +126,7 @@ void storePreferenceValues(const PreferenceValues& v, const PreferenceEffects& e
     LogSubmitCutoff = v.logSubmitCutoff;
     PreferencesPage = v.page;
     YTDPeriod = v.ytdPeriod;
-    YTDYear = wholeNumber(v.ytdYear, "the year");
+    YTDYear = year;
     Colors::Printing = v.printInColor ? 2 : 1;
     userMessages().send(MessageReceiver::MainWindow, UM_UPDATECOLORS);
     SMTPHost = v.smtpHost.left(255);

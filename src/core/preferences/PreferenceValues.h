@@ -56,9 +56,9 @@ struct PreferenceEffects {
 };
 
 // OK: takes the values into the settings in the dialog's order, sends UM_UPDATECOLORS to the
-// main window, takes the mail values and saves. A density or year that is not a whole number
-// throws ConversionError at its place in that order: the values before it are in effect for
-// this run, the later ones and the stored settings are unchanged.
+// main window, takes the mail values and saves. A density or year that is not a whole number,
+// or lies outside what its setting can hold, throws ConversionError naming its box before any
+// value is taken: the settings, the running program and the stored settings are unchanged.
 void storePreferenceValues(const PreferenceValues& values, const PreferenceEffects& effects = {});
 
 }  // namespace quarvo::core

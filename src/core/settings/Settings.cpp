@@ -100,9 +100,9 @@ void keepSensibleValues()
         {DayMonthCutoff, 1, 31, d.DayMonthCutoff},
         {LogSubmitCutoff, 1, 31, d.LogSubmitCutoff},
         {LabourFactor, 0, 100, d.LabourFactor},
-        {StoneDensity, 1, 100000, d.StoneDensity},
+        {StoneDensity, kStoneDensityRange.lowest, kStoneDensityRange.highest, d.StoneDensity},
         {YTDPeriod, 0, 1, d.YTDPeriod},
-        {YTDYear, 1900, 9999, d.YTDYear},
+        {YTDYear, kYTDYearRange.lowest, kYTDYearRange.highest, d.YTDYear},
         {QuarvoItemDefYear, 1900, 9999, 2001},
         // Minutes between autosaves, as the preferences allow them.
         {AutoSave, 1, 20, d.AutoSave},

@@ -148,6 +148,14 @@ inline QDateTime ProgFStartDate = QDateTime::currentDateTime();
 // that has only the older name QuarvoItemDefYear is read from that name.
 inline int QuarvoItemDefYear = 2001;
 
+// The values the stone density (Kg/m3) and the year-to-date report year can hold; a stored value
+// outside them reads as its default.
+struct SettingRange {
+    int lowest, highest;
+};
+inline constexpr SettingRange kStoneDensityRange{1, 100000};
+inline constexpr SettingRange kYTDYearRange{1900, 9999};
+
 // Loads every setting from the user's store (see SettingsStore.h), preparing the personal
 // folders first. A number outside what its setting can mean (no hours in a day, a day of the
 // month below 1) reads as its default. Throws FolderError (core/startup/Folders.h) when the personal folder cannot be created; the settings

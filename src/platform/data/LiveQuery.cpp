@@ -282,21 +282,26 @@ void LiveQuery::addEditorHook(EditorHook hook)
     editorHooks().push_back(std::move(hook));
 }
 
+namespace {
+LiveQuery* queryOfRunningHooks = nullptr;
+}  // namespace
+
 void LiveQuery::runEditorHooks(EditorAction action)
 {
     // An editor writing its value may start an edit, which must not ask the editors again.
-    static bool running = false;
-    if (running)
+    if (queryOfRunningHooks)
         return;
-    running = true;
-    try {
-        for (const EditorHook& hook : editorHooks())
-            hook(*this, action);
-    } catch (...) {
-        running = false;
-        throw;
-    }
-    running = false;
+    queryOfRunningHooks = this;
+    struct Done {
+        ~Done() { queryOfRunningHooks = nullptr; }
+    } done;
+    for (const EditorHook& hook : editorHooks())
+        hook(*this, action);
+}
+
+const LiveQuery* LiveQuery::editorsBeingSettledFor()
+{
+    return queryOfRunningHooks;
 }
 
 void LiveQuery::postPending()

@@ -325,6 +325,9 @@ public:
     using EditorHook = std::function<void(LiveQuery&, EditorAction)>;
     static void addEditorHook(EditorHook hook);
     void writeEditors() { runEditorHooks(EditorAction::Write); }
+    // The query whose in-place editors are being asked to write or drop their values right now,
+    // else null: a control that refuses what it holds meanwhile edits this query's row.
+    static const LiveQuery* editorsBeingSettledFor();
 
     // --- bookmarks -----------------------------------------------------------------------------
     // Text naming the current row by its key (empty when there is none); at most 255 characters.
