@@ -27,16 +27,22 @@ function(quarvo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# quarvo_test(NAME DEPS dep...): one test executable of every .cpp in the calling folder, with
-# the shared test main and fixtures, registered with CTest.
+# quarvo_test(NAME [ON_X] DEPS dep...): one test executable of every .cpp in the calling folder,
+# with the shared test main and fixtures, registered with CTest. The tests run on the offscreen
+# platform, or with ON_X on a virtual X display of their own (tests/support/on-xvfb).
 function(quarvo_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ON_X" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${QUARVO_WARNINGS})
   target_link_libraries(${name} PRIVATE quarvo_testsupport ${ARG_DEPS})
-  add_test(NAME ${name} COMMAND ${name})
-  set(environment "QT_QPA_PLATFORM=offscreen;QUARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ARG_ON_X)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/on-xvfb $<TARGET_FILE:${name}>)
+    set(environment "QT_QPA_PLATFORM=xcb;QUARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(environment "QT_QPA_PLATFORM=offscreen;QUARVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
   if(QUARVO_SANITIZE)
     # Any finding ends the test executable with a failing exit code. The sanitizer runtime of
     # GCC 12 (LLVM 16 and older) misreads a dynamic thread-local block that happens to start 16

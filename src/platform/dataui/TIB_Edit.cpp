@@ -8,6 +8,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 
+#include <QMimeData>
+
 #include <ibase.h>
 
 namespace quarvo::dataui {
@@ -212,6 +214,23 @@ void TIB_Memo::focusOutEvent(QFocusEvent* event)
     // The refusal's own box takes the focus from the box: that is no second leaving.
     if (unchecked_ && !showingRefusal_)
         writeTyped();
+}
+
+bool TIB_Memo::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && source->hasText() && !source->text().isEmpty();
+}
+
+void TIB_Memo::insertFromMimeData(const QMimeData* source)
+{
+    // The box holds plain text, so only that is taken. The base class would first read the
+    // kind of the data's first format without checking that it has one: data offering none (the
+    // X primary selection when no program holds it, a clipboard emptied by another program)
+    // would end the program on a middle-button click or Ctrl+V.
+    if (!canInsertFromMimeData(source) || isReadOnly())
+        return;
+    insertPlainText(source->text());
+    ensureCursorVisible();
 }
 
 bool TIB_Memo::writeTyped()

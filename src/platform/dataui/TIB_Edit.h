@@ -37,7 +37,8 @@ private:
     QVariant beforeTyping_;   // the row's value when the box last showed it
 };
 
-// A multi-line input bound to a column of the current row.
+// A multi-line input bound to a column of the current row. A paste or a drop takes the plain
+// text of what it brings, and nothing when it brings none (an image, an empty clipboard).
 class TIB_Memo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -49,6 +50,8 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     void refresh();
