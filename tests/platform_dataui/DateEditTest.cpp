@@ -139,22 +139,25 @@ TEST_F(DateEditTest, AnImpossibleDateIsRefusedAndTheTimeOfDayKept)
 
 // A details panel's date box checks a typed date as a grid cell does: a day the month does not
 // have is refused with the same message and nothing is stored (the plain date box would store
-// the month's last day instead); a date that exists is stored once the typing is finished.
+// the month's last day instead); the text stays in the box for correction, and the row cannot
+// post until it is corrected. A date that exists is stored once the typing is finished.
 TEST_F(DateEditTest, ADateBoxRefusesAnImpossibleDateAsACellDoes)
 {
     auto* box = new TIB_Date(&window);
     window.layout()->addWidget(box);
     box->setDataSource(source.get());
     box->setDataField(QStringLiteral("DDAY"));
+    box->show();
     struct Case {
         const char* typed;  // digits from the day on; a whole section moves on to the next
+        const char* shown;
         bool refused;
         const char* stored;
     };
     const Case cases[] = {
-        {"31022026", true, "2026-01-02"},
-        {"30022026", true, "2026-01-02"},
-        {"15032024", false, "2024-03-15"},
+        {"31022026", "31.02.2026", true, "2026-01-02"},
+        {"30022026", "30.02.2026", true, "2026-01-02"},
+        {"15032024", "15.03.2024", false, "2024-03-15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -164,11 +167,15 @@ TEST_F(DateEditTest, ADateBoxRefusesAnImpossibleDateAsACellDoes)
         QTest::keyClicks(box, QString::fromLatin1(c.typed));
         QTest::keyClick(box, Qt::Key_Return);
         QTest::qWait(20);
-        query->postPending();
         ASSERT_EQ(reported.size(), c.refused ? 1 : 0) << reported.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
         if (c.refused) {
             EXPECT_TRUE(reported[0].contains(QStringLiteral("is not a date that exists: DDAY was not changed.")))
                 << reported[0].toStdString();
+            EXPECT_TRUE(box->showsRefusedText());
+            EXPECT_THROW(query->postPending(), data::AbortError);
+        } else {
+            query->postPending();
         }
         EXPECT_EQ(stored(QStringLiteral("DDAY"), 1).toDate().toString(Qt::ISODate), QString::fromLatin1(c.stored));
         EXPECT_EQ(box->date().toString(Qt::ISODate), QString::fromLatin1(c.stored));

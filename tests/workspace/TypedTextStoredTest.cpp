@@ -184,7 +184,6 @@ TEST_F(TypedTextStored, TypedTextIsStoredExactlyOrRefusedAndKept)
         data::LiveQuery* q = nullptr;
         QVariant key;
         QString kept;  // what the cell or box shows after the refusal
-        bool dateBox = false;
         if (c.grid) {
             auto* grid = main.findChild<dataui::TvornGrid*>(QString::fromLatin1(c.grid));
             ASSERT_NE(grid, nullptr);
@@ -213,7 +212,6 @@ TEST_F(TypedTextStored, TypedTextIsStoredExactlyOrRefusedAndKept)
             q = boxQuery(box);
             ASSERT_TRUE(q && q->currentRow() >= 0);
             key = q->value(q->keyColumns().value(0));
-            dateBox = qobject_cast<dataui::TIB_Date*>(box) != nullptr;
             typeIntoBox(box, c.typed);
             QTest::qWait(20);
             kept = boxText(box);
@@ -245,10 +243,8 @@ TEST_F(TypedTextStored, TypedTextIsStoredExactlyOrRefusedAndKept)
                 << "a refused text changed the stored value";
             EXPECT_TRUE(shown.filter(QString::fromUtf8(c.says)).size() > 0)
                 << "expected: " << c.says << "\nshown: " << shown.join(QLatin1String(" | ")).toStdString();
-            // A cell or box keeps the refused text for correction; a date box shows the stored
-            // date again.
-            const QString expectedKept = dateBox ? before.toDate().toString(QStringLiteral("dd.MM.yyyy")) : c.typed;
-            EXPECT_EQ(kept.toStdString(), expectedKept.toStdString()) << "what the box or cell shows after the refusal";
+            // A cell or box keeps the refused text for correction.
+            EXPECT_EQ(kept.toStdString(), c.typed.toStdString()) << "what the box or cell shows after the refusal";
         }
         main.acCancelUpdatesExecute();
         QCoreApplication::processEvents();

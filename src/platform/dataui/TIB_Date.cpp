@@ -17,9 +17,18 @@
 
 namespace quarvo::dataui {
 
-TIB_Date::TIB_Date(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
+TIB_Date::TIB_Date(QWidget* parent)
+    : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); })), refusal_(*this, [this] {
+          if (!showsRefusedText())
+              return;
+          setFocus(Qt::OtherFocusReason);
+          selectAll();
+      })
 {
-    connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        typed_ = true;
+        typedRow_ = link_->query() ? link_->query()->currentRow() : -1;
+    });
     QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     pick->setToolTip(QStringLiteral("Calendar"));
     connect(pick, &QAction::triggered, this, ui::guarded(this, &TIB_Date::showCalendar));
@@ -30,6 +39,7 @@ TIB_Date::TIB_Date(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this
             return;
         if (action == data::LiveQuery::EditorAction::Discard) {
             typed_ = false;
+            refused_ = false;
             refresh();
         } else if (!take(false)) {
             throw data::AbortError();
@@ -66,6 +76,7 @@ void TIB_Date::setDate(const QDate& date)
     else
         link_->write(date);
     typed_ = false;
+    refused_ = false;
     refresh();
 }
 
@@ -89,27 +100,42 @@ QString TIB_Date::caption() const
     return name.isEmpty() ? link_->dataField() : name;
 }
 
+bool TIB_Date::holdsTyped() const
+{
+    return typed_ && link_->query() && link_->query()->currentRow() == typedRow_;
+}
+
+bool TIB_Date::showsRefusedText() const
+{
+    return refused_ && holdsTyped();
+}
+
 bool TIB_Date::take(bool reportLater)
 {
     if (!typed_)
         return true;
-    typed_ = false;
     try {
         const QVariant typed = parseDateText(text(), false, caption());
         const QDate day = typed.isNull() ? QDate() : typed.toDate();
+        typed_ = false;
+        refused_ = false;
         if (day != date() || (typed.isNull() != link_->value().isNull()))
             setDate(day);
         refresh();
         return true;
     } catch (...) {
-        const std::exception_ptr refusal = std::current_exception();
-        refresh();
-        if (!reportLater) {
-            ui::Application::handleException(refusal);
+        // The text stays as typed, to be corrected, and the row keeps its date.
+        refused_ = true;
+        if (reportLater) {
+            refusal_.tellLater(std::current_exception());
             return false;
         }
-        // Not from inside the box's own key or focus handling: the message box takes the focus.
-        QTimer::singleShot(0, this, [refusal] { ui::Application::handleException(refusal); });
+        const QPointer<TIB_Date> self(this);
+        refusal_.tellNow(std::current_exception());
+        if (self && showsRefusedText()) {
+            setFocus(Qt::OtherFocusReason);
+            selectAll();
+        }
         return false;
     }
 }
@@ -125,8 +151,9 @@ void TIB_Date::focusInEvent(QFocusEvent* event)
 void TIB_Date::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // A calendar or menu opened from the box is no leaving.
-    if (event->reason() != Qt::PopupFocusReason)
+    // A calendar or menu opened over the box is no leaving, nor is the focus its own refusal's
+    // box takes.
+    if (event->reason() != Qt::PopupFocusReason && !refusal_.telling())
         take(true);
     refresh();
 }
@@ -158,16 +185,22 @@ void TIB_Date::refresh()
 {
     if (refreshing_)
         return;
+    // Text typed on the row and not yet taken stays as it is.
+    if (holdsTyped()) {
+        setReadOnly(!link_->canModify());
+        setEnabled(link_->active());
+        return;
+    }
+    typed_ = false;
+    refused_ = false;
     refreshing_ = true;
     const QVariant v = link_->value();
     const bool editing = hasFocus() && link_->canModify();
     // While the box has the focus the date stands in the typing mask; otherwise in its format.
     if (editing) {
-        if (!typed_) {
-            if (inputMask().isEmpty())
-                setInputMask(dateInputMask(false));
-            setText(dateEditText(v, false));
-        }
+        if (inputMask().isEmpty())
+            setInputMask(dateInputMask(false));
+        setText(dateEditText(v, false));
     } else {
         setInputMask(QString());
         setText(v.isNull() ? QString()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataui/DataLink.h"
+#include "platform/dataui/LeavingRefusal.h"
 
 #include <QDate>
 #include <QDateTimeEdit>
@@ -16,9 +17,10 @@ namespace quarvo::dataui {
 // dots stay in place): select all and type a date, or type over a part of it. What is typed is
 // taken when the user leaves the box or presses Enter, not at every key, and is read as a grid
 // cell reads a typed date: a date that does not exist (31.02.2027) or a half-typed one is refused
-// with a message naming the box's label, nothing is stored and the box shows the stored date
-// again; it is never corrected to another day. The button at the box's right end picks a date
-// from a calendar.
+// with a message naming the box's label, once the focus has left, and nothing is stored; it is
+// never corrected to another day. The text stays in the box as typed, which takes the focus back
+// to have it corrected, until it is or the row's edits are discarded; posting the row meanwhile
+// is refused, naming the box. The button at the box's right end picks a date from a calendar.
 //
 // Out of the focus the box shows the date in its own format, the program's "dd.mm.yyyy" unless
 // set otherwise. A column's display format (such as "dd.mm.yy") is for grids and readouts: a
@@ -42,6 +44,8 @@ public:
     // Selects the digits of the day, the month or the year, for typing over them.
     void setSelectedSection(QDateTimeEdit::Section section);
     DataLink& link() { return *link_; }
+    // Whether the box shows text refused on the current row, kept for correction.
+    bool showsRefusedText() const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -50,15 +54,20 @@ protected:
 
 private:
     void refresh();
-    // Takes the typed text into the row when it changed. A refusal puts the stored date back in
-    // the box and is shown, at once or (from inside key and focus handling) once the box is done.
+    // Takes the typed text into the row when it changed. A refusal leaves the text in the box and
+    // is shown, at once or once the focus has left (see LeavingRefusal).
     bool take(bool reportLater);
+    // Whether text typed on the current row waits in the box, not yet taken.
+    bool holdsTyped() const;
     // The name a refusal gives the box: its label, else the column's title, else the column.
     QString caption() const;
     void showCalendar();
     DataLink* link_;
+    LeavingRefusal refusal_;
     QString dateFormat_;
     bool typed_ = false;  // the text was edited since the box last showed the row's date
+    int typedRow_ = -1;   // the row it was typed on
+    bool refused_ = false;  // that text was refused
     bool refreshing_ = false;
 };
 

@@ -5,10 +5,13 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/data/DbError.h"
 #include "platform/dataui/DisplayFormat.h"
+#include "platform/dataui/TIB_Date.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 
+#include <QFocusEvent>
 #include <QMimeData>
+#include <QPointer>
 
 #include <ibase.h>
 
@@ -58,7 +61,8 @@ bool holdsRefusedText(bool unchecked, int row, const DataLink& link)
 
 }  // namespace
 
-TIB_Edit::TIB_Edit(QWidget* parent) : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
+TIB_Edit::TIB_Edit(QWidget* parent)
+    : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); })), refusal_(*this, [this] { backToRefusedText(); })
 {
     connect(this, &QLineEdit::textEdited, this, ui::guarded(this, &TIB_Edit::typed));
     connect(this, &QLineEdit::editingFinished, this, ui::guarded(this, &TIB_Edit::finished));
@@ -107,31 +111,59 @@ void TIB_Edit::typed(const QString& text)
     }
 }
 
+void TIB_Edit::focusOutEvent(QFocusEvent* event)
+{
+    leaving_ = true;
+    QLineEdit::focusOutEvent(event);
+    leaving_ = false;
+}
+
 void TIB_Edit::finished()
 {
     // The refusal's own box takes the focus from the box: that is no second leaving.
-    if (unchecked_ && !showingRefusal_)
+    if (!unchecked_ || refusal_.telling())
+        return;
+    if (!leaving_) {
         writeTyped();
+        return;
+    }
+    if (std::exception_ptr refused = writeText())
+        refusal_.tellLater(std::move(refused));
 }
 
-bool TIB_Edit::writeTyped()
+std::exception_ptr TIB_Edit::writeText()
 {
     typing_ = true;
     try {
         link_->write(text().isEmpty() ? QVariant() : QVariant(text()));
         unchecked_ = false;
         typing_ = false;
-        return true;
+        return nullptr;
     } catch (...) {
         typing_ = false;
-        // Back to the box with the text as typed, so that it can be corrected.
-        showingRefusal_ = true;
-        ui::Application::handleException(std::current_exception());
-        showingRefusal_ = false;
-        setFocus();
-        selectAll();
-        return false;
+        return std::current_exception();
     }
+}
+
+bool TIB_Edit::writeTyped()
+{
+    std::exception_ptr refused = writeText();
+    if (!refused)
+        return true;
+    const QPointer<TIB_Edit> self(this);
+    refusal_.tellNow(std::move(refused));
+    if (self)
+        backToRefusedText();
+    return false;
+}
+
+void TIB_Edit::backToRefusedText()
+{
+    // Back to the box with the text as typed, so that it can be corrected.
+    if (!unchecked_)
+        return;
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
 }
 
 void TIB_Edit::refresh()
@@ -159,7 +191,11 @@ void TIB_Edit::refresh()
     setEnabled(link_->active());
 }
 
-TIB_Memo::TIB_Memo(QWidget* parent) : QPlainTextEdit(parent), link_(new DataLink(this, [this] { refresh(); }))
+TIB_Memo::TIB_Memo(QWidget* parent)
+    : QPlainTextEdit(parent), link_(new DataLink(this, [this] { refresh(); })), refusal_(*this, [this] {
+          if (unchecked_)
+              setFocus(Qt::OtherFocusReason);
+      })
 {
     connect(this, &QPlainTextEdit::textChanged, this, ui::guarded([this] {
         if (refreshing_)
@@ -211,9 +247,15 @@ void TIB_Memo::write()
 void TIB_Memo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    // The refusal's own box takes the focus from the box: that is no second leaving.
-    if (unchecked_ && !showingRefusal_)
-        writeTyped();
+    // The refusal's own box takes the focus from the box, and a menu opened over the box leaves
+    // the focus where it is: neither is leaving.
+    if (!unchecked_ || refusal_.telling() || event->reason() == Qt::PopupFocusReason)
+        return;
+    try {
+        write();
+    } catch (...) {
+        refusal_.tellLater(std::current_exception());
+    }
 }
 
 bool TIB_Memo::canInsertFromMimeData(const QMimeData* source) const
@@ -239,10 +281,10 @@ bool TIB_Memo::writeTyped()
         write();
         return true;
     } catch (...) {
-        showingRefusal_ = true;
-        ui::Application::handleException(std::current_exception());
-        showingRefusal_ = false;
-        setFocus();
+        const QPointer<TIB_Memo> self(this);
+        refusal_.tellNow(std::current_exception());
+        if (self)
+            setFocus(Qt::OtherFocusReason);
         return false;
     }
 }
@@ -285,6 +327,9 @@ QWidget* boxHoldingRefusedText(const QWidget* panel)
     for (TIB_Memo* memo : panel->findChildren<TIB_Memo*>())
         if (memo->showsRefusedText())
             return memo;
+    for (TIB_Date* date : panel->findChildren<TIB_Date*>())
+        if (date->showsRefusedText())
+            return date;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dataui/DataLink.h"
+#include "platform/dataui/LeavingRefusal.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -11,7 +12,8 @@ namespace quarvo::dataui {
 // the row at once (the row goes into edit) while it is a value the column takes; the column's
 // upper-case and trim rules apply. Text the column refuses stays in the box as typed, and the
 // row keeps the value it had before that typing, until the text is corrected or the row's edits
-// are discarded; posting the row meanwhile is refused, naming the box.
+// are discarded; posting the row meanwhile is refused, naming the box. A refusal met as the
+// focus leaves is told once the focus has moved, and the box then takes the focus back.
 class TIB_Edit : public QLineEdit {
     Q_OBJECT
 public:
@@ -22,16 +24,23 @@ public:
     // Whether the box shows text its column refused on the current row, kept for correction.
     bool showsRefusedText() const;
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
 private:
     void refresh();
     void typed(const QString& text);
     void finished();
+    // Writes the typed text into the row; the refusal when it is refused.
+    std::exception_ptr writeText();
     // Writes the typed text into the row; a refusal is shown and the box keeps the text.
     bool writeTyped();
+    void backToRefusedText();
     DataLink* link_;
+    LeavingRefusal refusal_;
     bool typing_ = false;     // the typed text stays as it is while it is written
     bool unchecked_ = false;  // the typed text has not been taken yet
-    bool showingRefusal_ = false;
+    bool leaving_ = false;    // the focus is leaving the box
     int refusedRow_ = -1;     // the row the refused text was typed on: kept there through other
                               // boxes' changes to that row
     QVariant beforeTyping_;   // the row's value when the box last showed it
@@ -59,10 +68,10 @@ private:
     // write() with a refusal shown and the text kept in the box.
     bool writeTyped();
     DataLink* link_;
+    LeavingRefusal refusal_;
     bool refreshing_ = false;
     bool typing_ = false;
     bool unchecked_ = false;
-    bool showingRefusal_ = false;
     int refusedRow_ = -1;
     QVariant beforeTyping_;
 };

@@ -11,6 +11,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/WhenIdle.h"
 
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -24,12 +25,14 @@
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPointer>
+#include <QSet>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 #include <ibase.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace quarvo::dataui {
 
@@ -111,6 +114,16 @@ public:
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = makeEditor(parent, option, index);
+        if (editor) {
+            editors_.insert(editor);
+            connect(editor, &QObject::destroyed, this, [this, editor] { editors_.remove(editor); });
+        }
+        return editor;
+    }
+
+    QWidget* makeEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
     {
         data::DataSource* lookup = grid_->model_->lookupSource(index.column());
         if (!lookup) {
@@ -210,26 +223,22 @@ public:
                 model->setData(index, editor->property(property.constData()), Qt::EditRole);
         } catch (...) {
             // A failure must not leave through the view: it would stay marked as committing an
-            // editor and drop every later edit. It is reported here, the cell shows the row's
-            // value again, and the typed text comes back in a new editor to be corrected.
+            // editor and drop every later edit. Nor is it told from here: a message box would run
+            // its own event loop inside the view's commit, often inside a focus change too, and
+            // the editor could be closed and deleted under them. It is noted, and told once they
+            // are over (TvornGrid::tellRefusal); the cell shows the row's value meanwhile, and
+            // the typed text then comes back in the cell to be corrected.
             auto* line = qobject_cast<QLineEdit*>(editor);
             const QString typed = line ? line->text() : QString();
             commitFailed_ = true;
+            const bool waiting = refusal_.has_value();
+            refusal_ = Refusal{std::current_exception(), QPersistentModelIndex(index), typed, line != nullptr};
             emit model->dataChanged(index, index);
-            ui::Application::handleException(std::current_exception());
-            if (!line)
-                return;
-            QPointer<TvornGrid> grid = grid_;
-            const QPersistentModelIndex cell(index);
-            QTimer::singleShot(0, grid_, [grid, cell, typed] {
-                if (!grid || !cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
-                    return;
-                grid->setCurrentIndex(cell);
-                grid->edit(cell);
-                if (auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(cell) ? grid->indexWidget(cell)
-                                                                                         : grid->focusWidget()))
-                    reopened->setText(typed);
-            });
+            // The view has just put the row's value into an editor still open: the typed text stays.
+            if (line && line->text() != typed)
+                line->setText(typed);
+            if (!waiting)
+                ui::whenIdle(grid_, [grid = grid_] { grid->tellRefusal(); });
         }
     }
 
@@ -280,8 +289,18 @@ private:
     }
 
 public:
+    // A value the row refused, to be told once the commit that met it is over.
+    struct Refusal {
+        std::exception_ptr error;
+        QPersistentModelIndex cell;
+        QString typed;
+        bool reopen;  // the typed text comes back in the cell
+    };
+
     TvornGrid* grid_;
     mutable bool commitFailed_ = false;  // the last value written from a cell was refused
+    mutable std::optional<Refusal> refusal_;
+    mutable QSet<const QObject*> editors_;  // the editors that exist
 };
 
 // Titles and the row indicator: right presses do nothing; the window may draw the titles.
@@ -420,6 +439,14 @@ TvornGrid::~TvornGrid()
 
 void TvornGrid::settleEditor(data::LiveQuery::EditorAction action)
 {
+    // A value refused in the view's own commit and not yet told waits for its cell as an open
+    // one does; with the row's edits discarded it does not come back.
+    if (delegate_->refusal_) {
+        if (action == data::LiveQuery::EditorAction::Discard)
+            delegate_->refusal_->reopen = false;
+        else
+            throw data::AbortError();
+    }
     if (state() != QAbstractItemView::EditingState)
         return;
     QWidget* editor = indexWidget(currentIndex());
@@ -431,9 +458,53 @@ void TvornGrid::settleEditor(data::LiveQuery::EditorAction action)
     }
     delegate_->commitFailed_ = false;
     commitData(editor);
-    if (delegate_->commitFailed_)
-        throw data::AbortError();  // reported by the delegate; the value waits in its cell
+    if (delegate_->commitFailed_) {
+        // Told here, the view's commit being over; the value waits in its open cell. The box
+        // takes the focus from the cell: that is no leaving it, to be written again.
+        if (std::optional<Delegate::Refusal> refusal = std::exchange(delegate_->refusal_, std::nullopt))
+            tellOverOpenEditor(refusal->error);
+        throw data::AbortError();
+    }
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TvornGrid::tellOverOpenEditor(std::exception_ptr error)
+{
+    // The box takes the focus from a cell still open (the refused one, or the next one after
+    // Tab): that is no leaving the cell, to be written again.
+    const QPointer<QWidget> open = state() == QAbstractItemView::EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (open)
+        open->removeEventFilter(delegate_);
+    const QPointer<TvornGrid> self(this);
+    ui::Application::handleException(std::move(error));
+    if (self && open)
+        open->installEventFilter(delegate_);
+}
+
+void TvornGrid::tellRefusal()
+{
+    std::optional<Delegate::Refusal> refusal = std::exchange(delegate_->refusal_, std::nullopt);
+    if (!refusal)
+        return;
+    const QPointer<TvornGrid> self(this);
+    tellOverOpenEditor(refusal->error);
+    if (!self || !refusal->reopen)
+        return;
+    const QPersistentModelIndex& cell = refusal->cell;
+    if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
+        return;
+    // Back in the cell with the text as typed.
+    auto* editor = qobject_cast<QLineEdit*>(indexWidget(cell));
+    if (!editor) {
+        setCurrentIndex(cell);
+        if (!edit(cell, QAbstractItemView::AllEditTriggers, nullptr))
+            return;
+        editor = qobject_cast<QLineEdit*>(indexWidget(cell));
+    }
+    if (!editor)
+        return;
+    editor->setText(refusal->typed);
+    editor->setFocus(Qt::OtherFocusReason);
 }
 
 int TvornGrid::gridColumnOf(int modelColumn) const
@@ -926,17 +997,21 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
         q->moveTo(current.row());
     } catch (...) {
         // The query refused to move (a pending row could not be posted): stay on its row. The
-        // failure is reported here, not thrown through the view's own code.
+        // failure is not thrown through the view's own code, and is told once the view is done
+        // (the move may come from a commit or a focus change).
         followQueryRow(q->currentRow());
-        ui::Application::handleException(std::current_exception());
+        ui::Application::handleExceptionLater(std::current_exception());
     }
 }
 
 void TvornGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // An editor already closed and deleted is not asked anything (the view's own closing would).
+    if (!editor || !delegate_->editors_.contains(editor))
+        return;
     // A cell closing with the focus gives it back to the grid, which was never left: hiding
     // the editor would otherwise drop the focus, and the next keys would reach no grid.
-    const bool hadFocus = editor && editor->hasFocus();
+    const bool hadFocus = editor->hasFocus();
     QTableView::closeEditor(editor, hint);
     if (hadFocus && !hasFocus() && !isAncestorOf(QApplication::focusWidget())) {
         leavingEditor_ = true;

@@ -114,7 +114,9 @@ public:
 
     // An open cell editor of this grid: writes its value into the row (Write) or drops it
     // (Discard) and closes. A value the row refuses has been reported and stays in a cell to be
-    // corrected; that throws AbortError, so that the action that asked stops.
+    // corrected; that throws AbortError, so that the action that asked stops. So does a value
+    // refused as its cell closed and not yet told (it is told, and its cell opened again, once
+    // the view's own handling is over).
     void settleEditor(data::LiveQuery::EditorAction action);
 
     // --- rows -----------------------------------------------------------------------------------
@@ -155,6 +157,10 @@ protected:
 private:
     class Delegate;
     class Header;
+    // Tells the refusal of a value written from a cell, noted by the delegate during the view's
+    // commit, and opens the cell again with the text as typed.
+    void tellRefusal();
+    void tellOverOpenEditor(std::exception_ptr error);
     void followQueryRow(int row);
     // Reads the rows above the first one held (a list held from a row found by its key) when
     // the view shows its top, or `always`; the rows shown keep their place on the screen.

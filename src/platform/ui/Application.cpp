@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Asker.h"
+#include "platform/ui/WhenIdle.h"
 
 namespace quarvo::ui {
 
@@ -19,7 +20,12 @@ bool Application::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        handleException(std::current_exception());
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::FocusAboutToChange: handleExceptionLater(std::current_exception()); break;
+        default: handleException(std::current_exception()); break;
+        }
         return false;
     }
 }
@@ -45,6 +51,11 @@ void Application::handleException(std::exception_ptr error)
     } else {
         showExceptionText(error);
     }
+}
+
+void Application::handleExceptionLater(std::exception_ptr error)
+{
+    whenIdle(QCoreApplication::instance(), [error] { handleException(error); });
 }
 
 QString exceptionText(std::exception_ptr error)

@@ -25,6 +25,10 @@ public:
 
     // Passes an exception to the handler in force (also usable outside notify()).
     static void handleException(std::exception_ptr error);
+    // The same once control is back in the event loop with no pop-up open (see whenIdle): for
+    // failures met inside a focus change, an item view's commit or an event filter. An exception
+    // escaping a focus event's handler is passed on so.
+    static void handleExceptionLater(std::exception_ptr error);
 };
 
 // The program's title, shown by the boxes and dialogs that have no caption of their own

@@ -29,8 +29,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            !listOpen(watched) && action_)
-            action_();
+            !listOpen(watched) && action_) {
+            // A failure is told once the focus change is over.
+            try {
+                action_();
+            } catch (...) {
+                ui::Application::handleExceptionLater(std::current_exception());
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 

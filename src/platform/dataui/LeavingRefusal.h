@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+namespace quarvo::dataui {
+
+// Tells the refusal of a value a box met as the focus left it. It is told once the focus
+// change is over: a message box shown from inside it would run its own event loop under the
+// code that moves the focus. The box then takes the focus back, to have the text corrected.
+// A refusal told meanwhile by other means (the row about to post writes the text again and
+// tells its own refusal at once) takes its place.
+class LeavingRefusal {
+public:
+    // `backToBox` runs after the refusal has been told, when the box still exists.
+    LeavingRefusal(QWidget& box, std::function<void()> backToBox);
+
+    void tellLater(std::exception_ptr refusal);
+    // Tells a refusal now; while its box is up, `telling()` is true (the focus the box takes
+    // from the control is no leaving).
+    void tellNow(std::exception_ptr refusal);
+    bool telling() const { return telling_; }
+
+private:
+    void tellPending();
+
+    QWidget& box_;
+    std::function<void()> backToBox_;
+    std::exception_ptr pending_;
+    bool telling_ = false;
+};
+
+}  // namespace quarvo::dataui

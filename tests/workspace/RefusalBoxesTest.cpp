@@ -1,0 +1,122 @@
+// A number refused in a cell of the main window is told in the program's own error box, with its
+// own event loop, answered a moment later as a user would. However the focus leaves the cell
+// (Tab, a click into a box of the panel, a menu command by its keys, an area switch), and twice
+// in a row, the refusal is told once, the typed text waits in its cell, nothing is stored, and
+// the window goes on taking edits.
+#include "MainFixture.h"
+#include "support/BoxAnswerer.h"
+
+#include "core/dbhandler/ApplicationHandler.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TIB_Edit.h"
+#include "platform/dataui/TvornGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+
+namespace quarvo::workspace {
+namespace {
+
+enum class Leave { Tab, ClickIntoBox, MenuKeys, AreaSwitch };
+
+const char* leaveName(Leave leave)
+{
+    switch (leave) {
+    case Leave::Tab: return "Tab";
+    case Leave::ClickIntoBox: return "a click into a box of the panel";
+    case Leave::MenuKeys: return "View > Inventory by its keys";
+    case Leave::AreaSwitch: return "the Inventory button";
+    }
+    return "";
+}
+
+class RefusalBoxes : public MainFixture {
+protected:
+    void SetUp() override
+    {
+        MainFixture::SetUp();
+        dbhandler::InitializeApplicationHandler();
+    }
+    void TearDown() override
+    {
+        dbhandler::FinalizeApplicationHandler();
+        MainFixture::TearDown();
+    }
+};
+
+TEST_F(RefusalBoxes, ARefusedCellComesBackTwiceInARowWhateverWayTheFocusLeaves)
+{
+    TMain& main = shown(3);
+    dataui::TvornGrid* grid = main.vornGrid9;  // the estimate's items
+    data::LiveQuery& items = *grid->query();
+    ASSERT_GE(items.rowCount(), 1);
+    const int column = grid->liveModel()->modelColumn(QStringLiteral("NOOFITEMS"));
+    ASSERT_GE(column, 0);
+    const QModelIndex cell = grid->liveModel()->index(0, column);
+    items.moveTo(0);
+    const QVariant key = items.value(items.keyColumns().value(0));
+    const QVariant before = items.value(QStringLiteral("NOOFITEMS"));
+    dataui::TIB_Edit* title = nullptr;
+    for (auto* edit : main.areaPanel(3)->findChildren<dataui::TIB_Edit*>())
+        if (edit->link().dataField() == QLatin1String("JSTITLE"))
+            title = edit;
+    ASSERT_NE(title, nullptr);
+
+    for (const Leave how : {Leave::Tab, Leave::ClickIntoBox, Leave::MenuKeys, Leave::AreaSwitch}) {
+        SCOPED_TRACE(leaveName(how));
+        test::BoxAnswerer boxes(main);
+        main.openArea(3);
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(cell);
+        QTest::keyClick(grid, Qt::Key_F2);
+        for (const QString& typed : {QStringLiteral("12,5"), QStringLiteral("x7")}) {
+            SCOPED_TRACE(typed.toStdString());
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            ASSERT_EQ(grid->indexWidget(cell), editor) << "the refused cell is open";
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, typed);
+            const int told = boxes.texts.size();
+            switch (how) {
+            case Leave::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
+            case Leave::ClickIntoBox:
+                QTest::mouseClick(title, Qt::LeftButton);
+                if (QApplication::focusWidget() == editor)  // the test's click does not move the focus itself
+                    title->setFocus(Qt::MouseFocusReason);
+                break;
+            case Leave::MenuKeys:
+                QTest::keyClick(editor, Qt::Key_I, Qt::AltModifier);
+                ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the View menu did not open";
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);  // Inventory
+                break;
+            case Leave::AreaSwitch: main.action(QStringLiteral("acInventory"))->trigger(); break;
+            }
+            boxes.waitForBox(told);
+            ASSERT_EQ(boxes.texts.size(), told + 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes.texts.last().contains(typed)) << boxes.texts.last().toStdString();
+            EXPECT_EQ(main.shownArea(), 3) << "the area with the refused cell stays";
+            auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+            ASSERT_NE(reopened, nullptr) << "the cell is open again";
+            EXPECT_EQ(reopened->text(), typed);
+            EXPECT_EQ(QApplication::focusWidget(), reopened);
+            EXPECT_EQ(items.value(0, items.columnIndex(QStringLiteral("NOOFITEMS"))), before);
+        }
+        // Corrected in its cell, the value is taken.
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("3"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(60);
+        EXPECT_EQ(items.value(0, items.columnIndex(QStringLiteral("NOOFITEMS"))).toInt(), 3);
+        EXPECT_EQ(boxes.texts.size(), 2) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        main.acCancelUpdatesExecute();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(committed(QStringLiteral("SELECT NOOFITEMS FROM TBLESTITEM WHERE JSITEMIND = ?"), {key}), before);
+}
+
+}  // namespace
+}  // namespace quarvo::workspace
