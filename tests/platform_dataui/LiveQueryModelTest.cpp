@@ -2,6 +2,7 @@
 
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_Edit.h"
+#include "platform/dataui/ThumbPlace.h"
 #include "platform/dataui/TvornGrid.h"
 
 #include <QAbstractItemModelTester>
@@ -12,7 +13,18 @@ using namespace quarvo;
 using namespace quarvo::dataui;
 
 namespace {
-class ModelTest : public test::GridFixture {};
+class ModelTest : public test::GridFixture {
+protected:
+    // The grid over the query, opened and shown.
+    void show(TvornGrid& grid)
+    {
+        grid.resize(500, 400);
+        grid.setDataSource(source.get());
+        query->open();
+        grid.show();
+        QCoreApplication::processEvents();
+    }
+};
 }  // namespace
 
 TEST_F(ModelTest, PassesTheModelTesterThroughFetchEditAndReorder)
@@ -102,11 +114,7 @@ TEST_F(ModelTest, GridOverManyRowsFetchesOnlyWhatItShows)
     makeRows(100000);
     query->setFetchBlock(100);
     TvornGrid grid;
-    grid.resize(500, 400);
-    grid.setDataSource(source.get());
-    query->open();
-    grid.show();
-    QCoreApplication::processEvents();
+    show(grid);
     ASSERT_EQ(grid.liveModel()->rowCount(), query->rowCount());
     EXPECT_LE(query->rowCount(), 200);  // a screenful comes from the first block or two
     EXPECT_GT(query->rowCount(), 0);
@@ -118,6 +126,75 @@ TEST_F(ModelTest, GridOverManyRowsFetchesOnlyWhatItShows)
     EXPECT_GT(query->rowCount(), before);
     EXPECT_LE(query->rowCount(), before + 200);
     EXPECT_TRUE(query->canFetchMore());
+    query->close();
+}
+
+// The scroll bar of a list held from a row far down spans only the rows held: its thumb
+// dragged to the top (or to within a few pixels of it) goes to the list's first row at once, as
+// Ctrl+Home does; dragged elsewhere it only scrolls; a list read from its first row just scrolls.
+TEST_F(ModelTest, ThumbDraggedToTheTopOfAListHeldFarDownGoesToItsFirstRow)
+{
+    makeRows(5000);
+    query->setFetchBlock(2000);  // many rows held: a pixel of the thumb's travel is several rows
+    TvornGrid grid;
+    show(grid);
+    QScrollBar& bar = *grid.verticalScrollBar();
+    auto shownId = [&](int row) {
+        return grid.liveModel()->data(grid.liveModel()->index(row, grid.liveModel()->modelColumn(QStringLiteral("ID")))).toInt();
+    };
+    // The thumb taken by its middle and dragged so that its top stands `offset` pixels below the
+    // top of its track (past it when negative).
+    auto dragThumbTo = [&](int offset) {
+        const QPoint from = thumbRect(bar).center();
+        const QPoint to(from.x(), from.y() - thumbOffset(bar) + offset);
+        QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(&bar, from + (to - from) * i / 4);
+        QTest::mouseRelease(&bar, Qt::LeftButton, {}, to);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+
+    struct Case {
+        const char* name;
+        bool heldFarDown;
+        int offset;
+        bool toFirstRow;
+    };
+    const Case cases[] = {
+        {"past the top", true, -20, true},
+        {"to within a few pixels of the top", true, TvornGrid::kThumbNearTop - 1, true},
+        {"to the middle", true, 150, false},
+        {"well short of the top", true, TvornGrid::kThumbNearTop + 12, false},
+        {"to the top of a list read from its first row", false, -20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        query->first();
+        if (c.heldFarDown)
+            ASSERT_TRUE(query->locate({QStringLiteral("ID")}, {4000}));
+        else
+            query->moveTo(1500);
+        QCoreApplication::processEvents();
+        const int current = query->value(QStringLiteral("ID")).toInt();
+        const int held = query->rowCount();
+        ASSERT_GT(bar.maximum(), 0);
+        dragThumbTo(c.offset);
+        EXPECT_FALSE(bar.isSliderDown());
+        if (c.toFirstRow) {
+            EXPECT_FALSE(query->canFetchBefore());
+            EXPECT_EQ(query->currentRow(), 0);
+            EXPECT_EQ(query->value(QStringLiteral("ID")).toInt(), 1);
+            EXPECT_EQ(grid.rowAt(0), 0);
+            EXPECT_EQ(shownId(0), 1);
+        } else {
+            // Only the view moved: the same rows held, the same current row.
+            EXPECT_EQ(query->canFetchBefore(), c.heldFarDown);
+            EXPECT_EQ(query->rowCount(), held);
+            EXPECT_EQ(query->value(QStringLiteral("ID")).toInt(), current);
+            EXPECT_EQ(shownId(grid.rowAt(0)) - shownId(0), grid.rowAt(0));
+        }
+    }
     query->close();
 }
 
@@ -154,11 +231,7 @@ TEST_F(ModelTest, GridOnAFarRowReadsTheRowsAboveAsItScrollsUp)
     makeRows(5000);
     query->setFetchBlock(50);
     TvornGrid grid;
-    grid.resize(500, 400);
-    grid.setDataSource(source.get());
-    query->open();
-    grid.show();
-    QCoreApplication::processEvents();
+    show(grid);
 
     ASSERT_TRUE(query->locate({QStringLiteral("ID")}, {4000}));
     QCoreApplication::processEvents();

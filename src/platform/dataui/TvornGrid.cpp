@@ -9,6 +9,7 @@
 #include "platform/dataui/DisplayFormat.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_LookupCombo.h"
+#include "platform/dataui/ThumbPlace.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 #include "platform/ui/WhenIdle.h"
@@ -390,10 +391,16 @@ TvornGrid::TvornGrid(QWidget* parent)
 
     connect(model_, &LiveQueryModel::currentRowChanged, this, &TvornGrid::followQueryRow);
     // A list held from a row found by its key reads the rows above its first one once the view
-    // reaches its top, so that scrolling up shows every row.
+    // reaches its top, so that scrolling up shows every row. The scroll bar spans only the rows
+    // held, though: its thumb dragged to the top asks for the top of the list, which goes there
+    // at once, as Ctrl+Home does, instead of a block of rows more for each drag.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (value == verticalScrollBar()->minimum())
+        if (value == verticalScrollBar()->minimum() && !verticalScrollBar()->isSliderDown())
             QMetaObject::invokeMethod(this, [this] { readRowsAbove(false); }, Qt::QueuedConnection);
+    });
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, [this] {
+        if (query() && query()->canFetchBefore() && thumbOffset(*verticalScrollBar()) <= kThumbNearTop)
+            QMetaObject::invokeMethod(this, [this] { goToListTop(); }, Qt::QueuedConnection);
     });
     // A re-read keeps the sideways position; a new set of columns is fitted to its titles and
     // first rows once (later re-reads keep the widths the user chose).
@@ -1045,6 +1052,18 @@ void TvornGrid::readRowsAbove(bool always)
     // The rows shown stay where they were on the screen.
     updateGeometries();
     scrollTo(model_->index(top + added, qMax(0, columnAt(0))), QAbstractItemView::PositionAtTop);
+}
+
+void TvornGrid::goToListTop()
+{
+    data::LiveQuery* q = query();
+    if (!q || !q->canFetchBefore() || data::serverBusy())
+        return;
+    try {
+        q->first();
+    } catch (...) {
+        ui::Application::handleException(std::current_exception());
+    }
 }
 
 void TvornGrid::followQueryRow(int row)

@@ -85,6 +85,10 @@ public:
     bool noInsert() const { return noInsert_; }
     // Shift and Ctrl clicks mark rows (off: single row).
     void setMultiSelect(bool on);
+    // A list held from a row found far down (only the rows from there on read) goes to its first
+    // row when the vertical scroll bar's thumb is dragged to the top of its track, or to within
+    // this many pixels of it.
+    static constexpr int kThumbNearTop = 3;
     // A click on a title with a title order orders the dataset by it (on by default).
     void setOrderByTitleClick(bool on) { orderByTitleClick_ = on; }
     // The data column (0-based over the visible data columns) made current.
@@ -165,6 +169,9 @@ private:
     // Reads the rows above the first one held (a list held from a row found by its key) when
     // the view shows its top, or `always`; the rows shown keep their place on the screen.
     void readRowsAbove(bool always);
+    // Goes to the first row of a list held from a row found by its key, reading the list again
+    // from there (Ctrl+Home).
+    void goToListTop();
     void applyFixedColor();
     // Fits the columns to their titles and shown rows when the model shows other columns.
     void fitNewColumns();
