@@ -51,7 +51,7 @@ TEST(SqlTextTest, ConditionsGoIntoTheTopLevelWhereBeforeGroupAndOrder)
         EXPECT_EQ(addConditions(QString::fromLatin1(c.select), c.conditions), QString::fromLatin1(c.expected)) << c.select;
 }
 
-TEST(SqlTextTest, OrderByIsReplacedAndReversed)
+TEST(SqlTextTest, OrderByIsReplacedRemovedAndReversed)
 {
     EXPECT_EQ(replaceOrderBy(QStringLiteral("SELECT A FROM T ORDER BY \"DATE\", K"), QStringLiteral("2 DESC")),
               QStringLiteral("SELECT A FROM T ORDER BY 2 DESC"));
@@ -59,6 +59,9 @@ TEST(SqlTextTest, OrderByIsReplacedAndReversed)
               QStringLiteral("SELECT A FROM T WHERE (SELECT 1 FROM U ORDER BY 1) = 1 ORDER BY A"));
     EXPECT_EQ(replaceOrderBy(QStringLiteral("SELECT A FROM T ORDER BY B"), QString()),
               QStringLiteral("SELECT A FROM T ORDER BY B"));
+    EXPECT_EQ(withoutOrderBy(QStringLiteral("SELECT A FROM T WHERE (SELECT 1 FROM U ORDER BY 1) = 1 ORDER BY A ROWS 5")),
+              QStringLiteral("SELECT A FROM T WHERE (SELECT 1 FROM U ORDER BY 1) = 1 ROWS 5"));
+    EXPECT_EQ(withoutOrderBy(QStringLiteral("SELECT A FROM T")), QStringLiteral("SELECT A FROM T"));
     EXPECT_EQ(descendingOrder(QStringLiteral("JOBNAME, GSREQIND")), QStringLiteral("JOBNAME DESC, GSREQIND DESC"));
     EXPECT_EQ(descendingOrder(QStringLiteral("SLABNO DESC, SMALLSLABNO")), QStringLiteral("SLABNO, SMALLSLABNO DESC"));
 }

@@ -243,12 +243,16 @@ QString ListOrder::chain(const QVariantList& values, const QString& prefix, QHas
             continue;
         }
         rest = orOf(beyond, andOf(equal, rest));
-        // The first term's bound on its own lets the server start from an index.
-        if (i == 0 && !v.isNull() && rest != kFalse && rest != kTrue) {
-            if (includeGroup && !t.descending)
+        // With later terms, the first term's bound on its own lets the server start from an
+        // index (an "or" over the terms alone makes it read the rows by each term and sort
+        // them). Going towards the nulls the bound would leave them out: it is given only when
+        // they are not asked for.
+        if (i == 0 && terms_.size() > 1 && !v.isNull() && rest != kFalse && rest != kTrue) {
+            const bool upwards = includeGroup == t.descending;  // towards smaller values
+            if (!upwards)
                 rest = andOf(x + QStringLiteral(" >= ") + p, rest);
-            else if (!includeGroup && t.descending)
-                rest = andOf(x + QStringLiteral(" >= ") + p, rest);
+            else if (!nulls)
+                rest = andOf(x + QStringLiteral(" <= ") + p, rest);
         }
     }
     return rest;

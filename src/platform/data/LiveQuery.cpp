@@ -820,7 +820,7 @@ int LiveQuery::fetchMore(int rows)
                 d->fetchConditions = d->tailConditions;
                 d->tailConditions.clear();
                 d->resumeSelect.reset();
-                d->seekSelect = narrowedSelect(d->fetchConditions, d->fetchParams, false);
+                d->seekSelect = narrowedSelect(d->fetchConditions, d->fetchParams, RowOrder::Listed);
                 d->fetching = d->seekSelect.get();
                 d->serverRows = 0;
                 continue;

@@ -394,9 +394,10 @@ private:
     // from a row found by the server; null otherwise.
     const ListOrder* seekOrder();
     // The prepared select narrowed by `conditions` (whose parameters `params` names), in the
-    // list's order or reversed, executed in this query's transaction.
+    // list's order, reversed or in none, executed in this query's transaction.
+    enum class RowOrder { Listed, Reversed, None };
     std::unique_ptr<Statement> narrowedSelect(const QStringList& conditions, const QHash<QString, QVariant>& params,
-                                              bool reversed);
+                                              RowOrder order);
     // Values for the named parameters of a statement: `params` first, else the select's own.
     QVariantList paramValues(const QStringList& names, const QHash<QString, QVariant>& params) const;
     // Finds the first row holding `values` in columns `idx` through the server and holds the

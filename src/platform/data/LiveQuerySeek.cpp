@@ -83,11 +83,13 @@ QVariantList LiveQuery::paramValues(const QStringList& names, const QHash<QStrin
 }
 
 std::unique_ptr<Statement> LiveQuery::narrowedSelect(const QStringList& conditions,
-                                                     const QHash<QString, QVariant>& params, bool reversed)
+                                                     const QHash<QString, QVariant>& params, RowOrder order)
 {
     QString text = addConditions(preparedSql_, conditions);
-    if (reversed)
+    if (order == RowOrder::Reversed)
         text = replaceOrderBy(text, descendingOrder(ListOrder::orderByOf(preparedSql_)));
+    else if (order == RowOrder::None)
+        text = withoutOrderBy(text);
     const PositionalSql p = toPositional(text);
     auto statement = std::make_unique<Statement>(*transaction_);
     statement->prepare(p.sql);
@@ -118,9 +120,14 @@ bool LiveQuery::seek(const QVector<int>& idx, const QVariantList& values, bool& 
         }
     }
     // The first row of the list holding the values, read on its own: its place in the order.
+    // Values of the key name one row, read by them alone: in the list's order the server would
+    // walk the whole index of that order to find it.
+    bool byKey = !keyColumns_.isEmpty();
+    for (const QString& k : keyColumns_)
+        byKey = byKey && idx.contains(columnIndex(k));
     QVariantList place;
     try {
-        auto probe = narrowedSelect(wanted, params, false);
+        auto probe = narrowedSelect(wanted, params, byKey ? RowOrder::None : RowOrder::Listed);
         if (!probe->fetch()) {
             found = false;
             return true;
@@ -141,7 +148,7 @@ bool LiveQuery::seek(const QVector<int>& idx, const QVariantList& values, bool& 
     const ListOrder::Term& lead = order->terms().front();
     const bool nullsLast = lead.descending && lead.nullable && !place.front().isNull();
     const QString fromGroup = order->atOrAfter(place, QStringLiteral("SEEK_"), fromParams, !nullsLast);
-    std::unique_ptr<Statement> rows = narrowedSelect({fromGroup}, fromParams, false);
+    std::unique_ptr<Statement> rows = narrowedSelect({fromGroup}, fromParams, RowOrder::Listed);
 
     // Rows written in the running transaction are no longer held: a rollback must read the
     // list again whole rather than only the rows it still knows were written.
@@ -217,7 +224,7 @@ bool LiveQuery::searchOnServer(int column, const QString& text, bool& found)
     }
     QVariantList key;
     try {
-        auto probe = narrowedSelect({condition}, params, false);
+        auto probe = narrowedSelect({condition}, params, RowOrder::Listed);
         if (!probe->fetch()) {
             found = false;
             return true;
@@ -264,7 +271,7 @@ int LiveQuery::fetchBefore(int rows)
     int seen = 0;
     QVariantList startPlace;
     const auto readBack = [&](const QString& condition) {
-        auto back = narrowedSelect({condition}, params, true);
+        auto back = narrowedSelect({condition}, params, RowOrder::Reversed);
         while (seen < want && back->fetch())
             if (++seen == want)
                 for (const ListOrder::Term& t : order->terms())
@@ -273,7 +280,7 @@ int LiveQuery::fetchBefore(int rows)
     };
     std::vector<const char*> read;
     const auto readForward = [&](const QStringList& conditions) {
-        auto head = narrowedSelect(conditions, params, false);
+        auto head = narrowedSelect(conditions, params, RowOrder::Listed);
         while (head->fetch())
             read.push_back(d->store.addFromMessage(head->rowBuffer().constData()));
         head->close();

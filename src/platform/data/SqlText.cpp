@@ -150,19 +150,21 @@ QString addConditions(const QString& select, const QStringList& conditions)
            (tail.isEmpty() ? QString() : QStringLiteral(" ") + tail);
 }
 
-QString replaceOrderBy(const QString& select, const QString& order)
+namespace {
+// A select cut around its top-level ORDER BY clause: the text before it and what follows it
+// (ROWS, FOR UPDATE); without one, cut where it would go.
+struct OrderCut {
+    QString head;
+    QString tail;
+};
+OrderCut cutAtOrderBy(const QString& select)
 {
-    if (order.trimmed().isEmpty())
-        return select;
     qsizetype orderPos = -1;
     qsizetype endPos = select.size();
     for (const Clause& c : topLevelClauses(select)) {
         if (c.word == QLatin1String("ORDER") && orderPos < 0)
             orderPos = c.pos;
-        else if (orderPos >= 0 && (c.word == QLatin1String("ROWS") || c.word == QLatin1String("FOR"))) {
-            endPos = c.pos;
-            break;
-        } else if (orderPos < 0 && (c.word == QLatin1String("ROWS") || c.word == QLatin1String("FOR"))) {
+        else if (c.word == QLatin1String("ROWS") || c.word == QLatin1String("FOR")) {
             endPos = c.pos;
             break;
         }
@@ -170,8 +172,22 @@ QString replaceOrderBy(const QString& select, const QString& order)
     QString head = select.left(orderPos >= 0 ? orderPos : endPos);
     while (!head.isEmpty() && head.back().isSpace())
         head.chop(1);
-    const QString tail = select.mid(endPos).trimmed();
-    return head + QStringLiteral(" ORDER BY ") + order.trimmed() + (tail.isEmpty() ? QString() : QStringLiteral(" ") + tail);
+    return {head, select.mid(endPos).trimmed()};
+}
+}  // namespace
+
+QString replaceOrderBy(const QString& select, const QString& order)
+{
+    if (order.trimmed().isEmpty())
+        return select;
+    const OrderCut cut = cutAtOrderBy(select);
+    return cut.head + QStringLiteral(" ORDER BY ") + order.trimmed() + (cut.tail.isEmpty() ? QString() : QStringLiteral(" ") + cut.tail);
+}
+
+QString withoutOrderBy(const QString& select)
+{
+    const OrderCut cut = cutAtOrderBy(select);
+    return cut.tail.isEmpty() ? cut.head : cut.head + QStringLiteral(" ") + cut.tail;
 }
 
 QString descendingOrder(const QString& order)

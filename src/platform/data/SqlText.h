@@ -23,6 +23,8 @@ QString addConditions(const QString& select, const QStringList& conditions);
 
 // Replaces (or adds) the top-level ORDER BY of a select; an empty order keeps the select's own.
 QString replaceOrderBy(const QString& select, const QString& order);
+// The select without its top-level ORDER BY.
+QString withoutOrderBy(const QString& select);
 
 // The descending form of an order text: "A, B" -> "A DESC, B DESC" (an item already marked
 // ASC or DESC is flipped).
