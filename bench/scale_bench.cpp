@@ -26,6 +26,18 @@
 //                                     search to the RFID of the last block, through the layer;
 //                                     "sample far_search_floor_ms": the found row read by its key
 //                                     with the client library alone
+//   scale_bench sort-far DB [RUN]     the main window shown (a real display) standing on the last
+//                                     block by number, its blocks list in its default order; the
+//                                     "No" title clicked: "sample sort_no_far_ms", the click to a
+//                                     full screen of rows around that block in number order;
+//                                     "sample sort_no_far_floor_ms", a screen of rows from that
+//                                     block down and one up from it, by the client library alone
+//   scale_bench drag-top DB [RUN]     the main window shown standing on the last block of the
+//                                     list; the scroll bar's thumb dragged to the top, again
+//                                     until the list's first row shows at the top: "sample
+//                                     drag_top_ms", the first press to that screen; "sample
+//                                     drag_top_floor_ms", the list's first screen of rows by the
+//                                     client library alone
 //
 // Databases are host:path on a server (user SYSDBA, password from ISC_PASSWORD, default
 // masterkey). The lines written are "sample NAME VALUE" plus plain notes.
@@ -33,6 +45,8 @@
 #include "AuditFloor.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/dbhandler/TdlgServerWait.h"
+#include "core/globals/ProcessValues.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
@@ -42,12 +56,16 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
+#include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/ThumbPlace.h"
+#include "platform/dataui/TvornGrid.h"
 #include "platform/ui/Asker.h"
 #include "reports/launch/ReportCommands.h"
 #include "reports/launch/ReportLauncher.h"
 #include "reports/periodic/PeriodicReports.h"
 #include "reports/preview/TQRStandardPreview.h"
 #include "workspace/SaveEdits.h"
+#include "workspace/TMain.h"
 #include "workspace/audit/AuditExport.h"
 #include "workspace/audit/AuditImport.h"
 
@@ -55,11 +73,18 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -117,9 +142,22 @@ double msSince(const QElapsedTimer& t)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Runs the program's measure and its floor, the other way round on every other run, so that
+// neither always meets the colder cache.
+void sideBySide(int run, const std::function<void()>& program, const std::function<void()>& floor)
+{
+    if (run % 2) {
+        floor();
+        program();
+    } else {
+        program();
+        floor();
+    }
+}
+
 // The statement as the list prepared it, run by the client library alone: prepare, execute
-// and fetch every row into one buffer, nothing decoded or kept.
-qint64 rawFetch(data::Connection& con, const QString& sql)
+// and fetch every row (at most `limit` when given) into one buffer, nothing decoded or kept.
+qint64 rawFetch(data::Connection& con, const QString& sql, qint64 limit = -1)
 {
     data::Transaction t(con, data::Isolation::ReadCommitted, true);
     data::Status st;
@@ -130,7 +168,7 @@ qint64 rawFetch(data::Connection& con, const QString& sql)
     std::vector<char> buffer(meta->getMessageLength(&st));
     Firebird::IResultSet* rs = s->openCursor(&st, t.handle(), nullptr, nullptr, meta, 0);
     qint64 rows = 0;
-    while (rs->fetchNext(&st, buffer.data()) == Firebird::IStatus::RESULT_OK)
+    while ((limit < 0 || rows < limit) && rs->fetchNext(&st, buffer.data()) == Firebird::IStatus::RESULT_OK)
         ++rows;
     rs->close(&st);
     s->free(&st);
@@ -172,8 +210,7 @@ int runList(const QString& large, const QString& small, int run)
     workspace::saveEdits(store->IB_Transaction1, {});
     const double saveScreen = msSince(t);
 
-    // The whole list through the layer, then by the client library alone (the other way round
-    // on every other run, so that neither always meets the colder cache).
+    // The whole list through the layer and by the client library alone.
     const QString sql = blocks.preparedSql();
     double layer = 0, raw = 0;
     qint64 rawRows = 0;
@@ -191,13 +228,7 @@ int runList(const QString& large, const QString& small, int run)
         rawRows = rawFetch(store->IB_Connection1, sql);
         raw = msSince(f);
     };
-    if (run % 2) {
-        viaClient();
-        viaLayer();
-    } else {
-        viaLayer();
-        viaClient();
-    }
+    sideBySide(run, viaLayer, viaClient);
     std::printf("whole list: layer %.0f ms, %d rows; client library %.0f ms, %lld rows\n", layer, blocks.rowCount(), raw,
                 static_cast<long long>(rawRows));
     sample("server_fetch_ratio", layer / raw);
@@ -279,18 +310,217 @@ int runFarSearch(const QString& target, int run)
         found = blocks.value(QStringLiteral("BLOCKIND")).toLongLong();
     };
     auto viaClient = [&] { floor = rawReadByKey(store->IB_Connection1, sql, found ? found : lastKey); };
-    if (run % 2) {
-        viaClient();
-        viaLayer();
-    } else {
-        viaLayer();
-        viaClient();
-    }
+    sideBySide(run, viaLayer, viaClient);
     std::printf("typed search to RFID %s (block %lld, last %lld): %.2f ms, %d rows held, %.1f MB of rows; "
                 "that row by its key with the client library %.2f ms\n",
                 qPrintable(rfid), found, lastKey, search, blocks.rowCount(), blocks.bufferBytes() / 1048576.0, floor);
     sample("far_search_ms", search);
     sample("far_search_floor_ms", floor);
+    return 0;
+}
+
+// --- the blocks list in the main window, driven with the mouse ------------------------------
+
+// The main window as the program shows it (maximised on the display the bench runs on, server
+// calls that take long showing the wait box), standing on block `key`: the blocks list's stored
+// bookmark, to which the window goes when it opens the inventory area at start.
+struct ShownMain {
+    QTemporaryDir session;
+    std::unique_ptr<core::TdmLocalStore> store;
+    std::unique_ptr<workspace::TMain> window;
+    dataui::TvornGrid& blocks() const { return *window->vornGrid18; }
+};
+
+// Whether the grid shows a screen full of rows: its top and bottom lines hold rows (or the list
+// has no more), and the rows above the top one are read unless it is the list's first (the grid
+// reads them as soon as it shows the first row it holds, and the screen waits for that).
+bool screenFull(dataui::TvornGrid& grid)
+{
+    data::LiveQuery* q = grid.query();
+    const int top = grid.rowAt(0);
+    const int bottom = grid.rowAt(grid.viewport()->height() - 1);
+    return q && top >= 0 && (bottom >= 0 || !q->canFetchMore()) && (top > 0 || !q->canFetchBefore());
+}
+
+// Whether the grid's current row is block `key` and shown on the screen.
+bool blockShown(dataui::TvornGrid& grid, qlonglong key)
+{
+    data::LiveQuery* q = grid.query();
+    const int row = q ? q->currentRow() : -1;
+    const int bottom = grid.rowAt(grid.viewport()->height() - 1);
+    return row >= 0 && q->value(QStringLiteral("BLOCKIND")).toLongLong() == key && row >= grid.rowAt(0)
+           && (bottom < 0 || row <= bottom);
+}
+
+// Handles the window's events until `done` holds (true) or `limitMs` have passed (false).
+bool waitUntil(const std::function<bool()>& done, qint64 limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QApplication::processEvents();
+        if (!done())
+            QThread::usleep(500);
+    }
+    return true;
+}
+
+std::unique_ptr<ShownMain> showMainOn(const QString& target, qlonglong key)
+{
+    auto shown = std::make_unique<ShownMain>();
+    core::SessionDir = shown->session.path();
+    core::LastPanel = 0;
+    core::QBlockBM = QString::number(key);
+    dbhandler::installServerWait();
+    shown->store = connectStore(target);
+    core::bConnectionOK = true;
+    shown->window = std::make_unique<workspace::TMain>(*shown->store, workspace::TMain::Environment{});
+    shown->window->setGeometry(QApplication::primaryScreen()->availableGeometry());
+    shown->window->showMaximized();
+    if (!QTest::qWaitForWindowExposed(shown->window.get())
+        || !waitUntil([&] { return blockShown(shown->blocks(), key) && screenFull(shown->blocks()); }, 60000)) {
+        std::fprintf(stderr, "the main window did not show block %lld\n", key);
+        return nullptr;
+    }
+    // Whatever the window does once shown (its timers, the detail lists) is over first.
+    QTest::qWait(500);
+    return shown;
+}
+
+int runSortFar(const QString& target, int run)
+{
+    // The last block by number: in the number order every other block comes before it.
+    qlonglong key = 0;
+    QString number;
+    {
+        data::Connection con;
+        setTarget(con, target);
+        con.connect();
+        data::Transaction t(con, data::Isolation::ReadCommitted, true);
+        data::Statement s(t);
+        s.prepare(QStringLiteral("SELECT FIRST 1 BLOCKIND, BLOCKNO FROM TBLBLOCK ORDER BY BLOCKNO DESC"));
+        s.execute();
+        if (!s.fetch())
+            return 1;
+        key = s.value(0).toLongLong();
+        number = s.value(1).toString();
+    }
+    auto shown = showMainOn(target, key);
+    if (!shown)
+        return 1;
+    dataui::TvornGrid& grid = shown->blocks();
+    data::LiveQuery& blocks = *grid.query();
+    QHeaderView* titles = grid.horizontalHeader();
+    const int column = grid.liveModel()->modelColumn(QStringLiteral("BLOCKNO"));
+    const QPoint title(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+
+    double sorted = 0, floor = 0;
+    bool full = false;
+    auto viaWindow = [&] {
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, title);
+        full = waitUntil([&] {
+            return blocks.orderingColumn() == QLatin1String("BLOCKNO") && blockShown(grid, key) && screenFull(grid);
+        }, 120000);
+        sorted = msSince(t);
+    };
+    // The rows that screen needs, in the number order: the block and those after it, and those
+    // before it read from it upwards.
+    auto viaClient = [&] {
+        const QString sql = blocks.preparedSql();  // its filters; the order is replaced
+        data::Connection& con = shown->store->IB_Connection1;
+        QElapsedTimer t;
+        t.start();
+        const auto from = [&](const char* comparison, const char* order) {
+            const QString condition = QStringLiteral("BLOCKNO ") + QLatin1String(comparison) + data::quoteLiteral(number);
+            rawFetch(con, data::replaceOrderBy(data::addConditions(sql, {condition}), QLatin1String(order)),
+                     blocks.fetchBlock());
+        };
+        from(">= ", "BLOCKNO");
+        from("< ", "BLOCKNO DESC");
+        floor = msSince(t);
+    };
+    sideBySide(run, viaWindow, viaClient);
+    if (!full) {
+        std::fprintf(stderr, "sorting by number standing on block %s: no full screen after %.0f ms\n",
+                     qPrintable(number), sorted);
+        return 1;
+    }
+    std::printf("\"No\" clicked standing on block %s (%lld): a full screen after %.1f ms, %d rows held; "
+                "its rows by the client library %.1f ms\n",
+                qPrintable(number), key, sorted, blocks.rowCount(), floor);
+    sample("sort_no_far_ms", sorted);
+    sample("sort_no_far_floor_ms", floor);
+    return 0;
+}
+
+// The thumb taken by its middle and dragged past the top of its track, as a hand does it.
+void dragThumbToTop(QScrollBar& bar)
+{
+    const QPoint from = dataui::thumbRect(bar).center();
+    const QPoint to(from.x(), -10);
+    QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+    const int steps = 8;
+    for (int i = 1; i <= steps; ++i)
+        QTest::mouseMove(&bar, from + (to - from) * i / steps);
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, to);
+}
+
+int runDragTop(const QString& target, int run)
+{
+    qlonglong key = 0;
+    {
+        data::Connection con;
+        setTarget(con, target);
+        con.connect();
+        key = lastBlock(con).first;
+    }
+    auto shown = showMainOn(target, key);
+    if (!shown)
+        return 1;
+    dataui::TvornGrid& grid = shown->blocks();
+    data::LiveQuery& blocks = *grid.query();
+    QScrollBar& bar = *grid.verticalScrollBar();
+    const auto atTop = [&] { return !blocks.canFetchBefore() && grid.rowAt(0) == 0 && screenFull(grid); };
+    const qint64 limitMs = 60000;
+
+    double dragged = 0, floor = 0;
+    int drags = 0;
+    auto viaWindow = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (!atTop() && t.elapsed() < limitMs) {
+            dragThumbToTop(bar);
+            ++drags;
+            // What the drag set going (read on the window's thread) is done before the next one.
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+        }
+        waitUntil(atTop, 1000);
+        dragged = msSince(t);
+    };
+    auto viaClient = [&] {
+        QElapsedTimer t;
+        t.start();
+        rawFetch(shown->store->IB_Connection1, blocks.preparedSql(), blocks.fetchBlock());
+        floor = msSince(t);
+    };
+    sideBySide(run, viaWindow, viaClient);
+    if (!atTop()) {
+        std::printf("thumb dragged to the top %d times in %.0f ms standing on block %lld: the list's first row not "
+                    "reached, %d rows held, %s rows above them still to read; the list's first screen by the "
+                    "client library %.1f ms\n",
+                    drags, dragged, key, blocks.rowCount(), blocks.canFetchBefore() ? "some" : "no", floor);
+        return 0;
+    }
+    std::printf("thumb dragged to the top standing on block %lld: the list's first row at the top after %d drag(s), "
+                "%.1f ms; the list's first screen by the client library %.1f ms\n",
+                key, drags, dragged, floor);
+    sample("drag_top_ms", dragged);
+    sample("drag_top_floor_ms", floor);
     return 0;
 }
 
@@ -484,12 +714,17 @@ int main(int argc, char** argv)
             return runRowFloor(args[2], args[3].toLongLong());
         if (mode == QLatin1String("far-search") && args.size() >= 3)
             return runFarSearch(args[2], args.value(3, QStringLiteral("0")).toInt());
+        if (mode == QLatin1String("sort-far") && args.size() >= 3)
+            return runSortFar(args[2], args.value(3, QStringLiteral("0")).toInt());
+        if (mode == QLatin1String("drag-top") && args.size() >= 3)
+            return runDragTop(args[2], args.value(3, QStringLiteral("0")).toInt());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scale_bench: %s\n", e.what());
         return 1;
     }
     std::fprintf(stderr,
                  "usage: scale_bench list LARGE SMALL [RUN] | report-memory DB | audit-file DB FILE MB | "
-                 "audit-import DB FILE | far-key DB | row-floor DB KEY | far-search DB [RUN]\n");
+                 "audit-import DB FILE | far-key DB | row-floor DB KEY | far-search DB [RUN] | sort-far DB [RUN] | "
+                 "drag-top DB [RUN]\n");
     return 2;
 }
