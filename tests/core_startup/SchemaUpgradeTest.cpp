@@ -8,6 +8,7 @@
 #include "platform/ui/Asker.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -189,6 +190,25 @@ TEST(SchemaCheckTest, NothingIsShownWithoutAConnection)
     EXPECT_TRUE(asker.shown().isEmpty());
 }
 
+// The indexes the numbered steps after step `version` make (a database of that version has none
+// of them).
+QStringList indexesOfStepsAfter(int version)
+{
+    static const QRegularExpression created(
+        QStringLiteral("CREATE\\s+(?:(?:UNIQUE|ASC|ASCENDING|DESC|DESCENDING)\\s+)*INDEX\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QDir steps(test::sourceDir() + QStringLiteral("/db/upgrade"));
+    QStringList names;
+    for (const QString& step : steps.entryList({QStringLiteral("[0-9][0-9][0-9]-*.sql")}, QDir::Files, QDir::Name)) {
+        QFile file(steps.filePath(step));
+        if (step.left(3).toInt() <= version || !file.open(QIODevice::ReadOnly))
+            continue;
+        for (auto it = created.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext();)
+            names << it.next().captured(1);
+    }
+    return names;
+}
+
 // A database lacking what earlier schemas lacked (the period indexes, the report views' added
 // columns, a unique constraint, a trigger's grant) and what a site's own database may lack (a view,
 // an index, a trigger body of its own) comes out of the upgrade as a new database is, and a
@@ -199,17 +219,13 @@ TEST(SchemaUpgradeTest, AnOlderDatabaseEndsAsANewOneAndTheProgramsStatementsPrep
     const QStringList today = schemaOf(fresh);
 
     TempDatabase db(true);
+    // A site's own database: no version recorded, and nothing of the numbered steps after the
+    // first.
+    QStringList damage{QStringLiteral("DROP VIEW SCHEMAVERSION")};
+    for (const QString& index : indexesOfStepsAfter(1))
+        damage << QStringLiteral("DROP INDEX ") + index;
+    run(db, damage);
     run(db, {
-                QStringLiteral("DROP VIEW SCHEMAVERSION"),  // a site's own database: no version recorded
-                // ... which has nothing of the numbered steps after the first
-                QStringLiteral("DROP INDEX IX_TBLBLOCK_RFIDSHORT_DESC"),
-                QStringLiteral("DROP INDEX UQ_TBLGSLIST_GSNO"),
-                QStringLiteral("DROP INDEX UQ_TBLBSLIST_BSNO"),
-                QStringLiteral("DROP INDEX UQ_TBLSLAB_SMALLSLABNO"),
-                QStringLiteral("DROP INDEX UQ_TBLITEM_SMALLITEMNO"),
-                QStringLiteral("DROP INDEX UQ_TBLESTITEM_ITEMNO"),
-                QStringLiteral("DROP INDEX UQ_TBLJSITEM_ITEMNO"),
-                QStringLiteral("DROP INDEX UQ_TBLPRODUCTITEMS_LINENO"),
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_MKEY"),
                 QStringLiteral("DROP INDEX IX_TBLJSITEM_MKEY"),
                 QStringLiteral("DROP INDEX IX_TBLTRANSBLOCK_TYPEDATE"),
@@ -280,9 +296,8 @@ TEST(SchemaUpgradeTest, RepeatedNumbersStopTheUpgradeNamingThem)
     TempDatabase db(true);
     QStringList previousVersion{
         QStringLiteral("CREATE OR ALTER VIEW SCHEMAVERSION (STEPNO) AS SELECT CAST(2 AS INTEGER) FROM RDB$DATABASE")};
-    for (const char* index : {"UQ_TBLGSLIST_GSNO", "UQ_TBLBSLIST_BSNO", "UQ_TBLSLAB_SMALLSLABNO", "UQ_TBLITEM_SMALLITEMNO",
-                              "UQ_TBLESTITEM_ITEMNO", "UQ_TBLJSITEM_ITEMNO", "UQ_TBLPRODUCTITEMS_LINENO"})
-        previousVersion << QStringLiteral("DROP INDEX ") + QLatin1String(index);
+    for (const QString& index : indexesOfStepsAfter(2))
+        previousVersion << QStringLiteral("DROP INDEX ") + index;
     run(db, previousVersion);
     // Block 0121's log lines 1, 2, 3 and schedule JS-101's items 1, 2: the third line and the
     // second item are given number 1 again.
