@@ -6,6 +6,10 @@
 #include "platform/data/Transaction.h"
 #include "platform/ui/Asker.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 namespace quarvo::workspace {
 
 namespace {
@@ -62,6 +66,23 @@ bool mayCloseWithPendingEdits(data::Transaction& transaction, const StatusText& 
     default:
         return false;
     }
+}
+
+bool closeOtherWindows(const QWidget& main)
+{
+    QList<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w != &main && w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+            others.append(w);
+    }
+    for (const QPointer<QWidget>& w : std::as_const(others)) {
+        if (w)
+            w->close();
+        if (w && w->isVisible())
+            return false;
+    }
+    return true;
 }
 
 bool saveBeforeStop(data::Transaction& transaction)

@@ -2,6 +2,8 @@
 
 #include "workspace/SaveEdits.h"
 
+class QWidget;
+
 namespace quarvo::data {
 class Transaction;
 }
@@ -19,6 +21,13 @@ inline const QString kUnsavedEditsText =
 // when the window may close: nothing was pending, the edits were saved, or the user let them go.
 // A save the server refused keeps the window open with the edits, as does a typed value refused.
 bool mayCloseWithPendingEdits(data::Transaction& transaction, const StatusText& status, const RowPlace& place = {});
+
+// Closes the program's windows other than `main` (tool windows, report previews), as the end of
+// the program would. False when one refuses to close (an edit it cannot store, a report still
+// being laid out): it has said why, and the main window must stay too, for a program that went on
+// with that window alone could never be ended from it. A window that hides instead counts as
+// closed.
+bool closeOtherWindows(const QWidget& main);
 
 // The program is asked to end from outside (a desktop log-out, SIGTERM): pending edits are saved
 // as the autosave saves them, but no box waits for an answer nobody is there to give (each is

@@ -180,8 +180,9 @@ void TMain::acFileExitExecute()
 {
     const bool autoSaving = TransactionTimer->isActive();
     TransactionTimer->stop();
-    // What could not be saved stays, and so does the program, for it to be corrected or cancelled.
-    if (!saveAllEdits()) {
+    // What could not be saved stays, and so does the program, for it to be corrected or cancelled;
+    // so does a window that cannot close.
+    if (!saveAllEdits() || !closeOtherWindows(*this)) {
         if (autoSaving)
             TransactionTimer->start();
         return;
@@ -243,7 +244,7 @@ void TMain::closeEvent(QCloseEvent* event)
             ui::Application::handleException(std::current_exception());
         }
     }
-    if (!mayClose) {
+    if (!mayClose || !closeOtherWindows(*this)) {
         event->ignore();
         return;
     }

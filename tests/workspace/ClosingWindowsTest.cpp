@@ -1,0 +1,102 @@
+// The program never goes on without its main window: closing the main window (its close box or
+// File > Exit) closes the program's other windows first, and one that refuses to close (a list
+// holding an edit the server refuses) keeps the main window, and so the program, open. Before,
+// the main window went and the refusing window stayed: no quit, and once it was closed too the
+// program ran on with no window at all.
+#include "MainFixture.h"
+
+#include "platform/data/LiveQuery.h"
+#include "platform/dataui/TvornGrid.h"
+#include "production/sawlogs/TfrmBSawLogItems.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace quarvo::workspace {
+namespace {
+
+class ClosingWindowsTest : public MainFixture {
+protected:
+    // Logged in as ENQ, who may read the saw logs but not write them, the bridge saw-log window
+    // over the main window with a height changed in its first log line: posting it is refused by
+    // the server, so the window refuses to close while the edit is there.
+    QPointer<production::TfrmBSawLogItems> logWithARefusedEdit()
+    {
+        connect(QStringLiteral("ENQUIRER"), QStringLiteral("01ENQ"));
+        core::LastPanel = 5;
+        TMain& main = open();
+        main.show();
+        QAction* command = main.action(QStringLiteral("acBridgeWireSawItems"));
+        command->setEnabled(true);
+        command->trigger();
+        QPointer<production::TfrmBSawLogItems> log = production::frmBSawLogItems;
+        EXPECT_TRUE(log && log->isVisible());
+        if (!log)
+            return log;
+        data::LiveQuery* lines = log->vornGrid2->query();
+        EXPECT_TRUE(lines && lines->rowCount() >= 1);
+        if (lines) {
+            lines->first();
+            lines->setValue(QStringLiteral("BHT"), 31);
+        }
+        return log;
+    }
+
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(ClosingWindowsTest, AWindowThatRefusesToCloseKeepsTheMainWindowOpen)
+{
+    struct Case {
+        const char* how;
+        std::function<void(TMain&)> close;
+        QList<ui::ModalResult> answers;  // the main window's own question about unsaved edits
+        const char* told;                // what a box says
+    };
+    const Case cases[] = {
+        {"the close box, edits let go", [](TMain& main) { main.close(); }, {ui::mrNo}, "no permission for UPDATE"},
+        // Exit saves first: the server's refusal keeps everything as it was.
+        {"File > Exit", [](TMain& main) { main.action(QStringLiteral("acFileExit"))->trigger(); }, {},
+         "Caught exception at save point"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QPointer<production::TfrmBSawLogItems> log = logWithARefusedEdit();
+        ASSERT_TRUE(log);
+        TMain& main = *window_;
+        ui::ScriptedAsker asker(c.answers);
+        const auto openLists = [this] {
+            return QList<bool>{store_->IB_QJSchedule.isOpen(), store_->IB_QProject.isOpen(), store_->IB_QBlocks.isOpen()};
+        };
+        const QList<bool> openBefore = openLists();
+
+        c.close(main);
+        settle();
+
+        // Both stay, and the user has been told why; the main window still works.
+        ASSERT_TRUE(log);
+        EXPECT_TRUE(log->isVisible());
+        EXPECT_TRUE(main.isVisible());
+        const QList<ui::Box> boxes = asker.shown();
+        EXPECT_TRUE(std::any_of(boxes.cbegin(), boxes.cend(),
+                                [&c](const ui::Box& box) { return box.text.contains(QLatin1String(c.told)); }));
+        EXPECT_EQ(openLists(), openBefore);
+
+        // With the edit given up, the same close closes both.
+        log->vornGrid2->query()->cancel();
+        asker.clear();
+        c.close(main);
+        settle();
+        EXPECT_TRUE(log.isNull() || !log->isVisible());
+        EXPECT_FALSE(main.isVisible());
+        window_.reset();
+        store_.reset();
+    }
+}
+
+}  // namespace
+}  // namespace quarvo::workspace
