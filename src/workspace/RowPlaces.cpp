@@ -50,26 +50,56 @@ const Place kPlaces[] = {
 
 }  // namespace
 
+namespace {
+
+const Place* placeOf(core::TdmLocalStore& store, const data::LiveQuery& query)
+{
+    for (const Place& p : kPlaces)
+        if (&(store.*p.query) == &query)
+            return &p;
+    return nullptr;
+}
+
+QString listText(const Place& p)
+{
+    return (p.area >= 0 ? QString::fromLatin1(areaInfo(p.area).caption) : QString::fromLatin1(p.window))
+           + QStringLiteral(", ") + QLatin1String(p.list);
+}
+
+}  // namespace
+
+QString rowPlace(core::TdmLocalStore& store, const data::LiveQuery& query, const QVariantList& row, bool newRow)
+{
+    const Place* p = placeOf(store, query);
+    if (!p)
+        return {};
+    QString text = listText(*p);
+    if (newRow)
+        return text + QStringLiteral(", a new row");
+    const int column = *p->idColumn ? query.columnIndex(QLatin1String(p->idColumn)) : -1;
+    const QString id = column >= 0 ? row.value(column).toString().trimmed() : QString();
+    if (!id.isEmpty())
+        text += QStringLiteral(" (%1 %2)").arg(QLatin1String(p->idTitle), id);
+    return text;
+}
+
 QString rowPlace(core::TdmLocalStore& store, const data::LiveQuery& query)
 {
-    for (const Place& p : kPlaces) {
-        if (&(store.*p.query) != &query)
-            continue;
-        QString text = p.area >= 0 ? QString::fromLatin1(areaInfo(p.area).caption) : QString::fromLatin1(p.window);
-        text += QStringLiteral(", ") + QLatin1String(p.list);
-        if (query.state() == data::DatasetState::Insert)
-            return text + QStringLiteral(", a new row");
-        if (query.currentRow() >= 0)
-            text += QStringLiteral(", row %1").arg(query.currentRow() + 1);
-        // The row as it was read: the value being corrected may be the one that names it.
-        const QString id = *p.idColumn && query.columnIndex(QLatin1String(p.idColumn)) >= 0
-                               ? query.oldValue(QLatin1String(p.idColumn)).toString().trimmed()
-                               : QString();
-        if (!id.isEmpty())
-            text += QStringLiteral(" (%1 %2)").arg(QLatin1String(p.idTitle), id);
-        return text;
-    }
-    return {};
+    const Place* p = placeOf(store, query);
+    if (!p)
+        return {};
+    QString text = listText(*p);
+    if (query.state() == data::DatasetState::Insert)
+        return text + QStringLiteral(", a new row");
+    if (query.currentRow() >= 0)
+        text += QStringLiteral(", row %1").arg(query.currentRow() + 1);
+    // The row as it was read: the value being corrected may be the one that names it.
+    const QString id = *p->idColumn && query.columnIndex(QLatin1String(p->idColumn)) >= 0
+                           ? query.oldValue(QLatin1String(p->idColumn)).toString().trimmed()
+                           : QString();
+    if (!id.isEmpty())
+        text += QStringLiteral(" (%1 %2)").arg(QLatin1String(p->idTitle), id);
+    return text;
 }
 
 }  // namespace quarvo::workspace

@@ -8,9 +8,13 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "workspace/CarriedEdits.h"
+#include "workspace/RowPlaces.h"
+#include "workspace/WorkAreas.h"
 
 #include <QPointer>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace quarvo::workspace {
 
@@ -35,20 +39,34 @@ void TMain::reopenAfterReconnect()
             q->open();
     if (shownArea() >= 0)
         openArea(shownArea());
-    // What was typed but not saved when the connection before was lost is posted again on the
-    // open lists and saved, each row checked against other users' saves as any save is.
-    const RepostOutcome carried = repostCarriedEdits(
-        store_.IB_Transaction1, [](std::exception_ptr error) { ui::Application::handleException(error); });
-    if (carried.reposted > 0)
-        BtnSaveAsClick();
-    if (carried.notFound > 0)
-        ui::ask(ui::BoxType::Warning, QStringLiteral("Edits Not Saved"),
-                QStringLiteral("Some of your edits since the last save could not be saved:\r\n"
-                               "their rows are not shown now.\r\nPlease enter them again."),
-                {ui::StdButton::Ok});
-    // The open saw-log windows read their lists again as well.
+    // What was typed but not saved when the connection before was lost is posted again and
+    // saved, each row checked against other users' saves as any save is. The lists that hold it
+    // open again first (the work area shown stays), and the open saw-log windows read theirs.
+    const QList<data::CarriedEdit> carried = store_.IB_Transaction1.takeCarriedEdits();
+    for (int area = 0; area < kAreaCount; ++area) {
+        if (area == shownArea())
+            continue;
+        const QList<data::LiveQuery*> lists = areaDatasets(store_, area);
+        const bool holdsCarried = std::any_of(carried.begin(), carried.end(), [&lists](const data::CarriedEdit& c) {
+            return c.query && !c.query->isOpen() && lists.contains(c.query.data());
+        });
+        if (holdsCarried)
+            openAreaDatasets(store_, area);
+    }
     core::userMessages().send(core::MessageReceiver::GangSawLogEntry, core::UM_UPDATELOGITEMSTATE);
     core::userMessages().send(core::MessageReceiver::BridgeSawLogEntry, core::UM_UPDATELOGITEMSTATE);
+    const RepostOutcome outcome =
+        repostCarriedEdits(carried, [](std::exception_ptr error) { ui::Application::handleException(error); });
+    if (outcome.reposted > 0)
+        BtnSaveAsClick();
+    // Whatever could not be posted again is named, so that the user can enter it again.
+    if (!outcome.notPosted.isEmpty())
+        ui::ask(ui::BoxType::Warning, QStringLiteral("Edits Not Saved"),
+                notPostedText(outcome.notPosted,
+                              [this](const data::LiveQuery& query, const QVariantList& row, bool newRow) {
+                                  return rowPlace(store_, query, row, newRow);
+                              }),
+                {ui::StdButton::Ok});
 }
 
 }  // namespace quarvo::workspace

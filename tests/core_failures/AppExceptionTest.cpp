@@ -144,8 +144,8 @@ protected:
 
 TEST_F(AppExceptionTest, EachFailureShowsItsBoxesAndHasItsEffects)
 {
-    const auto db = [](const char* text, QList<intptr_t> codes) {
-        return std::make_exception_ptr(data::DbError(QString::fromLatin1(text), codes, QString()));
+    const auto db = [](const char* text, QList<intptr_t> codes, const char* sqlState = "") {
+        return std::make_exception_ptr(data::DbError(QString::fromLatin1(text), codes, QString::fromLatin1(sqlState)));
     };
     const auto plain = [](const char* text) { return std::make_exception_ptr(std::runtime_error(text)); };
     using R = ui::ModalResult;
@@ -216,6 +216,10 @@ TEST_F(AppExceptionTest, EachFailureShowsItsBoxesAndHasItsEffects)
          {R::mrCancel}, true, {G7}, false, 1, false},
         {"password refused, caps lock off", plain("login refused\nISC ERROR CODE:335544472"), {R::mrOk}, false, {G6},
          false, 0, true},
+        {"password refused, as the server words it: no edit is cancelled",
+         db("Your user name and password are not defined. Ask your database administrator to set up a Firebird login.",
+            {isc_login}, "28000"),
+         {R::mrOk}, false, {G6}, false, 0, true},
         {"dynamic SQL error is silent", db("Dynamic SQL Error\nToken unknown", {isc_dsql_error, isc_sqlerr}), {}, false,
          {}, false, 0, false},
         {"dataset refuses to edit", plain("Cannot Edit current Row"), {}, false, {H}, false, 0, false},
@@ -277,6 +281,8 @@ TEST(FailureClassTest, ClassifiesByTextAndCodes)
         {"no permission for EXECUTE access to PROCEDURE P", {isc_no_priv}, FailureClass::WritePermission},
         {"no permission for USAGE access to ROLE R\nSQLSTATE = 28000", {}, FailureClass::WritePermission},
         {"x\nISC ERROR CODE:335544352", {}, FailureClass::WritePermission},
+        {"Your user name and password are not defined.\nSQLSTATE = 28000\nISC ERROR CODE:335544472", {isc_login},
+         FailureClass::LoginRefused},
         {"no permission for select access", {isc_no_priv}, FailureClass::WritePermission},  // case-sensitive
         {"no permission for USAGE access to GENERATOR G", {}, FailureClass::UnknownError},  // no code, no state
         {"value out of range", {}, FailureClass::UnknownError},

@@ -140,6 +140,48 @@ TEST_F(ConnectionTestTest, FailedTestReportsItselfThrowsAndLeavesTheProgramConne
     }
 }
 
+// The test passes, but the program's connection can be made neither on the nominated database
+// nor again on the one before: the program says that the edits it carried from its lost
+// connection are not saved and wait for the next connection, and keeps them for it.
+TEST_F(ConnectionTestTest, AProgramLeftWithoutAConnectionSaysItsEditsAreNotSaved)
+{
+    module->executeImmediate(QStringLiteral("CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V VARCHAR(10))"));
+    module->executeImmediate(QStringLiteral("INSERT INTO T VALUES (1, 'read')"));
+    data::Transaction editing(*module);
+    data::LiveQuery rows(editing);
+    rows.setSql(QStringLiteral("SELECT ID, V FROM T"));
+    rows.setKeyColumns({QStringLiteral("ID")});
+    rows.setEditSql(QStringLiteral("UPDATE T SET V = :V WHERE ID = :OLD_ID"));
+    rows.open();
+    rows.setValue(QStringLiteral("V"), QStringLiteral("typed"));
+    rows.post();
+    int refusals = 2;  // the connection on the nominated database, then the one before
+    module->beforeConnect = [&refusals] {
+        if (refusals > 0) {
+            --refusals;
+            throw data::AbortError();
+        }
+    };
+    asker.answer(ui::mrYes);
+    test::ScriptedLogin login({{"DESK", "", "DESKTOPUSER"}});
+    EXPECT_ANY_THROW(runConnectionTest(priv, *module, {QString(), other.path()}, flags, &main));
+
+    QStringList captions;
+    for (const ui::Box& box : asker.shown())
+        captions << box.caption;
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Connection Test Procedure"), QStringLiteral("Connection Test Success"),
+                                     QStringLiteral("Connection Test Error"), QStringLiteral("Edits Not Saved")}));
+    EXPECT_EQ(asker.shown().last().text,
+              test::dialogText({"The program has no connection to the database now:",
+                                "your edits since the last save are not saved.",
+                                "They are saved once a connection test passes;", "they are lost if the program ends before."}));
+    EXPECT_FALSE(module->connected());
+    const QList<data::CarriedEdit> carried = editing.takeCarriedEdits();
+    ASSERT_EQ(carried.size(), 1);
+    EXPECT_EQ(carried[0].query, &rows);
+    module->beforeConnect = nullptr;
+}
+
 // Save Edits runs before the test only when something is unsaved, so that a dead link with
 // nothing to save gives no failure boxes. Moving the connection ends its transaction: a row
 // edit of a dataset that save could not store is kept for the new connection; rows written by

@@ -1,19 +1,30 @@
 // The link to the server dies with edits not saved; once the connection is made anew, the
 // edits are posted again on it and saved, each row checked against what other users saved
 // meanwhile. Server, through a relay the test cuts.
+#include "support/ScriptedLogin.h"
 #include "support/TcpRelay.h"
 #include "support/TestDatabase.h"
+
+#include "core/datamodule/TdmLocalStore.h"
+#include "core/datamodule/startup/ConnectionSetup.h"
+#include "core/globals/ProcessValues.h"
+#include "core/preferences/ConnectionTest.h"
+#include "core/settings/Settings.h"
+#include "workspace/TMain.h"
 
 #include "core/failures/AppException.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "workspace/CarriedEdits.h"
 #include "workspace/SaveEdits.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -50,6 +61,14 @@ void saveWhenTheDeadLinkIsGone(data::Connection& con, const QString& sql)
         }
         QThread::msleep(100);
     }
+}
+
+QVariant committedValue(data::Connection& con, const QString& sql)
+{
+    data::Transaction read(con);
+    const QVariant value = data::selectValue(read, sql);
+    read.commit();
+    return value;
 }
 
 void setServer(data::Connection& con, const QString& server)
@@ -124,10 +143,10 @@ TEST(CarriedEditsTest, EditsNotSavedWhenTheLinkDiedAreSavedOnTheNewConnection)
         q.open();
         asker.clear();
         asker.answer(c.answer);
-        const RepostOutcome outcome =
-            repostCarriedEdits(t, [](std::exception_ptr e) { core::AppException(e, core::FailureEffects{}); });
+        const RepostOutcome outcome = repostCarriedEdits(
+            t.takeCarriedEdits(), [](std::exception_ptr e) { core::AppException(e, core::FailureEffects{}); });
         EXPECT_EQ(outcome.reposted, 4);
-        EXPECT_EQ(outcome.notFound, 0);
+        EXPECT_TRUE(outcome.notPosted.isEmpty());
         if (c.conflictLine) {
             ASSERT_EQ(asker.shown().size(), 1);
             EXPECT_TRUE(asker.shown()[0].text.contains(QString::fromLatin1(c.conflictLine))) << asker.shown()[0].text.toStdString();
@@ -141,6 +160,123 @@ TEST(CarriedEditsTest, EditsNotSavedWhenTheLinkDiedAreSavedOnTheNewConnection)
         EXPECT_EQ(storedRows(*other), QString::fromLatin1(c.stored));
         EXPECT_FALSE(t.hasUnsavedWork());
     }
+}
+
+// The main window's edits in two areas, posted or still being typed, when the link to the server
+// is cut; meanwhile another user deletes one of the edited rows. The user's first Test Connection
+// fails at its login, the second passes: every edit whose row is still there is stored (also in
+// the area not shown), and the one whose row is gone is named as not stored. Nothing is dropped
+// without a word.
+TEST(CarriedEditsTest, ATestConnectionAfterACutStoresTheEditsOrNamesThoseItCannot)
+{
+    QUARVO_REQUIRE_SERVER();
+    core::resetSettingsToDefaults();
+    core::resetProcessValues();
+    QTemporaryDir session;
+    core::SessionDir = session.path();
+    core::UseAutoSave = false;
+    test::ServerDatabase db(true);
+    auto other = db.connect(QStringLiteral("SYSDBA"), test::ServerDatabase::sysdbaPassword());
+    test::TcpRelay relay(test::testServerPort());
+    const QString viaRelay = QStringLiteral("127.0.0.1/%1").arg(relay.port());
+    {
+        core::TdmLocalStore store;
+        data::Connection& con = store.IB_Connection1;
+        con.setParam(QStringLiteral("SERVER"), viaRelay);
+        con.setParam(QStringLiteral("PATH"), db.path());
+        con.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+        con.setParam(QStringLiteral("PASSWORD"), test::ServerDatabase::sysdbaPassword());
+        con.setParam(QStringLiteral("ROLE NAME"), QStringLiteral("DBADMIN"));
+        con.connect();
+        core::bConnectionOK = true;
+        core::startup::takeOverExceptionHandler(store);
+        core::LastPanel = 0;
+        auto main = std::make_unique<TMain>(store, TMain::Environment{});
+
+        // Inventory: block 0110's row in the yard. Estimates: the comment of item 3 of ES-201.
+        data::LiveQuery& blocks = store.IB_QBlocks;
+        ASSERT_TRUE(blocks.locate({QStringLiteral("BLOCKNO")}, {QStringLiteral("0110")}));
+        blocks.setValue(QStringLiteral("LOCROW"), 71);
+        blocks.next();
+        main->openArea(3);
+        ASSERT_TRUE(store.IB_QEstimates.locate({QStringLiteral("JSNO")}, {QStringLiteral("ES-201")}));
+        data::LiveQuery& items = store.IB_QEstimateItems;
+        ASSERT_TRUE(items.locate({QStringLiteral("ITEMNO")}, {3}));
+        const QVariant gone = items.value(QStringLiteral("JSITEMIND"));
+        items.setValue(QStringLiteral("COMMENT"), QStringLiteral("R3B"));
+        ASSERT_TRUE(items.locate({QStringLiteral("ITEMNO")}, {2}));  // posts item 3
+        const QVariant kept = items.value(QStringLiteral("JSITEMIND"));
+        items.setValue(QStringLiteral("COMMENT"), QStringLiteral("R2B"));  // still being edited
+        ASSERT_TRUE(store.IB_Transaction1.hasUnsavedWork());
+
+        relay.cut();
+        saveWhenTheDeadLinkIsGone(*other, QStringLiteral("DELETE FROM TBLESTITEM WHERE JSITEMIND = %1").arg(gone.toInt()));
+        ui::ScriptedAsker asker;  // every box answered with OK or Yes
+        // A move that needs the server: the link is lost.
+        try {
+            store.IB_QEstimates.next();
+        } catch (...) {
+            ui::Application::handleException(std::current_exception());
+        }
+        QTest::qWait(50);
+
+        data::Connection priv;
+        core::setUpPrivateConnection(priv);
+        core::ConnectionTestFlags flags;
+        {
+            // The first test's login is refused three times.
+            test::ScriptedLogin login({{QStringLiteral("NOBODY"), QStringLiteral("x"), QStringLiteral("DBADMIN")},
+                                       {QStringLiteral("NOBODY"), QStringLiteral("x"), QStringLiteral("DBADMIN")},
+                                       {QStringLiteral("NOBODY"), QStringLiteral("x"), QStringLiteral("DBADMIN")}});
+            try {
+                core::runConnectionTest(priv, con, {viaRelay, db.path()}, flags, main.get());
+                ADD_FAILURE() << "the first test passed";
+            } catch (...) {
+                ui::Application::handleException(std::current_exception());
+            }
+        }
+        asker.clear();
+        {
+            test::ScriptedLogin login({{QStringLiteral("SYSDBA"), test::ServerDatabase::sysdbaPassword(), QStringLiteral("DBADMIN")}});
+            try {
+                EXPECT_TRUE(core::runConnectionTest(priv, con, {viaRelay, db.path()}, flags, main.get()));
+            } catch (...) {
+                ADD_FAILURE() << "the second test failed";
+                ui::Application::handleException(std::current_exception());
+            }
+            QTest::qWait(300);  // the window opens its lists again and saves what was carried
+        }
+        EXPECT_TRUE(con.connected());
+        QStringList captions;
+        QString notSaved;
+        for (const ui::Box& box : asker.shown()) {
+            captions << box.caption;
+            if (box.caption == QLatin1String("Edits Not Saved"))
+                notSaved += box.text;
+        }
+        // The save before the test fails on the dead link and says so; nothing fails after the
+        // test has passed.
+        const qsizetype passed = captions.indexOf(QStringLiteral("Connection Test Success"));
+        ASSERT_GE(passed, 0) << captions.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(captions.mid(passed), (QStringList{QStringLiteral("Connection Test Success"), QStringLiteral("Edits Not Saved")}))
+            << captions.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(committedValue(*other, QStringLiteral("SELECT LOCROW FROM TBLBLOCK WHERE BLOCKNO = '0110'")).toInt(), 71);
+        EXPECT_EQ(committedValue(*other, QStringLiteral("SELECT COMMENT FROM TBLESTITEM WHERE JSITEMIND = %1").arg(kept.toInt()))
+                      .toString(),
+                  QStringLiteral("R2B"));
+        EXPECT_EQ(committedValue(*other, QStringLiteral("SELECT COUNT(*) FROM TBLESTITEM WHERE JSITEMIND = %1").arg(gone.toInt())).toInt(), 0);
+        // The edit of the deleted item is named: its list, its row and what was typed.
+        EXPECT_TRUE(notSaved.contains(QStringLiteral("Estimates, estimate items"))) << notSaved.toStdString();
+        EXPECT_TRUE(notSaved.contains(QStringLiteral("(# 3): Comments \"R3B\" (the row was deleted meanwhile)")))
+            << notSaved.toStdString();
+        EXPECT_FALSE(notSaved.contains(QStringLiteral("blocks"))) << notSaved.toStdString();
+        EXPECT_FALSE(notSaved.contains(QStringLiteral("R2B"))) << notSaved.toStdString();
+        EXPECT_FALSE(store.IB_Transaction1.hasUnsavedWork());
+        main.reset();
+        core::startup::giveBackExceptionHandler(store);
+    }
+    core::resetSettingsToDefaults();
+    core::resetProcessValues();
 }
 
 }  // namespace

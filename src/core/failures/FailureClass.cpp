@@ -37,14 +37,15 @@ bool refusesWriting(const QString& t)
 
 // The server refuses for want of a privilege: the codes it uses for that, whatever the object
 // named (table, generator, procedure, role, a service), or the SQL state of an authorization
-// failure written into the message.
+// failure written into the message. A login refused for its user name or password carries that
+// SQL state as well, but it is no refusal of the user's work: it is told as the login it is.
 bool refusesPermission(const QString& t, const QList<intptr_t>& codes)
 {
     for (const intptr_t code : {isc_no_priv, isc_grant_nopriv, isc_grant_nopriv_on_base, isc_no_write_user_priv,
                                 isc_adm_task_denied, isc_insufficient_svc_privileges, isc_dyn_no_priv})
         if (hasCode(t, codes, code))
             return true;
-    return t.contains(QLatin1String("SQLSTATE = 28000"));
+    return t.contains(QLatin1String("SQLSTATE = 28000")) && !hasCode(t, codes, isc_login);
 }
 
 }  // namespace

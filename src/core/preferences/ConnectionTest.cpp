@@ -55,6 +55,29 @@ void tellUnsavedEditsAreLost(TabcMessageDialog& dialog)
     dialog.Execute();
 }
 
+bool holdsCarriedEdits(const data::Connection& con)
+{
+    for (const data::Transaction* t : con.transactions())
+        if (t->hasCarriedEdits())
+            return true;
+    return false;
+}
+
+// The program is left without a connection while it holds the edits of the one before: they
+// are not saved, and wait for the next connection.
+void tellEditsWaitForAConnection(TabcMessageDialog& dialog)
+{
+    dialog.Caption = QStringLiteral("Edits Not Saved");
+    dialog.ButtonCaptions = {QStringLiteral("OK")};
+    dialog.Buttons = {mbOK};
+    dialog.DlgType = mtWarning;
+    dialog.Message = {QStringLiteral("The program has no connection to the database now:"),
+                      QStringLiteral("your edits since the last save are not saved."),
+                      QStringLiteral("They are saved once a connection test passes;"),
+                      QStringLiteral("they are lost if the program ends before.")};
+    dialog.Execute();
+}
+
 // What the program's connection and its settings were before the test moved them.
 struct ModuleSnapshot {
     QMap<QString, QString> params;
@@ -183,6 +206,8 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
                           QStringLiteral("to connect to the nominated database"),
                           QStringLiteral("Please ensure your settings are correct.")};
         dialog.Execute();
+        if (!moduleConnection.connected() && holdsCarriedEdits(moduleConnection))
+            tellEditsWaitForAConnection(dialog);
         bConnectionOK = false;
         flags.bTestSuccess = false;
         flags.bTestConn = false;

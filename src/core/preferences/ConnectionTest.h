@@ -28,7 +28,9 @@ void setUpPrivateConnection(data::Connection& con);
 // nominated database on the private connection, then moves the program's connection there with
 // that login and saves the settings; edits the save could not store are told lost before the
 // move. Returns false when the user did not confirm. A failure shows the error box, clears
-// bConnectionOK and both flags, puts the program's connection back as it was and throws again.
+// bConnectionOK and both flags, puts the program's connection back as it was and throws again;
+// when the program is left without a connection while it holds the edits of the one before,
+// it says that they are not saved and wait for the next connection.
 bool runConnectionTest(data::Connection& privateConnection, data::Connection& moduleConnection,
                        const ConnectionTarget& target, ConnectionTestFlags& flags, IMainWindow* main);
 

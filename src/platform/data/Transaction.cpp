@@ -162,7 +162,8 @@ void Transaction::rollbackNoRefresh()
 
 void Transaction::abandon()
 {
-    carried_.clear();
+    // Changes carried from an earlier connection and not yet posted again stay carried: they
+    // come first, in the order they were made.
     for (LiveQuery* q : QList<LiveQuery*>(datasets_)) {
         try {
             q->writeEditors();  // what an open cell holds is part of the row's change
@@ -176,7 +177,11 @@ void Transaction::abandon()
             q->cancelPending();
             q->close();
         } catch (...) {
-            q->releaseCursor();
+            try {
+                q->releaseCursor();
+            } catch (...) {
+                // The link is gone with the cursor: nothing is left to release.
+            }
         }
     }
     try {

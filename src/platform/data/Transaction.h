@@ -64,12 +64,13 @@ public:
     // rows kept).
     void commitNoRefresh();
     void rollbackNoRefresh();
-    // Closes the datasets and rolls back without refreshing (the connection is going away).
-    // The changes the datasets had not committed (posted or still being edited) are kept for
-    // takeCarriedEdits().
+    // Closes the datasets and rolls back without refreshing (the connection is going away); never
+    // throws. The changes the datasets had not committed (posted or still being edited) are kept
+    // for takeCarriedEdits(), after those an earlier abandon() kept and nobody took yet.
     void abandon();
-    // The changes kept by the last abandon(), in the order they were made; the list is emptied.
+    // The changes kept by abandon(), in the order they were made; the list is emptied.
     QList<CarriedEdit> takeCarriedEdits();
+    bool hasCarriedEdits() const { return !carried_.isEmpty(); }
     // Commits and starts again at once, keeping the same handle (the open cursors stay usable).
     void commitRetaining();
 
