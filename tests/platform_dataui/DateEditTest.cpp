@@ -21,22 +21,27 @@ namespace {
 
 TEST(DateText, OnlyDatesThatExistAreTaken)
 {
+    const char* const noDay = "is not a date that exists: DDAY was not changed.";
+    const char* const notWhole = "is not a date in the form dd.mm.yyyy: DDAY was not changed.";
     struct Case {
         const char* typed;
         bool withTime;
         QVariant expected;  // invalid: refused
+        const char* says;   // after the typed text, when refused
     };
     const Case cases[] = {
-        {"27.04.2026", false, QDate(2026, 4, 27)},
-        {"29.02.2024", false, QDate(2024, 2, 29)},
-        {"31.02.2026", false, QVariant()},
-        {"29.02.2025", false, QVariant()},
-        {"31.04.2026", false, QVariant()},
-        {"12.13.2026", false, QVariant()},
-        {"00.01.2026", false, QVariant()},
-        {"27.04.20", false, QVariant()},  // half typed
-        {"27.04.2026 15:42:07", true, QDateTime(QDate(2026, 4, 27), QTime(15, 42, 7))},
-        {"27.04.2026 25:00:00", true, QVariant()},
+        {"27.04.2026", false, QDate(2026, 4, 27), nullptr},
+        {"29.02.2024", false, QDate(2024, 2, 29), nullptr},
+        {"31.02.2026", false, QVariant(), noDay},
+        {"29.02.2025", false, QVariant(), noDay},
+        {"31.04.2026", false, QVariant(), noDay},
+        {"12.13.2026", false, QVariant(), noDay},
+        {"00.01.2026", false, QVariant(), noDay},
+        {"27.04.20", false, QVariant(), notWhole},  // half typed
+        {"1.1.27", false, QVariant(), notWhole},     // typed over the mask as "1_.1_.27__"
+        {"27.04.2026 15:42:07", true, QDateTime(QDate(2026, 4, 27), QTime(15, 42, 7)), nullptr},
+        {"27.04.2026 25:00:00", true, QVariant(), noDay},
+        {"27.04.2026 15:42", true, QVariant(), "is not a date in the form dd.mm.yyyy hh:mm:ss: DDAY was not changed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -49,8 +54,7 @@ TEST(DateText, OnlyDatesThatExistAreTaken)
             ADD_FAILURE() << "accepted";
         } catch (const data::DbError& e) {
             EXPECT_TRUE(e.isRefusal());
-            EXPECT_TRUE(e.text().contains(QString::fromLatin1(c.typed))) << e.text().toStdString();
-            EXPECT_TRUE(e.text().contains(QStringLiteral("DDAY")));
+            EXPECT_EQ(e.text().toStdString(), std::string(c.typed) + " " + c.says);
         }
     }
     EXPECT_TRUE(parseDateText(QStringLiteral("  .  .    "), false, QStringLiteral("DDAY")).isNull());

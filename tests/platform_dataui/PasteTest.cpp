@@ -9,6 +9,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/dataui/TvornGrid.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/OneLineText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,10 +39,10 @@ struct Content {
     QString text;                      // the text a plain-text box takes from it
 };
 
-// As much as a one-line box holds (its length limit is 32767 characters).
+// As much as a one-line box holds (its length limit is 32767 characters), on many lines.
 QString hugeText()
 {
-    return QStringLiteral("granite slab ").repeated(2500);
+    return QStringLiteral("granite slab\n").repeated(2500);
 }
 
 QList<Content> contents()
@@ -63,6 +64,13 @@ QList<Content> contents()
              return d;
          },
          hugeText()},
+        {"two lines",
+         [] {
+             auto* d = new QMimeData;
+             d->setText(QStringLiteral("Library heads\nPrices held"));
+             return d;
+         },
+         QStringLiteral("Library heads\nPrices held")},
         {"rich text with its plain text",
          [] {
              auto* d = new QMimeData;
@@ -98,6 +106,13 @@ QList<Content> contents()
     };
 }
 
+// What a box makes of pasted text.
+enum class Takes {
+    Nothing,  // a date box (its mask is full) or a drop-down
+    OneLine,  // a one-line box: the text on one line
+    Lines,    // a notes box: the text as it is
+};
+
 // One kind of box: how to ready it for a paste at the end of its text, the widget that takes
 // keys and drops, and its text.
 struct Box {
@@ -105,9 +120,19 @@ struct Box {
     std::function<QWidget*()> ready;    // returns the widget with the focus, cursor at the end
     std::function<QWidget*(QWidget*)> dropTarget;
     std::function<QString(QWidget*)> text;
-    bool takesText;                     // a free-text box: the pasted text is added
+    Takes takes;
     std::function<void(QWidget*)> done;  // drops what the case left in the box
 };
+
+QString afterPaste(const Box& box, const QString& before, const QString& pasted)
+{
+    switch (box.takes) {
+    case Takes::Nothing: return before;
+    case Takes::OneLine: return ui::onOneLine(before + pasted);
+    case Takes::Lines: return before + pasted;
+    }
+    return before;
+}
 
 class PasteTest : public test::GridFixture {
 protected:
@@ -183,7 +208,7 @@ protected:
                  edit->end(false);
                  return edit;
              },
-             self, lineText, true, cancel},
+             self, lineText, Takes::OneLine, cancel},
             {"memo",
              [this] {
                  memo->setFocus();
@@ -191,23 +216,23 @@ protected:
                  return memo;
              },
              [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->viewport(); },
-             [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); }, true, cancel},
-            {"grid text cell", [this] { return openCell("NAME"); }, self, lineText, true, closeCell},
-            {"grid number cell", [this] { return openCell("AMOUNT"); }, self, lineText, true, closeCell},
-            {"grid date cell", [this] { return openCell("DDAY"); }, self, lineText, false, closeCell},
+             [](QWidget* w) { return static_cast<QPlainTextEdit*>(w)->toPlainText(); }, Takes::Lines, cancel},
+            {"grid text cell", [this] { return openCell("NAME"); }, self, lineText, Takes::OneLine, closeCell},
+            {"grid number cell", [this] { return openCell("AMOUNT"); }, self, lineText, Takes::OneLine, closeCell},
+            {"grid date cell", [this] { return openCell("DDAY"); }, self, lineText, Takes::Nothing, closeCell},
             {"date box",
              [this] {
                  date->setFocus();
                  date->end(false);
                  return date;
              },
-             self, lineText, false, cancel},
+             self, lineText, Takes::Nothing, cancel},
             {"drop-down",
              [this] {
                  combo->setFocus();
                  return combo;
              },
-             self, [](QWidget* w) { return static_cast<QComboBox*>(w)->currentText(); }, false, cancel},
+             self, [](QWidget* w) { return static_cast<QComboBox*>(w)->currentText(); }, Takes::Nothing, cancel},
         };
     }
 
@@ -255,7 +280,7 @@ TEST_F(PasteTest, EveryBoxTakesEveryClipboardByCtrlV)
             ASSERT_NE(widget, nullptr);
             const QString before = box.text(widget);
             QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
-            EXPECT_EQ(box.text(widget), box.takesText ? before + content.text : before);
+            EXPECT_EQ(box.text(widget), afterPaste(box, before, content.text));
             box.done(widget);
         }
     }
@@ -274,9 +299,43 @@ TEST_F(PasteTest, EveryBoxTakesEveryDrop)
             const QString before = box.text(widget);
             std::unique_ptr<QMimeData> data(content.make());
             drop(box.dropTarget(widget), data.get());
-            EXPECT_EQ(box.text(widget), box.takesText ? before + content.text : before);
+            EXPECT_EQ(box.text(widget), afterPaste(box, before, content.text));
             box.done(widget);
         }
     }
     EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char('\n')).left(300).toStdString();
+}
+
+// Two lines pasted into a one-line box or a grid text cell are stored on one line; the same
+// holds for a plain one-line box of a dialog.
+TEST_F(PasteTest, ALineBreakPastedIntoAOneLineBoxIsNotStored)
+{
+    auto* d = new QMimeData;
+    d->setText(QStringLiteral("heads\r\nPrices held\n"));
+    QApplication::clipboard()->setMimeData(d);
+
+    query->moveTo(1);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_EQ(query->value(QStringLiteral("NAME")).toString(), QStringLiteral("heads Prices held"));
+    query->post();
+
+    QWidget* cell = openCell("NAME");  // row 2 again
+    ASSERT_NE(cell, nullptr);
+    static_cast<QLineEdit*>(cell)->selectAll();
+    QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(cell, Qt::Key_Home);
+    QTest::keyClicks(cell, QStringLiteral("Cell "));
+    QTest::keyClick(cell, Qt::Key_Return);
+    query->post();
+    tra->commit();
+    EXPECT_EQ(stored(QStringLiteral("NAME"), 2).toString(), QStringLiteral("Cell heads Prices held"));
+
+    QLineEdit plain;
+    plain.show();
+    plain.setFocus();
+    QTest::keyClick(&plain, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(plain.text(), QStringLiteral("heads Prices held"));
 }

@@ -1,7 +1,9 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Statement.h"
+#include "platform/dataui/DateBox.h"
 #include "platform/dataui/TIB_LookupCombo.h"
+#include "platform/ui/Asker.h"
 #include "production/schedules/ScheduleWizard.h"
 #include "production/schedules/TdlgSchedWiz.h"
 #include "support/TestDatabase.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 namespace quarvo::production {
 namespace {
@@ -289,6 +292,66 @@ TEST_F(ScheduleWizardTest, PageButtonsResetTheStoneCostBoxFromTheProjectButTabsD
     EXPECT_FALSE(wizard.cbCostIncluded->isChecked());
     wizard.BitBtn3->click();
     EXPECT_EQ(wizard.SchedWizardTabs->currentWidget(), wizard.ProjSettings);
+}
+
+// The planned dates are typed and checked as every date box of the program: a day the month does
+// not have, a date not typed whole and an empty box each refuse "OK" with nothing written, the
+// wizard showing that date's page with the text as typed; corrected dates are stored as typed.
+TEST_F(ScheduleWizardTest, PlannedDatesAreStoredAsTypedOrRefused)
+{
+    ui::ScriptedAsker asker;
+    TdlgSchedWiz wizard(dm);
+    wizard.presetNewSchedule();
+    wizard.SchedTitleEdit->setText(QStringLiteral("Wizard dates"));
+    wizard.show();
+    const auto type = [](dataui::DateBox* box, const QString& keys) {
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        box->setCursorPosition(0);
+        QTest::keyClicks(box, keys);
+    };
+    struct Case {
+        dataui::DateBox* box;
+        QWidget* page;
+        const char* keys;
+        const char* shown;
+        const char* says;
+    };
+    const Case cases[] = {
+        {wizard.DatePick1, wizard.SchedSettings, "31022027", "31.02.2027",
+         "31.02.2027 is not a date that exists: Planned Start Date was not changed."},
+        {wizard.DatePick1, wizard.SchedSettings, "1.1.27", "1.1.27",
+         "1.1.27 is not a date in the form dd.mm.yyyy: Planned Start Date was not changed."},
+        {wizard.DatePick2, wizard.CompletionTab, "29022027", "29.02.2027",
+         "29.02.2027 is not a date that exists: Planned Completion Date was not changed."},
+        {wizard.DatePick2, wizard.CompletionTab, "", "..", "Planned Completion Date takes a date in the form dd.mm.yyyy."},
+    };
+    const int rows = dm.IB_QJSchedule.rowCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        asker.clear();
+        type(wizard.DatePick1, QStringLiteral("01032027"));
+        type(wizard.DatePick2, QStringLiteral("30062027"));
+        type(c.box, QString::fromLatin1(c.keys));
+        wizard.SchedWizardTabs->setCurrentWidget(wizard.ProjSettings);
+        wizard.OKBtn->click();
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_EQ(asker.shown()[0].text.toStdString(), c.says);
+        EXPECT_TRUE(wizard.isVisible()) << "the wizard stays open";
+        EXPECT_EQ(wizard.SchedWizardTabs->currentWidget(), c.page);
+        EXPECT_EQ(c.box->text().toStdString(), c.shown);
+        EXPECT_EQ(dm.IB_QJSchedule.rowCount(), rows) << "nothing written";
+    }
+
+    asker.clear();
+    type(wizard.DatePick1, QStringLiteral("01032027"));
+    type(wizard.DatePick2, QStringLiteral("30062027"));
+    wizard.OKBtn->click();
+    EXPECT_TRUE(asker.shown().isEmpty());
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(dm.IB_QJSchedule.value(QStringLiteral("JSTITLE")).toString(), QStringLiteral("Wizard dates"));
+    EXPECT_EQ(dm.IB_QJSchedule.value(QStringLiteral("JSSCHEDDATE")).toDate(), QDate(2027, 3, 1));
+    EXPECT_EQ(dm.IB_QJSchedule.value(QStringLiteral("JSSCHEDCOMPDATE")).toDate(), QDate(2027, 6, 30));
 }
 
 }  // namespace

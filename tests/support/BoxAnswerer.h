@@ -23,6 +23,10 @@ public:
     {
         timer_.setInterval(15);
         QObject::connect(&timer_, &QTimer::timeout, [this, &window] {
+            int up = 0;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                up += top->isVisible() && top->isModal() && qobject_cast<QDialog*>(top) ? 1 : 0;
+            mostUpAtOnce = qMax(mostUpAtOnce, up);
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
@@ -57,6 +61,7 @@ public:
     }
 
     QStringList texts;
+    int mostUpAtOnce = 0;  // boxes and modal dialogs seen up at the same time
 
 private:
     QTimer timer_;

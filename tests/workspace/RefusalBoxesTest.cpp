@@ -9,6 +9,7 @@
 #include "core/dbhandler/ApplicationHandler.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/LiveQueryModel.h"
+#include "platform/dataui/TIB_Date.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
 
@@ -116,6 +117,70 @@ TEST_F(RefusalBoxes, ARefusedCellComesBackTwiceInARowWhateverWayTheFocusLeaves)
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(committed(QStringLiteral("SELECT NOOFITEMS FROM TBLESTITEM WHERE JSITEMIND = ?"), {key}), before);
+}
+
+// A value refused where it was typed is told once. "Save Edits" then names it in its own box,
+// and no box comes up over another: the focus the save's box takes from the value's box or cell
+// is no leaving it.
+TEST_F(RefusalBoxes, SaveEditsNamesARefusedValueOnceAndNoBoxComesOverAnother)
+{
+    struct Case {
+        const char* name;
+        int area;
+        const char* column;
+        const char* typed;
+        bool inGrid;  // the estimate items' grid, the cell left open
+    };
+    const Case cases[] = {
+        {"date box", 5, "JSSCHEDCOMPDATE", "31.02.2027", false},
+        {"one-line box", 0, "OLENGTH", "12,5", false},
+        {"grid cell", 3, "NOOFITEMS", "12,5", true},
+    };
+    TMain& main = shown(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::BoxAnswerer boxes(main);
+        main.openArea(c.area);
+        const QString typed = QString::fromLatin1(c.typed);
+        QWidget* box = nullptr;
+        if (c.inGrid) {
+            dataui::TvornGrid* grid = main.vornGrid9;
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentIndex(grid->liveModel()->index(0, grid->liveModel()->modelColumn(QString::fromLatin1(c.column))));
+            QTest::keyClick(grid, Qt::Key_F2);
+            box = QApplication::focusWidget();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, typed);
+        } else {
+            for (QWidget* w : main.areaPanel(c.area)->findChildren<QWidget*>()) {
+                auto* edit = qobject_cast<dataui::TIB_Edit*>(w);
+                auto* date = qobject_cast<dataui::TIB_Date*>(w);
+                if ((edit && edit->link().dataField() == QLatin1String(c.column))
+                    || (date && date->link().dataField() == QLatin1String(c.column)))
+                    box = w;
+            }
+            ASSERT_NE(box, nullptr);
+            box->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, typed);
+            QTest::keyClick(box, Qt::Key_Tab);
+            boxes.waitForBox(0);
+            ASSERT_EQ(boxes.texts.size(), 1);
+            EXPECT_TRUE(boxes.texts[0].startsWith(typed) || boxes.texts[0].startsWith(QLatin1Char('\'') + typed))
+                << boxes.texts[0].toStdString();
+        }
+        const int told = boxes.texts.size();
+        main.action(QStringLiteral("acSave"))->trigger();
+        boxes.waitForBox(told);
+        QTest::qWait(300);  // any box that would follow
+        ASSERT_GT(boxes.texts.size(), told);
+        EXPECT_TRUE(boxes.texts[told].contains(QStringLiteral("The edits were not saved"))) << boxes.texts[told].toStdString();
+        for (int i = told + 1; i < boxes.texts.size(); ++i)
+            EXPECT_FALSE(boxes.texts[i].contains(typed)) << "told again: " << boxes.texts[i].toStdString();
+        EXPECT_EQ(boxes.mostUpAtOnce, 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        main.acCancelUpdatesExecute();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace

@@ -161,6 +161,8 @@ TEST_F(TypedTextStored, TypedTextIsStoredExactlyOrRefusedAndKept)
         {5, nullptr, "JSSCHEDCOMPDATE", QStringLiteral("15.03.2027"), "2027-03-15", nullptr},
         {5, nullptr, "JSSCHEDCOMPDATE", QStringLiteral("31.02.2027"), nullptr,
          "31.02.2027 is not a date that exists: Planned was not changed."},
+        {5, nullptr, "JSSCHEDCOMPDATE", QStringLiteral("1.1.27"), nullptr,
+         "1.1.27 is not a date in the form dd.mm.yyyy: Planned was not changed."},
         // Refused, then another box of the same row edited, then "Save Edits": the save is
         // refused naming the first box, and no part of its text is stored.
         {0, nullptr, "OLENGTH", QStringLiteral("12,5"), nullptr,

@@ -3,6 +3,7 @@
 #include "platform/data/DbError.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace quarvo::dataui {
 
@@ -23,6 +24,11 @@ QString dateEditText(const QVariant& value, bool withTime)
     return withTime ? value.toDateTime().toString(kDateTime) : value.toDate().toString(kDate);
 }
 
+QString dateForm(bool withTime)
+{
+    return withTime ? QStringLiteral("dd.mm.yyyy hh:mm:ss") : QStringLiteral("dd.mm.yyyy");
+}
+
 QVariant parseDateText(const QString& text, bool withTime, const QString& column)
 {
     const QString typed = text.trimmed();
@@ -31,6 +37,11 @@ QVariant parseDateText(const QString& text, bool withTime, const QString& column
         anyDigit = anyDigit || c.isDigit();
     if (!anyDigit)
         return {};
+    static const QRegularExpression dateWhole(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4}$"));
+    static const QRegularExpression dateTimeWhole(QStringLiteral("^\\d{2}\\.\\d{2}\\.\\d{4} \\d{2}:\\d{2}:\\d{2}$"));
+    if (!(withTime ? dateTimeWhole : dateWhole).match(typed).hasMatch())
+        throw data::DbError::refusal(QStringLiteral("%1 is not a date in the form %2: %3 was not changed.")
+                                         .arg(typed, dateForm(withTime), column));
     if (withTime) {
         const QDateTime at = QDateTime::fromString(typed, kDateTime);
         if (at.isValid())
@@ -40,12 +51,7 @@ QVariant parseDateText(const QString& text, bool withTime, const QString& column
         if (day.isValid())
             return day;
     }
-    throw dateRefusal(typed, column);
-}
-
-data::DbError dateRefusal(const QString& typed, const QString& column)
-{
-    return data::DbError::refusal(QStringLiteral("%1 is not a date that exists: %2 was not changed.").arg(typed, column));
+    throw data::DbError::refusal(QStringLiteral("%1 is not a date that exists: %2 was not changed.").arg(typed, column));
 }
 
 }  // namespace quarvo::dataui

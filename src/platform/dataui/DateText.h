@@ -13,10 +13,11 @@ QString dateInputMask(bool withTime);
 QString dateEditText(const QVariant& value, bool withTime);
 
 // The value of typed date text: null when no digit was typed, else a QDate (a QDateTime with
-// the time). A date that does not exist (31.02.2026) or half-typed text is refused with a
-// message naming the text and the column; nothing is corrected silently.
+// the time). Text not typed whole in the form ("1.1.27") is refused naming the form it takes,
+// and a date that does not exist (31.02.2026) as such, each naming the text and the column;
+// nothing is corrected silently.
 QVariant parseDateText(const QString& text, bool withTime, const QString& column);
-// The refusal of typed text that is no date that exists, naming the text and the column.
-data::DbError dateRefusal(const QString& typed, const QString& column);
+// The form a date is typed in, as the user reads it: "dd.mm.yyyy", with " hh:mm:ss".
+QString dateForm(bool withTime);
 
 }  // namespace quarvo::dataui

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/WhenIdle.h"
 
+#include <QFocusEvent>
 #include <QPointer>
 
 #include <utility>
@@ -18,6 +19,7 @@ void LeavingRefusal::tellLater(std::exception_ptr refusal)
 {
     const bool waiting = static_cast<bool>(pending_);
     pending_ = std::move(refusal);
+    told_ = true;
     if (!waiting)
         ui::whenIdle(&box_, [this] { tellPending(); });
 }
@@ -25,6 +27,7 @@ void LeavingRefusal::tellLater(std::exception_ptr refusal)
 void LeavingRefusal::tellNow(std::exception_ptr refusal)
 {
     pending_ = nullptr;  // told here instead
+    told_ = true;
     const QPointer<QWidget> box(&box_);
     telling_ = true;
     ui::Application::handleException(std::move(refusal));
@@ -41,6 +44,11 @@ void LeavingRefusal::tellPending()
     tellNow(std::move(refusal));
     if (box && backToBox_)
         backToBox_();
+}
+
+bool leavesTheBox(const QFocusEvent& event)
+{
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
 }
 
 }  // namespace quarvo::dataui

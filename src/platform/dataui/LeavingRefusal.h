@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QFocusEvent;
+
 #include <exception>
 #include <functional>
 
@@ -22,6 +24,10 @@ public:
     // from the control is no leaving).
     void tellNow(std::exception_ptr refusal);
     bool telling() const { return telling_; }
+    // Whether the refusal of the text as it stands is told: leaving the box again tells nothing
+    // more (the text waits there, and a post is refused naming the box), until the user edits it.
+    bool told() const { return told_; }
+    void textEdited() { told_ = false; }
 
 private:
     void tellPending();
@@ -30,6 +36,12 @@ private:
     std::function<void()> backToBox_;
     std::exception_ptr pending_;
     bool telling_ = false;
+    bool told_ = false;
 };
+
+// Whether the focus going out of a box leaves it: not when another window takes the focus (a
+// box, a dialog, another program), from which the user comes back to the same box, nor when a
+// menu or list opens over it.
+bool leavesTheBox(const QFocusEvent& event);
 
 }  // namespace quarvo::dataui

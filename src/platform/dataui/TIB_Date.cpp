@@ -2,18 +2,15 @@
 
 #include "platform/data/ColumnDecl.h"
 #include "platform/data/DbError.h"
+#include "platform/dataui/DateBox.h"
 #include "platform/dataui/DateText.h"
 #include "platform/dataui/DisplayFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
 
-#include <QAction>
-#include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QStyle>
-#include <QTimer>
 
 namespace quarvo::dataui {
 
@@ -26,12 +23,11 @@ TIB_Date::TIB_Date(QWidget* parent)
       })
 {
     connect(this, &QLineEdit::textEdited, this, [this] {
+        refusal_.textEdited();
         typed_ = true;
         typedRow_ = link_->query() ? link_->query()->currentRow() : -1;
     });
-    QAction* pick = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
-    pick->setToolTip(QStringLiteral("Calendar"));
-    connect(pick, &QAction::triggered, this, ui::guarded(this, &TIB_Date::showCalendar));
+    addDateCalendar(this, [this] { return date(); }, [this](const QDate& day) { setDate(day); });
     // Text typed but not yet taken is taken before its row posts or re-reads (a refusal ends
     // that with the stored date back in the box), and dropped when the row's edits are.
     link_->setSettle([this](data::LiveQuery::EditorAction action) {
@@ -151,9 +147,8 @@ void TIB_Date::focusInEvent(QFocusEvent* event)
 void TIB_Date::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    // A calendar or menu opened over the box is no leaving, nor is the focus its own refusal's
-    // box takes.
-    if (event->reason() != Qt::PopupFocusReason && !refusal_.telling())
+    // The focus its own refusal's box takes is no leaving either.
+    if (leavesTheBox(*event) && !refusal_.telling() && !refusal_.told())
         take(true);
     refresh();
 }
@@ -163,22 +158,6 @@ void TIB_Date::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         take(true);
     QLineEdit::keyPressEvent(event);
-}
-
-void TIB_Date::showCalendar()
-{
-    if (isReadOnly())
-        return;
-    auto* calendar = new QCalendarWidget(this);
-    calendar->setWindowFlags(Qt::Popup);
-    calendar->setAttribute(Qt::WA_DeleteOnClose);
-    calendar->setSelectedDate(date().isValid() ? date() : QDate::currentDate());
-    connect(calendar, &QCalendarWidget::clicked, this, ui::guarded([this, calendar](const QDate& day) {
-        calendar->close();
-        setDate(day);
-    }));
-    calendar->move(mapToGlobal(rect().bottomLeft()));
-    calendar->show();
 }
 
 void TIB_Date::refresh()

@@ -61,7 +61,6 @@ private:
     bool holdsTyped() const;
     // The name a refusal gives the box: its label, else the column's title, else the column.
     QString caption() const;
-    void showCalendar();
     DataLink* link_;
     LeavingRefusal refusal_;
     QString dateFormat_;

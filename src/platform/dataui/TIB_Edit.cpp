@@ -8,6 +8,7 @@
 #include "platform/dataui/TIB_Date.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/OneLineText.h"
 
 #include <QFocusEvent>
 #include <QMimeData>
@@ -65,13 +66,20 @@ TIB_Edit::TIB_Edit(QWidget* parent)
     : QLineEdit(parent), link_(new DataLink(this, [this] { refresh(); })), refusal_(*this, [this] { backToRefusedText(); })
 {
     connect(this, &QLineEdit::textEdited, this, ui::guarded(this, &TIB_Edit::typed));
-    connect(this, &QLineEdit::editingFinished, this, ui::guarded(this, &TIB_Edit::finished));
+    connect(this, &QLineEdit::returnPressed, this, ui::guarded([this] {
+        if (unchecked_)
+            writeTyped();
+    }));
     link_->setSettle(settleTypedText(unchecked_, [this] { refresh(); }, [this] { return writeTyped(); }));
     refresh();
 }
 
-void TIB_Edit::typed(const QString& text)
+void TIB_Edit::typed()
 {
+    refusal_.textEdited();
+    // A line break pasted or dropped into the box is a space, before the text is written.
+    ui::putOnOneLine(*this);
+    const QString text = this->text();
     const bool upper = link_->decl().upperCase;
     if (upper && text != text.toUpper()) {
         const int pos = cursorPosition();
@@ -113,20 +121,10 @@ void TIB_Edit::typed(const QString& text)
 
 void TIB_Edit::focusOutEvent(QFocusEvent* event)
 {
-    leaving_ = true;
     QLineEdit::focusOutEvent(event);
-    leaving_ = false;
-}
-
-void TIB_Edit::finished()
-{
     // The refusal's own box takes the focus from the box: that is no second leaving.
-    if (!unchecked_ || refusal_.telling())
+    if (!unchecked_ || refusal_.telling() || refusal_.told() || !leavesTheBox(*event))
         return;
-    if (!leaving_) {
-        writeTyped();
-        return;
-    }
     if (std::exception_ptr refused = writeText())
         refusal_.tellLater(std::move(refused));
 }
@@ -200,6 +198,7 @@ TIB_Memo::TIB_Memo(QWidget* parent)
     connect(this, &QPlainTextEdit::textChanged, this, ui::guarded([this] {
         if (refreshing_)
             return;
+        refusal_.textEdited();
         // As in the one-line box: what is refused stays as typed and is judged on leaving.
         try {
             write();
@@ -247,9 +246,8 @@ void TIB_Memo::write()
 void TIB_Memo::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    // The refusal's own box takes the focus from the box, and a menu opened over the box leaves
-    // the focus where it is: neither is leaving.
-    if (!unchecked_ || refusal_.telling() || event->reason() == Qt::PopupFocusReason)
+    // The refusal's own box takes the focus from the box: that is no second leaving.
+    if (!unchecked_ || refusal_.telling() || refusal_.told() || !leavesTheBox(*event))
         return;
     try {
         write();

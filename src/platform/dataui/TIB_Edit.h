@@ -10,10 +10,11 @@ namespace quarvo::dataui {
 
 // A one-line input bound to a column of the current row. What the user types is written into
 // the row at once (the row goes into edit) while it is a value the column takes; the column's
-// upper-case and trim rules apply. Text the column refuses stays in the box as typed, and the
-// row keeps the value it had before that typing, until the text is corrected or the row's edits
-// are discarded; posting the row meanwhile is refused, naming the box. A refusal met as the
-// focus leaves is told once the focus has moved, and the box then takes the focus back.
+// upper-case and trim rules apply, and a line break pasted into it is a space. Text the column
+// refuses stays in the box as typed, and the row keeps the value it had before that typing,
+// until the text is corrected or the row's edits are discarded; posting the row meanwhile is
+// refused, naming the box. A refusal met as the focus leaves is told once the focus has moved,
+// and the box then takes the focus back.
 class TIB_Edit : public QLineEdit {
     Q_OBJECT
 public:
@@ -29,8 +30,7 @@ protected:
 
 private:
     void refresh();
-    void typed(const QString& text);
-    void finished();
+    void typed();
     // Writes the typed text into the row; the refusal when it is refused.
     std::exception_ptr writeText();
     // Writes the typed text into the row; a refusal is shown and the box keeps the text.
@@ -40,7 +40,6 @@ private:
     LeavingRefusal refusal_;
     bool typing_ = false;     // the typed text stays as it is while it is written
     bool unchecked_ = false;  // the typed text has not been taken yet
-    bool leaving_ = false;    // the focus is leaving the box
     int refusedRow_ = -1;     // the row the refused text was typed on: kept there through other
                               // boxes' changes to that row
     QVariant beforeTyping_;   // the row's value when the box last showed it

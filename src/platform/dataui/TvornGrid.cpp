@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -251,6 +252,11 @@ protected:
     // Enter would throw the open cell and its value away.
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // Another window taking the focus (a box, a dialog, another program) is no leaving the
+        // cell: it stays open as it is, to be gone on with when the user comes back.
+        if (event->type() == QEvent::FocusOut
+            && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+            return false;
         auto* editor = qobject_cast<QWidget*>(object);
         if (editor && event->type() == QEvent::KeyPress && !qobject_cast<TIB_LookupCombo*>(editor)) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -1007,7 +1013,7 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
         // failure is not thrown through the view's own code, and is told once the view is done
         // (the move may come from a commit or a focus change).
         followQueryRow(q->currentRow());
-        ui::Application::handleExceptionLater(std::current_exception());
+        ui::Application::handleExceptionLater(std::current_exception(), this);
     }
 }
 

@@ -1,7 +1,10 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Asker.h"
+#include "platform/ui/OneLineText.h"
 #include "platform/ui/WhenIdle.h"
+
+#include <QLineEdit>
 
 namespace quarvo::ui {
 
@@ -17,13 +20,17 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // Every one-line box of the program, once, before it is first shown.
+    if (event->type() == QEvent::Polish)
+        if (auto* box = qobject_cast<QLineEdit*>(receiver))
+            keepOnOneLine(*box);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
         switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:
-        case QEvent::FocusAboutToChange: handleExceptionLater(std::current_exception()); break;
+        case QEvent::FocusAboutToChange: handleExceptionLater(std::current_exception(), receiver); break;
         default: handleException(std::current_exception()); break;
         }
         return false;
@@ -53,9 +60,9 @@ void Application::handleException(std::exception_ptr error)
     }
 }
 
-void Application::handleExceptionLater(std::exception_ptr error)
+void Application::handleExceptionLater(std::exception_ptr error, QObject* near)
 {
-    whenIdle(QCoreApplication::instance(), [error] { handleException(error); });
+    whenIdleNear(qobject_cast<QWidget*>(near), [error] { handleException(error); });
 }
 
 QString exceptionText(std::exception_ptr error)

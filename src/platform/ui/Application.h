@@ -8,7 +8,8 @@
 namespace quarvo::ui {
 
 // The application object. Any exception that escapes an event handler is handed to one
-// replaceable application-wide handler instead of ending the program.
+// replaceable application-wide handler instead of ending the program. Every one-line box keeps
+// its text on one line (see keepOnOneLine).
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -25,10 +26,11 @@ public:
 
     // Passes an exception to the handler in force (also usable outside notify()).
     static void handleException(std::exception_ptr error);
-    // The same once control is back in the event loop with no pop-up open (see whenIdle): for
-    // failures met inside a focus change, an item view's commit or an event filter. An exception
-    // escaping a focus event's handler is passed on so.
-    static void handleExceptionLater(std::exception_ptr error);
+    // The same once control is back in the event loop with no pop-up open and no modal window
+    // up over the window of `near` (see whenIdle): for failures met inside a focus change, an
+    // item view's commit or an event filter. An exception escaping a focus event's handler is
+    // passed on so.
+    static void handleExceptionLater(std::exception_ptr error, QObject* near = nullptr);
 };
 
 // The program's title, shown by the boxes and dialogs that have no caption of their own

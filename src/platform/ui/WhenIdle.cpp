@@ -3,25 +3,45 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 namespace quarvo::ui {
 
 namespace {
-// How long to wait again while a pop-up is open.
-constexpr int kPopupPollMs = 50;
-}  // namespace
 
-void whenIdle(QObject* context, std::function<void()> work)
+// How long to wait again while a pop-up or another modal window is up.
+constexpr int kPollMs = 50;
+
+// Whether a pop-up is open, or a modal window other than the window of `near` (any, without it).
+bool busy(const QWidget* near)
 {
-    QTimer::singleShot(0, context, [context, work = std::move(work)]() mutable {
-        if (QApplication::activePopupWidget()) {
-            QTimer::singleShot(kPopupPollMs, context, [context, work = std::move(work)]() mutable {
-                whenIdle(context, std::move(work));
-            });
+    if (QApplication::activePopupWidget())
+        return true;
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && (!near || modal != near->window());
+}
+
+void runWhenIdle(QObject* context, QPointer<QWidget> near, std::function<void()> work, int delay)
+{
+    QTimer::singleShot(delay, context, [context, near, work = std::move(work)]() mutable {
+        if (busy(near.data())) {
+            runWhenIdle(context, near, std::move(work), kPollMs);
             return;
         }
         work();
     });
+}
+
+}  // namespace
+
+void whenIdle(QObject* context, std::function<void()> work)
+{
+    runWhenIdle(context, qobject_cast<QWidget*>(context), std::move(work), 0);
+}
+
+void whenIdleNear(QWidget* near, std::function<void()> work)
+{
+    runWhenIdle(QCoreApplication::instance(), near, std::move(work), 0);
 }
 
 }  // namespace quarvo::ui

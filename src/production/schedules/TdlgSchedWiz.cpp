@@ -2,14 +2,13 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/FormPlacement.h"
+#include "platform/dataui/DateBox.h"
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "production/schedules/ScheduleWizard.h"
 #include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -40,14 +39,13 @@ QLabel* note(QWidget* parent, const QString& text)
     return label;
 }
 
-QDateEdit* datePicker(QWidget* parent, const QString& name)
+// Today's date, typed and checked as every date box of the program.
+dataui::DateBox* datePicker(QWidget* parent, const QString& name)
 {
-    auto* picker = new QDateEdit(parent);
+    auto* picker = new dataui::DateBox(parent);
     picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    picker->setDateTime(QDateTime::currentDateTime());
+    picker->setFirstDayOfWeek(Qt::Monday);
+    picker->setDate(QDate::currentDate());
     return picker;
 }
 
@@ -237,10 +235,23 @@ void TdlgSchedWiz::CompleteWizard()
     schedule.title = SchedTitleEdit->text();
     schedule.stoneCostIncluded = cbCostIncluded->isChecked();
     schedule.programStone = cbProgramStone->isChecked();
-    schedule.plannedStart = DatePick1->dateTime();
-    schedule.plannedCompletion = DatePick2->dateTime();
+    schedule.plannedStart = QDateTime(typedDate(DatePick1, SchedSettings, QStringLiteral("Planned Start Date")), QTime(0, 0));
+    schedule.plannedCompletion =
+        QDateTime(typedDate(DatePick2, CompletionTab, QStringLiteral("Planned Completion Date")), QTime(0, 0));
     production::CompleteWizard(store_, IB_LookupCombo3->query(), schedule);
     accept();
+}
+
+QDate TdlgSchedWiz::typedDate(dataui::DateBox* box, QWidget* page, const QString& caption)
+{
+    try {
+        return box->date(caption);
+    } catch (...) {
+        SchedWizardTabs->setCurrentWidget(page);
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+        throw;
+    }
 }
 
 void TdlgSchedWiz::done(int result)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QDialog>
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +16,7 @@ namespace quarvo::data {
 class DataSource;
 }
 namespace quarvo::dataui {
+class DateBox;
 class TIB_LookupCombo;
 }
 
@@ -36,7 +37,9 @@ public:
     void presetEstimateConversion();
     void presetNewSchedule();
 
-    // Writes the schedule (see CompleteWizard) and closes with OK.
+    // Writes the schedule (see CompleteWizard) and closes with OK. A planned date that is no
+    // date refuses it first, with nothing written: the wizard shows that date's page with the
+    // text as typed, to be corrected.
     void CompleteWizard();
     // "Next  >>" on page 1 and "<< Previous" on page 3: page 2, stone cost from the project.
     void BitBtn1Click();
@@ -46,8 +49,8 @@ public:
     dataui::TIB_LookupCombo* projectCombo = nullptr;
     dataui::TIB_LookupCombo* workOrderCombo = nullptr;
     QLineEdit* SchedTitleEdit = nullptr;
-    QDateEdit* DatePick1 = nullptr;
-    QDateEdit* DatePick2 = nullptr;
+    dataui::DateBox* DatePick1 = nullptr;
+    dataui::DateBox* DatePick2 = nullptr;
     QCheckBox* cbProgramStone = nullptr;
     QCheckBox* cbCostIncluded = nullptr;
     dataui::TIB_LookupCombo* IB_LookupCombo3 = nullptr;
@@ -59,6 +62,7 @@ protected:
     void done(int result) override;
 
 private:
+    QDate typedDate(dataui::DateBox* box, QWidget* page, const QString& caption);
     core::TdmLocalStore& store_;
 };
 

@@ -34,7 +34,7 @@ protected:
             try {
                 action_();
             } catch (...) {
-                ui::Application::handleExceptionLater(std::current_exception());
+                ui::Application::handleExceptionLater(std::current_exception(), watched);
             }
         }
         return QObject::eventFilter(watched, event);
