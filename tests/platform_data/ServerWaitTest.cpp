@@ -1,4 +1,5 @@
 #include "ScratchDatabase.h"
+#include "support/ScriptedWait.h"
 #include "support/TcpRelay.h"
 
 #include "platform/data/DbError.h"
@@ -19,28 +20,7 @@ using namespace quarvo::data;
 
 namespace {
 
-// Stands in for the window's waiting dialog: notes that it was shown, presses Cancel at once
-// when told to, and returns when the call is back (or after 30 s, which fails the test).
-class ScriptedWait : public ServerWaitHandler {
-public:
-    explicit ScriptedWait(bool pressCancel) : pressCancel_(pressCancel) {}
-    void waitForServer(ServerWait& wait) override
-    {
-        ++shown;
-        shownAfter = wait.elapsed();
-        if (pressCancel_)
-            wait.cancel();
-        QElapsedTimer limit;
-        limit.start();
-        while (!wait.finished() && limit.elapsed() < 30000)
-            QThread::msleep(20);
-    }
-    int shown = 0;
-    qint64 shownAfter = 0;
-
-private:
-    bool pressCancel_;
-};
+using test::ScriptedWait;
 
 class WaitInstalled {
 public:

@@ -37,6 +37,11 @@ void TdlgServerWait::check()
         return;
     }
     lbElapsed->setText(QStringLiteral("%1 s").arg(wait_.elapsed() / 1000));
+    // A wait the program cancelled itself (work it stops) shows as cancelling from the start.
+    if (wait_.cancelling() && btnCancel->isEnabled()) {
+        lbWaiting->setText(QStringLiteral("Cancelling the request..."));
+        btnCancel->setEnabled(false);
+    }
 }
 
 void TdlgServerWait::CancelClick()

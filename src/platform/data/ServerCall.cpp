@@ -151,13 +151,15 @@ std::shared_ptr<Probe> startProbe(const Connection& connection)
 
 class Wait : public ServerWait {
 public:
-    // `clock` runs since the call began.
-    Wait(Task& task, Connection& connection, const QElapsedTimer& clock)
-        : task_(task), connection_(connection), clock_(clock)
+    // `done` tells whether the call (or the work waited for) has come back; `clock` runs since
+    // it began; `onCancel` runs when the wait is cancelled, before the server is asked.
+    Wait(std::function<bool()> done, Connection& connection, const QElapsedTimer& clock,
+         std::function<void()> onCancel = {})
+        : done_(std::move(done)), connection_(connection), clock_(clock), onCancel_(std::move(onCancel))
     {
     }
 
-    bool finished() const override { return worker().done(task_) || poll(); }
+    bool finished() const override { return done_() || poll(); }
     void cancel() override { requestCancel(); }
     bool cancelling() const override { return cancelling_; }
     qint64 elapsed() const override { return clock_.elapsed(); }
@@ -173,6 +175,8 @@ private:
             return;
         cancelling_ = true;
         cancelAt_ = clock_.elapsed();
+        if (onCancel_)
+            onCancel_();
         connection_.cancelOperation(false);
     }
 
@@ -219,7 +223,7 @@ private:
             // call began, has not answered either. A new attachment alone can fail or be slow
             // while the one in use still answers (a server under heavy load), and that link
             // is kept.
-            if (probeUnanswered_ && now >= limit && !worker().done(task_)) {
+            if (probeUnanswered_ && now >= limit && !done_()) {
                 linkLost_ = true;
                 drop();
             }
@@ -232,9 +236,10 @@ private:
         connection_.cancelOperation(true);
     }
 
-    Task& task_;
+    std::function<bool()> done_;
     Connection& connection_;
     QElapsedTimer clock_;
+    std::function<void()> onCancel_;
     mutable bool cancelling_ = false;
     mutable qint64 cancelAt_ = 0;
     mutable bool dropped_ = false;
@@ -245,17 +250,22 @@ private:
     mutable qint64 lastProbe_ = -kProbeEveryMs;  // the first check starts with the wait
 };
 
+ServerWorkEnd endOf(const Wait& wait)
+{
+    return {wait.userCancelled(), wait.dropped(), wait.linkLost(), wait.elapsed()};
+}
+
 // The error the caller sees after the wait ended by a cancel or a dropped link.
-[[noreturn]] void rethrowAfterWait(const Wait& wait, std::exception_ptr error)
+[[noreturn]] void rethrowAfterWait(const ServerWorkEnd& wait, std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const DbError& e) {
-        if (wait.dropped()) {
-            const QString why = wait.linkLost()
+        if (wait.dropped) {
+            const QString why = wait.linkLost
                 ? QStringLiteral("The server did not answer for %1 seconds and no longer takes connections: "
                                  "the connection to the server is lost.")
-                      .arg(wait.elapsed() / 1000)
+                      .arg(wait.elapsedMs / 1000)
                 : QStringLiteral("The request was cancelled; the server did not answer the cancel, so the "
                                  "connection to the server was dropped.");
             QList<intptr_t> codes = e.codes();
@@ -263,7 +273,7 @@ private:
                 codes.prepend(isc_network_error);
             throw DbError(why + QLatin1Char('\n') + e.text(), codes, e.sqlState());
         }
-        if (wait.userCancelled() && e.hasCode(isc_cancelled))
+        if (wait.userCancelled && e.hasCode(isc_cancelled))
             throw AbortError();
         throw;
     }
@@ -336,7 +346,7 @@ void serverCall(Connection& connection, const std::function<void()>& call)
             std::rethrow_exception(task.error);
         return;
     }
-    Wait wait(task, connection, clock);
+    Wait wait([&task] { return worker().done(task); }, connection, clock);
     installedHandler->waitForServer(wait);
     // The handler returns once the call is back, unless its waiting was ended from outside (the
     // program is ending): nobody can cancel the call then, so it is cancelled here, and dropped
@@ -346,7 +356,53 @@ void serverCall(Connection& connection, const std::function<void()>& call)
     while (!worker().waitFor(task, 100))
         wait.finished();
     if (task.error)
-        rethrowAfterWait(wait, task.error);
+        rethrowAfterWait(endOf(wait), task.error);
+}
+
+ServerWorkEnd waitForServerWork(Connection& connection, const std::function<bool()>& done,
+                                const std::function<void(int ms)>& pause, const std::function<void()>& onCancel,
+                                bool stopping)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const bool routed = serverCallsRouted();
+    if (!routed && !stopping) {
+        while (!done())
+            pause(100);
+        return {};
+    }
+    // Quietly for the patience, as a call waits.
+    while (!done()) {
+        const qint64 left = patience - clock.elapsed();
+        if (left <= 0)
+            break;
+        pause(int(qMin<qint64>(left, 100)));
+    }
+    if (done())
+        return {};
+    Wait wait(done, connection, clock, onCancel);
+    // Work being stopped by its owner that has not stopped within the patience is held up by the
+    // server: the server is asked to end it, and its link dropped when it does not answer.
+    if (stopping)
+        wait.cancel();
+    if (routed) {
+        callInFlight = true;
+        struct InFlight {
+            ~InFlight() { callInFlight = false; }
+        } inFlight;
+        installedHandler->waitForServer(wait);
+        // Ended from outside (the program is ending): cancelled here, as a call is.
+        if (!done())
+            wait.cancel();
+    }
+    while (!wait.finished())
+        pause(100);
+    return endOf(wait);
+}
+
+void rethrowServerWorkFailure(const ServerWorkEnd& end, std::exception_ptr error)
+{
+    rethrowAfterWait(end, error);
 }
 
 }  // namespace quarvo::data

@@ -65,6 +65,30 @@ void resumeServerWaits();
 // Runs one call to the server of `connection` (which must stay alive during the call).
 void serverCall(Connection& connection, const std::function<void()>& call);
 
+// How a wait for work done with the server on other threads ended.
+struct ServerWorkEnd {
+    bool userCancelled = false;  // the user cancelled it, and the server was asked to stop the work
+    bool dropped = false;        // the link was dropped: the server answered neither the work nor the cancel
+    bool linkLost = false;       // ... because the server no longer takes attachments
+    qint64 elapsedMs = 0;
+};
+
+// Waits on this thread for work other threads do with the server of `connection` (the rows of a
+// report, fetched while its pages are laid out) as a call made on this thread waits: on the
+// thread of the installed handler, quietly for the patience, then through the handler, with its
+// Cancel, the cancel's grace and the link check. `done` tells whether the work has come back (with
+// its result or its error); `pause(ms)` blocks at most ms, or until the work may have come back;
+// `onCancel` runs when the user cancels (before the server is asked to stop). `stopping`: the
+// owner has told the work to stop and waits for it to end; what has not ended within the patience
+// is held up by the server, which is asked at once to stop it (on any thread). Without a handler
+// for this thread, and not stopping, the wait only pauses until the work is done.
+ServerWorkEnd waitForServerWork(Connection& connection, const std::function<bool()>& done,
+                                const std::function<void(int ms)>& pause, const std::function<void()>& onCancel = {},
+                                bool stopping = false);
+// Raises a failure of the work waited for as a call's own failure is raised after its wait: a
+// cancel the user asked for as a silent abort, a dropped link as a lost connection that says why.
+[[noreturn]] void rethrowServerWorkFailure(const ServerWorkEnd& end, std::exception_ptr error);
+
 // Ends the object `handle` holds with `end`, run as one server call: a close(), free() or
 // detach() that gives the object back itself and returns whether it succeeded. A failure, or a
 // wait given up, is not reported: the object is released instead, so it is given back once.
