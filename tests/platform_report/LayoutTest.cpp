@@ -209,12 +209,7 @@ TEST(ReportLayout, APageHoldsNoneOfTheStepsOfAnEarlierPage)
     MemoryData data({QStringLiteral("NAME")}, test::namedRows(rows));
     r.data = &data;
     ReportPages pages;
-    // Each finished page waits for those before it to be packed, so that each next page is
-    // drawn over the steps of one of them.
-    r.generate(pages, [&](int) {
-        pages.settle();
-        return true;
-    });
+    r.generate(pages);
     ASSERT_EQ(pages.pageCount(), 30);
     for (int p = 0; p < pages.pageCount(); ++p) {
         SCOPED_TRACE(p);

@@ -18,13 +18,7 @@ TEST(ReportQuery, RowsArriveWhileLaidOutAndLateFailuresSurface)
 {
     test::TempDatabase db;
     auto con = db.connect();
-    con->executeImmediate(QStringLiteral("CREATE TABLE RQ (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))"));
-    {
-        data::Transaction t(*con);
-        t.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
-                                 "INSERT INTO RQ VALUES (:I, 'row ' || :I); I = I + 1; END END"));
-        t.commit();
-    }
+    test::addNamedRows(*con, QStringLiteral("RQ"), 3000);
     data::Transaction t(*con, data::Isolation::ReadCommitted, true);
     ReportQuery q(QStringLiteral("IBOQuery1"), &t);
     q.setSql(QStringLiteral("SELECT NAME, 100 / (ID - CAST(:BAD AS INTEGER)) AS RATIO FROM RQ WHERE ID >= :FIRST ORDER BY ID"));

@@ -50,7 +50,6 @@ public:
         ++dialogs;
         return dialogOk;
     }
-    void stepReportTransaction() override {}
     QString logo;
     QString logoFilePath() const override { return logo; }
     QString mainText() const override { return QStringLiteral("Main"); }

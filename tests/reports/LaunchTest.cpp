@@ -1,4 +1,8 @@
+#include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Transaction.h"
 #include "platform/report/ReportData.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "reports/frame/ReportFrame.h"
 #include "reports/launch/ReportLauncher.h"
@@ -36,11 +40,12 @@ public:
         steps.append("dialog");
         return dialogOk;
     }
-    void stepReportTransaction() override
+    std::unique_ptr<data::Transaction> newReportTransaction(data::Transaction&) override
     {
         steps.append("transaction");
         if (failTransaction)
             throw std::runtime_error("lock conflict");
+        return nullptr;
     }
     QString logoFilePath() const override { return logo; }
     QString mainText() const override { return "Main"; }
@@ -87,7 +92,7 @@ protected:
         host.closeAll();
         setLaunchHost(nullptr);
     }
-    static std::unique_ptr<report::Printable> framed()
+    static std::unique_ptr<report::Printable> framed(data::Transaction&)
     {
         auto r = std::make_unique<report::Report>();
         FrameSpec spec;
@@ -100,12 +105,15 @@ protected:
     }
     LaunchResult launch(const QString& cls, const ReportSetup& setup = {}, LaunchOptions options = {})
     {
-        return launchReport(cls, &LaunchTest::framed, setup ? setup : [this](report::Printable&) { host.steps.append("setup"); },
+        return launchReport(cls, transaction, &LaunchTest::framed, setup ? setup : [this](report::Printable&) { host.steps.append("setup"); },
                             options);
     }
 
     QTemporaryDir dir;
     FakeHost host;
+    // Never started: the reports of these tests read no database.
+    data::Connection connection;
+    data::Transaction transaction{connection};
 };
 
 }  // namespace
@@ -237,16 +245,58 @@ namespace quarvo::reports {
 namespace {
 
 // The program's own error step: an unreadable logo is a setting to mend, told in a plain error
-// box naming the file; other failures still go to the application's handler.
-TEST(LaunchHostErrors, AnUnreadableLogoIsToldInItsOwnBox)
+// box naming the file; a failure of the report alone (a statement the server refused, a page that
+// cannot be read back) is told in a box of its own that offers nothing but OK, as nothing else
+// needs to end; what concerns the whole program (the server gone) and a cancel go to the
+// application's handler.
+TEST(LaunchHostErrors, EachFailureIsToldByWhatItConcerns)
 {
-    LaunchHost host;
-    ui::ScriptedAsker asker;
-    host.reportError(std::make_exception_ptr(LogoError("Cannot load the report logo /x/Orlet.bmp: File not found")));
-    ASSERT_EQ(asker.shown().size(), 1);
-    EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Error);
-    EXPECT_TRUE(asker.shown()[0].text.startsWith(QStringLiteral("Cannot load the report logo /x/Orlet.bmp: File not found\r\n")));
-    EXPECT_EQ(asker.shown()[0].buttons, QList<ui::StdButton>{ui::StdButton::Ok});
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        const char* caption;  // the box shown; null: the application's handler has it
+        const char* text;
+    };
+    const Case cases[] = {
+        {"logo", std::make_exception_ptr(LogoError("Cannot load the report logo /x/Orlet.bmp: File not found")), "",
+         "Cannot load the report logo /x/Orlet.bmp: File not found\r\n"},
+        {"server refusal",
+         std::make_exception_ptr(data::DbError(
+             QStringLiteral("arithmetic exception, numeric overflow, or string truncation\nISC ERROR CODE:335544321"),
+             {335544321}, QStringLiteral("22000"))),
+         "Report Failed", "The report could not be made. The reason given:\r\narithmetic exception"},
+        {"page store", std::make_exception_ptr(std::runtime_error("A page of the report cannot be read back")),
+         "Report Failed", "The report could not be made. The reason given:\r\nA page of the report cannot be read back"},
+        {"server gone",
+         std::make_exception_ptr(data::DbError(QStringLiteral("Unable to complete network request to host\n"
+                                                              "ISC ERROR CODE:335544721"),
+                                               {335544721}, QStringLiteral("08006"))),
+         nullptr, nullptr},
+        {"cancelled", std::make_exception_ptr(data::AbortError()), nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LaunchHost host;
+        ui::ScriptedAsker asker;
+        int handled = 0;
+        ui::Application::ExceptionHandler previous =
+            ui::Application::setExceptionHandler([&](std::exception_ptr) { ++handled; });
+        host.reportError(c.error);
+        ui::Application::setExceptionHandler(previous);
+        if (!c.caption) {
+            EXPECT_EQ(handled, 1);
+            EXPECT_TRUE(asker.shown().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(handled, 0);
+        ASSERT_EQ(asker.shown().size(), 1);
+        const ui::Box& box = asker.shown()[0];
+        EXPECT_EQ(box.type, ui::BoxType::Error);
+        EXPECT_EQ(box.caption, QString::fromLatin1(c.caption));
+        EXPECT_TRUE(box.text.startsWith(QString::fromLatin1(c.text))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("exit"), Qt::CaseInsensitive));
+        EXPECT_EQ(box.buttons, QList<ui::StdButton>{ui::StdButton::Ok});
+    }
 }
 
 }  // namespace

@@ -183,7 +183,6 @@ TEST_F(PreviewTest, OnePageReportAndTheLastPageWhileGenerating)
             EXPECT_FALSE(w.FindButton->isEnabled());
             w.LastPageClick();
             lastWhileSeven = w.currentPage();
-            w.close();  // refused while generating
         }
         return true;
     };

@@ -115,7 +115,6 @@ public:
     void setBusyCursor(bool) override {}
     bool useReportDialog() const override { return dialog; }
     bool confirmOptions(QWidget*) override { return confirm; }
-    void stepReportTransaction() override {}
     QString logoFilePath() const override { return logo_; }
     void reportError(std::exception_ptr error) override
     {

@@ -989,7 +989,6 @@ public:
     std::vector<std::unique_ptr<QWidget>> windows;
     void setBusyCursor(bool) override {}
     bool useReportDialog() const override { return false; }
-    void stepReportTransaction() override {}
     QString logo;
     QString logoFilePath() const override { return logo; }
     QString mainText() const override { return {}; }

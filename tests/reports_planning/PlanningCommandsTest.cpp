@@ -37,7 +37,11 @@ public:
             boxesBeforeDialog = int(asker->shown().size());
         return true;
     }
-    void stepReportTransaction() override { steps.append("transaction"); }
+    std::unique_ptr<data::Transaction> newReportTransaction(data::Transaction& like) override
+    {
+        steps.append("transaction");
+        return LaunchHost::newReportTransaction(like);
+    }
     QString logoFilePath() const override { return logo; }
     QString mainText() const override { return "Main"; }
     QString secondText() const override { return "Second"; }

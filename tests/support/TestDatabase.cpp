@@ -1,14 +1,21 @@
 #include "TestDatabase.h"
 
 #include "platform/data/DbError.h"
+#include "platform/data/Transaction.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QUuid>
 
 #include <map>
 #include <stdexcept>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace quarvo::test {
 
@@ -27,16 +34,34 @@ QTemporaryDir& templateDir()
     return dir;
 }
 
+// Runs scripts/create-db, its output into a file of the template folder. Started with
+// posix_spawn rather than QProcess: QProcess starts its child in the parent's memory through a
+// call the thread sanitizer miscounts, after which it no longer sees the calling thread's locks
+// and reports races that are none.
 void runCreateDb(const QString& target, bool demo)
 {
-    QProcess p;
-    QStringList args{sourceDir() + QStringLiteral("/scripts/create-db"), target};
+    const QByteArray script = (sourceDir() + QStringLiteral("/scripts/create-db")).toLocal8Bit();
+    const QByteArray where = target.toLocal8Bit();
+    const QByteArray log = templateDir().filePath(QStringLiteral("create-db.log")).toLocal8Bit();
+    std::vector<char*> argv{const_cast<char*>("bash"), const_cast<char*>(script.constData()),
+                            const_cast<char*>(where.constData())};
     if (demo)
-        args << QStringLiteral("--demo");
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("bash"), args);
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("scripts/create-db failed: " + p.readAll().toStdString());
+        argv.push_back(const_cast<char*>("--demo"));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t output;
+    posix_spawn_file_actions_init(&output);
+    posix_spawn_file_actions_addopen(&output, 1, log.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&output, 1, 2);
+    pid_t child = 0;
+    const int started = posix_spawnp(&child, "bash", &output, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&output);
+    int status = 0;
+    const bool ended = started == 0 && waitpid(child, &status, 0) == child;
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        QFile written(QString::fromLocal8Bit(log));
+        written.open(QIODevice::ReadOnly);
+        throw std::runtime_error("scripts/create-db failed: " + written.readAll().toStdString());
+    }
 }
 
 void copyFile(const QString& from, const QString& to)
@@ -78,6 +103,18 @@ std::unique_ptr<data::Connection> TempDatabase::connect(const QString& user, con
     c->setParam(QStringLiteral("ROLE NAME"), role);
     c->connect();
     return c;
+}
+
+void addNamedRows(data::Connection& connection, const QString& table, int count)
+{
+    connection.executeImmediate(
+        QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20))").arg(table));
+    data::Transaction t(connection);
+    t.execute(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= %1) DO BEGIN "
+                             "INSERT INTO %2 VALUES (:I, 'row ' || :I); I = I + 1; END END")
+                  .arg(count)
+                  .arg(table));
+    t.commit();
 }
 
 bool ServerDatabase::configured()

@@ -56,6 +56,10 @@ private:
     QString path_;
 };
 
+// Creates the table `table` (ID INTEGER primary key, NAME VARCHAR(20)) with `count` rows whose
+// names are "row 1", "row 2", ...: rows for a report to walk.
+void addNamedRows(data::Connection& connection, const QString& table, int count);
+
 // Where the source tree is (for db/ and scripts/).
 QString sourceDir();
 

@@ -7,15 +7,11 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace quarvo::report {
 
 namespace {
-
-// Pages handed over and not packed yet; beyond these the report waits for the packing.
-constexpr std::size_t kMaxWaiting = 32;
-// Pages waiting before the packing thread is woken.
-constexpr std::size_t kWakeAt = 8;
 
 // The index of a value in a table of shared values, added when new; `last` is tried first,
 // as neighbouring drawing steps mostly share their font and colour.
@@ -166,38 +162,12 @@ private:
 }  // namespace
 
 PackedPages::PackedPages() = default;
-
-PackedPages::~PackedPages()
-{
-    stopThread();
-}
-
-void PackedPages::stopThread()
-{
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-    }
-    workArrived_.notify_all();
-    if (packer_.joinable())
-        packer_.join();
-    std::lock_guard lock(queueMutex_);
-    stopping_ = false;
-    waiting_.clear();
-    spare_.clear();
-    spareBytes_.clear();
-}
+PackedPages::~PackedPages() = default;
 
 void PackedPages::clear()
 {
-    stopThread();
-    {
-        std::lock_guard lock(queueMutex_);
-        handedOver_ = packedCount_ = 0;
-        failure_ = nullptr;
-        holdsPageCount_ = false;
-    }
-    std::lock_guard lock(storeMutex_);
+    holdsPageCount_ = false;
+    spareBytes_.clear();
     stored_.clear();
     file_.reset();
     fileEnd_ = 0;
@@ -210,138 +180,33 @@ void PackedPages::clear()
     lastFont_ = lastColor_ = -1;
 }
 
-void PackedPages::append(Page page)
+void PackedPages::append(const Page& page)
 {
-    enqueue(Waiting{std::move(page), {}, false});
+    store(pack(page));
+    const QString placeholder = pageCountPlaceholder();
+    for (const PageOp& op : page.ops)
+        if (op.kind == PageOp::Text && op.text.contains(placeholder)) {
+            holdsPageCount_ = true;
+            break;
+        }
 }
 
 void PackedPages::appendPacked(QByteArray packed, bool holdsPageCount)
 {
-    if (holdsPageCount) {
-        std::lock_guard lock(queueMutex_);
-        holdsPageCount_ = true;
-    }
-    enqueue(Waiting{{}, std::move(packed), true});
-}
-
-void PackedPages::enqueue(Waiting waiting)
-{
-    std::unique_lock lock(queueMutex_);
-    ++othersWaiting_;
-    if (waiting_.size() >= kMaxWaiting)
-        workArrived_.notify_one();
-    pagePacked_.wait(lock, [this] { return waiting_.size() < kMaxWaiting || failure_; });
-    --othersWaiting_;
-    if (failure_)
-        std::rethrow_exception(failure_);
-    waiting_.push_back(std::move(waiting));
-    ++handedOver_;
-    // The packer is woken for a few pages at a time (or by a read waiting for one).
-    if (!packer_.joinable())
-        packer_ = std::thread([this] { packPages(); });
-    else if (packerIdle_ && waiting_.size() >= kWakeAt)
-        workArrived_.notify_one();
-}
-
-QVector<PageOp> PackedPages::spareOps()
-{
-    std::lock_guard lock(queueMutex_);
-    if (spare_.empty())
-        return {};
-    QVector<PageOp> ops = std::move(spare_.back());
-    spare_.pop_back();
-    // Emptied here: the fonts and texts of a report's pages share their counts of users, which
-    // two threads changing at once would make slow.
-    ops.clear();
-    return ops;
+    holdsPageCount_ = holdsPageCount_ || holdsPageCount;
+    store(packed);
+    // Bytes kept in memory as the page itself are not reused.
+    if (file_ && packed.isDetached())
+        spareBytes_ = std::move(packed);
 }
 
 QByteArray PackedPages::spareBytes()
 {
-    std::lock_guard lock(queueMutex_);
-    if (spareBytes_.empty())
-        return {};
-    QByteArray bytes = std::move(spareBytes_.back());
-    spareBytes_.pop_back();
-    return bytes;
-}
-
-// The packing thread: packs the pages handed over, in order, until stopped or a page fails.
-void PackedPages::packPages()
-{
-    for (;;) {
-        Waiting page;
-        {
-            std::unique_lock lock(queueMutex_);
-            packerIdle_ = true;
-            workArrived_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-            packerIdle_ = false;
-            if (stopping_)
-                return;
-            page = std::move(waiting_.front());
-            waiting_.pop_front();
-        }
-        std::exception_ptr failed;
-        try {
-            std::lock_guard lock(storeMutex_);
-            store(page.isPacked ? page.packed : pack(page.page));
-        } catch (...) {
-            failed = std::current_exception();
-        }
-        const QString placeholder = pageCountPlaceholder();
-        bool pageCount = false;
-        for (const PageOp& op : std::as_const(page.page.ops))
-            if (op.kind == PageOp::Text && op.text.contains(placeholder)) {
-                pageCount = true;
-                break;
-            }
-        std::lock_guard lock(queueMutex_);
-        if (failed) {
-            failure_ = failed;
-            waiting_.clear();
-        } else {
-            ++packedCount_;
-            holdsPageCount_ = holdsPageCount_ || pageCount;
-            if (!page.isPacked && spare_.size() < 8)
-                spare_.push_back(std::move(page.page.ops));
-            // Bytes kept in memory as the page itself are not reused.
-            if (page.isPacked && page.packed.isDetached() && spareBytes_.size() < 8)
-                spareBytes_.push_back(std::move(page.packed));
-        }
-        if (othersWaiting_ > 0)
-            pagePacked_.notify_all();
-        if (failed)
-            return;
-    }
-}
-
-bool PackedPages::holdsPageCount() const
-{
-    std::lock_guard lock(queueMutex_);
-    return holdsPageCount_;
-}
-
-void PackedPages::settle() const
-{
-    std::unique_lock lock(queueMutex_);
-    workArrived_.notify_one();
-    ++othersWaiting_;
-    pagePacked_.wait(lock, [this] { return packedCount_ == handedOver_ || failure_; });
-    --othersWaiting_;
+    return std::exchange(spareBytes_, QByteArray());
 }
 
 Page PackedPages::read(int index) const
 {
-    {
-        std::unique_lock lock(queueMutex_);
-        workArrived_.notify_one();
-        ++othersWaiting_;
-        pagePacked_.wait(lock, [this, index] { return packedCount_ > index || failure_; });
-        --othersWaiting_;
-        if (packedCount_ <= index)
-            std::rethrow_exception(failure_);
-    }
-    std::lock_guard lock(storeMutex_);
     const Stored& s = stored_.at(index);
     QByteArray packed;
     if (file_) {
@@ -427,28 +292,9 @@ QByteArray PackedPages::pack(const Page& p)
     return bytes;
 }
 
-quint16 PackedPages::sharedFont(const QFont& font)
-{
-    std::lock_guard lock(storeMutex_);
-    return fontIndex(font);
-}
-
 quint16 PackedPages::sharedColor(const QColor& color)
 {
-    std::lock_guard lock(storeMutex_);
     return tableIndex(colors_, color, lastColor_);
-}
-
-qint32 PackedPages::sharedImage(const QImage& image)
-{
-    std::lock_guard lock(storeMutex_);
-    return imageIndex(image);
-}
-
-Page PackedPages::unpackPacked(const QByteArray& packed) const
-{
-    std::lock_guard lock(storeMutex_);
-    return unpack(packed);
 }
 
 void PageBuilder::start(const QSizeF& sizeMm)

@@ -2,13 +2,7 @@
 
 #include "platform/report/ReportPages.h"
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 class QTemporaryFile;
 
@@ -16,9 +10,8 @@ namespace quarvo::report {
 
 // The finished pages of a report, packed (fonts, colours and images as indexes into tables kept
 // once, texts of Latin-1 one byte a character) into a temporary file, or into memory when the
-// file cannot be written. A thread of its own writes each page handed over (packing it first
-// unless a PageBuilder packed it) while the report goes on laying out the next ones; a page
-// read waits until it is written.
+// file cannot be written. A page handed over is written at once (packed first unless a
+// PageBuilder packed it): a write costs little next to laying the page out.
 class PackedPages {
 public:
     PackedPages();
@@ -26,69 +19,38 @@ public:
     PackedPages(const PackedPages&) = delete;
     PackedPages& operator=(const PackedPages&) = delete;
 
-    // Hands a finished page over. Waits while many pages are still waiting to be packed, so
-    // that a report laid out faster than its pages are written holds few of them. Rethrows a
-    // failure to pack an earlier page.
-    void append(Page page);
-    // Hands over a page packed by a PageBuilder of this store (kept in order with those above).
+    // Packs and writes a finished page.
+    void append(const Page& page);
+    // Writes a page packed by a PageBuilder of this store.
     void appendPacked(QByteArray packed, bool holdsPageCount);
-    // An empty list of drawing steps, with room from a page packed before when there is one.
-    QVector<PageOp> spareOps();
     // The bytes of a page written out before, for a PageBuilder to pack the next one into
     // (memory the process has touched already); empty when there are none.
     QByteArray spareBytes();
-    // Waits until every page handed over is packed.
-    void settle() const;
     // The page handed over as number `index` (0-based). Throws std::runtime_error when it
     // cannot be read back.
     Page read(int index) const;
     // Drops every page.
     void clear();
     // Whether a text of a packed page holds the placeholder of the page count.
-    bool holdsPageCount() const;
+    bool holdsPageCount() const { return holdsPageCount_; }
 
     // A page packed by a PageBuilder, read back.
-    Page unpackPacked(const QByteArray& packed) const;
+    Page unpackPacked(const QByteArray& packed) const { return unpack(packed); }
     // The indexes of a font, colour and image in the tables the packed pages share, added when new.
-    quint16 sharedFont(const QFont& font);
+    quint16 sharedFont(const QFont& font) { return fontIndex(font); }
     quint16 sharedColor(const QColor& color);
-    qint32 sharedImage(const QImage& image);
+    qint32 sharedImage(const QImage& image) { return imageIndex(image); }
 
 private:
-    struct Waiting {
-        Page page;
-        QByteArray packed;  // a page packed by a PageBuilder (then `page` is empty)
-        bool isPacked = false;
-    };
-    void enqueue(Waiting waiting);
-    void packPages();
     void store(const QByteArray& packed);
     QByteArray pack(const Page& page);
     Page unpack(const QByteArray& bytes) const;
     quint16 fontIndex(const QFont& font);
     qint32 imageIndex(const QImage& image);
-    void stopThread();
 
-    // Pages handed over and not packed yet, with the thread that packs them.
-    mutable std::mutex queueMutex_;
-    mutable std::condition_variable workArrived_;
-    mutable std::condition_variable pagePacked_;
-    bool packerIdle_ = false;
-    mutable int othersWaiting_ = 0;
-    std::deque<Waiting> waiting_;
-    // The drawing steps of packed pages, emptied and reused for the next pages.
-    std::vector<QVector<PageOp>> spare_;
-    // The bytes of pages packed by a PageBuilder once written out, reused for the next pages.
-    std::vector<QByteArray> spareBytes_;
-    int handedOver_ = 0;
-    int packedCount_ = 0;
-    bool stopping_ = false;
-    std::exception_ptr failure_;
     bool holdsPageCount_ = false;
-    std::thread packer_;
-
-    // The packed pages and the tables they index; the packing thread adds to them.
-    mutable std::mutex storeMutex_;
+    // The bytes of the last page packed by a PageBuilder once written out, for the next page.
+    QByteArray spareBytes_;
     struct Stored {
         qint64 offset;
         qint32 size;
@@ -109,7 +71,7 @@ private:
 
 // A page packed step by step as a report draws it, in the form PackedPages keeps: no drawing
 // step is built for it. Fonts, colours and images are indexes into the store's tables; the
-// builder remembers those it met, so that it asks the store (which takes its lock) only for new ones.
+// builder remembers those it met, so that it looks up only new ones in the store's tables.
 class PageBuilder {
 public:
     explicit PageBuilder(PackedPages& store) : store_(store) {}

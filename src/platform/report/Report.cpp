@@ -1,7 +1,9 @@
 #include "platform/report/Report.h"
 
+#include "platform/data/DbError.h"
 #include "platform/report/PackedPages.h"
 #include "platform/report/ReportData.h"
+#include "platform/report/ReportRun.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -9,11 +11,8 @@
 #include <QSet>
 
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 namespace quarvo::report {
@@ -51,8 +50,18 @@ ReportItem* Band::item(const QString& itemName) const
     return nullptr;
 }
 
+Printable::Printable() = default;
+Printable::~Printable() = default;
+
+void Printable::keepRun(std::unique_ptr<ReportRun> run)
+{
+    run_ = std::move(run);
+}
+
 bool Printable::generate(ReportPages& pages, const PageHook& onPage)
 {
+    // Queries the report opens again while it runs fetch their rows in its run.
+    ReportRun::Current current(run_.get());
     pages.clear();
     pages.title = title;
     pages.orientation = pageOrientation();
@@ -70,7 +79,6 @@ bool Printable::generate(ReportPages& pages, const PageHook& onPage)
             for (LoggedItem& item : band.items)
                 if (item.text.contains(placeholder))
                     item.text.replace(placeholder, total);
-    pages.settle();
     pages.finished = true;
     return complete;
 }
@@ -248,120 +256,6 @@ private:
     QHash<QString, QString> fitted_;
 };
 
-// The texts of the detail band's data fields, formatted and fitted to their items by a thread of
-// its own a little ahead of the layout, which takes them row by row: formatting is most of the
-// work of a long report's rows, and the rows are read by position without the walk's current
-// row. Only fields that read the report's own rows (no computed or BLOB column) and have no
-// print-time rule are formatted ahead; a field whose column, format or rule changed since is
-// formatted by the layout as before.
-class FieldsAhead {
-public:
-    struct Field {
-        const ReportItem* item;
-        QString column;
-        QString mask;
-        int index;  // the column's position in the source
-        bool fit;   // the text is fitted to the item's width
-        // The item's font and width as the layout began (the item may change meanwhile).
-        QFont font;
-        qreal width;
-    };
-    struct Text {
-        QString text;
-        QString shown;
-    };
-
-    FieldsAhead(const ReportData& data, std::vector<Field> fields)
-        : data_(data), fields_(std::move(fields)), slots_(kWindow * fields_.size())
-    {
-        thread_ = std::thread([this] { run(); });
-    }
-    ~FieldsAhead()
-    {
-        stop_ = true;
-        thread_.join();
-    }
-    FieldsAhead(const FieldsAhead&) = delete;
-    FieldsAhead& operator=(const FieldsAhead&) = delete;
-
-    // The field of an item (-1 when it is not formatted ahead, or no longer as it was).
-    int fieldOf(const ReportItem& item) const
-    {
-        for (std::size_t k = 0; k < fields_.size(); ++k)
-            if (fields_[k].item == &item)
-                return item.column == fields_[k].column && item.mask == fields_[k].mask && !item.onPrint &&
-                               (!item.data || item.data == &data_)
-                           ? int(k)
-                           : -1;
-        return -1;
-    }
-
-    // Takes the texts of a row's field, waiting for the thread to reach the row; false when it
-    // stopped before it (the layout then formats the field itself).
-    bool take(int row, int field, Text& out)
-    {
-        for (int spins = 0; ready_.load(std::memory_order_acquire) <= row; ++spins) {
-            if (ended_.load(std::memory_order_acquire) && ready_.load(std::memory_order_acquire) <= row)
-                return false;
-            if (spins < 64)
-                std::this_thread::yield();
-            else
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-        out = std::move(slot(row, field));
-        // Rows before this one are not asked for again: their slots may be filled anew.
-        taken_.store(row, std::memory_order_release);
-        return true;
-    }
-
-private:
-    static constexpr int kWindow = 2048;  // rows formatted ahead at most
-
-    Text& slot(int row, int field) { return slots_[std::size_t(row % kWindow) * fields_.size() + std::size_t(field)]; }
-
-    void run()
-    {
-        std::vector<std::optional<TextFitter>> fitters(fields_.size());
-        try {
-            for (int row = 0; !stop_; ++row) {
-                while (row - taken_.load(std::memory_order_acquire) >= kWindow) {
-                    if (stop_)
-                        return finish();
-                    std::this_thread::sleep_for(std::chrono::microseconds(50));
-                }
-                for (std::size_t k = 0; k < fields_.size(); ++k) {
-                    const Field& f = fields_[k];
-                    QVariant value;
-                    if (!data_.peekValue(row, f.index, value))
-                        return finish();
-                    Text& texts = slot(row, int(k));
-                    texts.text = fieldText(value, f.mask);
-                    texts.shown = texts.text;
-                    if (f.fit && !texts.text.isEmpty()) {
-                        if (!fitters[k])
-                            fitters[k].emplace(f.font, f.width);
-                        texts.shown = fitters[k]->fit(texts.text);
-                    }
-                }
-                ready_.store(row + 1, std::memory_order_release);
-            }
-        } catch (...) {
-            // A failed read is raised by the walk itself when it reaches the row.
-        }
-        finish();
-    }
-    void finish() { ended_.store(true, std::memory_order_release); }
-
-    const ReportData& data_;
-    const std::vector<Field> fields_;
-    std::vector<Text> slots_;
-    std::atomic<int> ready_{0};   // rows formatted
-    std::atomic<int> taken_{-1};  // the last row taken
-    std::atomic<bool> ended_{false};
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 // What the layout keeps of an item from one band to the next: its text fitter, and the indexes of
 // its font and colours in the page store's tables with the font and colours they stand for.
 struct ItemState {
@@ -395,7 +289,8 @@ struct ResolvedBand {
 class Layout {
 public:
     Layout(Report& report, ReportPages& pages, int& pageNumber, const PageHook& onPage)
-        : r_(report), pages_(pages), pageNumber_(pageNumber), onPage_(onPage), size_(report.pageSizeMm())
+        : r_(report), pages_(pages), pageNumber_(pageNumber), onPage_(onPage), size_(report.pageSizeMm()),
+          run_(ReportRun::current())
     {
         QSet<Band*> subBands;
         for (const auto& s : r_.subDetails())
@@ -426,6 +321,8 @@ public:
             walk();
         } catch (const Stopped&) {
             return false;
+        } catch (const data::AbortError&) {
+            return false;  // the user cancelled a wait of the report's run
         }
         return true;
     }
@@ -451,7 +348,6 @@ private:
     // Rows held in memory: the footers of a group print while its last row is current.
     void walkByPosition(ReportData& data)
     {
-        ahead_ = fieldsAhead(data);
         const auto& groups = r_.groups();
         const int groupCount = int(groups.size());
         // The group values of the groups open now, and those of the row being printed: read
@@ -487,29 +383,7 @@ private:
                 print(groups[i]->footer, &data);
             progress(row + 1, data.rowCountIfKnown());
         }
-        ahead_.reset();
         print(r_.summary, &data);
-    }
-
-    // The detail band's data fields that a thread of their own formats ahead (none: null).
-    // A short report, whose rows are all known to be few, is not worth a thread.
-    std::unique_ptr<FieldsAhead> fieldsAhead(ReportData& data) const
-    {
-        constexpr int kFewRows = 512;
-        const int known = data.rowCountIfKnown();
-        if (known >= 0 && known < kFewRows)
-            return nullptr;
-        std::vector<FieldsAhead::Field> fields;
-        for (const auto& owned : r_.detail.items()) {
-            const ReportItem& item = *owned;
-            if (item.kind != ItemKind::DataField || item.onPrint || (item.data && item.data != &data))
-                continue;
-            const int index = data.peekColumn(item.column);
-            if (index >= 0)
-                fields.push_back({&item, item.column, item.mask, index, !item.autoStretch && !item.wordWrap, item.font,
-                                  item.rect.width()});
-        }
-        return fields.empty() ? nullptr : std::make_unique<FieldsAhead>(data, std::move(fields));
     }
 
     // Rows read one after the other: footers read the frozen last row of their group.
@@ -573,6 +447,9 @@ private:
     // when the detail band asks for it.
     void printRow(ReportData* data)
     {
+        // A cancelled run stops the report at its next row, whether its rows have all arrived or not.
+        if (run_ && run_->cancelled())
+            throw Stopped();
         std::vector<ResolvedBand> block;
         const bool together = r_.detail.keepTogether;
         auto take = [&](Band& band, ReportData* source) {
@@ -737,12 +614,7 @@ private:
             ReportItem* item = band.items()[i].get();
             if (!item->enabled)
                 continue;
-            int ahead = -1;
-            FieldsAhead::Text formatted;
-            if (ahead_ && &band == &r_.detail && data == r_.data && (ahead = ahead_->fieldOf(*item)) >= 0 &&
-                !ahead_->take(data->currentRow(), ahead, formatted))
-                ahead = -1;
-            QString text = ahead >= 0 ? formatted.text : isText(item->kind) ? itemText(*item, data, pageNumber_) : QString();
+            QString text = isText(item->kind) ? itemText(*item, data, pageNumber_) : QString();
             bool printIt = true;
             if (item->onPrint)
                 item->onPrint(text, printIt);
@@ -753,12 +625,8 @@ private:
             if (!printIt)
                 continue;
             ItemState& state = states[i];
-            // Texts are moved, not copied, where they can be: a copy counts a user of the text
-            // more, which costs when another thread made it.
             ResolvedItem ri{item, &state, {}, item->rect, std::nullopt, {}};
-            if (ahead >= 0) {
-                ri.shown = std::move(formatted.shown);
-            } else if (isText(item->kind) && item->kind != ItemKind::PageCount && !item->autoStretch &&
+            if (isText(item->kind) && item->kind != ItemKind::PageCount && !item->autoStretch &&
                        !item->wordWrap && !text.isEmpty()) {
                 if (!state.fitter)
                     state.fitter.emplace(item->font, item->rect.width());
@@ -885,6 +753,8 @@ private:
     int& pageNumber_;
     const PageHook& onPage_;
     QSizeF size_;
+    // The run of the report being generated (null: none).
+    const ReportRun* run_;
     std::vector<ReportItem*> aggregates_, subAggregates_;
     QStringList footerColumns_;
     qreal y_ = 0;
@@ -896,9 +766,6 @@ private:
     std::unordered_map<const Band*, std::vector<ItemState>> itemStates_;
     // Packs the steps of the page being built.
     PageBuilder* builder_ = nullptr;
-    // The detail fields formatted ahead while rows are walked by position (its thread ends
-    // with it, at the latest with the layout).
-    std::unique_ptr<FieldsAhead> ahead_;
     ResolvedBand scratch_;
     std::vector<ResolvedBand> held_;
 };

@@ -108,11 +108,13 @@ using PageHook = std::function<bool(int pageCount)>;
 using ProgressHook = std::function<bool(int percent)>;
 
 class ReportPages;
+class ReportRun;
 
 // What the preview and the printer need of a report or of a composite of reports.
 class Printable {
 public:
-    virtual ~Printable() = default;
+    Printable();
+    virtual ~Printable();
     QString title;
     PreviewSettings preview;
     // Whether the preview offers to save the report as a PDF document.
@@ -127,9 +129,14 @@ public:
     BandLog* log = nullptr;
     // Progress while generating (report rows walked); returning false stops the report.
     ProgressHook onProgress;
-    // Builds every page into `pages` (cleared first). Returns false when stopped by a hook.
-    // Page count items are resolved once the last page is known.
+    // Builds every page into `pages` (cleared first). Returns false when stopped by a hook, or
+    // when the user cancelled a wait of the report's run. Page count items are resolved once
+    // the last page is known.
     bool generate(ReportPages& pages, const PageHook& onPage = {});
+    // The run the report's queries work in (null: none), kept with the report and freed after
+    // the report's own parts.
+    ReportRun* run() const { return run_.get(); }
+    void keepRun(std::unique_ptr<ReportRun> run);
     // Every banded report this one prints (itself, or a composite's members in order).
     virtual void forEachReport(const std::function<void(Report&)>& visit) = 0;
 
@@ -138,6 +145,9 @@ protected:
     // Adds this report's pages after those in `pages`; page numbers continue from `pageNumber`.
     virtual bool generateInto(ReportPages& pages, int& pageNumber, const PageHook& onPage) = 0;
     virtual QPageLayout::Orientation pageOrientation() const = 0;
+
+private:
+    std::unique_ptr<ReportRun> run_;
 };
 
 // A banded report: bands of fixed height, groups and sub-details over one data set.

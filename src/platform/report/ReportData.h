@@ -34,12 +34,6 @@ public:
     // count is known only once they all have (-1 before).
     virtual bool positional() const { return rowCount() >= 0; }
     virtual int rowCountIfKnown() const { return rowCount(); }
-    // Reading rows by position on another thread while the walk goes on, without moving the
-    // current row: the position of a column that can be read so (-1 when there is none, or when
-    // its values are computed from other columns or read from the database on demand), and
-    // the value of a row there, waiting for the row to arrive (false past the last row).
-    virtual int peekColumn(const QString& /*column*/) const { return -1; }
-    virtual bool peekValue(int /*row*/, int /*column*/, QVariant& /*value*/) const { return false; }
 
     // The current row's value (the frozen row's while one is frozen).
     QVariant value(const QString& column) const;

@@ -70,7 +70,7 @@ Page& ReportPages::addPage(const QSizeF& sizeMm)
     if (!packed_)  // moved from
         packed_ = std::make_unique<PackedPages>();
     packOpen();
-    open_ = Page{sizeMm, packed_->spareOps()};
+    open_ = Page{sizeMm, {}};
     hasOpen_ = true;
     ++count_;
     return open_;
@@ -108,12 +108,6 @@ void ReportPages::clear()
     recent_.clear();
 }
 
-void ReportPages::settle() const
-{
-    if (packed_)
-        packed_->settle();
-}
-
 void ReportPages::resolveText(const QString& placeholder, const QString& value)
 {
     replacements_.append({placeholder, value});
@@ -126,7 +120,6 @@ int ReportPages::finalPageCount() const
 {
     if (finished)
         return count_;
-    settle();
     if (packed_ && packed_->holdsPageCount() && !pageCountKnown_)
         return 0;
     return hasOpen_ ? count_ - 1 : count_;
@@ -171,7 +164,7 @@ void ReportPages::packOpen()
         packed_->appendPacked(builder_->take(), holdsPageCount);
         return;
     }
-    packed_->append(std::move(open_));
+    packed_->append(open_);
     open_ = Page();
 }
 

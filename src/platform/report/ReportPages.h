@@ -45,9 +45,9 @@ struct Page {
 //
 // A long report has tens of thousands of pages, so the store keeps only the page being built
 // in memory. A report's layout packs its pages as it draws them (addPackedPage()); a page
-// added whole (addPage()) is packed once finished. Each page goes to a temporary file
-// (PackedPages, written by a thread of its own while the report goes on), and is read back and
-// unpacked when it is asked for; the last pages read are kept. The store is used from one thread.
+// added whole (addPage()) is packed once finished. Each finished page goes to a temporary file
+// (PackedPages), and is read back and unpacked when it is asked for; the last pages read are
+// kept. The store is used from one thread.
 class ReportPages {
 public:
     ReportPages();
@@ -80,9 +80,6 @@ public:
     // while it runs, those before the page being built, unless a text still waits for a page
     // count (then none).
     int finalPageCount() const;
-    // Waits until the pages before the open one are packed away (they are packed by a thread
-    // of their own while the report goes on).
-    void settle() const;
 
     // Draws a page (0-based) onto a painter whose device has the given resolution.
     void render(QPainter& painter, int index, qreal dpiX, qreal dpiY) const;

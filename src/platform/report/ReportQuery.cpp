@@ -1,5 +1,6 @@
 #include "platform/report/ReportQuery.h"
 
+#include "platform/data/DbError.h"
 #include "platform/data/RowStore.h"
 #include "platform/data/SqlText.h"
 #include "platform/data/Statement.h"
@@ -37,6 +38,14 @@ void ReportQuery::addCalculated(const QString& column, std::function<QVariant(co
 void ReportQuery::open()
 {
     close();
+    run_ = ReportRun::current();
+    if (!run_) {
+        if (!ownRun_)
+            ownRun_ = std::make_unique<ReportRun>();
+        run_ = ownRun_.get();
+    }
+    if (run_->cancelled())
+        throw data::AbortError();
     if (!transaction)
         throw std::logic_error(("The report query " + name + " has no transaction").toStdString());
     if (!transaction->active())
@@ -66,44 +75,50 @@ void ReportQuery::open()
     store_ = std::make_unique<data::RowStore>(info);
     open_ = true;
     done_ = false;
+    cut_ = false;
     settled_ = false;
-    stop_ = false;
     if (backgroundFetch && !rank_)
-        fetcher_ = std::thread([this] { fetchRows(); });
+        fetch_ = run_->start([this](const ReportRun::Piece& piece) { fetchRows(&piece); }, &transaction->connection());
     else
-        fetchRows();
+        fetchRows(nullptr);
     if (rank_)
-        rankRows(rank_);
+        rankRows();
     else
         first();
 }
 
-void ReportQuery::fetchRows()
+void ReportQuery::fetchRows(const ReportRun::Piece* piece)
 {
+    bool cut = false;
     try {
-        while (!stop_ && statement_->fetch()) {
+        for (;;) {
+            if (piece && piece->stopping()) {
+                cut = true;
+                break;
+            }
+            if (!statement_->fetch())
+                break;
             const char* row = store_->addFromMessage(statement_->rowBuffer().constData());
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::lock_guard lock(run_->mutex());
             rows_.append(row);
             if (rows_.size() % 64 == 1)
-                arrived_.notify_all();
+                run_->notify();
         }
     } catch (...) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard lock(run_->mutex());
         failure_ = std::current_exception();
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard lock(run_->mutex());
         done_ = true;
-        settled_.store(!failure_, std::memory_order_release);
+        cut_ = cut;
+        settled_.store(!failure_ && !cut, std::memory_order_release);
     }
-    arrived_.notify_all();
+    run_->notify();
 }
 
-void ReportQuery::rankRows(const std::function<qint64(const ReportQuery&)>& rank)
+void ReportQuery::rankRows()
 {
-    if (fetcher_.joinable())
-        throw std::logic_error(("The report query " + name + " is ranked while its rows arrive").toStdString());
     if (failure_) {
         first();  // raises it
         return;
@@ -112,7 +127,7 @@ void ReportQuery::rankRows(const std::function<qint64(const ReportQuery&)>& rank
     ranked.reserve(rows_.size());
     for (const char* row : std::as_const(rows_)) {
         currentRow_ = row;
-        ranked.append({rank(*this), row});
+        ranked.append({rank_(*this), row});
     }
     currentRow_ = nullptr;
     std::stable_sort(ranked.begin(), ranked.end(),
@@ -122,59 +137,42 @@ void ReportQuery::rankRows(const std::function<qint64(const ReportQuery&)>& rank
     first();
 }
 
-bool ReportQuery::waitFor(int row, bool raise) const
+bool ReportQuery::waitFor(int row) const
 {
     if (settled_.load(std::memory_order_acquire))
         return row < rows_.size();
-    std::unique_lock<std::mutex> lock(mutex_);
+    if (!run_)
+        return false;  // never opened
+    std::unique_lock lock(run_->mutex());
     // Rows arrive in bursts: wake up for every 64th row, or at the end.
-    arrived_.wait(lock, [&] { return row < rows_.size() || done_ || failure_; });
-    if (failure_ && !raise)
-        return row < rows_.size();
+    const data::ServerWorkEnd waited = run_->waitUntil(
+        lock, &transaction->connection(), [&] { return row < rows_.size() || done_ || failure_; });
     if (failure_) {
         std::exception_ptr failure = failure_;
         failure_ = nullptr;
         lock.unlock();
-        std::rethrow_exception(failure);
+        data::rethrowServerWorkFailure(waited, failure);
     }
+    if (cut_ && row >= rows_.size())
+        throw data::AbortError();  // the rows were cut short: the report stops
     return row < rows_.size();
 }
 
 int ReportQuery::rowCount() const
 {
+    if (!run_)
+        return 0;
     waitFor(std::numeric_limits<int>::max());
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard lock(run_->mutex());
     return int(rows_.size());
 }
 
 int ReportQuery::rowCountIfKnown() const
 {
-    std::lock_guard<std::mutex> lock(mutex_);
+    if (!run_)
+        return 0;
+    std::lock_guard lock(run_->mutex());
     return done_ ? int(rows_.size()) : -1;
-}
-
-int ReportQuery::peekColumn(const QString& column) const
-{
-    const int index = columnIndex(column);
-    if (index < 0 || index >= selectColumns_ || statement_->columns()[index].type == SQL_BLOB)
-        return -1;
-    return index;
-}
-
-bool ReportQuery::peekValue(int row, int column, QVariant& value) const
-{
-    // A failure of the fetch is left for the walk to raise.
-    if (row < 0 || column < 0 || column >= selectColumns_ || !waitFor(row, false))
-        return false;
-    const char* packed = nullptr;
-    if (settled_.load(std::memory_order_acquire)) {
-        packed = rows_[row];
-    } else {
-        std::lock_guard<std::mutex> lock(mutex_);
-        packed = rows_[row];
-    }
-    value = store_->value(packed, column);
-    return true;
 }
 
 bool ReportQuery::openIfChanged()
@@ -187,11 +185,12 @@ bool ReportQuery::openIfChanged()
 
 void ReportQuery::close()
 {
-    if (fetcher_.joinable()) {
-        stop_ = true;
-        fetcher_.join();
+    if (fetch_) {
+        run_->stop(fetch_);
+        fetch_.reset();
     }
     done_ = true;
+    cut_ = false;
     settled_ = false;
     failure_ = nullptr;
     currentRow_ = nullptr;
@@ -234,7 +233,7 @@ bool ReportQuery::seek(int row)
         currentRow_ = rows_[row];
         return true;
     }
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard lock(run_->mutex());
     currentRow_ = rows_[row];
     return true;
 }

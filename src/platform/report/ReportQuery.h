@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/ReportData.h"
+#include "platform/report/ReportRun.h"
 
 #include <QHash>
 #include <QString>
@@ -9,12 +10,9 @@
 #include <QVector>
 
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace quarvo::data {
 class RowStore;
@@ -28,9 +26,10 @@ namespace quarvo::report {
 // further lines before opening it); values are bound to named parameters (:NAME). open()
 // runs it in its transaction and fetches every row into memory (packed compactly, values
 // decoded when read), so that the report can walk the rows by position. The rows are fetched
-// by a helper thread while the report already lays out the first ones; every read waits for
-// the row it needs, and a failure of the fetch is raised by the read that meets it. Calculated columns
-// are computed from the row's other values when read; BLOB columns read their data then.
+// on a thread of the report's run (ReportRun::current() when opened, else a run of the query's
+// own) while the report already lays out the first ones; every read waits for the row it needs
+// as the run waits, and a failure of the fetch is raised by the read that meets it. Calculated
+// columns are computed from the row's other values when read; BLOB columns read their data then.
 class ReportQuery : public ReportData {
 public:
     explicit ReportQuery(QString name = {}, data::Transaction* transaction = nullptr);
@@ -38,9 +37,9 @@ public:
 
     QString name;
     data::Transaction* transaction = nullptr;
-    // Whether open() hands the fetch to a helper thread. A small detail query that runs once
-    // for every group fetches its few rows at once instead: the hand-over to a thread would
-    // cost more than the rows.
+    // Whether open() hands the fetch to a thread of the run. A small detail query that runs
+    // once for every group fetches its few rows at once instead: the hand-over to a thread
+    // would cost more than the rows.
     bool backgroundFetch = true;
 
     // The statement's lines; sql() joins them with line breaks.
@@ -60,10 +59,6 @@ public:
     // small look-up table read apart ranks the rows by them, instead of having the server join
     // that table row by row. open() then fetches every row before the report reads the first.
     void setRowRank(std::function<qint64(const ReportQuery&)> rank) { rank_ = std::move(rank); }
-    // Ranks the rows of a query opened without a rank and fetched whole (no background fetch)
-    // in the same way, then stands on the first row. It may run on a thread of its own while
-    // the report runs its other queries, as long as nothing else reads this query meanwhile.
-    void rankRows(const std::function<qint64(const ReportQuery&)>& rank);
 
     // Runs the statement and fetches every row; the query then stands on its first row.
     // Throws data::DbError on a database failure.
@@ -86,8 +81,6 @@ public:
     bool seek(int row) override;
     bool positional() const override { return true; }
     int rowCountIfKnown() const override;
-    int peekColumn(const QString& column) const override;
-    bool peekValue(int row, int column, QVariant& value) const override;
 
     // Column names in order (select columns, then calculated ones), upper case.
     QStringList columnNames() const { return columns_; }
@@ -102,10 +95,12 @@ protected:
     QStringList columns() const override { return columns_; }
 
 private:
-    // True once `row` has arrived; false when the rows ended before it. Rethrows a failure
-    // (once), or leaves it for the next read to raise and gives false.
-    bool waitFor(int row, bool raise = true) const;
-    void fetchRows();
+    // True once `row` has arrived; false when the rows ended before it. Rethrows a failure of
+    // the fetch (once); throws data::AbortError when the run was cancelled before the row arrived.
+    bool waitFor(int row) const;
+    void fetchRows(const ReportRun::Piece* piece);
+    // Puts the rows fetched in the order of rank_, then stands on the first row.
+    void rankRows();
 
     struct Calculated {
         QString column;
@@ -123,18 +118,20 @@ private:
     QHash<QString, QVariant> openedParams_;
     int executions_ = 0;
     std::unique_ptr<data::RowStore> store_;
-    QVector<const char*> rows_;  // guarded by mutex_ while the fetch runs
+    QVector<const char*> rows_;  // guarded by the run's lock while the fetch runs
     const char* currentRow_ = nullptr;
     // Where each column of the row last read starts.
     mutable QVector<const char*> starts_;
     mutable const char* startsRow_ = nullptr;
     int current_ = -1;
     bool open_ = false;
-    std::thread fetcher_;
-    mutable std::mutex mutex_;
-    mutable std::condition_variable arrived_;
-    std::atomic<bool> stop_{false};
+    // The run the rows are fetched in: the one current when opened, or the query's own.
+    ReportRun* run_ = nullptr;
+    std::unique_ptr<ReportRun> ownRun_;
+    std::shared_ptr<ReportRun::Piece> fetch_;
     bool done_ = true;
+    // The fetch was stopped before the last row.
+    bool cut_ = false;
     // Every row has arrived without a failure: rows_ no longer changes and is read without the lock.
     std::atomic<bool> settled_{false};
     mutable std::exception_ptr failure_;

@@ -275,11 +275,11 @@ bool PrintAuditReport(const QString& fileName, bool pdf, data::Transaction& tran
         return false;
     }
     const QVector<AuditRow> rows = core::audit::newestScanPerTag(file.rows);
-    const auto create = [&]() -> std::unique_ptr<report::Printable> {
-        return std::make_unique<TRptBlocksAudit>(rows, transaction);
+    const auto create = [&](data::Transaction& t) -> std::unique_ptr<report::Printable> {
+        return std::make_unique<TRptBlocksAudit>(rows, t);
     };
     if (!pdf)
-        return launchReport(kReportClass, create, {}, LaunchOptions{}, owner) == LaunchResult::Previewed;
+        return launchReport(kReportClass, transaction, create, {}, LaunchOptions{}, owner) == LaunchResult::Previewed;
 
     // Written straight to a file: the same steps as a launch, with the PDF in place of the preview.
     LaunchHost& host = launchHost();
@@ -287,8 +287,9 @@ bool PrintAuditReport(const QString& fileName, bool pdf, data::Transaction& tran
         return false;
     host.setBusyCursor(true);
     try {
-        host.stepReportTransaction();
-        std::unique_ptr<report::Printable> report = create();
+        auto run = std::make_unique<report::ReportRun>(host.newReportTransaction(transaction));
+        std::unique_ptr<report::Printable> report = create(*run->transaction());
+        report->keepRun(std::move(run));
         applyFrame(*report, host, true);
         report->title = QStringLiteral("Audit Report");
         report::ReportPages pages;

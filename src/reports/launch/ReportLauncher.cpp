@@ -1,7 +1,9 @@
 #include "reports/launch/ReportLauncher.h"
 
-#include "core/datamodule/TdmLocalStore.h"
+#include "core/failures/FailureClass.h"
 #include "core/settings/Settings.h"
+#include "platform/data/DbError.h"
+#include "platform/data/Transaction.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
@@ -76,15 +78,9 @@ bool LaunchHost::confirmOptions(QWidget* owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
-void LaunchHost::stepReportTransaction()
+std::unique_ptr<data::Transaction> LaunchHost::newReportTransaction(data::Transaction& like)
 {
-    if (!core::dmLocalStore)
-        throw std::runtime_error("The database is not connected");
-    data::Transaction& t = core::dmLocalStore->IB_TransactionReport;
-    if (t.active())
-        t.commit();
-    else
-        t.start();
+    return std::make_unique<data::Transaction>(like.connection(), like.isolation(), like.readOnly(), like.waits());
 }
 
 QString LaunchHost::logoFilePath() const { return core::LogoFilePath; }
@@ -102,12 +98,11 @@ void LaunchHost::processEvents()
 
 QWidget* LaunchHost::preview(std::unique_ptr<report::Printable> report, QWidget* owner, std::function<void()> closed)
 {
-    report::Printable* shown = report.get();
-    QPointer<TQRStandardPreview> window = TQRStandardPreview::CreatePreview(owner, shown);
+    QPointer<TQRStandardPreview> window = TQRStandardPreview::CreatePreview(owner, report.get());
     // The window owns the report from now on and frees it after itself.
-    auto* holder = report.release();
-    QObject::connect(window, &QObject::destroyed, [holder, closed = std::move(closed)] {
-        delete holder;
+    auto* held = report.release();
+    QObject::connect(window, &QObject::destroyed, [held, closed = std::move(closed)] {
+        delete held;
         // The pages and rows of a long report go back to the system, not only to the heap.
         report::returnFreedMemory();
         if (closed)
@@ -116,6 +111,40 @@ QWidget* LaunchHost::preview(std::unique_ptr<report::Printable> report, QWidget*
     window->generate();
     return window;
 }
+
+namespace {
+
+// Whether a failure concerns the report alone: anything but the server gone, a login refused or
+// a user without access to the data, of which the application's handler tells (and after which
+// the program may have to end). Its boxes for the rest speak of edits, or offer to end the program
+// when nothing else needs to end.
+bool reportAlone(core::FailureClass c)
+{
+    switch (c) {
+    case core::FailureClass::LoginFailed:
+    case core::FailureClass::ReadPermission:
+    case core::FailureClass::ServerUnavailable:
+    case core::FailureClass::LoginRefused:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool reportAlone(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const data::AbortError&) {
+        return false;  // cancelled: the handler says nothing
+    } catch (const data::DbError& e) {
+        return reportAlone(core::classifyFailure(e.message(), e.codes()));
+    } catch (...) {
+        return reportAlone(core::classifyFailure(ui::exceptionText(error), {}));
+    }
+}
+
+}  // namespace
 
 void LaunchHost::reportError(std::exception_ptr error)
 {
@@ -129,8 +158,18 @@ void LaunchHost::reportError(std::exception_ptr error)
                     QStringLiteral("\r\nNo report was printed. The logo file is chosen in the Application Preferences."),
                 {ui::StdButton::Ok});
     } catch (...) {
-        ui::Application::handleException(error);
+        if (reportAlone(error))
+            ui::ask(ui::BoxType::Error, QStringLiteral("Report Failed"), reportFailedText(ui::exceptionText(error)),
+                    {ui::StdButton::Ok});
+        else
+            ui::Application::handleException(error);
     }
+}
+
+QString reportFailedText(const QString& why)
+{
+    return QStringLiteral("The report could not be made. The reason given:\r\n") + why +
+           QStringLiteral("\r\nThe report was closed; the rest of the program is not affected.");
 }
 
 LaunchHost& launchHost()
@@ -200,8 +239,8 @@ void applyFrame(report::Printable& report, const LaunchHost& host, bool stretchL
     });
 }
 
-LaunchResult launchReport(const QString& reportClass, const ReportFactory& create, const ReportSetup& setup,
-                          const LaunchOptions& options, QWidget* owner)
+LaunchResult launchReport(const QString& reportClass, data::Transaction& transaction, const ReportFactory& create,
+                          const ReportSetup& setup, const LaunchOptions& options, QWidget* owner)
 {
     LaunchHost& host = launchHost();
     auto& open = openReports();
@@ -219,13 +258,18 @@ LaunchResult launchReport(const QString& reportClass, const ReportFactory& creat
         return LaunchResult::Cancelled;
     open.insert(reportClass, nullptr);
     try {
-        if (options.reportTransaction)
-            host.stepReportTransaction();
-        std::unique_ptr<report::Printable> report = create();
-        if (options.frame)
-            applyFrame(*report, host, options.stretchLogo);
-        if (setup)
-            setup(*report);
+        auto run = std::make_unique<report::ReportRun>(options.reportTransaction ? host.newReportTransaction(transaction)
+                                                                                 : nullptr);
+        std::unique_ptr<report::Printable> report = create(run->transaction() ? *run->transaction() : transaction);
+        report->keepRun(std::move(run));
+        {
+            // The queries the set-up opens fetch their rows in the report's run.
+            report::ReportRun::Current current(report->run());
+            if (options.frame)
+                applyFrame(*report, host, options.stretchLogo);
+            if (setup)
+                setup(*report);
+        }
         cursor.restore();
         if (options.pageRange) {
             if (host.firstPage() != 0)

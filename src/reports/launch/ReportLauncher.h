@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,10 @@
 
 class QWidget;
 
+namespace quarvo::data {
+class Transaction;
+}
+
 namespace quarvo::reports {
 
 // How a report is launched. Every report and sheet of the program goes through
@@ -20,7 +25,8 @@ namespace quarvo::reports {
 struct LaunchOptions {
     // Show the report options dialog first when the setting UseReportDialog is on.
     bool optionsDialog = true;
-    // Commit and refresh the report transaction when it is active, else start it.
+    // The report reads in a transaction of its own, made for this launch like the one given
+    // (off: in the one given), so that no other launch ends it while the report still reads.
     bool reportTransaction = true;
     // Fill the frame's logo (RptLogo, loaded from LogoFilePath) and title lines
     // (QRLabelMainText, QRLabelSecondText, in the font TitlesFont).
@@ -58,7 +64,8 @@ public:
     virtual bool useReportDialog() const;
     // Shows the options dialog modally over `owner`; true when it closed with OK.
     virtual bool confirmOptions(QWidget* owner);
-    virtual void stepReportTransaction();
+    // A new transaction for one report, on the connection of `like` and of its kind.
+    virtual std::unique_ptr<data::Transaction> newReportTransaction(data::Transaction& like);
     virtual QString logoFilePath() const;
     virtual QString mainText() const;
     virtual QString secondText() const;
@@ -68,8 +75,12 @@ public:
     virtual int lastPage() const;
     virtual void processEvents();
     // Shows the report in a preview window, which takes it over and frees it when it closes;
-    // `closed` runs then. Returns the window (null when the host shows none).
+    // `closed` runs then. Generates the pages; a failure of the report is thrown once the window
+    // has closed. Returns the window (null when the host shows none).
     virtual QWidget* preview(std::unique_ptr<report::Printable> report, QWidget* owner, std::function<void()> closed);
+    // Tells the user why a report failed. A failure of one report ends only that report: the
+    // application's handler, whose boxes may end the program, hears only of failures that
+    // concern more than the report (the server gone, a login refused, no access).
     virtual void reportError(std::exception_ptr error);
 };
 
@@ -89,19 +100,23 @@ QStringList openClasses();
 bool closePreview(const QString& reportClass);
 }  // namespace registry
 
-// Builds a report for one launch; may throw (the launcher hands the error on).
-using ReportFactory = std::function<std::unique_ptr<report::Printable>()>;
+// Builds a report for one launch, its queries reading in `transaction`; may throw (the launcher
+// hands the error on).
+using ReportFactory = std::function<std::unique_ptr<report::Printable>(data::Transaction& transaction)>;
 // The command's own set-up: parameters, labels, enabled bands, SQL lines, opening queries.
 using ReportSetup = std::function<void(report::Printable&)>;
 
 // The launch sequence. When `reportClass` is already being previewed, brings that preview
 // to the front and returns AlreadyOpen without any other step. Otherwise: hourglass; the
-// options dialog (when asked and the setting is on; Cancel ends here); the report
-// transaction; create the report; logo and title lines; `setup`; the page range; preview.
-// A failure after the dialog frees the report, restores the cursor and goes to the host's
-// error handler.
-LaunchResult launchReport(const QString& reportClass, const ReportFactory& create, const ReportSetup& setup,
-                          const LaunchOptions& options = {}, QWidget* owner = nullptr);
+// options dialog (when asked and the setting is on; Cancel ends here); the report's run with
+// its own transaction like `transaction`; create the report; logo and title lines; `setup`; the
+// page range; preview. A failure after the dialog frees the report, restores the cursor and
+// goes to the host's error handler.
+LaunchResult launchReport(const QString& reportClass, data::Transaction& transaction, const ReportFactory& create,
+                          const ReportSetup& setup, const LaunchOptions& options = {}, QWidget* owner = nullptr);
+
+// The box text for a report that failed for a reason of its own.
+QString reportFailedText(const QString& why);
 
 // Steps 5 and 6 on their own, for reports that set up their frame themselves: loads the logo
 // into every item named RptLogo (throws std::runtime_error naming the file when it cannot be

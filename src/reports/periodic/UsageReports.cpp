@@ -11,7 +11,6 @@
 #include <cmath>
 #include <exception>
 #include <iterator>
-#include <thread>
 
 namespace quarvo::reports {
 
@@ -228,8 +227,7 @@ TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
                                [this](const report::ReportQuery& q) { return stockCodeOf(q).number; });
     IBOQEstimate.addCalculated(QStringLiteral("STONEGROUP"),
                                [this](const report::ReportQuery& q) { return stockCodeOf(q).stoneGroup; });
-    // Fetched whole, then ranked by readBlockStates() (on a thread of its own).
-    IBOQEstimate.backgroundFetch = false;
+    IBOQEstimate.setRowRank([this](const report::ReportQuery& q) { return stockCodeOf(q).place; });
     periodFrame(*this, QStringLiteral("VIZO Usage"), QStringLiteral("Quarvo Usage"), QStringLiteral("11"),
                 QStringLiteral("QRLabel10"), kUsageNotes,
                 {{QStringLiteral("Processed"), kDateCol, 21},
@@ -398,47 +396,28 @@ void TRptVizoUse::readBlockStates(const QDate& periodBegin, const QDate& periodE
             volumes[block.toLongLong()] += std::llround(volume.toDouble() * 1000.0);
     };
 
-    // The slab rows are put in the order of their stock codes' places, and the volume of those
-    // created before the month summed by block, on a thread of their own while the block states
-    // are read here: nothing else reads IBOQEstimate until the thread is joined.
+    // The volume of the slab rows created before the month, summed by block.
     Volumes inPeriod;
-    std::exception_ptr rowsFailed;
-    std::thread rows([&] {
-        try {
-            IBOQEstimate.rankRows([this](const report::ReportQuery& q) { return stockCodeOf(q).place; });
-            if (periodBegin < start) {
-                const int date = IBOQEstimate.columnIndex(QStringLiteral("TDATE"));
-                const int block = IBOQEstimate.columnIndex(QStringLiteral("BLOCKIND"));
-                const int volume = IBOQEstimate.columnIndex(QStringLiteral("SVOL"));
-                for (bool more = IBOQEstimate.first(); more; more = IBOQEstimate.next())
-                    if (IBOQEstimate.valueAt(date).toDate() < start)
-                        add(inPeriod, IBOQEstimate.valueAt(block), IBOQEstimate.valueAt(volume));
-                IBOQEstimate.first();
-            }
-        } catch (...) {
-            rowsFailed = std::current_exception();
-        }
-    });
-    struct Join {
-        std::thread& thread;
-        ~Join() { thread.join(); }
-    };
-    Volumes previous;
-    {
-        Join join{rows};
-        readBlockCounts();
-        IBOQPrevious.setParam(QStringLiteral("MSTART"), start);
-        IBOQPrevious.setParam(QStringLiteral("BEFORE"), std::min(periodBegin, start));
-        IBOQPrevious.setParam(QStringLiteral("AFTER"), periodEnd);
-        IBOQPrevious.open();
-        const int previousBlock = IBOQPrevious.columnIndex(QStringLiteral("BLOCKIND"));
-        const int previousVolume = IBOQPrevious.columnIndex(QStringLiteral("TSVOL"));
-        for (bool more = IBOQPrevious.first(); more; more = IBOQPrevious.next())
-            add(previous, IBOQPrevious.valueAt(previousBlock), IBOQPrevious.valueAt(previousVolume));
-        IBOQPrevious.close();
+    if (periodBegin < start) {
+        const int date = IBOQEstimate.columnIndex(QStringLiteral("TDATE"));
+        const int block = IBOQEstimate.columnIndex(QStringLiteral("BLOCKIND"));
+        const int volume = IBOQEstimate.columnIndex(QStringLiteral("SVOL"));
+        for (bool more = IBOQEstimate.first(); more; more = IBOQEstimate.next())
+            if (IBOQEstimate.valueAt(date).toDate() < start)
+                add(inPeriod, IBOQEstimate.valueAt(block), IBOQEstimate.valueAt(volume));
+        IBOQEstimate.first();
     }
-    if (rowsFailed)
-        std::rethrow_exception(rowsFailed);
+    Volumes previous;
+    readBlockCounts();
+    IBOQPrevious.setParam(QStringLiteral("MSTART"), start);
+    IBOQPrevious.setParam(QStringLiteral("BEFORE"), std::min(periodBegin, start));
+    IBOQPrevious.setParam(QStringLiteral("AFTER"), periodEnd);
+    IBOQPrevious.open();
+    const int previousBlock = IBOQPrevious.columnIndex(QStringLiteral("BLOCKIND"));
+    const int previousVolume = IBOQPrevious.columnIndex(QStringLiteral("TSVOL"));
+    for (bool more = IBOQPrevious.first(); more; more = IBOQPrevious.next())
+        add(previous, IBOQPrevious.valueAt(previousBlock), IBOQPrevious.valueAt(previousVolume));
+    IBOQPrevious.close();
     for (auto it = inPeriod.cbegin(); it != inPeriod.cend(); ++it)
         previous[it.key()] += it.value();
     for (auto it = previous.cbegin(); it != previous.cend(); ++it)

@@ -15,15 +15,15 @@ namespace {
 struct Command {
     QString reportClass;
     CurrentRow row;
-    ReportFactory (*factory)(data::Transaction&);
+    ReportFactory factory;
     // Opens the report's queries for the key.
     void (*open)(report::Printable&, const QVariant&);
 };
 
 template <typename R>
-ReportFactory make(data::Transaction& t)
+std::unique_ptr<report::Printable> make(data::Transaction& t)
 {
-    return [&t] { return std::make_unique<R>(&t); };
+    return std::make_unique<R>(&t);
 }
 
 template <typename R>
@@ -120,8 +120,8 @@ bool runPlanningReport(const QString& action, data::Transaction& reportTransacti
     if (it == commands().end())
         return false;
     const Command& c = it->second;
-    launchReport(c.reportClass, c.factory(reportTransaction), [open = c.open, key](report::Printable& p) { open(p, key); },
-                 {}, owner);
+    launchReport(c.reportClass, reportTransaction, c.factory,
+                 [open = c.open, key](report::Printable& p) { open(p, key); }, {}, owner);
     return true;
 }
 
@@ -146,7 +146,7 @@ LaunchResult estimateDetailsReport(data::Transaction& reportTransaction, data::C
         if (!goOn)
             return LaunchResult::Cancelled;
     }
-    return launchReport(cls, make<TRptEstimateItems>(reportTransaction),
+    return launchReport(cls, reportTransaction, make<TRptEstimateItems>,
                         [jobInd](report::Printable& p) { static_cast<TRptEstimateItems&>(p).open(jobInd); }, {}, owner);
 }
 
@@ -157,7 +157,7 @@ LaunchResult fullStoneScheduleReport(data::Transaction& reportTransaction, const
     options.reportTransaction = false;
     options.pageRange = false;
     return launchReport(
-        QStringLiteral("TRptFullStoneSchedule"), make<TRptFullStoneSchedule>(reportTransaction),
+        QStringLiteral("TRptFullStoneSchedule"), reportTransaction, make<TRptFullStoneSchedule>,
         [jobInd](report::Printable& p) { static_cast<TRptFullStoneSchedule&>(p).open(jobInd); }, options, owner);
 }
 

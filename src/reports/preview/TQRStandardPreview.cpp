@@ -2,6 +2,7 @@
 
 #include "core/globals/ProcessValues.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/report/ReportRun.h"
 #include "platform/ui/Asker.h"
 #include "reports/preview/PreviewRules.h"
 #include "platform/ui/GuardedSlot.h"
@@ -34,7 +35,6 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -333,6 +333,7 @@ bool TQRStandardPreview::generate()
         return false;
     generating_ = true;
     cancelled_ = false;
+    closeAsked_ = false;
     // A window not shown yet appears with the first page, so that a report without rows
     // never shows an empty preview.
     showOnFirstPage_ = !isVisible();
@@ -342,37 +343,54 @@ bool TQRStandardPreview::generate()
     QRPreviewProgressUpdate(0);
     QPointer<TQRStandardPreview> self(this);
     // Progress comes from the rows walked; the window stays responsive (and the cancel button
-    // usable) between pages and while long pages are built.
-    QElapsedTimer sincePump;
-    sincePump.start();
-    report::ProgressHook previous = report_->onProgress;
-    report_->onProgress = [this, self, &sincePump](int percent) {
+    // usable) between pages and while long pages are built. The report's own hook comes back
+    // on every way out.
+    struct KeptHook {
+        report::Printable* report;
+        report::ProgressHook hook;
+        ~KeptHook() { report->onProgress = std::move(hook); }
+    } kept{report_, report_->onProgress};
+    sincePump_.start();
+    report_->onProgress = [this, self](int percent) {
         if (!self)
             return false;
         QRPreviewProgressUpdate(percent);
-        if (sincePump.elapsed() > 50) {
-            QCoreApplication::processEvents();
-            sincePump.restart();
-        }
-        return self && !cancelled_;
+        pump(false);
+        return self && !stopped();
     };
-    const bool complete = report_->generate(FQRPrinter, [this, self, &sincePump](int count) {
-        if (!self)
-            return false;
-        QRPreviewPageAvailable(count);
-        if (count <= 2 || sincePump.elapsed() > 50) {
-            QCoreApplication::processEvents();
-            sincePump.restart();
-        }
-        return self && !cancelled_;
-    });
-    if (!self)
+    bool complete = false;
+    std::exception_ptr failure;
+    try {
+        complete = report_->generate(FQRPrinter, [this, self](int count) {
+            if (!self)
+                return false;
+            QRPreviewPageAvailable(count);
+            pump(count <= 2);
+            return self && !stopped();
+        });
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self) {
+        if (failure)
+            std::rethrow_exception(failure);
         return false;
-    report_->onProgress = previous;
+    }
     generating_ = false;
     FQRPrinter.finished = true;
+    if (failure) {
+        // A failed report ends as a closed one: its run, any output started, the window.
+        showOnFirstPage_ = false;
+        followOutput(true, false);
+        close();
+        std::rethrow_exception(failure);
+    }
     followOutput(true, complete);
     QRPreviewProgressUpdate(100);
+    if (closeAsked_) {
+        close();
+        return false;
+    }
     if (complete && FQRPrinter.pageCount() == 0) {
         // The report has no row: nothing to preview, print, save or mail.
         showOnFirstPage_ = false;
@@ -382,6 +400,26 @@ bool TQRStandardPreview::generate()
     }
     QRPreviewPageAvailable(FQRPrinter.pageCount());
     return complete;
+}
+
+void TQRStandardPreview::pump(bool now)
+{
+    if (!now && sincePump_.elapsed() <= 50)
+        return;
+    QCoreApplication::processEvents();
+    sincePump_.restart();
+}
+
+void TQRStandardPreview::stopReport()
+{
+    cancelled_ = true;
+    if (report_ && report_->run())
+        report_->run()->cancel();
+}
+
+bool TQRStandardPreview::stopped() const
+{
+    return cancelled_ || (report_ && report_->run() && report_->run()->cancelled());
 }
 
 void TQRStandardPreview::QRPreviewPageAvailable(int pageNum)
@@ -399,7 +437,6 @@ void TQRStandardPreview::QRPreviewPageAvailable(int pageNum)
         CancelButton->setEnabled(false);
         setThumbRows(FQRPrinter.pageCount());
         Print->setEnabled(true);
-        QThread::msleep(100);  // lets the pane draw before the buttons act
     } else {
         setNavigationEnabled(false);
         setThumbRows(FQRPrinter.pageCount() - 1);
@@ -746,7 +783,7 @@ void TQRStandardPreview::CancelButtonClick()
 {
     if (raise(spCancel, QStringLiteral("Cancel")))
         return;
-    cancelled_ = true;
+    stopReport();
 }
 
 void TQRStandardPreview::ExitClick()
@@ -757,11 +794,20 @@ void TQRStandardPreview::ExitClick()
 void TQRStandardPreview::closeEvent(QCloseEvent* event)
 {
     if (generating_) {
+        // Closing ends the report as Cancel does; the window goes once the layout has stopped
+        // (generate() closes it then).
+        closeAsked_ = true;
+        stopReport();
+        hide();
         event->ignore();
         return;
     }
+    // The report's work on other threads ends before the report and its pages go.
+    if (report_ && report_->run())
+        report_->run()->end();
     QMainWindow::closeEvent(event);
 }
+
 
 void TQRStandardPreview::resizeEvent(QResizeEvent* event)
 {

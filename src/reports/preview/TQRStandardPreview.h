@@ -5,6 +5,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPrinter>
 
@@ -32,7 +33,8 @@ enum PreviewEvent { spOpen = 0, spClose = 1, spCopy = 2, spPrint = 3, spPrintSet
 class TQRStandardPreview : public QMainWindow {
     Q_OBJECT
 public:
-    // The window for a report (null: pages loaded later from a file).
+    // The window for a report (null: pages loaded later from a file). The report's run, when it
+    // has one, is cancelled with the report and ended before the window goes.
     static TQRStandardPreview* CreatePreview(QWidget* AOwner, report::Printable* aReport);
     ~TQRStandardPreview() override;
 
@@ -40,7 +42,8 @@ public:
     // window not shown yet appears with the first page. Print and Save can start from the
     // first page on; their output follows the pages as they are laid out. A report without any page is not
     // previewed: the user is told there is nothing to print and the window closes. Returns
-    // false when the user cancelled.
+    // false when the user cancelled (or closed the window, which then goes). A failure of the
+    // report ends its run and closes the window, and is thrown on.
     bool generate();
 
     report::ReportPages& QRPrinter() { return FQRPrinter; }
@@ -145,6 +148,12 @@ private:
     void followOutput(bool ending, bool complete);
     // Print and Save are open once a page exists and while no output runs.
     void enableOutput();
+    // Lets the window answer (paint, its own buttons and keys) while the report is laid out: at
+    // once, or when 50 ms have passed since the last time.
+    void pump(bool now);
+    // Stops the report at its next step or wait: Cancel, and closing while it generates.
+    void stopReport();
+    bool stopped() const;
 
     report::Printable* report_ = nullptr;
     report::ReportPages FQRPrinter;
@@ -155,6 +164,9 @@ private:
     int otherZoom_ = 100;
     bool generating_ = false;
     bool cancelled_ = false;
+    // The window was closed while the report generated: it goes once the layout has stopped.
+    bool closeAsked_ = false;
+    QElapsedTimer sincePump_;
     bool selectingThumb_ = false;
     bool showOnFirstPage_ = false;
     std::unique_ptr<report::PageOutput> output_;

@@ -342,13 +342,15 @@ std::unique_ptr<PickSlipSheet> pickSlipSheet(data::Transaction& transaction, con
 reports::LaunchResult printSawRequestForm(data::Transaction& transaction, const QVariant& request, QWidget* owner)
 {
     return reports::launchReport(
-        kSawRequestClass, [&] { return sawRequestSheet(transaction, request); }, {}, sheetOptions(), owner);
+        kSawRequestClass, transaction, [&](data::Transaction& t) { return sawRequestSheet(t, request); }, {},
+        sheetOptions(), owner);
 }
 
 reports::LaunchResult printPickingSlip(data::Transaction& transaction, const QVariant& slip, QWidget* owner)
 {
     return reports::launchReport(
-        kPickSlipClass, [&] { return pickSlipSheet(transaction, slip); }, {}, sheetOptions(), owner);
+        kPickSlipClass, transaction, [&](data::Transaction& t) { return pickSlipSheet(t, slip); }, {}, sheetOptions(),
+        owner);
 }
 
 }  // namespace quarvo::reports

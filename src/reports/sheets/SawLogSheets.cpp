@@ -273,7 +273,7 @@ reports::LaunchResult printGangSawLog(data::Transaction& transaction, const QVar
                                       const QVariant& jobInd, bool optionsDialog, QWidget* owner)
 {
     return reports::launchReport(
-        kGangSawLogClass, [&] { return gangSawLogSheet(transaction, blockInd, jobInd); }, {},
+        kGangSawLogClass, transaction, [&](data::Transaction& t) { return gangSawLogSheet(t, blockInd, jobInd); }, {},
         wizardSheetOptions(optionsDialog), owner);
 }
 
@@ -281,7 +281,7 @@ reports::LaunchResult printBridgeSawLog(data::Transaction& transaction, const QV
                                         const QVariant& jobInd, bool optionsDialog, QWidget* owner)
 {
     return reports::launchReport(
-        kBridgeSawLogClass, [&] { return bridgeSawLogSheet(transaction, slabInd, jobInd); }, {},
+        kBridgeSawLogClass, transaction, [&](data::Transaction& t) { return bridgeSawLogSheet(t, slabInd, jobInd); }, {},
         wizardSheetOptions(optionsDialog), owner);
 }
 
@@ -289,7 +289,8 @@ reports::LaunchResult printBlankBridgeSawLog(data::Transaction& reportTransactio
                                              QWidget* owner)
 {
     return reports::launchReport(
-        kBridgeSawLogClass, [&] { return blankBridgeSawLogSheet(reportTransaction, jobInd); }, {}, {}, owner);
+        kBridgeSawLogClass, reportTransaction, [&](data::Transaction& t) { return blankBridgeSawLogSheet(t, jobInd); }, {},
+        {}, owner);
 }
 
 }  // namespace quarvo::reports

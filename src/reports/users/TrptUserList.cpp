@@ -199,7 +199,8 @@ void PrintUserReport(data::Connection& accounts, data::Transaction& reportTransa
     options.pageRange = false;
     options.busyCursor = false;
     launchReport(
-        QStringLiteral("TrptUserList"), [&reportTransaction] { return std::make_unique<TrptUserList>(&reportTransaction); },
+        QStringLiteral("TrptUserList"), reportTransaction,
+        [](data::Transaction& t) { return std::make_unique<TrptUserList>(&t); },
         [&](report::Printable& p) {
             auto& r = static_cast<TrptUserList&>(p);
             const QString logoFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orletfull.bmp"));
