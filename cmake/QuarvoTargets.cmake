@@ -54,6 +54,13 @@ function(quarvo_test name)
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt:print_suppressions=0"
          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
+  if(QUARVO_TSAN)
+    # The first race reported ends the test executable with a failing exit code. The embedded
+    # server takes more nested locks than the lock-order check can follow, so that check is off;
+    # children of the tests (scripts) only start programs.
+    list(APPEND environment
+         "TSAN_OPTIONS=halt_on_error=1:exitcode=66:detect_deadlocks=0:die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 1200)
 endfunction()
 
