@@ -356,6 +356,37 @@ TEST_F(PreviewTest, ReportWithoutRowsIsNotPreviewed)
     EXPECT_TRUE(window.isNull());
 }
 
+// A name whose extension the report is not saved as writes nothing, and the user is told so: a
+// PDF from a report that offers only its own report files, or a type no report is saved as.
+TEST_F(PreviewTest, SaveAsATypeTheReportDoesNotOfferSaysNothingWasWritten)
+{
+    struct Case {
+        const char* name;
+        bool pdfExport;
+        const char* file;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"PDF from a report without it", false, "slabs.pdf", "this report is saved as a report file (.QRP) only"},
+        {"a text file", true, "slabs.txt", "as a report file (.QRP) or as a PDF document (.pdf)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.pdfExport = c.pdfExport;
+        TQRStandardPreview& w = open();
+        w.generate();
+        ui::ScriptedAsker asker;
+        saveAs = dir.filePath(QString::fromLatin1(c.file));
+        w.SaveClick();
+        EXPECT_FALSE(QFile::exists(saveAs));
+        ASSERT_EQ(asker.shown().size(), 1);
+        EXPECT_TRUE(asker.shown()[0].text.startsWith(QStringLiteral("Nothing was written to \"%1\"").arg(saveAs)))
+            << asker.shown()[0].text.toStdString();
+        EXPECT_TRUE(asker.shown()[0].text.contains(QString::fromLatin1(c.told))) << asker.shown()[0].text.toStdString();
+        delete window.data();
+    }
+}
+
 TEST_F(PreviewTest, SaveLoadAndPrint)
 {
     TQRStandardPreview& w = open();

@@ -3,6 +3,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -58,6 +59,14 @@ SaveTarget saveTarget(const QString& chosenName, int filterIndex, const QString&
         target.extension.remove(0, 1);
     target.extension = target.extension.left(3).toUpper();
     return target;
+}
+
+QString unsavedTypeText(const QString& fileName, bool pdfOffered)
+{
+    const QString kinds = pdfOffered ? QStringLiteral("as a report file (.QRP) or as a PDF document (.pdf)")
+                                     : QStringLiteral("as a report file (.QRP) only, not as a PDF document");
+    return QStringLiteral("Nothing was written to \"%1\": this report is saved %2.")
+        .arg(QDir::toNativeSeparators(fileName), kinds);
 }
 
 ThumbGeometry thumbGeometry(int gridWidth, int fontHeight, double paperWidthMm, double paperHeightMm)

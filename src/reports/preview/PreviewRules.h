@@ -34,6 +34,10 @@ struct SaveTarget {
 SaveTarget saveTarget(const QString& chosenName, int filterIndex, const QString& defaultExtension,
                       const QStringList& exportExtensions);
 
+// What the preview says when the name chosen in "Save report" has an extension the report is
+// not saved as (a PDF from a report that offers only its own report files): nothing is written.
+QString unsavedTypeText(const QString& fileName, bool pdfOffered);
+
 // Thumbnail geometry of a grid of a width, for pages of a paper size (millimetres, as oriented).
 struct ThumbGeometry {
     int columnWidth = 0;

@@ -35,6 +35,8 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QScreen>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -119,9 +121,11 @@ TQRStandardPreview::TQRStandardPreview(QWidget* owner, report::Printable* report
             setWindowFlag(Qt::WindowStaysOnTopHint);
         if (s.maximized)
             setWindowState(Qt::WindowMaximized);
+        maximizeWanted_ = s.maximized;
         raise(spOpen, QString());
     } else {
         setWindowState(Qt::WindowMaximized);
+        maximizeWanted_ = true;
         ShowThumbs = ShowSearch = true;
         otherZoom_ = 100;
     }
@@ -777,6 +781,8 @@ void TQRStandardPreview::SaveClick()
         startOutput(std::make_unique<report::ReportFileWriter>(target.fileName), failed);
     else if (pdf && target.extension == QLatin1String("PDF"))
         startOutput(std::make_unique<report::PdfStream>(target.fileName, pdfInfo()), failed);
+    else
+        ui::showMessage(unsavedTypeText(target.fileName, pdf));
 }
 
 void TQRStandardPreview::CancelButtonClick()
@@ -808,6 +814,22 @@ void TQRStandardPreview::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void TQRStandardPreview::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (maximizeWanted_)
+        QTimer::singleShot(250, this, [this] { fillScreenUnlessMaximized(); });
+}
+
+void TQRStandardPreview::fillScreenUnlessMaximized()
+{
+    if (!isVisible() || !isMaximized() || !screen())
+        return;
+    const QRect free = screen()->availableGeometry();
+    // A window manager that applied the state gives the window (nearly) the whole free area.
+    if (frameGeometry().width() < free.width() * 9 / 10 || frameGeometry().height() < free.height() * 3 / 4)
+        setGeometry(free);
+}
 
 void TQRStandardPreview::resizeEvent(QResizeEvent* event)
 {

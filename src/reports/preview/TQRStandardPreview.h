@@ -120,6 +120,7 @@ public:
     int ThumbFontHeight = 0, ThumbDrawHeight = 0, ThumbDrawWidth = 0, ThumbTopMargin = 0, ThumbLeftMargin = 0;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -154,6 +155,9 @@ private:
     // Stops the report at its next step or wait: Cancel, and closing while it generates.
     void stopReport();
     bool stopped() const;
+    // Without a window manager a maximised state is not applied: the window then takes the
+    // screen's free area itself.
+    void fillScreenUnlessMaximized();
 
     report::Printable* report_ = nullptr;
     report::ReportPages FQRPrinter;
@@ -166,6 +170,7 @@ private:
     bool cancelled_ = false;
     // The window was closed while the report generated: it goes once the layout has stopped.
     bool closeAsked_ = false;
+    bool maximizeWanted_ = false;
     QElapsedTimer sincePump_;
     bool selectingThumb_ = false;
     bool showOnFirstPage_ = false;
