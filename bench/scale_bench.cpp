@@ -5,14 +5,16 @@
 //   scale_bench list LARGE SMALL      the blocks list on the large and the small database:
 //                                     "sample server_fetch_ratio", "sample first_screen_growth",
 //                                     "sample save_edits_growth"
-//   scale_bench report-memory DB      the usage year-to-date preview, with the month's usage shown
-//                                     and closed first: "sample report_memory_ratio" (process
-//                                     memory after closing the preview / before opening it),
-//                                     "sample report_open_memory_ratio" (peak memory while the
-//                                     preview opens and lays its pages out / (1.3 x the memory
-//                                     before it + 200 MB), at most 1 when within that bound),
-//                                     "sample report_first_page_ratio" (command to the first page
-//                                     shown / the report's statements run by the raw cursor)
+//   scale_bench report-memory DB      the usage year-to-date preview opened and closed three
+//                                     times, with the month's usage shown and closed first:
+//                                     "sample report_memory_ratio" (process memory after closing
+//                                     the preview / before opening it the first time, the worst of
+//                                     the three), "sample report_open_memory_ratio" (peak memory
+//                                     while the preview opens and lays its pages out / (1.3 x the
+//                                     memory before it + 200 MB), the worst of the three, at most 1
+//                                     when within that bound), "sample report_first_page_ratio"
+//                                     (command to the first page shown, the first time / the
+//                                     report's statements run by the raw cursor)
 //   scale_bench audit-import DB FILE  "sample audit_import_mb": peak memory growth while the
 //                                     audit file is imported into DB (which the import changes);
 //                                     "sample audit_import_ratio": the import's time / the same
@@ -82,6 +84,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -593,34 +596,44 @@ int runReportMemory(const QString& target)
     report::returnFreedMemory();
     QApplication::processEvents();
     const double before = statusMb("VmRSS:");
-    resetPeakMemory();
-    // The first page: the preview pumps events while it lays its pages out; the timer looks for
-    // the first page between them.
-    QElapsedTimer clock;
-    double firstPage = 0;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        // The registry names the window only once its pages are laid out: look among the windows.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* preview = qobject_cast<reports::TQRStandardPreview*>(w);
-                firstPage == 0 && preview && preview->QRPrinter().pageCount() > 0)
-                firstPage = clock.nsecsElapsed() / 1e9;
-    });
-    watch.start();
-    clock.start();
-    const double open = openAndClosePreview(store->IB_TransactionReport, QStringLiteral("acnrptVizoUseageYTD"), cls, asker);
-    watch.stop();
-    if (open == 0 || firstPage == 0)
-        return 1;
-    const double peak = statusMb("VmHWM:");
-    const double after = statusMb("VmRSS:");
     const double bound = 1.3 * before + 200;
-    std::printf("usage year-to-date preview: first page after %.2f s (raw statements %.2f s), %.1f MB before, "
-                "%.1f MB open, peak %.1f MB (bound %.1f MB), %.1f MB after closing\n",
-                firstPage, statements, before, open, peak, bound, after);
-    sample("report_memory_ratio", after / before);
-    sample("report_open_memory_ratio", peak / bound);
+    // The preview opened and closed three times: memory after each close against the memory before
+    // the first (the worst of the three counts), peak memory while open against the bound.
+    double worstAfter = 0, worstPeak = 0, firstPage = 0;
+    for (int cycle = 1; cycle <= 3; ++cycle) {
+        resetPeakMemory();
+        // The first page: the preview pumps events while it lays its pages out; the timer looks
+        // for the first page between them.
+        QElapsedTimer clock;
+        double shown = 0;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            // The registry names the window only once its pages are laid out: look among the windows.
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* preview = qobject_cast<reports::TQRStandardPreview*>(w);
+                    shown == 0 && preview && preview->QRPrinter().pageCount() > 0)
+                    shown = clock.nsecsElapsed() / 1e9;
+        });
+        watch.start();
+        clock.start();
+        const double open =
+            openAndClosePreview(store->IB_TransactionReport, QStringLiteral("acnrptVizoUseageYTD"), cls, asker);
+        watch.stop();
+        if (open == 0 || shown == 0)
+            return 1;
+        const double peak = statusMb("VmHWM:");
+        const double after = statusMb("VmRSS:");
+        std::printf("usage year-to-date preview, cycle %d: first page after %.2f s (raw statements %.2f s), %.1f MB "
+                    "before the first cycle, %.1f MB open, peak %.1f MB (bound %.1f MB), %.1f MB after closing\n",
+                    cycle, shown, statements, before, open, peak, bound, after);
+        if (cycle == 1)
+            firstPage = shown;
+        worstAfter = std::max(worstAfter, after);
+        worstPeak = std::max(worstPeak, peak);
+    }
+    sample("report_memory_ratio", worstAfter / before);
+    sample("report_open_memory_ratio", worstPeak / bound);
     sample("report_first_page_ratio", firstPage / statements);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QPointer>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -103,8 +104,9 @@ QWidget* LaunchHost::preview(std::unique_ptr<report::Printable> report, QWidget*
     auto* held = report.release();
     QObject::connect(window, &QObject::destroyed, [held, closed = std::move(closed)] {
         delete held;
-        // The pages and rows of a long report go back to the system, not only to the heap.
-        report::returnFreedMemory();
+        // The pages and rows of a long report go back to the system, not only to the heap: once
+        // the window's own parts (its pictures, its backing store) are gone as well.
+        QTimer::singleShot(0, [] { report::returnFreedMemory(); });
         if (closed)
             closed();
     });
