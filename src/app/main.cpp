@@ -1,12 +1,9 @@
-#include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/startup/Program.h"
 #include "core/preferences/TPreferences.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/data/Timestamps.h"
 #include "platform/ui/Application.h"
-#include "workspace/TMain.h"
-
-#include <QScreen>
+#include "workspace/ProgramWindow.h"
 
 int main(int argc, char** argv)
 {
@@ -22,15 +19,5 @@ int main(int argc, char** argv)
     // "Application Preferences" opens the preferences dialog (also at start when the
     // connection failed).
     quarvo::core::installPreferencesOpener();
-    using quarvo::workspace::TMain;
-    return quarvo::core::runProgram({
-        [] { return std::make_unique<TMain>(*quarvo::core::dmLocalStore, TMain::WidgetsOnly{}); },
-        [](QWidget& widget) {
-            auto& window = static_cast<TMain&>(widget);
-            window.start();
-            // Without a window manager (a bare X server) maximising does nothing: size it ourselves too.
-            window.setGeometry(QApplication::primaryScreen()->availableGeometry());
-            window.showMaximized();
-        },
-    });
+    return quarvo::core::runProgram(quarvo::workspace::programMainWindow());
 }
