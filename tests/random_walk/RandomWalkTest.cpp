@@ -112,8 +112,16 @@ QString lastStep(const QString& log)
     return found.isEmpty() ? QStringLiteral("(before the first step)") : found;
 }
 
+int stepNumber(const QString& stepLine)
+{
+    static const QRegularExpression number(QStringLiteral("^step (\\d+)"));
+    return number.match(stepLine).captured(1).toInt();
+}
+
 QString outcome(const QProcess& p, const QString& log)
 {
+    if (log.contains(QLatin1String("WALK HUNG")))
+        return QStringLiteral("the window thread hung");
     if (p.exitStatus() == QProcess::CrashExit) {
         static const QRegularExpression signal(QStringLiteral("stopped on (SIG\\w+)"));
         const QRegularExpressionMatch m = signal.match(log);
@@ -123,7 +131,6 @@ QString outcome(const QProcess& p, const QString& log)
     case 0: return log.contains(QLatin1String("WALK DONE")) ? QString() : QStringLiteral("ended before its last step");
     case 2: return QStringLiteral("could not start: ") + log.trimmed();
     case 3: return QStringLiteral("saw a fault");
-    case 4: return QStringLiteral("the window thread hung");
     default:
         if (log.contains(QLatin1String("Sanitizer")) || log.contains(QLatin1String("runtime error:")))
             return QStringLiteral("a sanitizer found a fault");
@@ -179,6 +186,8 @@ TEST(RandomWalk, SeededWalksThroughEveryWindowEndCleanly)
         if (d.hasMatch()) {
             actions += d.captured(1).toInt();
             starts += d.captured(2).toInt();
+        } else {
+            actions += stepNumber(lastStep(log));
         }
         static const QRegularExpression window(QStringLiteral("^window: (.*)$"), QRegularExpression::MultilineOption);
         for (auto it = window.globalMatch(log); it.hasNext();)
