@@ -23,7 +23,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
+
+#include <sys/prctl.h>
 
 namespace {
 
@@ -170,6 +173,7 @@ TEST(RandomWalk, SeededWalksThroughEveryWindowEndCleanly)
         env.insert(QStringLiteral("TMPDIR"), scratch.path());
         walk->process->setProcessEnvironment(env);
         walk->process->setProcessChannelMode(QProcess::MergedChannels);
+        walk->process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         walk->process->setStandardOutputFile(walk->logFile);
         walk->process->start(walkerProgram(), {QStringLiteral("--database"), database, QStringLiteral("--seed"),
                                                QString::number(walk->seed), QStringLiteral("--actions"),
