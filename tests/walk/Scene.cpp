@@ -100,8 +100,12 @@ void collectCommands(const QString& place, const QList<QAction*>& actions, QList
 
 }  // namespace
 
-QList<QWidget*> Scene::look()
+QList<QWidget*> Scene::look(QStringList* gone)
 {
+    for (const auto& [window, name] : std::as_const(shown_))
+        if (gone && (!window || !isWorkWindow(window)))
+            *gone << name;
+    shown_.clear();
     QList<QWidget*> fresh;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (isWorkWindow(w) && std::none_of(seen_.cbegin(), seen_.cend(), [w](const QPointer<QWidget>& s) { return s == w; }))
@@ -113,6 +117,8 @@ QList<QWidget*> Scene::look()
     seen_.removeAll(nullptr);
     for (QWidget* w : fresh)
         seen_.append(w);
+    for (QWidget* w : windows())
+        shown_.append({w, describe(w)});
     return fresh;
 }
 

@@ -18,8 +18,9 @@ namespace quarvo::walk {
 // whatever order the platform lists its windows in.
 class Scene {
 public:
-    // Notes the windows shown since the last look; returns the new ones.
-    QList<QWidget*> look();
+    // Notes the windows shown since the last look; returns the new ones, and names in `gone`
+    // those no longer shown.
+    QList<QWidget*> look(QStringList* gone = nullptr);
     // The visible windows, oldest first.
     QList<QWidget*> windows() const;
     // The main window, when one is shown.
@@ -27,6 +28,8 @@ public:
 
 private:
     QList<QPointer<QWidget>> seen_;
+    // The windows shown at the last look, by their names for the log.
+    QList<QPair<QPointer<QWidget>, QString>> shown_;
 };
 
 // Where a user can point in a window: visible, enabled widgets that a click reaches, each with

@@ -171,8 +171,16 @@ void Walk::tick()
             activate(wanted);
         }
     }
-    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() && !workWindow())
-        return;  // between two runs of the program
+    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() && !workWindow()) {
+        // Between two runs of the program, for a moment; a program that keeps running with no
+        // window left can never be ended by its user.
+        if (!windowless_.isValid())
+            windowless_.start();
+        else if (windowless_.elapsed() > 10000)
+            fail(QStringLiteral("the program has shown no window for 10 s but has not ended"));
+        return;
+    }
+    windowless_.invalidate();
     ++step_;
     // Each step throws its own dice, so that a step that went otherwise in a replay (a report
     // laid out a moment later) leaves the later steps' choices as they were.
@@ -197,7 +205,11 @@ bool Walk::settled() const
 
 void Walk::noteWindows()
 {
-    for (QWidget* w : scene_.look()) {
+    QStringList gone;
+    const QList<QWidget*> fresh = scene_.look(&gone);
+    for (const QString& name : gone)
+        log(QStringLiteral("window gone: %1").arg(name));
+    for (QWidget* w : fresh) {
         const QString name = describe(w);
         windowsSeen_[name] += 1;
         log(QStringLiteral("window: %1").arg(name));

@@ -3,6 +3,7 @@
 #include "Dice.h"
 #include "Scene.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -88,6 +89,7 @@ private:
     int finishing_ = 0;
     int waited_ = 0;
     bool refused_ = false;
+    QElapsedTimer windowless_;
     QPointer<QWidget> current_;
     QList<QPointer<QWidget>> boxesNoted_;
     // The event-loop level of each step still under way, innermost last.
