@@ -32,8 +32,9 @@ namespace {
 
 using quarvo::test::XServer;
 
-// The seeds and actions CI runs: together a few thousand actions in each role.
-constexpr const char* kSeeds = "1-10";
+// The walks CI runs: 16 seeds of 300 steps, four in each role (the seed chooses it), two walks at
+// a time: about 40 s in the developer's build and a minute under the sanitizers.
+constexpr const char* kSeeds = "1-16";
 constexpr int kActions = 300;
 constexpr int kJobs = 2;
 
