@@ -1,11 +1,13 @@
 // The program never goes on without its main window: closing the main window (its close box or
 // File > Exit) closes the program's other windows first, and one that refuses to close (a list
-// holding an edit the server refuses) keeps the main window, and so the program, open. Before,
-// the main window went and the refusing window stayed: no quit, and once it was closed too the
-// program ran on with no window at all.
+// holding an edit the server refuses: another user holds the row) keeps the main window, and so
+// the program, open. Before, the main window went and the refusing window stayed: no quit, and
+// once it was closed too the program ran on with no window at all.
 #include "MainFixture.h"
 
 #include "platform/data/LiveQuery.h"
+#include "platform/data/Statement.h"
+#include "platform/data/Transaction.h"
 #include "platform/dataui/TvornGrid.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"
 
@@ -17,28 +19,28 @@ namespace {
 
 class ClosingWindowsTest : public MainFixture {
 protected:
-    // Logged in as ENQ, who may read the saw logs but not write them, the bridge saw-log window
-    // over the main window with a height changed in its first log line: posting it is refused by
-    // the server, so the window refuses to close while the edit is there.
-    QPointer<production::TfrmBSawLogItems> logWithARefusedEdit()
+    // The bridge saw-log window over the main window with a height changed in its first log line,
+    // while another attachment holds that line: posting the change is refused by the server (a
+    // lock conflict), so the window refuses to close while the change is there.
+    QPointer<production::TfrmBSawLogItems> logWithARefusedEdit(std::unique_ptr<data::Connection>& other,
+                                                                std::unique_ptr<data::Transaction>& holding)
     {
-        connect(QStringLiteral("ENQUIRER"), QStringLiteral("01ENQ"));
-        core::LastPanel = 5;
-        TMain& main = open();
-        main.show();
-        QAction* command = main.action(QStringLiteral("acBridgeWireSawItems"));
-        command->setEnabled(true);
-        command->trigger();
+        TMain& main = shown(5);
+        main.action(QStringLiteral("acBridgeWireSawItems"))->trigger();
         QPointer<production::TfrmBSawLogItems> log = production::frmBSawLogItems;
         EXPECT_TRUE(log && log->isVisible());
         if (!log)
             return log;
         data::LiveQuery* lines = log->vornGrid2->query();
         EXPECT_TRUE(lines && lines->rowCount() >= 1);
-        if (lines) {
-            lines->first();
-            lines->setValue(QStringLiteral("BHT"), 31);
-        }
+        if (!lines)
+            return log;
+        lines->first();
+        other = db_.connect();
+        holding = std::make_unique<data::Transaction>(*other);
+        data::execute(*holding, QStringLiteral("UPDATE TBLBSLIST SET BHT = 29 WHERE BSREQIND = ?"),
+                      {lines->value(QStringLiteral("BSREQIND"))});
+        lines->setValue(QStringLiteral("BHT"), lines->value(QStringLiteral("BHT")).toDouble() + 1);
         return log;
     }
 
@@ -58,14 +60,16 @@ TEST_F(ClosingWindowsTest, AWindowThatRefusesToCloseKeepsTheMainWindowOpen)
         const char* told;                // what a box says
     };
     const Case cases[] = {
-        {"the close box, edits let go", [](TMain& main) { main.close(); }, {ui::mrNo}, "no permission for UPDATE"},
         // Exit saves first: the server's refusal keeps everything as it was.
         {"File > Exit", [](TMain& main) { main.action(QStringLiteral("acFileExit"))->trigger(); }, {},
-         "Caught exception at save point"},
+         "Someone else is editing this record"},
+        {"the close box, edits let go", [](TMain& main) { main.close(); }, {ui::mrNo}, "lock conflict"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        QPointer<production::TfrmBSawLogItems> log = logWithARefusedEdit();
+        std::unique_ptr<data::Connection> other;
+        std::unique_ptr<data::Transaction> holding;
+        QPointer<production::TfrmBSawLogItems> log = logWithARefusedEdit(other, holding);
         ASSERT_TRUE(log);
         TMain& main = *window_;
         ui::ScriptedAsker asker(c.answers);
@@ -86,8 +90,8 @@ TEST_F(ClosingWindowsTest, AWindowThatRefusesToCloseKeepsTheMainWindowOpen)
                                 [&c](const ui::Box& box) { return box.text.contains(QLatin1String(c.told)); }));
         EXPECT_EQ(openLists(), openBefore);
 
-        // With the edit given up, the same close closes both.
-        log->vornGrid2->query()->cancel();
+        // Once the other attachment has let go, the same close closes both.
+        holding->rollback();
         asker.clear();
         c.close(main);
         settle();
