@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace quarvo::workspace {
 
@@ -47,6 +50,43 @@ private:
     ui::Asker* previous_;
 };
 
+// A window of the program a user works in (not a pop-up, a tip or a splash screen), shown.
+bool shownWindow(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
+// Watches the program's windows going, once the main window has closed.
+class LastWindowWatch : public QObject {
+public:
+    explicit LastWindowWatch(QWidget& main) : QObject(&main), main_(main)
+    {
+        setObjectName(kName);
+        qApp->installEventFilter(this);
+    }
+    static inline const QString kName = QStringLiteral("lastWindowWatch");
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            QTimer::singleShot(0, this, [this] { endIfNoWindowIsShown(); });
+        return false;
+    }
+
+    void endIfNoWindowIsShown()
+    {
+        if (main_.isVisible())
+            return;
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (std::none_of(windows.cbegin(), windows.cend(), shownWindow))
+            QCoreApplication::quit();
+    }
+
+private:
+    QWidget& main_;
+};
+
 }  // namespace
 
 bool mayCloseWithPendingEdits(data::Transaction& transaction, const StatusText& status, const RowPlace& place)
@@ -71,11 +111,9 @@ bool mayCloseWithPendingEdits(data::Transaction& transaction, const StatusText& 
 bool closeOtherWindows(const QWidget& main)
 {
     QList<QPointer<QWidget>> others;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w != &main && w->isVisible() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool))
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != &main && shownWindow(w))
             others.append(w);
-    }
     for (const QPointer<QWidget>& w : std::as_const(others)) {
         if (w)
             w->close();
@@ -83,6 +121,12 @@ bool closeOtherWindows(const QWidget& main)
             return false;
     }
     return true;
+}
+
+void endWithTheLastWindow(QWidget& main)
+{
+    if (!main.findChild<QObject*>(LastWindowWatch::kName, Qt::FindDirectChildrenOnly))
+        new LastWindowWatch(main);
 }
 
 bool saveBeforeStop(data::Transaction& transaction)

@@ -29,6 +29,12 @@ bool mayCloseWithPendingEdits(data::Transaction& transaction, const StatusText& 
 // closed.
 bool closeOtherWindows(const QWidget& main);
 
+// The program ends with its main window, which has closed: the first moment after that when no
+// window of the program is shown any more (a report still being laid out when the main window
+// went closes after it), the application is asked to quit. The platform alone would not: it
+// counts only windows without an owner, and the main window owns every window of the program.
+void endWithTheLastWindow(QWidget& main);
+
 // The program is asked to end from outside (a desktop log-out, SIGTERM): pending edits are saved
 // as the autosave saves them, but no box waits for an answer nobody is there to give (each is
 // answered as its Cancel, else its first button). True when nothing is left unsaved; when the

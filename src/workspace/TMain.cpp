@@ -250,6 +250,7 @@ void TMain::closeEvent(QCloseEvent* event)
     }
     FormClose();
     event->accept();
+    endWithTheLastWindow(*this);
 }
 
 void TMain::saveBeforeStop()

@@ -10,9 +10,12 @@
 #include "platform/data/Transaction.h"
 #include "platform/dataui/TvornGrid.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"
+#include "reports/launch/ReportLauncher.h"
+#include "reports/preview/TQRStandardPreview.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 
 namespace quarvo::workspace {
 namespace {
@@ -100,6 +103,36 @@ TEST_F(ClosingWindowsTest, AWindowThatRefusesToCloseKeepsTheMainWindowOpen)
         window_.reset();
         store_.reset();
     }
+}
+
+// Exit chosen while a report is being made, before its preview shows (the program lets events
+// through while it reads the report's rows): the main window goes, the preview shows and is laid
+// out after it, refusing to close while it is. The program ends once that preview is closed,
+// although it was the main window's, which the platform does not count as a window of its own.
+TEST_F(ClosingWindowsTest, TheProgramEndsWhenTheWindowLeftAfterTheMainWindowCloses)
+{
+    core::LogoFilePath = test::sourceDir() + QStringLiteral("/src/app/resources/Orlet.bmp");
+    TMain& main = shown(0);
+    ui::ScriptedAsker asker;
+    QPointer<reports::TQRStandardPreview> preview;
+    QObject thisTest;  // the test's timers go with it
+    QTimer::singleShot(0, &main, [&main, &preview] {
+        QTimer::singleShot(0, &main, [&main] { main.action(QStringLiteral("acFileExit"))->trigger(); });
+        main.action(QStringLiteral("acrptStockCode"))->trigger();
+        preview = qobject_cast<reports::TQRStandardPreview*>(reports::registry::window(QStringLiteral("TRptStockCodes")));
+    });
+    // Closed by the user a moment after it was laid out, if it is still there.
+    QTimer::singleShot(500, &thisTest, [&preview] {
+        if (preview)
+            preview->close();
+
+    });
+    // A program still running long after that has no window left to end it from.
+    QTimer::singleShot(10000, &thisTest, [] { QCoreApplication::exit(99); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_TRUE(preview.isNull() || !preview->isVisible());
 }
 
 }  // namespace
