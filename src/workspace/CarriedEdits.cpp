@@ -123,6 +123,10 @@ QString givenValues(const data::LiveQuery& query, const data::UnsavedEdit& edit)
             continue;
         const data::ColumnDecl decl = query.decl(info->name);
         QString shown = data::plainCaption(!decl.title.isEmpty() ? decl.title : decl.editLabel);
+        // Else the title of the grid column that shows it.
+        for (const data::GridColumn& column : query.gridColumns())
+            if (shown.isEmpty() && column.name.compare(info->name, Qt::CaseInsensitive) == 0)
+                shown = data::plainCaption(column.title);
         if (shown.isEmpty())
             shown = info->name;
         given << QStringLiteral("%1 \"%2\"").arg(shown, edit.values[c].toString());

@@ -9,9 +9,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "platform/ui/GuardedSlot.h"
+#include "workspace/ListRows.h"
 
 #include <QApplication>
-#include <QPair>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -46,24 +46,6 @@ public:
 private:
     StatusText status_;
 };
-
-// The rows the open datasets are on, masters before their details (the order they joined the
-// transaction). Lookups follow their key source and are left out.
-QList<QPair<data::LiveQuery*, QString>> currentRows(const data::Transaction& transaction)
-{
-    QList<QPair<data::LiveQuery*, QString>> rows;
-    for (data::LiveQuery* query : transaction.datasets())
-        if (query->isOpen() && !query->keySource())
-            rows.append({query, query->bookmark()});
-    return rows;
-}
-
-void returnToRows(const QList<QPair<data::LiveQuery*, QString>>& rows)
-{
-    for (const auto& [query, mark] : rows)
-        if (query->isOpen() && !mark.isEmpty() && query->bookmark() != mark)
-            query->gotoBookmark(mark);
-}
 
 void reportNotSaved()
 {
@@ -209,7 +191,7 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
             if (!quietNote)
                 noted->show();
             noted.reset();
-            const auto rows = currentRows(transaction);
+            const auto rows = listRows({&transaction});
             transaction.commitKeepingRows();
             returnToRows(rows);
             return true;
@@ -269,7 +251,7 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
 void cancelUpdates(data::Transaction& transaction)
 {
     BusyState busy{StatusText{}, QString()};
-    const auto rows = currentRows(transaction);
+    const auto rows = listRows({&transaction});
     transaction.rollbackKeepingRows();
     returnToRows(rows);
 }

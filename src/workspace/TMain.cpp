@@ -93,6 +93,7 @@ void TMain::start()
 TMain::~TMain()
 {
     store_.IB_Connection1.afterConnect = nullptr;
+    store_.IB_Connection1.beforeDisconnect = nullptr;
     if (core::Main == this)
         core::Main = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "core/mainwindow/IMainWindow.h"
 #include "platform/data/Connection.h"
 #include "workspace/BarLayout.h"
+#include "workspace/ListRows.h"
 #include "workspace/SaveEdits.h"
 
 #include <QHash>
@@ -103,10 +104,12 @@ public:
     void openArea(int area);
     // The area shown (-1: none yet).
     int shownArea() const;
-    // After the connection was made again (the preferences' connection test): the projects and
-    // the area shown are opened again on the new attachment.
+    // After the connection was made again (the preferences' connection test): the projects, the
+    // area shown and the lists of the other windows are opened again on the new attachment, back
+    // on the rows they were on when the connection went.
     void reopenAfterReconnect();
-    // Runs reopenAfterReconnect once each later connect has finished.
+    // Notes the lists' rows when the connection goes, and runs reopenAfterReconnect once each
+    // later connect has finished.
     void followReconnects();
     QWidget* areaPanel(int area) const;
     void SetColors();
@@ -300,6 +303,7 @@ private:
     QLabel* markPanel_ = nullptr;
     bool shown_ = false;
     bool exiting_ = false;  // "Exit" has saved and closes the window
+    QList<ListRow> rowsBeforeReconnect_;  // noted when the connection went
 };
 
 }  // namespace quarvo::workspace

@@ -1,13 +1,15 @@
-// The main window after its connection was made again: what was open is opened again, and
-// the edits the lost connection had not saved are posted and saved on the new one.
+// The main window after its connection was made again: what was open is opened again, in this
+// window and in the others, back on the rows it was on, and the edits the lost connection had
+// not saved are posted and saved on the new one.
 
 #include "workspace/TMain.h"
 
 #include "core/datamodule/TdmLocalStore.h"
-#include "core/datamodule/events/UserMessages.h"
+#include "core/mainwindow/WindowLists.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "workspace/CarriedEdits.h"
+#include "workspace/ListRows.h"
 #include "workspace/RowPlaces.h"
 #include "workspace/WorkAreas.h"
 
@@ -15,11 +17,17 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace quarvo::workspace {
 
 void TMain::followReconnects()
 {
+    // The rows the lists are on when the connection goes, for them to come back to.
+    store_.IB_Connection1.beforeDisconnect = [window = QPointer<TMain>(this)] {
+        if (window)
+            window->rowsBeforeReconnect_ = listRows(window->store_.IB_Connection1.transactions());
+    };
     // Queued, so that whoever connected finishes first (the connection test saves its settings).
     store_.IB_Connection1.afterConnect = [window = QPointer<TMain>(this)] {
         if (window)
@@ -41,7 +49,7 @@ void TMain::reopenAfterReconnect()
         openArea(shownArea());
     // What was typed but not saved when the connection before was lost is posted again and
     // saved, each row checked against other users' saves as any save is. The lists that hold it
-    // open again first (the work area shown stays), and the open saw-log windows read theirs.
+    // open again first (the work area shown stays).
     const QList<data::CarriedEdit> carried = store_.IB_Transaction1.takeCarriedEdits();
     for (int area = 0; area < kAreaCount; ++area) {
         if (area == shownArea())
@@ -53,8 +61,11 @@ void TMain::reopenAfterReconnect()
         if (holdsCarried)
             openAreaDatasets(store_, area);
     }
-    core::userMessages().send(core::MessageReceiver::GangSawLogEntry, core::UM_UPDATELOGITEMSTATE);
-    core::userMessages().send(core::MessageReceiver::BridgeSawLogEntry, core::UM_UPDATELOGITEMSTATE);
+    // The other windows read their lists again (a window that cannot is closed below, once its
+    // edits have been named); every list goes back to its row before the edits are posted.
+    const QList<QPointer<QWidget>> unread =
+        core::reopenWindowLists([](std::exception_ptr error) { ui::Application::handleException(error); });
+    returnToRows(std::exchange(rowsBeforeReconnect_, {}));
     const RepostOutcome outcome =
         repostCarriedEdits(carried, [](std::exception_ptr error) { ui::Application::handleException(error); });
     if (outcome.reposted > 0)
@@ -64,9 +75,13 @@ void TMain::reopenAfterReconnect()
         ui::ask(ui::BoxType::Warning, QStringLiteral("Edits Not Saved"),
                 notPostedText(outcome.notPosted,
                               [this](const data::LiveQuery& query, const QVariantList& row, bool newRow) {
-                                  return rowPlace(store_, query, row, newRow);
+                                  const QString place = rowPlace(store_, query, row, newRow);
+                                  return place.isEmpty() ? core::windowShowing(query) : place;
                               }),
                 {ui::StdButton::Ok});
+    for (const QPointer<QWidget>& window : unread)
+        if (window)
+            window->close();
 }
 
 }  // namespace quarvo::workspace

@@ -1,6 +1,7 @@
 #include "production/audit/AuditWindows.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/mainwindow/WindowLists.h"
 #include "platform/dataui/TvornGrid.h"
 #include "production/audit/TIB_Text.h"
 
@@ -213,6 +214,7 @@ TSchedItemEdit::TSchedItemEdit(core::TdmLocalStore& store, QWidget* owner)
     IB_Query1.open();
     IB_Query2.open();
     showTotal();
+    core::followReconnects(this, {{&IB_Query1, &IB_Query2}, [this] { showTotal(); }});
 }
 
 

@@ -1,6 +1,7 @@
 #include "production/charts/TfrmTransGantt.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/mainwindow/WindowLists.h"
 #include "platform/chart/GanttChart.h"
 #include "production/charts/ChartMenu.h"
 #include "production/charts/GanttContent.h"
@@ -49,6 +50,8 @@ TfrmTransGantt::TfrmTransGantt(core::TdmLocalStore& store, QWidget* owner)
     connect(Print1, &QAction::triggered, this, ui::guarded([this] { Print1Click(); }));
     resize(900, 520);
     LoadPlacement();
+    // The chart is drawn anew from the new connection.
+    core::followReconnects(this, {{}, [this] { AddBars(); }});
 }
 
 TfrmTransGantt::~TfrmTransGantt()

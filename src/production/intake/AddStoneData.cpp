@@ -75,7 +75,7 @@ AddStoneData::~AddStoneData()
     try {
         close();
     } catch (...) {
-        for (data::LiveQuery* q : {&IB_QAddPSRefDoc, &IB_QAddPStone, &IB_QSCLookup, &IB_QAreaLookup}) {
+        for (data::LiveQuery* q : lists()) {
             q->cancelPending();
             q->close();
         }
@@ -200,21 +200,22 @@ void AddStoneData::setup()
     areas.setLookup(&dsQAddPStone, QStringLiteral("LINKTOAREA"), QStringLiteral("AREAIND"), QStringLiteral("LUAREA"));
 }
 
+QList<data::LiveQuery*> AddStoneData::lists()
+{
+    return {&IB_QAddPSRefDoc, &IB_QAddPStone, &IB_QSCLookup, &IB_QAreaLookup};
+}
+
 void AddStoneData::open()
 {
-    IB_QAddPSRefDoc.open();
-    IB_QAddPStone.open();
-    IB_QSCLookup.open();
-    IB_QAreaLookup.open();
+    for (data::LiveQuery* q : lists())
+        q->open();
     computeTotals();
 }
 
 void AddStoneData::close()
 {
-    IB_QAddPSRefDoc.close();
-    IB_QAddPStone.close();
-    IB_QSCLookup.close();
-    IB_QAreaLookup.close();
+    for (data::LiveQuery* q : lists())
+        q->close();
 }
 
 void AddStoneData::computeTotals()

@@ -43,6 +43,8 @@ public:
     // Told when the totals change.
     std::function<void()> onTotals;
 
+    // The batches, their staged rows and the two lookups, in the order they open.
+    QList<data::LiveQuery*> lists();
     void open();
     void close();
 

@@ -5,6 +5,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/globals/CurrentStoneBatch.h"
 #include "core/mainwindow/IMainWindow.h"
+#include "core/mainwindow/WindowLists.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TIB_Date.h"
 #include "platform/dataui/TIB_Edit.h"
@@ -167,6 +168,7 @@ TfrmAddNewStone::TfrmAddNewStone(core::TdmLocalStore& store, QWidget* owner)
 
     // FormCreate.
     data.open();
+    core::followReconnects(this, {data.lists(), [this] { data.computeTotals(); }});
     keepPanelWidth(splitter_, stonePanel_, core::Panel13AddStoneWidth, 200);
     setColumnWidths(*vornGrid2, {{"RFID", 130}, {"BLOCKNO", 55}, {"DISPLAYFIELD", 70}, {"LENGTH", 50}, {"WIDTH", 50},
                                  {"HEIGHT", 50}, {"VOLUME", 60}, {"GROSSMASS", 60}, {"LUAREA", 140}, {"OLENGTH", 50},

@@ -5,6 +5,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/UserMessages.h"
 #include "core/globals/TransactionTypes.h"
+#include "core/mainwindow/WindowLists.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TIB_CheckBox.h"
 #include "platform/dataui/TIB_Date.h"
@@ -229,14 +230,17 @@ void TfrmGMBlockLogItems::buildMenus()
     attachPopup(vornGrid2, PopupMenu2);
 }
 
+QList<data::LiveQuery*> TfrmGMBlockLogItems::lists()
+{
+    return {&store_.IB_QBlockPSRHead, &store_.IB_QBlockPSR, &store_.IB_QWorkOrderLookup5, &store_.IB_QBlockLookup,
+            &IB_QProjectLookup, &IB_QDestination};
+}
+
 void TfrmGMBlockLogItems::FormCreate()
 {
-    store_.IB_QBlockPSRHead.open();
-    store_.IB_QBlockPSR.open();
-    store_.IB_QWorkOrderLookup5.open();
-    store_.IB_QBlockLookup.open();
-    IB_QProjectLookup.open();
-    IB_QDestination.open();
+    for (data::LiveQuery* q : lists())
+        q->open();
+    core::followReconnects(this, {lists(), [this] { FormActivate(); }});
     keepPanelWidth(splitter_, panel_, core::Panel13PSRWidth, 418);
     setColumnWidths(*vornGrid1, {{"BPSRHEADIND", 45}, {"TMOVEMENTS", 45}});
     setColumnWidths(*vornGrid2, {{"BLOCKNO", 90}, {"BFROM", 170}});
@@ -248,12 +252,8 @@ void TfrmGMBlockLogItems::FormCreate()
 
 void TfrmGMBlockLogItems::FormClose()
 {
-    store_.IB_QBlockPSRHead.close();
-    store_.IB_QBlockPSR.close();
-    store_.IB_QWorkOrderLookup5.close();
-    store_.IB_QBlockLookup.close();
-    IB_QProjectLookup.close();
-    IB_QDestination.close();
+    for (data::LiveQuery* q : lists())
+        q->close();
 }
 
 void TfrmGMBlockLogItems::changeEvent(QEvent* event)

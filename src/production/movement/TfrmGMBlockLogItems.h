@@ -69,6 +69,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The slips, their blocks and the lookups, in the order they open.
+    QList<data::LiveQuery*> lists();
     void FormCreate();
     void buildMenus();
     void setupLookups();

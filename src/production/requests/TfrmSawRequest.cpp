@@ -3,6 +3,7 @@
 #include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/mainwindow/WindowLists.h"
 #include "core/settings/Settings.h"
 #include "platform/dataui/TIB_CheckBox.h"
 #include "platform/dataui/TIB_Edit.h"
@@ -180,13 +181,17 @@ void TfrmSawRequest::buildMenus()
     attachPopup(vornGrid2, PopupMenu2);
 }
 
+QList<data::LiveQuery*> TfrmSawRequest::lists()
+{
+    return {&store_.IB_QGSRequest, &store_.IB_QGSRequestItems, &store_.IB_QStoneDescLookup2, &store_.IB_QIssueto,
+            &store_.IB_QCutDir};
+}
+
 void TfrmSawRequest::FormCreate()
 {
-    store_.IB_QGSRequest.open();
-    store_.IB_QGSRequestItems.open();
-    store_.IB_QStoneDescLookup2.open();
-    store_.IB_QIssueto.open();
-    store_.IB_QCutDir.open();
+    for (data::LiveQuery* q : lists())
+        q->open();
+    core::followReconnects(this, {lists(), {}});
     // Back to the request that was current when the list was last closed.
     store_.IB_QGSRequest.disableControls();
     if (!core::QRequestBM.isEmpty())

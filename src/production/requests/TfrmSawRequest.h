@@ -11,6 +11,7 @@ class QPushButton;
 class QSplitter;
 
 namespace quarvo::core { class TdmLocalStore; }
+namespace quarvo::data { class LiveQuery; }
 namespace quarvo::dataui {
 class TIB_CheckBox;
 class TIB_Edit;
@@ -53,6 +54,8 @@ protected:
     void FormClose() override;
 
 private:
+    // The requests, their lines and the lookups, in the order they open.
+    QList<data::LiveQuery*> lists();
     void FormCreate();
     void buildMenus();
     void vornGrid2Enter(dataui::TvornGrid& grid);

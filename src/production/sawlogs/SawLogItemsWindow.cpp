@@ -3,6 +3,7 @@
 #include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmImages.h"
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/mainwindow/WindowLists.h"
 #include "core/settings/Settings.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
@@ -193,6 +194,11 @@ void SawLogItemsWindow::FormCreate()
     linesBar_->setPalette(palette);
 
     openLists();
+    core::followReconnects(this, {setup_.openOrder, [this] {
+                                      countLines();
+                                      OnUmUpdateVolumeTotal();
+                                      activated();
+                                  }});
     keepPanelWidth(splitter_, rightPanel_, *setup_.panelWidth, setup_.panelMinimum);
     ItemRow = QVariantList(7);
     OnUmUpdateVolumeTotal();
@@ -215,11 +221,17 @@ bool SawLogItemsWindow::openLists()
             ui::Application::handleException(std::current_exception());
         }
     }
+    if (opened)
+        countLines();
+    return opened;
+}
+
+void SawLogItemsWindow::countLines()
+{
     // The list opened before its lines: let the data module count the lines of the current row.
     data::LiveQuery& list = *setup_.listSource->dataset();
-    if (opened && list.afterScroll)
+    if (list.afterScroll)
         list.afterScroll(list);
-    return opened;
 }
 
 void SawLogItemsWindow::FormClose()
@@ -242,7 +254,7 @@ int SawLogItemsWindow::sawType() const
 
 void SawLogItemsWindow::FormActivate()
 {
-    // A reconnect closes the lists with the attachment they read from: they come back here.
+    // A list that could not be read when the window opened is read again here.
     if (openLists())
         OnUmUpdateVolumeTotal();
     activated();

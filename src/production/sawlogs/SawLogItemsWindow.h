@@ -112,9 +112,11 @@ protected:
     virtual void activated() = 0;
     bool event(QEvent* event) override;
 
-    // Opens the lists that are closed (at creation, and after a reconnect closed them); true
-    // when any was.
+    // Opens the lists that are closed (at creation, and on activation those that could not be
+    // read); true when any was. A reconnect opens them again itself.
     bool openLists();
+    // Lets the data module count the lines of the list's current row.
+    void countLines();
     // Points the five usable-size readouts at the given columns.
     void bindUseable(const QStringList& columns);
     // Titles and markers of the list.

@@ -1,6 +1,7 @@
 #include "production/sketches/TfrmSketch1.h"
 
 #include "core/datamodule/TdmLocalStore.h"
+#include "core/mainwindow/WindowLists.h"
 #include "core/settings/FormPlacement.h"
 #include "platform/dataui/TIB_Image.h"
 #include "platform/ui/Asker.h"
@@ -162,6 +163,7 @@ void openSketch(core::TdmLocalStore& store, QWidget* owner, int which)
     instance->dsSketch.setDataset(&query);
     instance->IB_Image1->setDataField(which == 2 ? QStringLiteral("SKETCH2") : QStringLiteral("SKETCH1"));
     query.open();
+    core::followReconnects(instance, {{&query}, {}});
     instance->show();
 }
 
