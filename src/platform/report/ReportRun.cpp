@@ -63,13 +63,20 @@ std::shared_ptr<ReportRun::Piece> ReportRun::start(std::function<void(const Piec
 
 void ReportRun::stop(const std::shared_ptr<Piece>& piece)
 {
-    if (!piece || !piece->thread_.joinable())
+    if (!piece)
         return;
-    piece->stop_ = true;
+    bool joins = false;
     {
         std::unique_lock lock(mutex_);
+        piece->stop_ = true;
+        // One caller joins the thread; another (from the waiting state's event loop) only waits
+        // for the work to end.
+        joins = !piece->joining_ && piece->thread_.joinable();
+        piece->joining_ = true;
         await(lock, piece->connection_, [&piece] { return piece->ended_; }, true);
     }
+    if (!joins)
+        return;
     piece->thread_.join();
     std::lock_guard lock(mutex_);
     pieces_.remove(piece);

@@ -58,6 +58,7 @@ public:
         friend class ReportRun;
         std::atomic<bool> stop_{false};
         bool ended_ = false;
+        bool joining_ = false;
         data::Connection* connection_ = nullptr;
         std::thread thread_;
     };
