@@ -1,6 +1,7 @@
 #include "platform/data/RowStore.h"
 
 #include "platform/data/Connection.h"
+#include "platform/data/ScaledNumber.h"
 #include "platform/data/Timestamps.h"
 
 #include <QDate>
@@ -44,19 +45,6 @@ size_t fixedSize(const ColumnInfo& c)
     }
 }
 
-QVariant scaled(qint64 raw, int scale)
-{
-    if (scale == 0)
-        return QVariant::fromValue<qlonglong>(raw);
-    return QVariant(static_cast<double>(raw) / std::pow(10.0, -scale));
-}
-
-qint64 unscaled(const QVariant& v, int scale)
-{
-    if (scale == 0)
-        return v.toLongLong();
-    return std::llround(v.toDouble() * std::pow(10.0, -scale));
-}
 }  // namespace
 
 RowStore::RowStore(const QVector<ColumnInfo>& columns)
@@ -154,9 +142,9 @@ const char* RowStore::addFromValues(const QVariantList& values)
             put(b.constData(), static_cast<size_t>(b.size()));
             break;
         }
-        case SQL_SHORT: { const auto x = static_cast<ISC_SHORT>(unscaled(v, c.scale)); put(&x, 2); break; }
-        case SQL_LONG: { const auto x = static_cast<ISC_LONG>(unscaled(v, c.scale)); put(&x, 4); break; }
-        case SQL_INT64: { const auto x = static_cast<ISC_INT64>(unscaled(v, c.scale)); put(&x, 8); break; }
+        case SQL_SHORT: { const auto x = static_cast<ISC_SHORT>(unscaledValue(v, c.scale)); put(&x, 2); break; }
+        case SQL_LONG: { const auto x = static_cast<ISC_LONG>(unscaledValue(v, c.scale)); put(&x, 4); break; }
+        case SQL_INT64: { const auto x = static_cast<ISC_INT64>(unscaledValue(v, c.scale)); put(&x, 8); break; }
         case SQL_FLOAT: { const auto x = static_cast<float>(v.toDouble()); put(&x, 4); break; }
         case SQL_DOUBLE: case SQL_D_FLOAT: { const double x = v.toDouble(); put(&x, 8); break; }
         case SQL_TYPE_DATE: {
@@ -234,9 +222,9 @@ QVariant RowStore::valueAt(const char* row, int column, const char* p, bool* blo
     switch (c.type) {
     case SQL_TEXT:
     case SQL_VARYING: return QString::fromLatin1(p + 2, readAs<ISC_USHORT>(p));
-    case SQL_SHORT: return scaled(readAs<ISC_SHORT>(p), c.scale);
-    case SQL_LONG: return scaled(readAs<ISC_LONG>(p), c.scale);
-    case SQL_INT64: return scaled(readAs<ISC_INT64>(p), c.scale);
+    case SQL_SHORT: return scaledValue(readAs<ISC_SHORT>(p), c.scale);
+    case SQL_LONG: return scaledValue(readAs<ISC_LONG>(p), c.scale);
+    case SQL_INT64: return scaledValue(readAs<ISC_INT64>(p), c.scale);
     case SQL_FLOAT: return QVariant(static_cast<double>(readAs<float>(p)));
     case SQL_DOUBLE: case SQL_D_FLOAT: return QVariant(readAs<double>(p));
     case SQL_TYPE_DATE: return kEpoch.addDays(readAs<ISC_DATE>(p));

@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Firebird.h"
+#include "platform/data/ScaledNumber.h"
 #include "platform/data/ServerCall.h"
 #include "platform/data/Timestamps.h"
 #include "platform/data/Transaction.h"
@@ -24,20 +25,6 @@ namespace quarvo::data {
 namespace {
 
 const QDate kFirebirdEpoch(1858, 11, 17);
-
-double powerOfTen(int exponent)
-{
-    static const double table[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
-                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    return exponent >= 0 && exponent <= 18 ? table[exponent] : std::pow(10.0, exponent);
-}
-
-QVariant scaled(qint64 raw, int scale)
-{
-    if (scale == 0)
-        return QVariant::fromValue<qlonglong>(raw);
-    return QVariant(static_cast<double>(raw) / powerOfTen(-scale));
-}
 
 template <typename T>
 T readAs(const char* p)
@@ -486,9 +473,9 @@ QVariant Statement::decode(const char* row, int column) const
     switch (c.type) {
     case SQL_TEXT: return QString::fromLatin1(p, static_cast<qsizetype>(c.length));
     case SQL_VARYING: return QString::fromLatin1(p + 2, readAs<ISC_USHORT>(p));
-    case SQL_SHORT: return scaled(readAs<ISC_SHORT>(p), c.scale);
-    case SQL_LONG: return scaled(readAs<ISC_LONG>(p), c.scale);
-    case SQL_INT64: return scaled(readAs<ISC_INT64>(p), c.scale);
+    case SQL_SHORT: return scaledValue(readAs<ISC_SHORT>(p), c.scale);
+    case SQL_LONG: return scaledValue(readAs<ISC_LONG>(p), c.scale);
+    case SQL_INT64: return scaledValue(readAs<ISC_INT64>(p), c.scale);
     case SQL_FLOAT: return QVariant(static_cast<double>(readAs<float>(p)));
     case SQL_DOUBLE:
     case SQL_D_FLOAT: return QVariant(readAs<double>(p));

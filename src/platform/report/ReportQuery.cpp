@@ -200,6 +200,7 @@ void ReportQuery::close()
         statement_->close();  // stays prepared for the next run
     columns_.clear();
     index_.clear();
+    namesMet_.clear();
     selectColumns_ = 0;
     startsRow_ = nullptr;
     current_ = -1;
@@ -247,10 +248,19 @@ QVariant ReportQuery::readValue(const QString& column) const
 
 int ReportQuery::columnIndex(const QString& column) const
 {
+    // A report's fields ask for the same few names over and over, each by the same text: a text
+    // met before is known by its characters' place (the copy kept holds them there) without
+    // hashing it again.
+    for (const auto& [known, index] : namesMet_)
+        if (known.constData() == column.constData() && known.size() == column.size())
+            return index;
     auto it = index_.constFind(column);
     if (it == index_.constEnd())
         it = index_.constFind(column.toUpper());
-    return it == index_.constEnd() ? -1 : *it;
+    const int index = it == index_.constEnd() ? -1 : *it;
+    if (namesMet_.size() < 32)
+        namesMet_.append({column, index});
+    return index;
 }
 
 QVariant ReportQuery::valueAt(int column) const

@@ -111,6 +111,8 @@ private:
     std::function<qint64(const ReportQuery&)> rank_;
     QStringList columns_;
     QHash<QString, int> index_;
+    // Names asked for lately, with their positions (see columnIndex()).
+    mutable QVector<QPair<QString, int>> namesMet_;
     int selectColumns_ = 0;
     // The statement stays prepared between runs while its text and transaction stay the same.
     std::unique_ptr<data::Statement> statement_;
