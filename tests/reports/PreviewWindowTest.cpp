@@ -215,28 +215,30 @@ TEST_F(PreviewTest, CancelStopsTheReport)
     EXPECT_TRUE(w.Print->isEnabled());
 }
 
-// Print and Save started while the report is still laid out write its pages as they come and
-// end with the report: the whole report, once; a second output waits for the first. A report
-// cancelled meanwhile leaves no file behind.
-TEST_F(PreviewTest, PrintAndSaveStartedWhileGeneratingFollowTheReport)
+// Print, Save and Email this Report started while the report is still laid out write its pages
+// as they come and end with the report: the whole report, once; a second output waits for the
+// first. A report cancelled meanwhile leaves no file behind and sends no mail.
+TEST_F(PreviewTest, OutputsStartedWhileGeneratingFollowTheReport)
 {
     setRows(70);  // 9 pages
+    enum Command { Save, Print, Email };
     struct Case {
         const char* name;
-        int filter;        // 1: report file, 2: PDF
-        bool print;
+        Command command;
+        int filter;        // Save: 1 report file, 2 PDF
         int cancelAt;      // page count at which the user cancels; 0: never
     };
-    const Case cases[] = {
-        {"report file", 1, false, 0}, {"PDF", 2, false, 0}, {"print", 0, true, 0}, {"PDF, cancelled", 2, false, 5}};
+    const Case cases[] = {{"report file", Save, 1, 0}, {"PDF", Save, 2, 0},        {"print", Print, 0, 0},
+                          {"PDF, cancelled", Save, 2, 5}, {"email", Email, 0, 0}, {"email, cancelled", Email, 0, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        launched.clear();
         TQRStandardPreview& w = open();
-        const QString file = dir.filePath(QStringLiteral("during-%1").arg(QLatin1String(c.name).left(3)));
-        const QString written = c.print ? file + ".pdf" : file + (c.filter == 1 ? ".QRP" : ".PDF");
+        const QString file = dir.filePath(QStringLiteral("during-%1").arg(QString::fromLatin1(c.name).remove(' ')));
+        const QString written = c.command == Save ? file + (c.filter == 1 ? ".QRP" : ".PDF") : file + ".pdf";
         saveAs = file;
         saveFilter = c.filter;
-        if (c.print) {
+        if (c.command == Print) {
             w.printer.setOutputFormat(QPrinter::PdfFormat);
             w.printer.setOutputFileName(written);
         }
@@ -246,15 +248,21 @@ TEST_F(PreviewTest, PrintAndSaveStartedWhileGeneratingFollowTheReport)
             if (count == 2 && !started) {
                 started = true;
                 EXPECT_TRUE(w.generating());
-                c.print ? w.PrintClick() : w.SaveClick();
+                switch (c.command) {
+                case Save: w.SaveClick(); break;
+                case Print: w.PrintClick(); break;
+                case Email: w.ToolButton1Click(); break;
+                }
                 EXPECT_TRUE(w.writingOutput());
                 EXPECT_FALSE(w.Print->isEnabled());
                 EXPECT_FALSE(w.SaveReport->isEnabled());
+                EXPECT_TRUE(launched.isEmpty());
             }
             if (count == 4 && !secondRefused) {
                 secondRefused = true;
                 const int dialogsBefore = dialogs.size();
                 w.SaveClick();
+                w.ToolButton1Click();
                 EXPECT_EQ(dialogs.size(), dialogsBefore);
             }
             if (c.cancelAt && count == c.cancelAt)
@@ -275,6 +283,14 @@ TEST_F(PreviewTest, PrintAndSaveStartedWhileGeneratingFollowTheReport)
                 EXPECT_EQ(loaded.pageText(i), w.QRPrinter().pageText(i));
         } else {
             EXPECT_EQ(pdfPageCount(written), 9);
+        }
+        if (c.command == Email) {
+            ASSERT_EQ(launched.size(), c.cancelAt ? 0 : 1);
+            if (!c.cancelAt) {
+                EXPECT_EQ(launched[0].arguments.last(), written);
+            }
+        } else {
+            EXPECT_TRUE(launched.isEmpty());
         }
         r.detail.beforePrint = nullptr;
         delete window.data();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QDir>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -458,10 +459,11 @@ void TQRStandardPreview::enableOutput()
 }
 
 void TQRStandardPreview::startOutput(std::unique_ptr<report::PageOutput> output,
-                                     std::function<void(const std::exception&)> failed)
+                                     std::function<void(const std::exception&)> failed, std::function<void()> written)
 {
     output_ = std::move(output);
     outputFailed_ = std::move(failed);
+    outputWritten_ = std::move(written);
     followOutput(!generating_, true);
     if (generating_)
         enableOutput();
@@ -478,10 +480,13 @@ void TQRStandardPreview::followOutput(bool ending, bool complete)
         }
         // A cancelled report leaves no partial print or file behind.
         std::unique_ptr<report::PageOutput> output = std::move(output_);
-        if (complete)
+        if (complete) {
             output->finish(FQRPrinter);
-        else
+            if (const auto written = std::exchange(outputWritten_, nullptr))
+                written();
+        } else {
             output->abandon();
+        }
     } catch (const std::exception& e) {
         std::unique_ptr<report::PageOutput> output = std::move(output_);
         if (output)
@@ -667,7 +672,7 @@ bool TQRStandardPreview::hasPages()
 
 void TQRStandardPreview::ToolButton1Click()
 {
-    if (!hasPages())
+    if (output_ || !hasPages())
         return;
     QString file;
     int filterIndex = 1;
@@ -676,10 +681,17 @@ void TQRStandardPreview::ToolButton1Click()
         return;
     if (QFileInfo(file).suffix().isEmpty())
         file += QStringLiteral(".pdf");
-    report::writePdf(FQRPrinter, file, pdfInfo());
-    if (isMaximized())
-        showNormal();
-    launch(reportMailCommand(file, core::UserFirstName, core::UserLastName));
+    // Written as Save writes a PDF: a report still being laid out is written whole once it is
+    // done, and handed to the mail program only then; a cancelled one is not sent.
+    const auto failed = [file](const std::exception& e) {
+        ui::showMessage(QStringLiteral("The report could not be written to \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(file), QString::fromUtf8(e.what())));
+    };
+    startOutput(std::make_unique<report::PdfStream>(file, pdfInfo()), failed, [this, file] {
+        if (isMaximized())
+            showNormal();
+        launch(reportMailCommand(file, core::UserFirstName, core::UserLastName));
+    });
 }
 
 void TQRStandardPreview::PrintSetupClick()

@@ -143,8 +143,10 @@ private:
     // False, after telling the user there is nothing to print, when the store holds no page.
     bool hasPages();
     // Starts printing or writing a file; while the report still generates, the output follows
-    // its pages and ends with it. `failed` tells the user what went wrong.
-    void startOutput(std::unique_ptr<report::PageOutput> output, std::function<void(const std::exception&)> failed);
+    // its pages and ends with it. `failed` tells the user what went wrong; `written` runs once
+    // the whole report has been written.
+    void startOutput(std::unique_ptr<report::PageOutput> output, std::function<void(const std::exception&)> failed,
+                     std::function<void()> written = {});
     // Hands the output the pages that have become final; at the end of the report, the rest.
     void followOutput(bool ending, bool complete);
     // Print and Save are open once a page exists and while no output runs.
@@ -176,6 +178,7 @@ private:
     bool showOnFirstPage_ = false;
     std::unique_ptr<report::PageOutput> output_;
     std::function<void(const std::exception&)> outputFailed_;
+    std::function<void()> outputWritten_;
 };
 
 // Shows a report in a new preview window, generates it, and returns when the window closes.
