@@ -16,6 +16,7 @@
 #include "workspace/gridkeys/GridKeys.h"
 #include "workspace/painting/GridPainting.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,7 +211,7 @@ void TMain::FormClose()
 }
 
 bool TMain::event(QEvent* event)
-{
+try {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     if (event->type() == QEvent::StatusTip) {
@@ -219,10 +220,13 @@ bool TMain::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
+    return true;
 }
 
 void TMain::showEvent(QShowEvent* event)
-{
+try {
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
@@ -231,10 +235,12 @@ void TMain::showEvent(QShowEvent* event)
         // the window: the search button and the check marks must not wait for a click.
         FormActivate();
     }
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TMain::closeEvent(QCloseEvent* event)
-{
+try {
     // Closed by its close box or the window manager: edits not saved are not lost without a word.
     bool mayClose = true;
     if (!exiting_) {
@@ -252,6 +258,8 @@ void TMain::closeEvent(QCloseEvent* event)
     FormClose();
     event->accept();
     endWithTheLastWindow(*this);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TMain::saveBeforeStop()

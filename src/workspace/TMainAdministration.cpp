@@ -4,6 +4,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/AdminSizing.h"
 #include "workspace/PanelKit.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QEvent>
 #include <QSplitter>
@@ -24,13 +25,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    try {
         if (watched == inner_ && event->type() == QEvent::Resize) {
             const AdminWidths widths = adminWidths(inner_->width());
             warehouses_->setFixedWidth(widths.warehouses);
             both_->setFixedWidth(widths.warehousesAndAreas);
         }
         return false;
+    } catch (...) {
+        ui::handlerFailed(watched, event);
+        return true;
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "core/mainwindow/WindowLists.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
+#include "platform/ui/GuardedSlot.h"
 #include "workspace/CarriedEdits.h"
 #include "workspace/ListRows.h"
 #include "workspace/RowPlaces.h"
@@ -31,10 +32,10 @@ void TMain::followReconnects()
     // Queued, so that whoever connected finishes first (the connection test saves its settings).
     store_.IB_Connection1.afterConnect = [window = QPointer<TMain>(this)] {
         if (window)
-            QTimer::singleShot(0, window.data(), [window] {
+            QTimer::singleShot(0, window.data(), ui::guarded([window] {
                 if (window)
                     window->reopenAfterReconnect();
-            });
+            }));
     };
 }
 

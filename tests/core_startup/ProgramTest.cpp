@@ -6,6 +6,7 @@
 #include "core/dbhandler/TdlgLogin.h"
 #include "platform/data/DbError.h"
 #include "platform/ui/Asker.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <ibase.h>
 
@@ -88,10 +89,10 @@ TEST_F(ProgramTest, ABoxThatEndsTheProgramDuringStartUpEndsIt)
                           [&closedByTheProgram](QWidget& window) {
                               QDialog preferences(&window);
                               // A failure of the dialog's own work reaches the application's handler.
-                              QTimer::singleShot(0, &preferences, [] {
+                              QTimer::singleShot(0, &preferences, ui::guarded([] {
                                   throw data::DbError(QStringLiteral("I/O error during \"lock\" operation"),
                                                       {isc_io_error}, QString());
-                              });
+                              }));
                               // Left open by the program, the dialog is closed here after a while.
                               QTimer::singleShot(3000, &preferences, &QDialog::accept);
                               closedByTheProgram = preferences.exec() == QDialog::Rejected;

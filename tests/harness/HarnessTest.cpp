@@ -89,14 +89,29 @@ TEST(ScriptedAskerTest, RecordsEachBoxAndAnswersFromTheScript)
     EXPECT_EQ(asker.shown()[1].text, QStringLiteral("Second"));
 }
 
+// The last resort: an exception that no handler of the program caught reaches the installed
+// handler all the same, and the log says it crossed the widget library's frames.
+QStringList& logged()
+{
+    static QStringList texts;
+    return texts;
+}
+
 TEST(ApplicationTest, ExceptionInAnEventHandlerReachesTheInstalledHandler)
 {
     QString caught;
     auto previous = ui::Application::setExceptionHandler(
         [&](std::exception_ptr e) { caught = ui::exceptionText(e); });
+    logged().clear();
+    const QtMessageHandler log = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        logged() << text;
+    });
     QTimer::singleShot(0, [] { throw std::runtime_error("raised in a handler"); });
     QTimer::singleShot(10, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
+    qInstallMessageHandler(log);
     ui::Application::setExceptionHandler(previous);
     EXPECT_EQ(caught, QStringLiteral("raised in a handler"));
+    EXPECT_EQ(logged(), QStringList{QStringLiteral("An exception crossed the widget library's frames: QThread "
+                                                   "handling a MetaCall event: raised in a handler")});
 }

@@ -4,6 +4,7 @@
 #include "core/util/ConversionError.h"
 #include "core/util/VersionInfo.h"
 #include "core/util/WebAddress.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -235,7 +236,7 @@ void TAboutBox::Image2Click()
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseMove || type == QEvent::Enter) {
         // A label ignores pointer moves, which would then reach the panel below it and undo the
@@ -257,6 +258,9 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
             Image2Click();
     }
     return QDialog::eventFilter(watched, event);
+} catch (...) {
+    ui::handlerFailed(watched, event);
+    return true;
 }
 
 }  // namespace quarvo::core

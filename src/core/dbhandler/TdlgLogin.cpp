@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/StarEcho.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,12 +40,15 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    try {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { std::exchange(work_, nullptr)(); });
+            QTimer::singleShot(0, this, ui::guarded([this] { std::exchange(work_, nullptr)(); }));
         }
         return false;
+    } catch (...) {
+        ui::handlerFailed(watched, event);
+        return true;
     }
 
 private:
@@ -221,13 +225,15 @@ void TdlgLogin::FormKeyDown(int key)
 }
 
 void TdlgLogin::showEvent(QShowEvent* event)
-{
+try {
     QDialog::showEvent(event);
     FormShow();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 bool TdlgLogin::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         FormKeyDown(key);
@@ -237,13 +243,18 @@ bool TdlgLogin::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     return QDialog::eventFilter(watched, event);
+} catch (...) {
+    ui::handlerFailed(watched, event);
+    return true;
 }
 
 void TdlgLogin::keyPressEvent(QKeyEvent* event)
-{
+try {
     // Keys that reach the form itself (no child had the focus).
     FormKeyDown(event->key());
     QDialog::keyPressEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 bool ShowLoginForm(data::LoginRequest& request, QWidget* parent)

@@ -1,5 +1,6 @@
 #include "core/dbhandler/TdlgServerWait.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,10 +53,12 @@ void TdlgServerWait::CancelClick()
 }
 
 void TdlgServerWait::reject()
-{
+try {
     // The dialog stays until the call is back; closing it is a request to cancel.
     if (btnCancel->isEnabled())
         CancelClick();
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void ServerWaitDialogs::waitForServer(data::ServerWait& wait)

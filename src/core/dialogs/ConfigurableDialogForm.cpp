@@ -1,5 +1,6 @@
 #include "core/dialogs/ConfigurableDialogForm.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -235,14 +236,16 @@ void ConfigurableDialogForm::build()
 }
 
 void ConfigurableDialogForm::showEvent(QShowEvent* event)
-{
+try {
     if (!shown_.isValid())
         shown_.start();
     QDialog::showEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 bool ConfigurableDialogForm::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
@@ -259,6 +262,9 @@ bool ConfigurableDialogForm::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return QDialog::eventFilter(watched, event);
+} catch (...) {
+    ui::handlerFailed(watched, event);
+    return true;
 }
 
 QStringList ConfigurableDialogForm::editTexts() const
@@ -287,7 +293,7 @@ void ConfigurableDialogForm::finish(int modalResult)
 }
 
 void ConfigurableDialogForm::keyPressEvent(QKeyEvent* event)
-{
+try {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         // Escape answers only through a button marked as the cancel button.
         if (cancelButton_)
@@ -296,10 +302,12 @@ void ConfigurableDialogForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void ConfigurableDialogForm::closeEvent(QCloseEvent* event)
-{
+try {
     if (finishing_) {
         event->accept();
         return;
@@ -307,11 +315,15 @@ void ConfigurableDialogForm::closeEvent(QCloseEvent* event)
     // The close box gives Cancel, after the same check as the buttons.
     event->ignore();
     finish(ui::mrCancel);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void ConfigurableDialogForm::reject()
-{
+try {
     finish(ui::mrCancel);
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 }  // namespace quarvo::core

@@ -3,6 +3,7 @@
 #include "core/settings/FormPlacement.h"
 #include "platform/data/Trace.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -57,16 +58,20 @@ void TSQLMonitor::clear() { log_->clear(); }
 bool TSQLMonitor::listening() const { return listeningMonitor == this; }
 
 void TSQLMonitor::showEvent(QShowEvent* event)
-{
+try {
     QWidget::showEvent(event);
     listen(active_->isChecked());
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TSQLMonitor::hideEvent(QHideEvent* event)
-{
+try {
     listen(false);
     SaveFormPlacement(*this);
     QWidget::hideEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TSQLMonitor::listen(bool on)

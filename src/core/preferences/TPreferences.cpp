@@ -10,6 +10,7 @@
 #include "platform/ui/Asker.h"
 #include "platform/ui/StarEcho.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -766,7 +767,7 @@ void TPreferences::pageChanged(int index)
 }
 
 bool TPreferences::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     if (event->type() == QEvent::MouseButtonDblClick) {
         if (watched == ImportDir)
             ImportDirDblClick();
@@ -781,6 +782,9 @@ bool TPreferences::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+} catch (...) {
+    ui::handlerFailed(watched, event);
+    return true;
 }
 
 void installPreferencesOpener()

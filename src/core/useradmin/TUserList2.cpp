@@ -5,6 +5,7 @@
 #include "platform/data/Cursor.h"
 #include "platform/data/SecurityService.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,7 +38,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    try {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -48,6 +49,9 @@ protected:
         default: break;
         }
         return QObject::eventFilter(watched, event);
+    } catch (...) {
+        ui::handlerFailed(watched, event);
+        return true;
     }
 };
 
@@ -518,13 +522,15 @@ void TUserList2::PurgeunusedRoles1Click()
 // ---- life cycle ----------------------------------------------------------------------------------
 
 void TUserList2::showEvent(QShowEvent* event)
-{
+try {
     LoadFormPlacement(*this);
     QWidget::showEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TUserList2::closeEvent(QCloseEvent* event)
-{
+try {
     SaveFormPlacement(*this);
     if (IB_Transaction1.active())
         IB_Transaction1.commit();
@@ -532,6 +538,8 @@ void TUserList2::closeEvent(QCloseEvent* event)
         IB_Connection1.disconnect();
     event->ignore();
     hide();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 }  // namespace quarvo::core

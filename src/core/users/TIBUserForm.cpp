@@ -3,12 +3,14 @@
 #include "platform/data/Connection.h"
 #include "platform/ui/StarEcho.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -99,13 +101,15 @@ TIBUserForm::TIBUserForm(QWidget* parent) : QDialog(parent)
 }
 
 void TIBUserForm::showEvent(QShowEvent* event)
-{
+try {
     QDialog::showEvent(event);
     // The user-name box takes the focus; when it is locked, the first box that can.
     if (Edit1->isEnabled())
         Edit1->setFocus();
     else
         Edit2->setFocus();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 }  // namespace quarvo::core

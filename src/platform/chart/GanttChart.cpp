@@ -1,5 +1,7 @@
 #include "platform/chart/GanttChart.h"
 
+#include "platform/ui/HandlerFailure.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -299,11 +301,13 @@ int GanttChart::paintFrame(QPainter& p, const Frame& f, double offset, bool back
 }
 
 void GanttChart::paintEvent(QPaintEvent*)
-{
+try {
     QPainter p(viewport());
     p.setFont(font());
     const Frame f = frame(viewport()->rect(), fontMetrics(), kRowHeight);
     lastPaintedBars_ = paintFrame(p, f, verticalScrollBar()->value(), true);
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void GanttChart::render(QPainter& painter, const QRect& target) const
@@ -335,9 +339,11 @@ void GanttChart::render(QPainter& painter, const QRect& target, int firstRow, in
 }
 
 void GanttChart::resizeEvent(QResizeEvent* event)
-{
+try {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBar();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void GanttChart::scrollContentsBy(int, int) { viewport()->update(); }
@@ -407,7 +413,7 @@ QString GanttChart::hint(int bar) const
 }
 
 bool GanttChart::viewportEvent(QEvent* event)
-{
+try {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int bar = barAt(help->pos());
@@ -418,6 +424,9 @@ bool GanttChart::viewportEvent(QEvent* event)
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
+    return true;
 }
 
 }  // namespace quarvo::chart

@@ -6,6 +6,7 @@
 #include "platform/data/Statement.h"
 #include "platform/dataui/DisplayFormat.h"
 #include "platform/dataui/FollowDataSource.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <ibase.h>
 
@@ -259,7 +260,7 @@ QString LiveQueryModel::displayFormat(int column) const
 }
 
 QVariant LiveQueryModel::data(const QModelIndex& index, int role) const
-{
+try {
     if (!index.isValid() || !query_ || index.row() >= shownRows_ || index.column() >= columns_.size())
         return {};
     const int qc = queryColumn(index.column());
@@ -308,10 +309,13 @@ QVariant LiveQueryModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+} catch (...) {
+    ui::handlerFailed(this);
+    return {};
 }
 
 bool LiveQueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+try {
     if (!index.isValid() || !query_ || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
         return false;
     const data::ColumnDecl decl = columnDecl(index.column());
@@ -329,6 +333,21 @@ bool LiveQueryModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     emit dataChanged(index, index);
     return true;
+} catch (...) {
+    if (!failureKept_)
+        throw;
+    failureKept_->failure_ = std::current_exception();
+    return false;
+}
+
+LiveQueryModel::FailureKept::FailureKept(LiveQueryModel& model) : model_(model), outer_(model.failureKept_)
+{
+    model_.failureKept_ = this;
+}
+
+LiveQueryModel::FailureKept::~FailureKept()
+{
+    model_.failureKept_ = outer_;
 }
 
 Qt::ItemFlags LiveQueryModel::flags(const QModelIndex& index) const
@@ -390,9 +409,11 @@ bool LiveQueryModel::canFetchMore(const QModelIndex& parent) const
 }
 
 void LiveQueryModel::fetchMore(const QModelIndex& parent)
-{
+try {
     if (canFetchMore(parent))
         query_->fetchMore();  // the rows are announced through rowsAppended
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void LiveQueryModel::setTitleHints(data::LiveQuery& query, const QStringList& hints)

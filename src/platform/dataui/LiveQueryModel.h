@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <exception>
+
 namespace quarvo::dataui {
 
 // A table model over the live query of a data source. It shows the query's grid columns (all
@@ -31,7 +33,12 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
+    // A value the query cannot give (a picture it fails to read) shows as none, and the failure
+    // is told once the event that asked for it is over (see ui::handlerFailed); so is a failure
+    // to fetch more rows.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Writes a value into the query's row, moving to it; a refusal is thrown, except while a
+    // FailureKept lives.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -65,6 +72,24 @@ public:
     // when the column has no title order.
     bool orderByTitle(int column);
 
+    // While it lives, a failure of setData is kept here and setData returns false: for a write
+    // the widget library makes from inside its own frames (a flag switched by a click), which an
+    // exception must not unwind.
+    class FailureKept {
+    public:
+        explicit FailureKept(LiveQueryModel& model);
+        ~FailureKept();
+        FailureKept(const FailureKept&) = delete;
+        FailureKept& operator=(const FailureKept&) = delete;
+        std::exception_ptr failure() const { return failure_; }
+
+    private:
+        friend class LiveQueryModel;
+        LiveQueryModel& model_;
+        FailureKept* outer_;
+        std::exception_ptr failure_;
+    };
+
 signals:
     // The query's current row moved (or the query changed).
     void currentRowChanged(int row);
@@ -92,6 +117,7 @@ private:
     int pendingShift_ = 0;  // +1 inserted, -1 removed, 0 none
     int pendingPrepended_ = 0;  // rows the query put before its first ones, the views not yet told
     bool allColumns_ = false;
+    FailureKept* failureKept_ = nullptr;
 };
 
 }  // namespace quarvo::dataui

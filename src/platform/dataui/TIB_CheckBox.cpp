@@ -1,6 +1,7 @@
 #include "platform/dataui/TIB_CheckBox.h"
 
 #include "platform/data/ColumnDecl.h"
+#include "platform/ui/HandlerFailure.h"
 
 namespace quarvo::dataui {
 
@@ -33,12 +34,14 @@ QVariant TIB_CheckBox::uncheckedValue() const
 }
 
 void TIB_CheckBox::nextCheckState()
-{
+try {
     if (readOnly_ || !link_->canModify())
         return;
     const bool nowChecked = !isChecked();
     link_->write(nowChecked ? checkedValue() : uncheckedValue());
     refresh();
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void TIB_CheckBox::refresh()

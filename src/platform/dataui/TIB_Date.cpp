@@ -7,6 +7,7 @@
 #include "platform/dataui/DisplayFormat.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -137,27 +138,33 @@ bool TIB_Date::take(bool reportLater)
 }
 
 void TIB_Date::focusInEvent(QFocusEvent* event)
-{
+try {
     QLineEdit::focusInEvent(event);
     refresh();
     if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
         selectAll();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TIB_Date::focusOutEvent(QFocusEvent* event)
-{
+try {
     QLineEdit::focusOutEvent(event);
     // The focus its own refusal's box takes is no leaving either.
     if (leavesTheBox(*event) && !refusal_.telling() && !refusal_.told())
         take(true);
     refresh();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TIB_Date::keyPressEvent(QKeyEvent* event)
-{
+try {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         take(true);
     QLineEdit::keyPressEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TIB_Date::refresh()

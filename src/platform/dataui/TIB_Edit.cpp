@@ -8,6 +8,7 @@
 #include "platform/dataui/TIB_Date.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 #include "platform/ui/OneLineText.h"
 
 #include <QFocusEvent>
@@ -120,13 +121,15 @@ void TIB_Edit::typed()
 }
 
 void TIB_Edit::focusOutEvent(QFocusEvent* event)
-{
+try {
     QLineEdit::focusOutEvent(event);
     // The refusal's own box takes the focus from the box: that is no second leaving.
     if (!unchecked_ || refusal_.telling() || refusal_.told() || !leavesTheBox(*event))
         return;
     if (std::exception_ptr refused = writeText())
         refusal_.tellLater(std::move(refused));
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 std::exception_ptr TIB_Edit::writeText()
@@ -244,7 +247,7 @@ void TIB_Memo::write()
 }
 
 void TIB_Memo::focusOutEvent(QFocusEvent* event)
-{
+try {
     QPlainTextEdit::focusOutEvent(event);
     // The refusal's own box takes the focus from the box: that is no second leaving.
     if (!unchecked_ || refusal_.telling() || refusal_.told() || !leavesTheBox(*event))
@@ -254,6 +257,8 @@ void TIB_Memo::focusOutEvent(QFocusEvent* event)
     } catch (...) {
         refusal_.tellLater(std::current_exception());
     }
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 bool TIB_Memo::canInsertFromMimeData(const QMimeData* source) const
@@ -262,7 +267,7 @@ bool TIB_Memo::canInsertFromMimeData(const QMimeData* source) const
 }
 
 void TIB_Memo::insertFromMimeData(const QMimeData* source)
-{
+try {
     // The box holds plain text, so only that is taken. The base class would first read the
     // kind of the data's first format without checking that it has one: data offering none (the
     // X primary selection when no program holds it, a clipboard emptied by another program)
@@ -271,6 +276,8 @@ void TIB_Memo::insertFromMimeData(const QMimeData* source)
         return;
     insertPlainText(source->text());
     ensureCursorVisible();
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 bool TIB_Memo::writeTyped()

@@ -1,6 +1,9 @@
 #include "platform/dataui/TIB_Image.h"
 
+#include "platform/ui/HandlerFailure.h"
+
 #include <QBuffer>
+#include <QResizeEvent>
 #include <QPixmap>
 
 namespace quarvo::dataui {
@@ -59,9 +62,11 @@ void TIB_Image::showScaled()
 }
 
 void TIB_Image::resizeEvent(QResizeEvent* event)
-{
+try {
     QLabel::resizeEvent(event);
     showScaled();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 }  // namespace quarvo::dataui

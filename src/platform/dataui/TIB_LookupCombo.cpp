@@ -4,6 +4,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 namespace quarvo::dataui {
 
@@ -140,23 +141,27 @@ bool TIB_LookupCombo::canChoose() const
 }
 
 void TIB_LookupCombo::showPopup()
-{
+try {
     if (!canChoose())
         return;
     keyAtPopup_ = currentKey();
     popupOpen_ = true;
     QComboBox::showPopup();
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void TIB_LookupCombo::hidePopup()
-{
+try {
     QComboBox::hidePopup();
     if (!popupOpen_)
         return;
     popupOpen_ = false;
     // A choice made in the list is written after the list hides: look once it is done.
     QMetaObject::invokeMethod(
-        this, [this] { emit closedUp(currentKey() != keyAtPopup_); }, Qt::QueuedConnection);
+        this, ui::guarded([this] { emit closedUp(currentKey() != keyAtPopup_); }), Qt::QueuedConnection);
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void TIB_LookupCombo::choose(int row)

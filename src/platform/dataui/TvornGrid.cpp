@@ -12,6 +12,7 @@
 #include "platform/dataui/ThumbPlace.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 #include "platform/ui/WhenIdle.h"
 
 #include <QApplication>
@@ -53,6 +54,19 @@ QList<TvornGrid*>& liveGrids()
     return grids;
 }
 
+// A painter's state, saved for a window's hook to draw with and given back however the hook
+// ends: the view goes on painting with the painter after a hook that failed.
+class SavedPainterState {
+public:
+    explicit SavedPainterState(QPainter& painter) : painter_(painter) { painter_.save(); }
+    ~SavedPainterState() { painter_.restore(); }
+    SavedPainterState(const SavedPainterState&) = delete;
+    SavedPainterState& operator=(const SavedPainterState&) = delete;
+
+private:
+    QPainter& painter_;
+};
+
 void hookEditors()
 {
     static const bool hooked = [] {
@@ -72,7 +86,7 @@ public:
     explicit Delegate(TvornGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    try {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const int row = index.row();
@@ -108,21 +122,25 @@ public:
         }
         QStyledItemDelegate::paint(painter, opt, index);
         if (grid_->OnDrawCell) {
-            painter->save();
+            const SavedPainterState saved(*painter);
             painter->setFont(font);
             grid_->OnDrawCell(*grid_, *painter, column, row, option.rect, opt.state & QStyle::State_Selected);
-            painter->restore();
         }
+    } catch (...) {
+        ui::handlerFailed(grid_);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    try {
         QWidget* editor = makeEditor(parent, option, index);
         if (editor) {
             editors_.insert(editor);
             connect(editor, &QObject::destroyed, this, [this, editor] { editors_.remove(editor); });
         }
         return editor;
+    } catch (...) {
+        ui::handlerFailed(grid_);
+        return nullptr;
     }
 
     QWidget* makeEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -163,7 +181,7 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
+    try {
         if (editor->property(kDateEditor).toBool()) {
             static_cast<QLineEdit*>(editor)->setText(dateEditText(index.data(Qt::EditRole), isDateTime(index)));
             return;
@@ -174,6 +192,8 @@ public:
         }
         if (!qobject_cast<TIB_LookupCombo*>(editor))
             QStyledItemDelegate::setEditorData(editor, index);
+    } catch (...) {
+        ui::handlerFailed(grid_);
     }
 
     enum class DateKind { None, Date, DateTime };
@@ -251,7 +271,7 @@ protected:
     // written after the grid had handled the key, and a window that reads its rows again on
     // Enter would throw the open cell and its value away.
     bool eventFilter(QObject* object, QEvent* event) override
-    {
+    try {
         // Another window taking the focus (a box, a dialog, another program) is no leaving the
         // cell: it stays open as it is, to be gone on with when the user comes back.
         if (event->type() == QEvent::FocusOut
@@ -287,6 +307,23 @@ protected:
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
+    } catch (...) {
+        ui::handlerFailed(grid_, event);
+        return true;
+    }
+
+    // A click or a key on a flag cell: the library's delegate switches the flag through the
+    // model from inside its own frames, so the model keeps a failure (a row move the query
+    // refuses), to be told once the event is over.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const LiveQueryModel::FailureKept kept(*grid_->model_);
+        const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (!kept.failure())
+            return handled;
+        ui::handlerFailed(kept.failure(), grid_, event);
+        return true;
     }
 
 private:
@@ -329,7 +366,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
-    {
+    try {
         if (event->button() == Qt::RightButton) {
             event->accept();
             return;
@@ -337,19 +374,23 @@ protected:
         if (orientation() == Qt::Vertical)
             grid_->setFocus(Qt::MouseFocusReason);
         QHeaderView::mousePressEvent(event);
+    } catch (...) {
+        ui::handlerFailed(this, event);
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
-    {
+    try {
         if (event->button() == Qt::RightButton) {
             event->accept();
             return;
         }
         QHeaderView::mouseReleaseEvent(event);
+    } catch (...) {
+        ui::handlerFailed(this, event);
     }
 
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
-    {
+    try {
         if (orientation() != Qt::Horizontal || !grid_->OnDrawTitle) {
             QHeaderView::paintSection(painter, rect, logicalIndex);
             return;
@@ -360,10 +401,11 @@ protected:
         opt.text.clear();
         opt.icon = QIcon();
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
-        painter->save();
+        const SavedPainterState saved(*painter);
         painter->setClipRect(rect);
         grid_->OnDrawTitle(*grid_, *painter, grid_->gridColumnOf(logicalIndex), rect);
-        painter->restore();
+    } catch (...) {
+        ui::handlerFailed(this);
     }
 
 private:
@@ -424,11 +466,11 @@ TvornGrid::TvornGrid(QWidget* parent)
             followQueryRow(query()->currentRow());
         fitPending_ = true;
         // After every other follower of the reset (column views hide their columns then).
-        QTimer::singleShot(0, this, [this, position = horizontalBeforeReset_] {
+        QTimer::singleShot(0, this, ui::guarded([this, position = horizontalBeforeReset_] {
             fitPending_ = false;
             fitNewColumns();
             horizontalScrollBar()->setValue(position);
-        });
+        }));
     });
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
         if (query())
@@ -819,7 +861,7 @@ void TvornGrid::drawTitleText(QPainter& painter, const QRect& cell, const QStrin
 }
 
 void TvornGrid::mousePressEvent(QMouseEvent* event)
-{
+try {
     if (OnMouseDown)
         OnMouseDown(*this, event->button(), event->modifiers(), event->position().toPoint());
     if (event->buttons() & Qt::RightButton) {
@@ -847,10 +889,12 @@ void TvornGrid::mousePressEvent(QMouseEvent* event)
         return;
     }
     QTableView::mousePressEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TvornGrid::mouseReleaseEvent(QMouseEvent* event)
-{
+try {
     const bool right = event->button() == Qt::RightButton || rightButtonDown_;
     if (event->button() == Qt::RightButton)
         rightButtonDown_ = false;
@@ -864,24 +908,30 @@ void TvornGrid::mouseReleaseEvent(QMouseEvent* event)
     }
     if (OnMouseUp)
         OnMouseUp(*this, event->button(), event->modifiers(), event->position().toPoint());
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TvornGrid::mouseMoveEvent(QMouseEvent* event)
-{
+try {
     if ((event->buttons() & Qt::RightButton) || (multiSelect_ && (event->buttons() & Qt::LeftButton)))
         return;
     QTableView::mouseMoveEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TvornGrid::mouseDoubleClickEvent(QMouseEvent* event)
-{
+try {
     if (event->button() == Qt::RightButton)
         return;
     QTableView::mouseDoubleClickEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TvornGrid::keyPressEvent(QKeyEvent* event)
-{
+try {
     if (OnKeyDown && OnKeyDown(*this, *event)) {
         event->accept();
         return;
@@ -967,10 +1017,12 @@ void TvornGrid::keyPressEvent(QKeyEvent* event)
         break;
     }
     QTableView::keyPressEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TvornGrid::focusInEvent(QFocusEvent* event)
-{
+try {
     QTableView::focusInEvent(event);
     // The grid that holds the focus when its window first activates shows its row as well.
     if (highlightFollowsFocus_)
@@ -980,10 +1032,12 @@ void TvornGrid::focusInEvent(QFocusEvent* event)
         return;
     if (OnEnter)
         OnEnter(*this);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TvornGrid::focusOutEvent(QFocusEvent* event)
-{
+try {
     QTableView::focusOutEvent(event);
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
@@ -994,10 +1048,12 @@ void TvornGrid::focusOutEvent(QFocusEvent* event)
         setCurrentRowHighlight(false);
     if (OnExit)
         OnExit(*this);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
+try {
     QTableView::currentChanged(current, previous);
     viewport()->update();
     verticalHeader()->viewport()->update();
@@ -1013,12 +1069,14 @@ void TvornGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
         // failure is not thrown through the view's own code, and is told once the view is done
         // (the move may come from a commit or a focus change).
         followQueryRow(q->currentRow());
-        ui::Application::handleExceptionLater(std::current_exception(), this);
+        ui::handlerFailed(this);
     }
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void TvornGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
-{
+try {
     // An editor already closed and deleted is not asked anything (the view's own closing would).
     if (!editor || !delegate_->editors_.contains(editor))
         return;
@@ -1031,12 +1089,16 @@ void TvornGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
         setFocus(Qt::OtherFocusReason);
         leavingEditor_ = false;
     }
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void TvornGrid::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end)
-{
+try {
     removingRows_ = true;
     QTableView::rowsAboutToBeRemoved(parent, start, end);
+} catch (...) {
+    ui::handlerFailed(this);
 }
 
 void TvornGrid::readRowsAbove(bool always)

@@ -1,10 +1,15 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Asker.h"
+#include "platform/ui/HandlerFailure.h"
 #include "platform/ui/OneLineText.h"
 #include "platform/ui/WhenIdle.h"
 
+#include <QDebug>
 #include <QLineEdit>
+#include <QMetaEnum>
+
+#include <algorithm>
 
 namespace quarvo::ui {
 
@@ -13,6 +18,27 @@ Application::ExceptionHandler& currentHandler()
 {
     static Application::ExceptionHandler handler;
     return handler;
+}
+
+// The receiver of an event, when it is a widget that still exists (its handler may have
+// deleted it before throwing).
+QWidget* livingWidget(const QObject* receiver)
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    const auto found = std::find_if(widgets.cbegin(), widgets.cend(),
+                                    [receiver](const QWidget* w) { return static_cast<const QObject*>(w) == receiver; });
+    return found == widgets.cend() ? nullptr : *found;
+}
+
+// What the log says of an exception that reached Application::notify.
+QString crossedLibraryText(const char* className, const QWidget* receiver, QEvent::Type eventType, const QString& what)
+{
+    const char* type = QMetaEnum::fromType<QEvent::Type>().valueToKey(eventType);
+    return QStringLiteral("An exception crossed the widget library's frames: %1%2 handling a %3 event: %4")
+        .arg(QString::fromLatin1(className),
+             receiver && !receiver->objectName().isEmpty() ? QStringLiteral(" \"%1\"").arg(receiver->objectName())
+                                                           : QString(),
+             type ? QString::fromLatin1(type) : QString::number(eventType), what);
 }
 }  // namespace
 
@@ -24,15 +50,18 @@ bool Application::notify(QObject* receiver, QEvent* event)
     if (event->type() == QEvent::Polish)
         if (auto* box = qobject_cast<QLineEdit*>(receiver))
             keepOnOneLine(*box);
+    // Known before the event is handled: the handler may delete the receiver.
+    const char* className = receiver ? receiver->metaObject()->className() : "no receiver";
+    const QEvent::Type type = event->type();
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-        case QEvent::FocusAboutToChange: handleExceptionLater(std::current_exception(), receiver); break;
-        default: handleException(std::current_exception()); break;
-        }
+        // The last resort: the program's handlers catch their own failures (handlerFailed), so
+        // this one came through the library's frames, which were left without their cleanups.
+        // Said in the log, so that the handler it left is found and mended.
+        QWidget* near = livingWidget(receiver);
+        qWarning().noquote() << crossedLibraryText(className, near, type, exceptionText(std::current_exception()));
+        handlerFailed(near);
         return false;
     }
 }

@@ -8,8 +8,10 @@
 namespace quarvo::ui {
 
 // The application object. Any exception that escapes an event handler is handed to one
-// replaceable application-wide handler instead of ending the program. Every one-line box keeps
-// its text on one line (see keepOnOneLine).
+// replaceable application-wide handler instead of ending the program: the handlers catch their
+// own (see handlerFailed), and one that reaches notify() is written to the log as having
+// crossed the widget library's frames. Every one-line box keeps its text on one line (see
+// keepOnOneLine).
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -27,9 +29,8 @@ public:
     // Passes an exception to the handler in force (also usable outside notify()).
     static void handleException(std::exception_ptr error);
     // The same once control is back in the event loop with no pop-up open and no modal window
-    // up over the window of `near` (see whenIdle): for failures met inside a focus change, an
-    // item view's commit or an event filter. An exception escaping a focus event's handler is
-    // passed on so.
+    // up over the window of `near` (see whenIdle): for failures met inside an event handler, a
+    // focus change, an item view's commit or an event filter.
     static void handleExceptionLater(std::exception_ptr error, QObject* near = nullptr);
 };
 

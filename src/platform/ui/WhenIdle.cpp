@@ -1,5 +1,7 @@
 #include "platform/ui/WhenIdle.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -28,7 +30,13 @@ void runWhenIdle(QObject* context, QPointer<QWidget> near, std::function<void()>
             runWhenIdle(context, near, std::move(work), kPollMs);
             return;
         }
-        work();
+        // Run from the event loop, between events: a failure is told here, and goes no further
+        // (through the timer's delivery, out of the library's frames).
+        try {
+            work();
+        } catch (...) {
+            Application::handleException(std::current_exception());
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/FormPlacement.h"
 #include "production/analysis/GroupSlices.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -138,9 +139,11 @@ void TfrmProdAnalysis::AddQRSlices()
 }
 
 void TfrmProdAnalysis::closeEvent(QCloseEvent* event)
-{
+try {
     core::SaveFormPlacement(*this);
     QWidget::closeEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void showProductAnalysis(core::TdmLocalStore& store, QWidget* owner, AnalysisGroups groups)

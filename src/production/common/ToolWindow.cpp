@@ -5,6 +5,7 @@
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/TvornGrid.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -85,7 +86,7 @@ bool ToolWindow::postEdits()
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event)
-{
+try {
     if (!postEdits()) {
         event->ignore();
         return;
@@ -95,6 +96,8 @@ void ToolWindow::closeEvent(QCloseEvent* event)
         *panelSetting_ = panel_->width();
     core::SaveFormPlacement(*this);
     event->accept();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 }  // namespace quarvo::production

@@ -17,6 +17,7 @@
 #include "production/panels/PanelControls.h"
 #include "core/sheets/SheetPrinter.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -257,10 +258,12 @@ void TfrmGMBlockLogItems::FormClose()
 }
 
 void TfrmGMBlockLogItems::changeEvent(QEvent* event)
-{
+try {
     ToolWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         FormActivate();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TfrmGMBlockLogItems::FormActivate()

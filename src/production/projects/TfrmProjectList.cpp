@@ -12,6 +12,7 @@
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -205,9 +206,11 @@ void TfrmProjectList::NewProject1Click()
 }
 
 void TfrmProjectList::closeEvent(QCloseEvent* event)
-{
+try {
     core::SaveFormPlacement(*this);
     QWidget::closeEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void showProjectList(core::TdmLocalStore& store, QWidget* owner)

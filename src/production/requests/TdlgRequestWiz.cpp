@@ -5,6 +5,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "production/requests/SawRequestCommands.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -120,7 +121,12 @@ void TdlgRequestWiz::CompleteWizard()
 
 void TdlgRequestWiz::done(int result)
 {
-    core::SaveFormPlacement(*this);
+    // The wizard closes whatever becomes of keeping where it stood.
+    try {
+        core::SaveFormPlacement(*this);
+    } catch (...) {
+        ui::handlerFailed(this);
+    }
     QDialog::done(result);
 }
 

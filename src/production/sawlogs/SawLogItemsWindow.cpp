@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "production/common/Boxes.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -241,10 +242,13 @@ void SawLogItemsWindow::FormClose()
 }
 
 bool SawLogItemsWindow::event(QEvent* e)
-{
+try {
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
     return ToolWindow::event(e);
+} catch (...) {
+    ui::handlerFailed(this, e);
+    return true;
 }
 
 int SawLogItemsWindow::sawType() const

@@ -11,6 +11,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "core/sheets/SheetPrinter.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -191,7 +192,12 @@ SawLogWizard::~SawLogWizard() = default;
 
 void SawLogWizard::done(int result)
 {
-    core::SaveFormPlacement(*this);
+    // The wizard closes whatever becomes of keeping where it stood.
+    try {
+        core::SaveFormPlacement(*this);
+    } catch (...) {
+        ui::handlerFailed(this);
+    }
     QDialog::done(result);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "production/schedules/ScheduleWizard.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -256,7 +257,12 @@ QDate TdlgSchedWiz::typedDate(dataui::DateBox* box, QWidget* page, const QString
 
 void TdlgSchedWiz::done(int result)
 {
-    core::SaveFormPlacement(*this);
+    // The wizard closes whatever becomes of keeping where it stood.
+    try {
+        core::SaveFormPlacement(*this);
+    } catch (...) {
+        ui::handlerFailed(this);
+    }
     QDialog::done(result);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dataui/TIB_Image.h"
 #include "platform/ui/Asker.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -146,9 +147,11 @@ bool TfrmSketch1::deleteSketch()
 }
 
 void TfrmSketch1::closeEvent(QCloseEvent* event)
-{
+try {
     core::SaveFormPlacement(*this);
     QWidget::closeEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void openSketch(core::TdmLocalStore& store, QWidget* owner, int which)

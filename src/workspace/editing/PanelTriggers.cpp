@@ -8,6 +8,7 @@
 #include "workspace/TMain.h"
 #include "workspace/editing/RecordCommands.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -27,7 +28,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    try {
         if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
             !listOpen(watched) && action_) {
             // A failure is told once the focus change is over.
@@ -38,6 +39,9 @@ protected:
             }
         }
         return QObject::eventFilter(watched, event);
+    } catch (...) {
+        ui::handlerFailed(watched, event);
+        return true;
     }
 
 private:
@@ -66,10 +70,10 @@ void onChangedCloseUp(dataui::TIB_LookupCombo* combo, const std::function<void()
 {
     if (!combo)
         return;
-    QObject::connect(combo, &dataui::TIB_LookupCombo::closedUp, combo, [action](bool changed) {
+    QObject::connect(combo, &dataui::TIB_LookupCombo::closedUp, combo, ui::guarded([action](bool changed) {
         if (changed && action)
             action();
-    });
+    }));
 }
 
 }  // namespace

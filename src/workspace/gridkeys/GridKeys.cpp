@@ -5,6 +5,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/TMain.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -107,7 +108,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    try {
         if (watched == &box_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
             QPalette palette = box_.palette();
             palette.setColor(QPalette::Base, event->type() == QEvent::FocusIn
@@ -116,6 +117,9 @@ protected:
             box_.setPalette(palette);
         }
         return false;
+    } catch (...) {
+        ui::handlerFailed(watched, event);
+        return true;
     }
 
 private:
