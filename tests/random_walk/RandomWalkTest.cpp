@@ -4,8 +4,8 @@
 // the middle button and Ctrl+V from a selection that is empty, huge, rich or has no owner, drops,
 // menu commands, tool-bar buttons, boxes answered at random, windows closed. A walk fails when
 // the program crashes, a sanitizer finds a fault, an exception reaches the application's
-// handler, or the window thread stops turning. The failure names the seed and the step and
-// tells how to replay it.
+// handler or leaves a handler into the widget library's frames, or the window thread stops
+// turning. The failure names the seed and the step and tells how to replay it.
 //
 // QUARVO_WALK_SEEDS (e.g. "7" or "1-40,99"), QUARVO_WALK_ACTIONS (per seed) and
 // QUARVO_WALK_JOBS (walks at once) run other walks by hand.
@@ -116,13 +116,37 @@ QString lastStep(const QString& log)
     return found.isEmpty() ? QStringLiteral("(before the first step)") : found;
 }
 
+// The application's last resort writes to the log an exception that a handler of the program let
+// out into the widget library's frames (their cleanups were skipped on the way): the first such
+// line, if any, and the step it came in.
+struct Crossing {
+    QString line;
+    QString step;
+};
+
+Crossing firstCrossing(const QString& log)
+{
+    static const QRegularExpression crossing(QStringLiteral("^.*An exception crossed the widget library's frames.*$"),
+                                             QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = crossing.match(log);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(0), lastStep(log.left(m.capturedStart()))};
+}
+
 int stepNumber(const QString& stepLine)
 {
     static const QRegularExpression number(QStringLiteral("^step (\\d+)"));
     return number.match(stepLine).captured(1).toInt();
 }
 
-QString outcome(const QProcess& p, const QString& log)
+// How a walk ended (nothing: cleanly), and the step where it went wrong.
+struct Outcome {
+    QString what;
+    QString at;
+};
+
+QString howItEnded(const QProcess& p, const QString& log)
 {
     if (log.contains(QLatin1String("WALK HUNG")))
         return QStringLiteral("the window thread hung");
@@ -140,6 +164,15 @@ QString outcome(const QProcess& p, const QString& log)
             return QStringLiteral("a sanitizer found a fault");
         return QStringLiteral("ended with exit code %1").arg(p.exitCode());
     }
+}
+
+Outcome outcome(const QProcess& p, const QString& log)
+{
+    const QString what = howItEnded(p, log);
+    const Crossing crossing = firstCrossing(log);
+    if (what.isEmpty() && !crossing.line.isEmpty())
+        return {QStringLiteral("let an exception out of a handler (%1)").arg(crossing.line.trimmed()), crossing.step};
+    return {what, lastStep(log)};
 }
 
 }  // namespace
@@ -197,7 +230,7 @@ TEST(RandomWalk, SeededWalksThroughEveryWindowEndCleanly)
         static const QRegularExpression window(QStringLiteral("^window: (.*)$"), QRegularExpression::MultilineOption);
         for (auto it = window.globalMatch(log); it.hasNext();)
             windows.insert(it.next().captured(1));
-        const QString what = outcome(*walk.process, log);
+        const auto [what, at] = outcome(*walk.process, log);
         std::printf("seed %llu (%s): %s, %.1f s\n", static_cast<unsigned long long>(walk.seed),
                     qPrintable(r.captured(2)), what.isEmpty() ? "clean" : qPrintable(what),
                     static_cast<double>(walk.clock.elapsed()) / 1000.0);
@@ -211,7 +244,7 @@ TEST(RandomWalk, SeededWalksThroughEveryWindowEndCleanly)
                         "--actions %5\n"
                         "  the walk's last lines:\n%8")
                         .arg(walk.seed)
-                        .arg(r.captured(2), what, lastStep(log))
+                        .arg(r.captured(2), what, at)
                         .arg(plan.actions)
                         .arg(QCoreApplication::applicationFilePath(), walkerProgram(), failureDetails(log));
     };

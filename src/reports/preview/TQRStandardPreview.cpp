@@ -6,6 +6,7 @@
 #include "platform/ui/Asker.h"
 #include "reports/preview/PreviewRules.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/HandlerFailure.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +57,7 @@ class ThumbDelegate : public QStyledItemDelegate {
 public:
     explicit ThumbDelegate(TQRStandardPreview* preview) : QStyledItemDelegate(preview), preview_(preview) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    try {
         const report::ReportPages& pages = preview_->QRPrinter();
         const int page = index.row();
         if (option.state & QStyle::State_Selected)
@@ -71,6 +72,8 @@ public:
         }
         painter->setPen(Qt::black);
         painter->drawText(option.rect.topLeft() + QPoint(2, preview_->ThumbFontHeight), QString::number(page + 1));
+    } catch (...) {
+        ui::handlerFailed(preview_);
     }
 
 private:
@@ -810,7 +813,7 @@ void TQRStandardPreview::ExitClick()
 }
 
 void TQRStandardPreview::closeEvent(QCloseEvent* event)
-{
+try {
     if (generating_) {
         // Closing ends the report as Cancel does; the window goes once the layout has stopped
         // (generate() closes it then).
@@ -824,13 +827,17 @@ void TQRStandardPreview::closeEvent(QCloseEvent* event)
     if (report_ && report_->run())
         report_->run()->end();
     QMainWindow::closeEvent(event);
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TQRStandardPreview::showEvent(QShowEvent* event)
-{
+try {
     QMainWindow::showEvent(event);
     if (maximizeWanted_)
         QTimer::singleShot(250, this, [this] { fillScreenUnlessMaximized(); });
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TQRStandardPreview::fillScreenUnlessMaximized()
@@ -844,9 +851,11 @@ void TQRStandardPreview::fillScreenUnlessMaximized()
 }
 
 void TQRStandardPreview::resizeEvent(QResizeEvent* event)
-{
+try {
     QMainWindow::resizeEvent(event);
     applyZoom();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TQRStandardPreview::scrollUp()
@@ -874,7 +883,7 @@ void TQRStandardPreview::scrollDown()
 }
 
 void TQRStandardPreview::keyPressEvent(QKeyEvent* event)
-{
+try {
     const bool ctrlOnly = event->modifiers() == Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Escape:
@@ -903,16 +912,20 @@ void TQRStandardPreview::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 void TQRStandardPreview::wheelEvent(QWheelEvent* event)
-{
+try {
     event->angleDelta().y() > 0 ? scrollUp() : scrollDown();
     event->accept();
+} catch (...) {
+    ui::handlerFailed(this, event);
 }
 
 bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* event)
-{
+try {
     if (QRPreview && watched == QRPreview->viewport() && event->type() == QEvent::Wheel) {
         wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
@@ -920,6 +933,9 @@ bool TQRStandardPreview::eventFilter(QObject* watched, QEvent* event)
     if (watched == ThumbGrid && event->type() == QEvent::Resize)
         ResizeThumb();
     return QMainWindow::eventFilter(watched, event);
+} catch (...) {
+    ui::handlerFailed(this, event);
+    return true;
 }
 
 void previewReport(report::Printable& report, QWidget* owner)
