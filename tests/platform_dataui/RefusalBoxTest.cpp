@@ -6,6 +6,7 @@
 #include "GridFixture.h"
 #include "support/BoxAnswerer.h"
 
+#include "platform/data/DbError.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_Date.h"
 #include "platform/dataui/TIB_Edit.h"
@@ -190,4 +191,75 @@ TEST_F(RefusalBoxTest, APanelBoxRefusedTwiceHasTheFocusBackWhateverWayTheFocusLe
             query->cancelPending();
         }
     }
+}
+
+namespace {
+
+// Runs `work` as the focus comes to the widget it watches (a window's reaction to the focus).
+class OnFocusIn : public QObject {
+public:
+    OnFocusIn(QWidget* watched, std::function<void()> work) : QObject(watched), work_(std::move(work))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && work_)
+            std::exchange(work_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> work_;
+};
+
+}  // namespace
+
+// The row is posted while boxes hold text it refuses: a box tells its refusal and takes the focus
+// back only outside a focus change, and never from another box that holds refused text, so that
+// no two boxes pass the focus to and fro.
+TEST_F(RefusalBoxTest, ABoxTakesTheFocusBackOnlyOutsideAFocusChangeAndNotFromAnotherRefusedBox)
+{
+    test::BoxAnswerer boxes(window);
+    const auto post = [this] {
+        try {
+            query->postPending();
+        } catch (const data::AbortError&) {
+        }
+    };
+    // The one-line box holds refused text, told as it was left.
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("12,5"));
+    other->setFocus(Qt::MouseFocusReason);
+    boxes.waitForBox(0);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+
+    // A post asked for as the focus comes to another box: told once that is over, then back.
+    new OnFocusIn(other, post);
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(boxes.texts.size(), 1) << "told inside the focus change";
+    EXPECT_EQ(QApplication::focusWidget(), other) << "the focus moved inside the focus change";
+    boxes.waitForBox(1);
+    ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(boxes.texts[1].contains(QStringLiteral("12,5"))) << boxes.texts[1].toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+
+    // The notes box holds refused text too and has the focus: a post tells the one-line box's
+    // refusal, and the focus stays where the user went.
+    memo->setFocus(Qt::MouseFocusReason);
+    memo->selectAll();
+    memo->insertPlainText(QString(41, QLatin1Char('N')));
+    ASSERT_TRUE(memo->showsRefusedText());
+    ASSERT_TRUE(edit->showsRefusedText());
+    const int told = boxes.texts.size();
+    post();
+    boxes.waitForBox(told);
+    EXPECT_EQ(boxes.texts.size(), told + 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+    EXPECT_EQ(edit->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(memo->toPlainText(), QString(41, QLatin1Char('N')));
 }

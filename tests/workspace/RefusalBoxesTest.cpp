@@ -183,5 +183,79 @@ TEST_F(RefusalBoxes, SaveEditsNamesARefusedValueOnceAndNoBoxComesOverAnother)
     }
 }
 
+// Two boxes of one row both hold text the row refuses (a title longer than its column, notes
+// longer than theirs). Moving between them, Tab, "Save Edits" and "Exit" tell what is refused
+// one box at a time and a bounded number of times; no box takes the focus back from the other
+// without end, both keep their text, nothing is stored and the program stays.
+TEST_F(RefusalBoxes, TwoBoxesHoldingRefusedTextNeverTakeTheFocusFromEachOther)
+{
+    TMain& main = shown(3);
+    dataui::TIB_Edit* title = nullptr;
+    for (auto* edit : main.areaPanel(3)->findChildren<dataui::TIB_Edit*>())
+        if (edit->link().dataField() == QLatin1String("JSTITLE"))
+            title = edit;
+    dataui::TIB_Memo* notes = nullptr;
+    for (auto* memo : main.areaPanel(3)->findChildren<dataui::TIB_Memo*>())
+        if (memo->link().dataField() == QLatin1String("NOTES"))
+            notes = memo;
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(notes, nullptr);
+    data::LiveQuery& estimates = *title->link().query();
+    const QVariant key = estimates.value(estimates.keyColumns().value(0));
+    const QVariant storedTitle = estimates.value(QStringLiteral("JSTITLE"));
+    const QString longTitle(81, QLatin1Char('t'));
+    const QString longNotes(2001, QLatin1Char('n'));
+
+    test::BoxAnswerer boxes(main);
+    title->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+    title->insert(longTitle);
+    notes->setFocus(Qt::MouseFocusReason);
+    boxes.waitForBox(0);
+    ASSERT_EQ(QApplication::focusWidget(), title) << "the refused title has the focus back";
+    notes->setFocus(Qt::MouseFocusReason);
+    notes->selectAll();
+    notes->insertPlainText(longNotes);
+    title->setFocus(Qt::MouseFocusReason);
+    boxes.waitForBox(1);
+    ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), title) << "the focus stays in the refused title the user went to";
+    ASSERT_TRUE(title->showsRefusedText());
+    ASSERT_TRUE(notes->showsRefusedText());
+
+    enum class Step { ToTheOther, Tab, SaveEdits, Exit };
+    // Tab leaves the title (the notes take it as a character).
+    const std::pair<Step, const char*> steps[] = {{Step::Tab, "Tab"},
+                                                  {Step::ToTheOther, "a click into the other box"},
+                                                  {Step::ToTheOther, "a click into the other box"},
+                                                  {Step::SaveEdits, "Save Edits"},
+                                                  {Step::ToTheOther, "a click into the other box"},
+                                                  {Step::Exit, "Exit"}};
+    for (const auto& [step, name] : steps) {
+        SCOPED_TRACE(name);
+        QWidget* from = QApplication::focusWidget();
+        ASSERT_TRUE(from == title || from == notes);
+        const int told = boxes.texts.size();
+        switch (step) {
+        case Step::ToTheOther: (from == title ? static_cast<QWidget*>(notes) : title)->setFocus(Qt::MouseFocusReason); break;
+        case Step::Tab: ASSERT_EQ(from, title); QTest::keyClick(from, Qt::Key_Tab); break;
+        case Step::SaveEdits: main.action(QStringLiteral("acSave"))->trigger(); break;
+        case Step::Exit: main.action(QStringLiteral("acFileExit"))->trigger(); break;
+        }
+        QTest::qWait(400);
+        (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
+        EXPECT_LE(boxes.texts.size(), told + 2) << boxes.texts.mid(told).join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(boxes.mostUpAtOnce, 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(QApplication::focusWidget() == title || QApplication::focusWidget() == notes);
+        EXPECT_TRUE(title->showsRefusedText());
+        EXPECT_TRUE(notes->showsRefusedText());
+        EXPECT_EQ(title->text(), longTitle);
+        EXPECT_EQ(notes->toPlainText(), longNotes);
+        EXPECT_TRUE(main.isVisible()) << "nothing was saved: the program stays";
+    }
+    EXPECT_EQ(committed(QStringLiteral("SELECT JSTITLE FROM TBLESTIMATE WHERE JOBIND = ?"), {key}), storedTitle);
+    main.acCancelUpdatesExecute();
+}
+
 }  // namespace
 }  // namespace quarvo::workspace

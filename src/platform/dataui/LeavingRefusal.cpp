@@ -1,8 +1,10 @@
 #include "platform/dataui/LeavingRefusal.h"
 
+#include "platform/dataui/TIB_Edit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WhenIdle.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QPointer>
 
@@ -35,15 +37,31 @@ void LeavingRefusal::tellNow(std::exception_ptr refusal)
         telling_ = false;
 }
 
+void LeavingRefusal::tell(std::exception_ptr refusal)
+{
+    if (ui::Application::inFocusChange())
+        tellLater(std::move(refusal));
+    else
+        tellAndGoBack(std::move(refusal));
+}
+
 void LeavingRefusal::tellPending()
 {
-    std::exception_ptr refusal = std::exchange(pending_, nullptr);
-    if (!refusal)
-        return;
+    if (std::exception_ptr refusal = std::exchange(pending_, nullptr))
+        tellAndGoBack(std::move(refusal));
+}
+
+void LeavingRefusal::tellAndGoBack(std::exception_ptr refusal)
+{
     const QPointer<QWidget> box(&box_);
+    // Where the user is when the refusal comes: its message box has the focus while it is up.
+    const QPointer<QWidget> focus(QApplication::focusWidget());
     tellNow(std::move(refusal));
-    if (box && backToBox_)
-        backToBox_();
+    if (!box || !backToBox_ || ui::Application::inFocusChange())
+        return;
+    if (focus && focus != box && showsRefusedText(*focus))
+        return;
+    backToBox_();
 }
 
 bool leavesTheBox(const QFocusEvent& event)

@@ -14,15 +14,20 @@ namespace quarvo::dataui {
 // code that moves the focus. The box then takes the focus back, to have the text corrected.
 // A refusal told meanwhile by other means (the row about to post writes the text again and
 // tells its own refusal at once) takes its place.
+//
+// A box takes the focus back only outside a focus change, and never from another box that
+// holds text its row refused (the user has gone there to correct it): two boxes that each took
+// the focus back as they lost it would pass it to and fro without end.
 class LeavingRefusal {
 public:
     // `backToBox` runs after the refusal has been told, when the box still exists.
     LeavingRefusal(QWidget& box, std::function<void()> backToBox);
 
     void tellLater(std::exception_ptr refusal);
-    // Tells a refusal now; while its box is up, `telling()` is true (the focus the box takes
-    // from the control is no leaving).
-    void tellNow(std::exception_ptr refusal);
+    // Tells a refusal met when the box's text was written (the row about to post, Enter), then
+    // gives the focus back to the box: at once, or once the focus change under way is over.
+    void tell(std::exception_ptr refusal);
+    // While the refusal's message box is up (the focus it takes from the box is no leaving).
     bool telling() const { return telling_; }
     // Whether the refusal of the text as it stands is told: leaving the box again tells nothing
     // more (the text waits there, and a post is refused naming the box), until the user edits it.
@@ -31,6 +36,8 @@ public:
 
 private:
     void tellPending();
+    void tellAndGoBack(std::exception_ptr refusal);
+    void tellNow(std::exception_ptr refusal);
 
     QWidget& box_;
     std::function<void()> backToBox_;

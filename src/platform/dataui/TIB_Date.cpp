@@ -11,7 +11,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPointer>
 
 namespace quarvo::dataui {
 
@@ -127,12 +126,7 @@ bool TIB_Date::take(bool reportLater)
             refusal_.tellLater(std::current_exception());
             return false;
         }
-        const QPointer<TIB_Date> self(this);
-        refusal_.tellNow(std::current_exception());
-        if (self && showsRefusedText()) {
-            setFocus(Qt::OtherFocusReason);
-            selectAll();
-        }
+        refusal_.tell(std::current_exception());
         return false;
     }
 }

@@ -13,7 +13,6 @@
 
 #include <QFocusEvent>
 #include <QMimeData>
-#include <QPointer>
 
 #include <ibase.h>
 
@@ -151,10 +150,7 @@ bool TIB_Edit::writeTyped()
     std::exception_ptr refused = writeText();
     if (!refused)
         return true;
-    const QPointer<TIB_Edit> self(this);
-    refusal_.tellNow(std::move(refused));
-    if (self)
-        backToRefusedText();
+    refusal_.tell(std::move(refused));
     return false;
 }
 
@@ -286,10 +282,7 @@ bool TIB_Memo::writeTyped()
         write();
         return true;
     } catch (...) {
-        const QPointer<TIB_Memo> self(this);
-        refusal_.tellNow(std::current_exception());
-        if (self)
-            setFocus(Qt::OtherFocusReason);
+        refusal_.tell(std::current_exception());
         return false;
     }
 }
@@ -322,6 +315,17 @@ bool TIB_Edit::showsRefusedText() const
 bool TIB_Memo::showsRefusedText() const
 {
     return holdsRefusedText(unchecked_, refusedRow_, *link_);
+}
+
+bool showsRefusedText(const QWidget& box)
+{
+    if (const auto* edit = qobject_cast<const TIB_Edit*>(&box))
+        return edit->showsRefusedText();
+    if (const auto* memo = qobject_cast<const TIB_Memo*>(&box))
+        return memo->showsRefusedText();
+    if (const auto* date = qobject_cast<const TIB_Date*>(&box))
+        return date->showsRefusedText();
+    return false;
 }
 
 QWidget* boxHoldingRefusedText(const QWidget* panel)

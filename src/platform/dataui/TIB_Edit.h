@@ -75,6 +75,8 @@ private:
     QVariant beforeTyping_;
 };
 
+// Whether `box` is a box of a row (one-line, notes or date) that shows text its row refused.
+bool showsRefusedText(const QWidget& box);
 // The first box below `panel` that shows refused text (see showsRefusedText), or none.
 QWidget* boxHoldingRefusedText(const QWidget* panel);
 

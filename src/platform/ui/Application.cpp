@@ -20,6 +20,34 @@ Application::ExceptionHandler& currentHandler()
     return handler;
 }
 
+// How many focus events are being delivered, one inside another.
+int focusEventsDelivered = 0;
+
+bool isFocusEvent(QEvent::Type type)
+{
+    return type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::FocusAboutToChange;
+}
+
+// Counts a focus event while it is delivered.
+class FocusEventDelivery {
+public:
+    explicit FocusEventDelivery(QEvent::Type type) : counted_(isFocusEvent(type))
+    {
+        if (counted_)
+            ++focusEventsDelivered;
+    }
+    ~FocusEventDelivery()
+    {
+        if (counted_)
+            --focusEventsDelivered;
+    }
+    FocusEventDelivery(const FocusEventDelivery&) = delete;
+    FocusEventDelivery& operator=(const FocusEventDelivery&) = delete;
+
+private:
+    bool counted_;
+};
+
 // The receiver of an event, when it is a widget that still exists (its handler may have
 // deleted it before throwing).
 QWidget* livingWidget(const QObject* receiver)
@@ -53,6 +81,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // Known before the event is handled: the handler may delete the receiver.
     const char* className = receiver ? receiver->metaObject()->className() : "no receiver";
     const QEvent::Type type = event->type();
+    const FocusEventDelivery delivery(type);
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -87,6 +116,11 @@ void Application::handleException(std::exception_ptr error)
     } else {
         showExceptionText(error);
     }
+}
+
+bool Application::inFocusChange()
+{
+    return focusEventsDelivered > 0;
 }
 
 void Application::handleExceptionLater(std::exception_ptr error, QObject* near)

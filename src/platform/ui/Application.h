@@ -32,6 +32,10 @@ public:
     // up over the window of `near` (see whenIdle): for failures met inside an event handler, a
     // focus change, an item view's commit or an event filter.
     static void handleExceptionLater(std::exception_ptr error, QObject* near = nullptr);
+
+    // Whether a focus change is being delivered: a widget is handling the focus leaving it,
+    // coming to it or about to change. What runs inside it shows no box and moves no focus.
+    static bool inFocusChange();
 };
 
 // The program's title, shown by the boxes and dialogs that have no caption of their own
