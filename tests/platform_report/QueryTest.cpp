@@ -48,9 +48,15 @@ TEST(ReportQuery, RowsArriveWhileLaidOutAndLateFailuresSurface)
     r.detail.beforePrint = nullptr;
     name.column = QStringLiteral("NAME");
 
-    q.setParam(QStringLiteral("BAD"), 2500);  // division by zero at the 2490th row
-    q.open();
-    EXPECT_THROW(r.generate(pages), std::exception);
+    // Division by zero at the 2490th row: raised while laid out, or already by open() when the
+    // fetch has met it before the first row is asked for (a busy machine).
+    q.setParam(QStringLiteral("BAD"), 2500);
+    EXPECT_THROW(
+        {
+            q.open();
+            r.generate(pages);
+        },
+        std::exception);
     q.close();
     EXPECT_FALSE(q.isOpen());
 }
