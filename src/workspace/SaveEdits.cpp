@@ -167,6 +167,29 @@ private:
     ui::Application::ExceptionHandler previous_;
 };
 
+// Puts back, when it goes, the untouched new rows a save took out of their lists. The autosave
+// tick, which nobody asked for, keeps such a row where the user left it, still unstored: were it
+// dropped, the user's next keys would go into the row above it.
+class NewRowsPutBack {
+public:
+    NewRowsPutBack() = default;
+    ~NewRowsPutBack()
+    {
+        for (const data::HeldNewRow& held : std::as_const(rows)) {
+            try {
+                if (held.query)
+                    held.query->putBack(*held.row);
+            } catch (...) {
+                // the row is dropped, as the command's save would drop it
+            }
+        }
+    }
+    NewRowsPutBack(const NewRowsPutBack&) = delete;
+    NewRowsPutBack& operator=(const NewRowsPutBack&) = delete;
+
+    QList<data::HeldNewRow> rows;
+};
+
 }  // namespace
 
 bool saveEdits(data::Transaction& transaction, const StatusText& status, const RowPlace& place, QString* quietNote)
@@ -174,6 +197,7 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
     // The user's focus, kept through a quiet save: a box that refuses its text would take it.
     const QPointer<QWidget> focus = QApplication::focusWidget();
     std::optional<RefusedRow> quietRefusal;
+    NewRowsPutBack heldRows;
     {
         BusyState busy(status, QStringLiteral("Saving all edits..."));
         // A box's refusal of the text it holds is noted while the rows post, to be told once with
@@ -182,6 +206,10 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
         noted.emplace();
         const data::LiveQuery* posting = nullptr;
         try {
+            // A new row nobody has begun is never stored.
+            auto untouched = transaction.dropUntouchedNewRows();
+            if (quietNote)
+                heldRows.rows = std::move(untouched);
             for (data::LiveQuery* query : QList<data::LiveQuery*>(transaction.datasets())) {
                 posting = query;
                 query->postPending();

@@ -187,6 +187,51 @@ TEST_F(LiveQueryTest, CommitRereadsAndKeepsPositionWhenAsked)
     }
 }
 
+// A new row that still holds only what it was made with (its key from the generator, its
+// handler's defaults) is never stored by a commit or by closing its list, nor counted as unsaved
+// or carried to a new connection; a row given any value since, by the user or the program, or
+// posted on purpose or by moving off it, is stored as before.
+TEST_F(LiveQueryTest, ANewRowNobodyBeganIsNeverStoredByACommitOrAClose)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LiveQuery&)> afterAppend;
+        bool close;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"untouched, committed", [](LiveQuery&) {}, false, false},
+        {"untouched, list closed", [](LiveQuery&) {}, true, false},
+        {"a value typed", [](LiveQuery& q) { q.setTypedValue(QStringLiteral("TXT"), QStringLiteral("typed")); }, false,
+         true},
+        {"a default typed over", [](LiveQuery& q) { q.setTypedValue(QStringLiteral("PVOL"), 6); }, true, true},
+        {"a value given by the program", [](LiveQuery& q) { q.setValue(QStringLiteral("LOGA"), 1); }, false, true},
+        {"posted by the program", [](LiveQuery& q) { q.post(); }, false, true},
+        {"moved off", [](LiveQuery& q) { q.moveTo(0); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto q = detailQuery();
+        q->onNewRecord = [](LiveQuery& row) { row.setValue(QStringLiteral("PVOL"), 5); };
+        q->open();
+        q->append();
+        EXPECT_TRUE(q->isUntouchedNewRow());
+        c.afterAppend(*q);
+        EXPECT_EQ(tra->hasUnsavedWork(), c.stored);
+        EXPECT_EQ(q->unsavedEdits().isEmpty(), !c.stored);
+        if (c.close)
+            q->close();
+        tra->commit();
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D WHERE DID > 100")).toInt(), c.stored ? 1 : 0);
+        EXPECT_EQ(q->isOpen() ? q->rowCount() : 0, c.close ? 0 : (c.stored ? 11 : 10));
+        if (c.stored) {
+            Transaction clean(*con);
+            execute(clean, QStringLiteral("DELETE FROM D WHERE DID > 100"));
+            clean.commit();
+        }
+    }
+}
+
 // Runs of the query's own select (not the one-row reads by key) while `f` runs.
 int selectRuns(const LiveQuery& q, const std::function<void()>& f)
 {

@@ -1,6 +1,7 @@
 // Sizes keyed into a new line of either saw-log grid reach the database however the line is
 // left: Enter, Down, closing the window with the last size still in its cell, or "Save Edits"
 // with the cell open. A schedule and billet picked from the drop-downs by keys stay with them.
+// A new line nobody keyed into is never stored, whichever save comes.
 #include "SawLogFixture.h"
 
 #include "platform/dataui/LiveQueryModel.h"
@@ -8,6 +9,7 @@
 #include "platform/dataui/TvornGrid.h"
 #include "production/sawlogs/TfrmBSawLogItems.h"
 #include "production/sawlogs/TfrmSawLogItems.h"
+#include "workspace/SaveEdits.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -111,6 +113,93 @@ TEST_F(SawLogTest, KeyedLinesAreStoredHoweverTheyAreLeft)
         EXPECT_EQ(rows(c.bridge ? "SELECT LINKTOJOBSCHED, LINKTOITEMNO, BLEN, BWID, BHT FROM TBLBSLIST WHERE BSREQIND >= 1000"
                                 : "SELECT GLEN, GWID, GHT FROM TBLGSLIST WHERE GSREQIND >= 1000"),
                   QStringList{QString::fromLatin1(c.stored)});
+    }
+}
+
+// A Down on the last line starts a new line. Left as it came, no save stores it: the autosave
+// tick leaves it where it is, unstored, for the user's next keys; "Save Edits" and closing the
+// window drop it as Cancel would. Submit then goes through. A length typed into it (the cell
+// still open at the tick) is stored as before.
+TEST_F(SawLogTest, AnUntouchedNewLineIsNeverStoredAndSubmitGoesThrough)
+{
+    enum class Save { Tick, Command, CloseWindow };
+    struct Case {
+        const char* name;
+        bool bridge;
+        Save save;
+        const char* typed;  // into the length cell; null: nothing
+    };
+    const Case cases[] = {
+        {"gang, autosave tick", false, Save::Tick, nullptr},
+        {"gang, Save Edits", false, Save::Command, nullptr},
+        {"gang, window closed, then saved", false, Save::CloseWindow, nullptr},
+        {"bridge, autosave tick", true, Save::Tick, nullptr},
+        {"bridge, Save Edits", true, Save::Command, nullptr},
+        {"gang, a length typed, autosave tick", false, Save::Tick, "2100"},
+        {"bridge, a length typed, autosave tick", true, Save::Tick, "2100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh();
+        std::unique_ptr<SawLogItemsWindow> window;
+        if (c.bridge)
+            window = std::make_unique<TfrmBSawLogItems>(desk->dm);
+        else
+            window = std::make_unique<TfrmSawLogItems>(desk->dm);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(1000, 620);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        dataui::TvornGrid& grid = *window->vornGrid2;
+        data::LiveQuery& lines = *grid.query();
+        const int column = grid.liveModel()->modelColumn(QString::fromLatin1(c.bridge ? "BLEN" : "GLEN"));
+        ASSERT_GE(column, 0);
+        const int held = lines.rowCount();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(held - 1, column)).center());
+        ASSERT_TRUE(grid.hasFocus());
+        press(Qt::Key_Down);
+        ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+        if (c.typed)
+            type(c.typed);
+
+        QString note;
+        switch (c.save) {
+        case Save::Tick: EXPECT_TRUE(workspace::saveEdits(desk->dm.IB_Transaction1, {}, {}, &note)); break;
+        case Save::Command: EXPECT_TRUE(workspace::saveEdits(desk->dm.IB_Transaction1, {})); break;
+        case Save::CloseWindow:
+            EXPECT_TRUE(window->close());
+            EXPECT_TRUE(workspace::saveEdits(desk->dm.IB_Transaction1, {}));
+            break;
+        }
+        EXPECT_EQ(note, QString());
+        const QStringList stored = rows(c.bridge ? "SELECT BLEN FROM TBLBSLIST WHERE BSREQIND >= 1000"
+                                                 : "SELECT GLEN FROM TBLGSLIST WHERE GSREQIND >= 1000");
+        if (c.typed) {
+            EXPECT_EQ(stored, QStringList{QString::fromLatin1(c.typed)});
+            continue;
+        }
+        EXPECT_EQ(stored, QStringList());
+        if (c.save == Save::Tick) {
+            // Still there, new and unstored, the user's place in the grid kept.
+            EXPECT_EQ(lines.state(), data::DatasetState::Insert);
+            EXPECT_EQ(lines.rowCount(), held + 1);
+            EXPECT_EQ(grid.currentIndex().row(), held);
+        } else if (c.save == Save::Command) {
+            EXPECT_EQ(lines.state(), data::DatasetState::Browse);
+            EXPECT_EQ(lines.rowCount(), held);
+        } else {
+            for (data::LiveQuery* q : {&desk->dm.IB_QBlockSawLog, &desk->dm.IB_QGSList, &desk->dm.IB_QProjectLookup3,
+                                       &desk->dm.IB_QWorkOrderLookup4})
+                q->open();  // as the window opens them again
+        }
+
+        ui::ScriptedAsker asker({ui::mrYes, ui::mrYes});
+        const SubmitOutcome outcome = c.bridge ? submitBridgeSawLog(desk->context(), {0})
+                                               : submitGangSawLog(desk->context(), {0, false, true});
+        EXPECT_EQ(outcome, SubmitOutcome::Submitted) << texts(asker).join(QLatin1Char('/')).toStdString();
+        EXPECT_EQ(committed(c.bridge ? "SELECT COUNT(*) FROM TBLBSLIST" : "SELECT COUNT(*) FROM TBLGSLIST").toInt(), 0);
     }
 }
 

@@ -735,7 +735,9 @@ void LiveQuery::close()
         d->readFailed = false;  // closed on purpose: no longer follows its master
         return;
     }
-    // What was typed is stored before the rows go; a refusal leaves the query open.
+    // What was typed is stored before the rows go; a refusal leaves the query open. A new row
+    // nobody has begun goes with them.
+    dropUntouchedNewRow();
     postPending();
     if (beforeClose)
         beforeClose(*this);

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quarvo::data {
 
@@ -34,6 +35,16 @@ struct UnsavedEdit {
     UpdateKind kind;
     QVariantList old;
     QVariantList values;
+    QVector<bool> modified;
+};
+
+// A new row nobody had begun, taken out of its list by a save (LiveQuery::dropUntouchedNewRow):
+// where it stood and what its new-row events gave it, so that it can be put back as it was.
+struct UntouchedNewRow {
+    int position = -1;
+    bool last = false;
+    QVariantList values;
+    QVariantList calculated;
     QVector<bool> modified;
 };
 
@@ -302,9 +313,21 @@ public:
     // Drops this query's pending edit or insert and whatever an open editor holds for it. Only
     // an explicit discard (Cancel Updates, a Cancel button, a rollback) calls this.
     void cancelPending();
+    // Whether the row being inserted still holds only what it was made with: the values of the
+    // new-row events (defaults, a number, its master's key), none given to it since by the user
+    // or the program. The grid starts such a row at a Down on the last row or at Insert.
+    bool isUntouchedNewRow() const;
+    // Saves and closing never store a row nobody has begun: what open editors hold is written,
+    // then such a row is dropped as cancel() drops it and returned, to be put back when wanted.
+    // Empty when the query holds no untouched new row.
+    std::optional<UntouchedNewRow> dropUntouchedNewRow();
+    // Puts a row that dropUntouchedNewRow() took out back where it stood, as the row being
+    // inserted, still untouched (the new-row events do not run again). Nothing happens when the
+    // query is closed, editing a row, or read with other columns since.
+    void putBack(const UntouchedNewRow& row);
     // The changes of this query not committed yet: the rows posted in the running transaction
-    // and the row being edited or inserted, one entry per row (a row changed twice holds the
-    // values as first read and as last given).
+    // and the row being edited or inserted (not an untouched new row), one entry per row (a row
+    // changed twice holds the values as first read and as last given).
     QList<UnsavedEdit> unsavedEdits() const;
     // Posts one such change again, on this query's rows as now read: the row is found by its
     // key, taken as it was read when the user began, given the user's values and posted with
@@ -415,6 +438,8 @@ private:
     void becomeClosed();
     // A new pending row before the current one, or after the last.
     void insertRow(bool atEnd);
+    // Places a pending new row at `pos` (its values set already) and makes it the current row.
+    void placeNewRow(int pos);
     // The value bound to parameter `name` of the select (param link, master link or setParam).
     QVariant selectParamValue(const QString& name) const;
     // Values of every select column of a row (BLOBs read), for editing.

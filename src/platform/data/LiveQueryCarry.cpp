@@ -61,7 +61,9 @@ void LiveQuery::noteEdit(QList<UnsavedEdit>& edits, UpdateKind kind) const
 QList<UnsavedEdit> LiveQuery::unsavedEdits() const
 {
     QList<UnsavedEdit> edits = d->posted;
-    if (state_ == DatasetState::Insert || (state_ == DatasetState::Edit && d->modified.contains(true)))
+    // A new row nobody has begun is no change of the user's: it is not carried.
+    if ((state_ == DatasetState::Insert && !isUntouchedNewRow())
+        || (state_ == DatasetState::Edit && d->modified.contains(true)))
         noteEdit(edits, state_ == DatasetState::Insert ? UpdateKind::Insert : UpdateKind::Modify);
     return edits;
 }
@@ -87,13 +89,9 @@ bool LiveQuery::repost(const UnsavedEdit& e)
         d->modified = e.modified;
         d->modified.resize(columns);
         d->pendingCalc = QVariantList(d->calculated.size());
-        const int pos = rowCount();
-        d->rows.push_back(nullptr);
-        current_ = pos;
-        state_ = DatasetState::Insert;
-        bof_ = eof_ = false;
-        emit rowInserted(pos);
-        emit stateChanged(state_);
+        d->madeWith.clear();  // the user's row: posted as given, never taken for an untouched one
+        d->madeWithCalculated.clear();
+        placeNewRow(rowCount());
         emit currentRowChanged(current_);
         post();
         return true;

@@ -127,20 +127,73 @@ void LiveQuery::insertRow(bool atEnd)
             }
         }
     }
+    d->madeWith.clear();
+    d->madeWithCalculated.clear();
     // The new row is made where it belongs at once: moving it afterwards would tell a grid that
     // rows went and came while the half-made row is pending, and a grid that follows by posting
     // would post it.
-    const int pos = atEnd ? rowCount() : qMax(0, current_);
+    placeNewRow(atEnd ? rowCount() : qMax(0, current_));
+    if (onNewRecord)
+        onNewRecord(*this);
+    if (afterInsert)
+        afterInsert(*this);
+    emit currentRowChanged(current_);
+    if (afterScroll && !controlsDisabled())
+        afterScroll(*this);
+    if (state_ == DatasetState::Insert) {
+        d->madeWith = d->pending;
+        d->madeWithCalculated = d->pendingCalc;
+    }
+}
+
+void LiveQuery::placeNewRow(int pos)
+{
     d->rows.insert(d->rows.begin() + pos, nullptr);
     current_ = pos;
     state_ = DatasetState::Insert;
     bof_ = eof_ = false;
     emit rowInserted(pos);
     emit stateChanged(state_);
-    if (onNewRecord)
-        onNewRecord(*this);
-    if (afterInsert)
-        afterInsert(*this);
+}
+
+bool LiveQuery::isUntouchedNewRow() const
+{
+    if (state_ != DatasetState::Insert || d->madeWith.size() != d->pending.size()
+        || d->madeWithCalculated.size() != d->pendingCalc.size())
+        return false;
+    const auto same = [](const QVariantList& a, const QVariantList& b) {
+        for (int c = 0; c < a.size(); ++c)
+            if (!sameValue(a[c], b[c]) || a[c].isNull() != b[c].isNull())
+                return false;
+        return true;
+    };
+    return same(d->madeWith, d->pending) && same(d->madeWithCalculated, d->pendingCalc);
+}
+
+std::optional<UntouchedNewRow> LiveQuery::dropUntouchedNewRow()
+{
+    if (state_ != DatasetState::Insert)
+        return std::nullopt;
+    writeEditors();  // a value typed into an open cell touches the row
+    if (!isUntouchedNewRow())
+        return std::nullopt;
+    UntouchedNewRow row{current_, current_ == rowCount() - 1, d->pending, d->pendingCalc, d->modified};
+    cancel();
+    return row;
+}
+
+void LiveQuery::putBack(const UntouchedNewRow& row)
+{
+    if (state_ != DatasetState::Browse || row.values.size() != d->columns.size()
+        || row.calculated.size() != d->calculated.size())
+        return;
+    d->pending = row.values;
+    d->old = QVariantList(d->columns.size());
+    d->modified = row.modified;
+    d->pendingCalc = row.calculated;
+    d->madeWith = row.values;
+    d->madeWithCalculated = row.calculated;
+    placeNewRow(row.last ? rowCount() : qBound(0, row.position, rowCount()));
     emit currentRowChanged(current_);
     if (afterScroll && !controlsDisabled())
         afterScroll(*this);

@@ -84,6 +84,10 @@ struct LiveQuery::Impl {
     QVariantList pending;
     QVariantList old;
     QVector<bool> modified;
+    // What a row being inserted was made with (values and calculated values once the new-row
+    // events ran); empty for a row that was not made by insert() or append().
+    QVariantList madeWith;
+    QVariantList madeWithCalculated;
 
     // BLOB contents of rows stored from posted values when the row could not be read back:
     // the buffer has no BLOB id for them, so the posted content is kept here.

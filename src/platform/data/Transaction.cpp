@@ -77,6 +77,7 @@ void Transaction::start()
 
 void Transaction::commit()
 {
+    dropUntouchedNewRows();
     postPending();
     commitNoRefresh();
     refreshDatasets();
@@ -84,6 +85,7 @@ void Transaction::commit()
 
 void Transaction::commitKeepingRows()
 {
+    dropUntouchedNewRows();
     postPending();
     const bool wroteOutside = wroteOutsideDatasets();
     commitNoRefresh();
@@ -226,6 +228,16 @@ void Transaction::postPending()
         q->postPending();
 }
 
+QList<HeldNewRow> Transaction::dropUntouchedNewRows()
+{
+    QList<HeldNewRow> held;
+    for (LiveQuery* q : QList<LiveQuery*>(datasets_))
+        if (q->isOpen())
+            if (auto row = q->dropUntouchedNewRow())
+                held.append({q, std::make_shared<UntouchedNewRow>(std::move(*row))});
+    return held;
+}
+
 void Transaction::commitRetaining()
 {
     if (!handle_)
@@ -283,7 +295,7 @@ bool Transaction::hasUnsavedWork() const
     if (writes_ > 0)
         return true;
     for (const LiveQuery* q : datasets_)
-        if (q->state() == DatasetState::Edit || q->state() == DatasetState::Insert)
+        if (q->state() == DatasetState::Edit || (q->state() == DatasetState::Insert && !q->isUntouchedNewRow()))
             return true;
     return false;
 }

@@ -15,6 +15,13 @@ namespace quarvo::data {
 class Connection;
 class LiveQuery;
 struct UnsavedEdit;
+struct UntouchedNewRow;
+
+// An untouched new row a save took out of its list, with the list.
+struct HeldNewRow {
+    QPointer<LiveQuery> query;
+    std::shared_ptr<UntouchedNewRow> row;
+};
 
 // A change a dataset had not committed when its connection went away.
 struct CarriedEdit {
@@ -49,7 +56,8 @@ public:
     void start();
     // Commit and rollback end the transaction; the open live queries that use it read their
     // rows again at once (those that keep position stay on their row). A commit posts their
-    // pending edits first; a rollback cancels them.
+    // pending edits first (a new row nobody has begun is dropped, never stored, see
+    // dropUntouchedNewRows); a rollback cancels them.
     void commit();
     void rollback();
     // Commit and rollback that bring the open live queries up to date at a cost that does not
@@ -106,8 +114,12 @@ public:
     void cancelPending();
     // Posts the pending edits of every dataset of this transaction.
     void postPending();
+    // Drops the untouched new row of every dataset of this transaction
+    // (LiveQuery::dropUntouchedNewRow) and returns them, for putting back after a save.
+    QList<HeldNewRow> dropUntouchedNewRows();
     // Whether anything would be lost if the transaction ended without a commit now: a dataset
-    // with an edit or insert not yet posted, or a change written since the last commit.
+    // with an edit or insert not yet posted (an untouched new row is nothing to lose), or a
+    // change written since the last commit.
     bool hasUnsavedWork() const;
     // Whether statements other than the datasets' own row writes changed rows since the last
     // commit: changes no dataset knows, which abandon() cannot keep.

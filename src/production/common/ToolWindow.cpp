@@ -74,10 +74,13 @@ bool ToolWindow::postEdits()
 {
     // Every query the window edits stores what was typed (an open cell's value too, details
     // before their master); a refusal is shown and the window stays open with the edit in it.
+    // A new row nobody has begun goes with the window.
     try {
         for (dataui::TvornGrid* grid : findChildren<dataui::TvornGrid*>())
-            if (data::LiveQuery* query = grid->query())
+            if (data::LiveQuery* query = grid->query()) {
+                query->dropUntouchedNewRow();
                 query->postPending();
+            }
         return true;
     } catch (...) {
         ui::Application::handleException(std::current_exception());

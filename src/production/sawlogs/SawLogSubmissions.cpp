@@ -190,7 +190,6 @@ struct SawLogRun {
     const double& logged;          // the data module's total of the lines' volumes
     std::function<QString(const data::LiveQuery& list)> availableColumn;  // the volume the lines fill
     QStringList requiredColumns;   // a line with any of these zero or empty is incomplete
-    QStringList keyedColumns;      // what the user keys into a line; a new line with none is untouched
     const core::events::NumberedRows& numbers;  // how the lines are numbered within their block (slab)
     std::function<QString(int number, const QString& made)> repeatedText;
     const char* orderColumn;       // a line with this column is cut for an order, else for stock
@@ -202,19 +201,6 @@ struct SawLogRun {
     std::function<void(WindowTransaction&, const QVariant& key, const QString& number)> write;
     std::function<void(const QString& number)> afterwards;
 };
-
-// A new line the user has keyed nothing into (the grid adds one at a Down on the last line) is
-// dropped as Cancel would drop it, rather than stored as an empty line that stops the submission.
-void dropUntouchedNewLine(data::LiveQuery& lines, const QStringList& keyedColumns)
-{
-    if (lines.state() != data::DatasetState::Insert)
-        return;
-    lines.writeEditors();
-    for (const QString& column : keyedColumns)
-        if (lines.isModified(column))
-            return;
-    lines.cancel();
-}
 
 SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function<bool()>& choicesAccepted,
                         const SawLogRun& run)
@@ -231,7 +217,9 @@ SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function
         return SubmitOutcome::Refused;
     }
 
-    dropUntouchedNewLine(run.lines, run.keyedColumns);
+    // A new line nobody has keyed into (the grid adds one at a Down on the last line) is dropped
+    // as Cancel would drop it, rather than stored as an empty line that stops the submission.
+    run.lines.dropUntouchedNewRow();
     if (!stillListed(list, run.keyColumn, key, true))
         return SubmitOutcome::Conflict;
     const double available = number(list.value(run.availableColumn(list)));
@@ -312,8 +300,6 @@ SubmitOutcome submitGangSawLog(const SawLogContext& c, const GangSawLogChoices c
             return list.flag(QStringLiteral("PARTIALVOL")) ? QStringLiteral("RVOLUME") : QStringLiteral("VOLUME");
         },
         {QStringLiteral("GLEN"), QStringLiteral("GWID"), QStringLiteral("GHT"), QStringLiteral("GSNO")},
-        {QStringLiteral("GLEN"), QStringLiteral("GWID"), QStringLiteral("GHT"), QStringLiteral("LINKTOPROJ"),
-         QStringLiteral("LINKTOWO")},
         core::events::slabLineNumbers(),
         sawlog::repeatedSlabLineText,
         "LINKTOWO",
@@ -351,8 +337,6 @@ SubmitOutcome submitBridgeSawLog(const SawLogContext& c, const BridgeSawLogChoic
         c.dm.fnTotalBLogVolume,
         [](const data::LiveQuery&) { return QStringLiteral("VOLUME"); },
         {QStringLiteral("BLEN"), QStringLiteral("BWID"), QStringLiteral("BHT"), QStringLiteral("BSNO")},
-        {QStringLiteral("BLEN"), QStringLiteral("BWID"), QStringLiteral("BHT"), QStringLiteral("LINKTOJOBSCHED"),
-         QStringLiteral("LINKTOITEMNO"), QStringLiteral("LINKTOPROJ"), QStringLiteral("LINKTOWO")},
         core::events::billetLineNumbers(),
         sawlog::repeatedBilletLineText,
         "LINKTOJOBSCHED",
