@@ -119,6 +119,16 @@ TEST_F(LiveQueryTest, DetailFollowsTheMasterRow)
     detail->insert();
     EXPECT_EQ(detail->value(QStringLiteral("LINKTOM")).toInt(), 3);
     detail->cancel();
+
+    // A master with no row gives a new detail row no key: none is made.
+    master.close();
+    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M WHERE MID < 0 ORDER BY MID"));
+    master.open();
+    EXPECT_EQ(detail->rowCount(), 0);
+    EXPECT_TRUE(detail->lacksMasterRow());
+    EXPECT_THROW(detail->insert(), DbError);
+    EXPECT_EQ(detail->state(), DatasetState::Browse);
+    EXPECT_EQ(detail->rowCount(), 0);
 }
 
 TEST_F(LiveQueryTest, ReLinkingDropsTheEarlierMaster)

@@ -182,6 +182,37 @@ TEST_F(GridTest, KeysTabLeavesFromTheLastColumnAndEnterCanBeSwallowed)
     EXPECT_EQ(query->state(), data::DatasetState::Insert);
 }
 
+// Down on the last row starts one new row; Down again on it while nobody has begun it neither
+// stores it blank nor starts another, Up gives it up; a row begun is stored by Down.
+TEST_F(GridTest, DownStartsOneNewRowThatIsStoredOnlyOnceBegun)
+{
+    grid->setFocus(Qt::TabFocusReason);
+    query->moveTo(29);
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(query->state(), data::DatasetState::Insert);
+    ASSERT_EQ(query->rowCount(), 31);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->state(), data::DatasetState::Insert);
+    EXPECT_EQ(query->rowCount(), 31);
+    EXPECT_EQ(query->currentRow(), 30);
+
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(query->state(), data::DatasetState::Browse);
+    EXPECT_EQ(query->rowCount(), 30);
+    EXPECT_EQ(query->currentRow(), 29);
+    EXPECT_TRUE(query->unsavedEdits().isEmpty());
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(query->state(), data::DatasetState::Insert);
+    query->setValue(QStringLiteral("ID"), 31);
+    query->setValue(QStringLiteral("NAME"), QStringLiteral("begun"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->state(), data::DatasetState::Browse);
+    EXPECT_EQ(query->rowCount(), 31);
+    EXPECT_EQ(query->unsavedEdits().size(), 1);
+}
+
 TEST_F(GridTest, CtrlEndGoesToTheLastRowOfTheDatasetInOnePress)
 {
     query->close();

@@ -317,6 +317,9 @@ public:
     // new-row events (defaults, a number, its master's key), none given to it since by the user
     // or the program. The grid starts such a row at a Down on the last row or at Insert.
     bool isUntouchedNewRow() const;
+    // Whether this list follows a master list that is open and has no row: a new row would
+    // belong to nothing, so none can be added.
+    bool lacksMasterRow() const;
     // Saves and closing never store a row nobody has begun: what open editors hold is written,
     // then such a row is dropped as cancel() drops it and returned, to be put back when wanted.
     // Empty when the query holds no untouched new row.

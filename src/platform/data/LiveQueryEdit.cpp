@@ -19,6 +19,8 @@ namespace {
 const QString kCannotEdit = QStringLiteral("Cannot Edit current Row");
 const QString kCannotInsert = QStringLiteral("Cannot Insert a new Row");
 const QString kCannotDelete = QStringLiteral("Cannot Delete current Row");
+const QString kNoMasterRow =
+    QStringLiteral("No row can be added here: the rows of this list belong to a row of the list above it, which has none.");
 
 QString keyConditionSql(const QString& select, const QStringList& keys)
 {
@@ -100,6 +102,10 @@ void LiveQuery::insertRow(bool atEnd)
     if (master_ && master_->dataset() && master_->dataset()->state() == DatasetState::Insert)
         master_->dataset()->post();
     postFollowers();
+    // A detail row is stored with its master's key: with no master row there is none, and the
+    // row would belong to nothing.
+    if (lacksMasterRow())
+        throw DbError::refusal(kNoMasterRow);
     if (beforeInsert)
         beforeInsert(*this);
     d->pending = QVariantList(d->columns.size());
@@ -144,6 +150,12 @@ void LiveQuery::insertRow(bool atEnd)
         d->madeWith = d->pending;
         d->madeWithCalculated = d->pendingCalc;
     }
+}
+
+bool LiveQuery::lacksMasterRow() const
+{
+    const LiveQuery* master = master_ ? master_->dataset() : nullptr;
+    return master && master->isOpen() && (master->rowCount() == 0 || master->currentRow() < 0);
 }
 
 void LiveQuery::placeNewRow(int pos)

@@ -950,6 +950,15 @@ try {
         }
         break;
     case Qt::Key_Up:
+        // Up from a new last row nobody has begun gives it up, as Escape would: a blank row is
+        // never stored by moving off it.
+        if (q && q->isOpen() && q->state() == data::DatasetState::Insert && q->currentRow() == q->rowCount() - 1
+            && event->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState
+            && q->isUntouchedNewRow()) {
+            q->cancel();
+            return;
+        }
+        [[fallthrough]];
     case Qt::Key_PageUp:
         // Up from the first row held: the rows above it are read, then the view moves.
         if (q && q->currentRow() == 0 && q->canFetchBefore())
@@ -982,14 +991,19 @@ try {
     case Qt::Key_Down:
         // Down on the last row being edited stores it, as a move to another row would (there
         // is none below): the next Down starts a new row.
+        // A new row nobody has begun stays as it is: Down neither stores it blank nor starts
+        // a second one.
         if (q && q->isOpen() && q->currentRow() == q->rowCount() - 1 && !q->canFetchMore()
             && (q->state() == data::DatasetState::Edit || q->state() == data::DatasetState::Insert)
             && event->modifiers() == Qt::NoModifier) {
+            if (state() != QAbstractItemView::EditingState && q->isUntouchedNewRow())
+                return;
             q->postPending();
             return;
         }
-        // Down on the last row starts a new row, only where new rows can be stored at all.
-        if (q && q->isOpen() && !noInsert_ && q->canInsert() && !q->readOnly()
+        // Down on the last row starts a new row, only where new rows can be stored at all (a
+        // list whose rows belong to a row of another list needs that row).
+        if (q && q->isOpen() && !noInsert_ && q->canInsert() && !q->readOnly() && !q->lacksMasterRow()
             && !q->insertSql().trimmed().isEmpty() && !q->canFetchMore()
             && q->currentRow() == q->rowCount() - 1 && q->state() == data::DatasetState::Browse
             && event->modifiers() == Qt::NoModifier) {
