@@ -201,6 +201,8 @@ TEST_F(GridTest, DownStartsOneNewRowThatIsStoredOnlyOnceBegun)
     EXPECT_EQ(query->state(), data::DatasetState::Browse);
     EXPECT_EQ(query->rowCount(), 30);
     EXPECT_EQ(query->currentRow(), 29);
+    EXPECT_EQ(grid->liveModel()->rowCount(), 30);
+    EXPECT_EQ(grid->liveModel()->index(0, 0).data().toInt(), 1);
     EXPECT_TRUE(query->unsavedEdits().isEmpty());
 
     QTest::keyClick(grid, Qt::Key_Down);
