@@ -50,6 +50,35 @@ void pickNextByKeys()
     press(Qt::Key_Return);
 }
 
+// Shows the gang (or bridge) log window over the fixture's log, active.
+std::unique_ptr<SawLogItemsWindow> showLogWindow(core::TdmLocalStore& dm, bool bridge)
+{
+    std::unique_ptr<SawLogItemsWindow> window;
+    if (bridge)
+        window = std::make_unique<TfrmBSawLogItems>(dm);
+    else
+        window = std::make_unique<TfrmSawLogItems>(dm);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(1000, 620);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
+}
+
+// Clicks the last line's cell of `column` and presses Down there: the grid starts a new line.
+void startNewLine(dataui::TvornGrid& grid, const char* column)
+{
+    data::LiveQuery& lines = *grid.query();
+    const int c = grid.liveModel()->modelColumn(QString::fromLatin1(column));
+    ASSERT_GE(c, 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                      grid.visualRect(grid.model()->index(lines.rowCount() - 1, c)).center());
+    ASSERT_TRUE(grid.hasFocus());
+    press(Qt::Key_Down);
+    ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+}
+
 TEST_F(SawLogTest, KeyedLinesAreStoredHoweverTheyAreLeft)
 {
     struct Case {
@@ -72,26 +101,9 @@ TEST_F(SawLogTest, KeyedLinesAreStoredHoweverTheyAreLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        std::unique_ptr<SawLogItemsWindow> window;
-        if (c.bridge)
-            window = std::make_unique<TfrmBSawLogItems>(desk->dm);
-        else
-            window = std::make_unique<TfrmSawLogItems>(desk->dm);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 620);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        dataui::TvornGrid& grid = *window->vornGrid2;
-        data::LiveQuery& lines = *grid.query();
-        const char* first = c.pickScheduleAndBillet ? "LUJOBSCHEDULE" : (c.bridge ? "BLEN" : "GLEN");
-        const int column = grid.liveModel()->modelColumn(QString::fromLatin1(first));
-        ASSERT_GE(column, 0);
-        const int last = lines.rowCount() - 1;
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(last, column)).center());
-        ASSERT_TRUE(grid.hasFocus());
-        press(Qt::Key_Down);
-        ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+        const std::unique_ptr<SawLogItemsWindow> window = showLogWindow(desk->dm, c.bridge);
+        ASSERT_NO_FATAL_FAILURE(
+            startNewLine(*window->vornGrid2, c.pickScheduleAndBillet ? "LUJOBSCHEDULE" : (c.bridge ? "BLEN" : "GLEN")));
         if (c.pickScheduleAndBillet) {
             pickNextByKeys();
             press(Qt::Key_Tab);
@@ -141,26 +153,11 @@ TEST_F(SawLogTest, AnUntouchedNewLineIsNeverStoredAndSubmitGoesThrough)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh();
-        std::unique_ptr<SawLogItemsWindow> window;
-        if (c.bridge)
-            window = std::make_unique<TfrmBSawLogItems>(desk->dm);
-        else
-            window = std::make_unique<TfrmSawLogItems>(desk->dm);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(1000, 620);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        const std::unique_ptr<SawLogItemsWindow> window = showLogWindow(desk->dm, c.bridge);
         dataui::TvornGrid& grid = *window->vornGrid2;
         data::LiveQuery& lines = *grid.query();
-        const int column = grid.liveModel()->modelColumn(QString::fromLatin1(c.bridge ? "BLEN" : "GLEN"));
-        ASSERT_GE(column, 0);
         const int held = lines.rowCount();
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
-                          grid.visualRect(grid.model()->index(held - 1, column)).center());
-        ASSERT_TRUE(grid.hasFocus());
-        press(Qt::Key_Down);
-        ASSERT_EQ(lines.state(), data::DatasetState::Insert);
+        ASSERT_NO_FATAL_FAILURE(startNewLine(grid, c.bridge ? "BLEN" : "GLEN"));
         if (c.typed)
             type(c.typed);
 
