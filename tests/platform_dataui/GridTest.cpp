@@ -1,4 +1,4 @@
-#include "GridFixture.h"
+#include "GridWindowFixture.h"
 
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_LookupCombo.h"
@@ -24,41 +24,16 @@ using namespace quarvo::dataui;
 namespace {
 
 // A window with a line edit and a grid over 30 rows; the line edit has the focus.
-class GridTest : public test::GridFixture {
+class GridTest : public test::GridWindowFixture {
 protected:
     void SetUp() override
     {
-        makeRows(30);
-        auto* layout = new QVBoxLayout(&window);
-        edit = new QLineEdit(&window);
-        grid = new TvornGrid(&window);
-        layout->addWidget(edit);
-        layout->addWidget(grid);
-        window.resize(600, 500);
-        grid->setDataSource(source.get());
-        query->open();
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        GridWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         edit->setFocus();
         QCoreApplication::processEvents();
     }
-
-    // What a case left half-typed is dropped, not stored.
-    void TearDown() override
-    {
-        query->cancelPending();
-        query->close();
-    }
-
-    QPoint rowPos(int row, int column = 1) const
-    {
-        return grid->visualRect(grid->liveModel()->index(row, column)).center();
-    }
-
-    QWidget window;
-    QLineEdit* edit = nullptr;
-    TvornGrid* grid = nullptr;
 };
 
 }  // namespace

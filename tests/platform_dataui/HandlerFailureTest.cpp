@@ -4,7 +4,7 @@
 // painter left open on its widget). It reaches the application's handler once, after the event
 // is over, so that no message box runs inside the library's handling of it; the grid then goes
 // on as before.
-#include "GridFixture.h"
+#include "GridWindowFixture.h"
 
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
@@ -65,36 +65,7 @@ private:
     ui::Application::ExceptionHandler previous_;
 };
 
-class HandlerFailure : public test::GridFixture {
-protected:
-    void SetUp() override
-    {
-        makeRows(30);
-        auto* layout = new QVBoxLayout(&window);
-        edit = new QLineEdit(&window);
-        grid = new TvornGrid(&window);
-        layout->addWidget(edit);
-        layout->addWidget(grid);
-        window.resize(600, 500);
-        grid->setDataSource(source.get());
-        query->open();
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        query->cancelPending();
-        query->close();
-    }
-
-    QPoint rowPos(int row) const { return grid->visualRect(grid->liveModel()->index(row, 1)).center(); }
-
-    QWidget window;
-    QLineEdit* edit = nullptr;
-    TvornGrid* grid = nullptr;
-};
+using HandlerFailure = test::GridWindowFixture;
 
 [[noreturn]] void fail(const char* what)
 {
