@@ -24,20 +24,24 @@ void saveEdits(IMainWindow* main)
         main->BtnSaveAsClick();
 }
 
-bool hasUnsavedWork(const data::Connection& con)
+// Whether any transaction of the connection answers `holds` with true.
+bool anyTransaction(const data::Connection& con, bool (data::Transaction::*holds)() const)
 {
     for (const data::Transaction* t : con.transactions())
-        if (t->hasUnsavedWork())
+        if ((t->*holds)())
             return true;
     return false;
 }
 
-bool hasUnsavedWritesOutsideDatasets(const data::Connection& con)
+// The warning box "Edits Not Saved" with OK only, saying `lines`.
+void tellEditsNotSaved(TabcMessageDialog& dialog, const QStringList& lines)
 {
-    for (const data::Transaction* t : con.transactions())
-        if (t->hasUnsavedWritesOutsideDatasets())
-            return true;
-    return false;
+    dialog.Caption = QStringLiteral("Edits Not Saved");
+    dialog.ButtonCaptions = {QStringLiteral("OK")};
+    dialog.Buttons = {mbOK};
+    dialog.DlgType = mtWarning;
+    dialog.Message = lines;
+    dialog.Execute();
 }
 
 // Moving the connection ends its transactions. The datasets' own edits are kept and posted
@@ -45,37 +49,19 @@ bool hasUnsavedWritesOutsideDatasets(const data::Connection& con)
 // told so rather than finding them gone.
 void tellUnsavedEditsAreLost(TabcMessageDialog& dialog)
 {
-    dialog.Caption = QStringLiteral("Edits Not Saved");
-    dialog.ButtonCaptions = {QStringLiteral("OK")};
-    dialog.Buttons = {mbOK};
-    dialog.DlgType = mtWarning;
-    dialog.Message = {QStringLiteral("Your edits since the last save could not be saved."),
-                      QStringLiteral("They are discarded as the program connects again."),
-                      QStringLiteral("Please enter them again once you are logged on.")};
-    dialog.Execute();
-}
-
-bool holdsCarriedEdits(const data::Connection& con)
-{
-    for (const data::Transaction* t : con.transactions())
-        if (t->hasCarriedEdits())
-            return true;
-    return false;
+    tellEditsNotSaved(dialog, {QStringLiteral("Your edits since the last save could not be saved."),
+                               QStringLiteral("They are discarded as the program connects again."),
+                               QStringLiteral("Please enter them again once you are logged on.")});
 }
 
 // The program is left without a connection while it holds the edits of the one before: they
 // are not saved, and wait for the next connection.
 void tellEditsWaitForAConnection(TabcMessageDialog& dialog)
 {
-    dialog.Caption = QStringLiteral("Edits Not Saved");
-    dialog.ButtonCaptions = {QStringLiteral("OK")};
-    dialog.Buttons = {mbOK};
-    dialog.DlgType = mtWarning;
-    dialog.Message = {QStringLiteral("The program has no connection to the database now:"),
-                      QStringLiteral("your edits since the last save are not saved."),
-                      QStringLiteral("They are saved once a connection test passes;"),
-                      QStringLiteral("they are lost if the program ends before.")};
-    dialog.Execute();
+    tellEditsNotSaved(dialog, {QStringLiteral("The program has no connection to the database now:"),
+                               QStringLiteral("your edits since the last save are not saved."),
+                               QStringLiteral("They are saved once a connection test passes;"),
+                               QStringLiteral("they are lost if the program ends before.")});
 }
 
 // What the program's connection and its settings were before the test moved them.
@@ -133,7 +119,7 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
 
     // Saved only when there is something to save: a save with nothing in it would still go to
     // the server and, on a dead link, report a failure about nothing.
-    if (hasUnsavedWork(moduleConnection))
+    if (anyTransaction(moduleConnection, &data::Transaction::hasUnsavedWork))
         saveEdits(main);
     privateConnection.disconnect();
 
@@ -168,7 +154,7 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
         // What the save before the test could not store stays unsaved: a second save would
         // fail the same way on the old link. The datasets' edits go over to the new connection
         // (the main window posts them there); other writes are lost, and the user is told so.
-        if (hasUnsavedWritesOutsideDatasets(moduleConnection))
+        if (anyTransaction(moduleConnection, &data::Transaction::hasUnsavedWritesOutsideDatasets))
             tellUnsavedEditsAreLost(dialog);
         moduleTouched = true;
         moduleConnection.disconnect();
@@ -206,7 +192,7 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
                           QStringLiteral("to connect to the nominated database"),
                           QStringLiteral("Please ensure your settings are correct.")};
         dialog.Execute();
-        if (!moduleConnection.connected() && holdsCarriedEdits(moduleConnection))
+        if (!moduleConnection.connected() && anyTransaction(moduleConnection, &data::Transaction::hasCarriedEdits))
             tellEditsWaitForAConnection(dialog);
         bConnectionOK = false;
         flags.bTestSuccess = false;
