@@ -57,9 +57,13 @@ function(quarvo_test name)
   if(QUARVO_TSAN)
     # The first race reported ends the test executable with a failing exit code. The embedded
     # server takes more nested locks than the lock-order check can follow, so that check is off;
-    # children of the tests (scripts) only start programs.
+    # children of the tests (scripts) only start programs. The thread-local interception is off
+    # for the same reason as above: the embedded server's threads reach it hundreds of times a
+    # run with blocks 16 bytes into a page, the runtime takes a range from the bytes before them,
+    # and clearing the shadow of that range now and then writes outside it and crashes. The
+    # blocks come from the sanitizer's own allocator, which already marks them fresh.
     list(APPEND environment
-         "TSAN_OPTIONS=halt_on_error=1:exitcode=66:detect_deadlocks=0:die_after_fork=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt")
+         "TSAN_OPTIONS=halt_on_error=1:exitcode=66:detect_deadlocks=0:die_after_fork=0:intercept_tls_get_addr=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 1200)
 endfunction()
