@@ -198,9 +198,9 @@ TEST_F(LiveQueryTest, CommitRereadsAndKeepsPositionWhenAsked)
 }
 
 // A new row that still holds only what it was made with (its key from the generator, its
-// handler's defaults) is never stored by a commit or by closing its list, nor counted as unsaved
-// or carried to a new connection; a row given any value since, by the user or the program, or
-// posted on purpose or by moving off it, is stored as before.
+// handler's defaults) is never stored by a commit, by closing its list or by moving off it, nor
+// counted as unsaved or carried to a new connection; a row given any value since, by the user or
+// the program, or posted on purpose, is stored as before.
 TEST_F(LiveQueryTest, ANewRowNobodyBeganIsNeverStoredByACommitOrAClose)
 {
     struct Case {
@@ -217,7 +217,11 @@ TEST_F(LiveQueryTest, ANewRowNobodyBeganIsNeverStoredByACommitOrAClose)
         {"a default typed over", [](LiveQuery& q) { q.setTypedValue(QStringLiteral("PVOL"), 6); }, true, true},
         {"a value given by the program", [](LiveQuery& q) { q.setValue(QStringLiteral("LOGA"), 1); }, false, true},
         {"posted by the program", [](LiveQuery& q) { q.post(); }, false, true},
-        {"moved off", [](LiveQuery& q) { q.moveTo(0); }, false, true},
+        {"moved off", [](LiveQuery& q) { q.moveTo(0); }, false, false},
+        {"a value typed, moved off", [](LiveQuery& q) {
+             q.setTypedValue(QStringLiteral("TXT"), QStringLiteral("typed"));
+             q.moveTo(0);
+         }, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,6 +244,58 @@ TEST_F(LiveQueryTest, ANewRowNobodyBeganIsNeverStoredByACommitOrAClose)
             clean.commit();
         }
     }
+}
+
+// Moving off a new row nobody has begun gives it up, and the move lands on the row that was
+// asked for as the user saw it, wherever the new row stood; a master moving gives up such a row
+// of its detail list rather than storing it under the master row it leaves.
+TEST_F(LiveQueryTest, MovingOffANewRowNobodyBeganLandsOnTheRowAskedFor)
+{
+    struct Case {
+        const char* name;
+        int insertAt;  // -1: appended after the last row
+        int moveTo;    // row index as shown while the new row stands
+        int landsOn;   // DID of the row the query is on afterwards
+    };
+    const Case cases[] = {
+        {"inserted mid-list, moved below it", 3, 5, 5},
+        {"inserted mid-list, moved above it", 3, 1, 2},
+        {"inserted mid-list, moved to the row it pushed down", 3, 4, 4},
+        {"appended, moved to the first row", -1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto q = detailQuery();
+        q->open();
+        q->fetchAll();
+        if (c.insertAt >= 0) {
+            q->moveTo(c.insertAt);
+            q->insert();
+        } else {
+            q->append();
+        }
+        ASSERT_EQ(q->rowCount(), 11);
+        q->moveTo(c.moveTo);
+        EXPECT_EQ(q->state(), DatasetState::Browse);
+        EXPECT_EQ(q->rowCount(), 10);
+        EXPECT_EQ(q->value(QStringLiteral("DID")).toInt(), c.landsOn);
+        tra->commit();
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D WHERE DID > 100")).toInt(), 0);
+    }
+
+    LiveQuery master(*tra);
+    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
+    master.setKeyColumns({QStringLiteral("MID")});
+    DataSource dsMaster(QStringLiteral("dsM"), &master);
+    auto detail = detailQuery();
+    detail->setMasterLink(&dsMaster, {QStringLiteral("D.LINKTOM=M.MID")});
+    master.open();
+    detail->open();
+    detail->append();
+    master.moveTo(1);
+    EXPECT_EQ(detail->state(), DatasetState::Browse);
+    tra->commit();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D WHERE DID > 100")).toInt(), 0);
 }
 
 // Runs of the query's own select (not the one-row reads by key) while `f` runs.

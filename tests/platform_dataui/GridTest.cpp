@@ -190,6 +190,43 @@ TEST_F(GridTest, DownStartsOneNewRowThatIsStoredOnlyOnceBegun)
     EXPECT_EQ(query->unsavedEdits().size(), 1);
 }
 
+// A click on another row gives up a new row nobody has begun, wherever it stood, and lands on
+// the row clicked: the query, the view's current row and its one selected row agree.
+TEST_F(GridTest, AClickOnAnotherRowGivesUpANewRowNobodyBegan)
+{
+    struct Case {
+        const char* name;
+        int startAt;  // the row Insert is pressed on, or Down on the last row when 29
+        int clicked;  // row as shown while the new row stands
+    };
+    const Case cases[] = {
+        {"inserted, click below", 5, 8},
+        {"inserted, click above", 5, 2},
+        {"inserted, click on the row it pushed down", 5, 6},
+        {"appended, click above", 29, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setFocus(Qt::TabFocusReason);
+        query->moveTo(c.startAt);
+        QTest::keyClick(grid, c.startAt == 29 ? Qt::Key_Down : Qt::Key_Insert);
+        ASSERT_EQ(query->state(), data::DatasetState::Insert);
+        ASSERT_EQ(query->rowCount(), 31);
+        const int clickedId = query->value(c.clicked, 0).toInt();  // ID
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rowPos(c.clicked));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(query->state(), data::DatasetState::Browse);
+        EXPECT_EQ(query->rowCount(), 30);
+        EXPECT_EQ(grid->model()->rowCount(), 30);
+        EXPECT_EQ(query->value(QStringLiteral("ID")).toInt(), clickedId);
+        EXPECT_EQ(grid->currentIndex().row(), query->currentRow());
+        const QModelIndexList selected = grid->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front().row(), query->currentRow());
+        EXPECT_TRUE(query->unsavedEdits().isEmpty());
+    }
+}
+
 TEST_F(GridTest, CtrlEndGoesToTheLastRowOfTheDatasetInOnePress)
 {
     query->close();

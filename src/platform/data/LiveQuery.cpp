@@ -259,6 +259,18 @@ bool LiveQuery::follows(const LiveQuery* dataset) const
     return false;
 }
 
+void LiveQuery::dropUntouchedFollowerRows()
+{
+    const QList<QPointer<LiveQuery>> followers = d->followers;
+    for (const QPointer<LiveQuery>& f : followers) {
+        if (!f || !f->follows(this) || !f->isOpen())
+            continue;
+        f->dropUntouchedFollowerRows();
+        if (f)
+            f->dropUntouchedNewRow();
+    }
+}
+
 void LiveQuery::postFollowers()
 {
     const QList<QPointer<LiveQuery>> followers = d->followers;
@@ -919,12 +931,24 @@ bool LiveQuery::moveTo(int row)
     }
     bof_ = row < 0;
     eof_ = row >= rowCount();
-    const int target = qBound(0, row, rowCount() - 1);
+    int target = qBound(0, row, rowCount() - 1);
     if (target == current_)
         return !bof_ && !eof_;
     // The rows that follow this one are read again after the move: their edits are posted
-    // first, and a refused post keeps this query where it is.
+    // first, and a refused post keeps this query where it is. A new row nobody has begun, here
+    // or in a following list, is given up as Escape gives it up: a move never stores it blank.
+    dropUntouchedFollowerRows();
     postFollowers();
+    if (const auto dropped = dropUntouchedNewRow()) {
+        if (rowCount() == 0) {
+            bof_ = eof_ = true;
+            return false;
+        }
+        if (target > dropped->position)
+            --target;
+        if (target == current_)
+            return !bof_ && !eof_;
+    }
     postPending();
     current_ = target;
     if (!controlsDisabled()) {

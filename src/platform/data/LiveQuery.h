@@ -320,8 +320,9 @@ public:
     // Whether this list follows a master list that is open and has no row: a new row would
     // belong to nothing, so none can be added.
     bool lacksMasterRow() const;
-    // Saves and closing never store a row nobody has begun: what open editors hold is written,
-    // then such a row is dropped as cancel() drops it and returned, to be put back when wanted.
+    // Saves, closing and moves to another row never store a row nobody has begun: what open
+    // editors hold is written, then such a row is dropped as cancel() drops it and returned, to
+    // be put back when wanted (a save puts it back; a move does not).
     // Empty when the query holds no untouched new row.
     std::optional<UntouchedNewRow> dropUntouchedNewRow();
     // Puts a row that dropUntouchedNewRow() took out back where it stood, as the row being
@@ -477,6 +478,8 @@ private:
     bool follows(const LiveQuery* dataset) const;
     // Posts the pending edits of every query that re-reads when this one moves (and of theirs).
     void postFollowers();
+    // Gives up the new rows nobody has begun in the lists that follow this one, theirs first.
+    void dropUntouchedFollowerRows();
     // Runs what this query does when a dataset it follows (master, parameter link, key source)
     // moved or was re-read. That runs inside the other dataset's signal, which an exception must
     // not cross: a failure goes to the exception sink instead, and rows left from before the

@@ -889,6 +889,12 @@ try {
         return;
     }
     QTableView::mousePressEvent(event);
+    // Moving off a new row nobody had begun took that row out while the view was placing the
+    // click: the rows below it moved up, and the view selected the row now under the mouse. The
+    // selection follows the row the click landed on.
+    const data::LiveQuery* q = query();
+    if (q && q->currentRow() >= 0 && !selectionModel()->isRowSelected(q->currentRow(), {}))
+        followQueryRow(q->currentRow());
 } catch (...) {
     ui::handlerFailed(this, event);
 }
