@@ -57,6 +57,13 @@ protected:
         return q;
     }
 
+    // Makes `q` the list of master rows, keyed by MID.
+    static void readMasters(LiveQuery& q)
+    {
+        q.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
+        q.setKeyColumns({QStringLiteral("MID")});
+    }
+
     QVariant stored(const QString& sql, const QVariantList& params = {})
     {
         Transaction check(*con);
@@ -96,8 +103,7 @@ TEST_F(LiveQueryTest, StatementsWriteCurrentAndOldValuesAsParameters)
 TEST_F(LiveQueryTest, DetailFollowsTheMasterRow)
 {
     LiveQuery master(*tra);
-    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
-    master.setKeyColumns({QStringLiteral("MID")});
+    readMasters(master);
     DataSource dsMaster(QStringLiteral("dsM"), &master);
     auto detail = detailQuery();
     detail->setMasterLink(&dsMaster, {QStringLiteral("D.LINKTOM=M.MID")});
@@ -135,8 +141,7 @@ TEST_F(LiveQueryTest, ReLinkingDropsTheEarlierMaster)
 {
     LiveQuery first(*tra), second(*tra);
     for (LiveQuery* m : {&first, &second}) {
-        m->setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
-        m->setKeyColumns({QStringLiteral("MID")});
+        readMasters(*m);
     }
     DataSource dsFirst(QStringLiteral("dsFirst"), &first), dsSecond(QStringLiteral("dsSecond"), &second);
     auto detail = detailQuery();
@@ -161,8 +166,7 @@ TEST_F(LiveQueryTest, ReLinkingDropsTheEarlierMaster)
 TEST_F(LiveQueryTest, AMasterLinkSetWhilePreparingIsTheOneJoined)
 {
     LiveQuery master(*tra);
-    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
-    master.setKeyColumns({QStringLiteral("MID")});
+    readMasters(master);
     DataSource dsMaster(QStringLiteral("dsM"), &master);
     master.open();
     master.moveTo(1);
@@ -284,8 +288,7 @@ TEST_F(LiveQueryTest, MovingOffANewRowNobodyBeganLandsOnTheRowAskedFor)
     }
 
     LiveQuery master(*tra);
-    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
-    master.setKeyColumns({QStringLiteral("MID")});
+    readMasters(master);
     DataSource dsMaster(QStringLiteral("dsM"), &master);
     auto detail = detailQuery();
     detail->setMasterLink(&dsMaster, {QStringLiteral("D.LINKTOM=M.MID")});
@@ -890,8 +893,7 @@ TEST_F(LiveQueryTest, ADetailWhoseReReadFailedFollowsTheMasterAgain)
         t.commit();
     }
     LiveQuery master(*tra);
-    master.setSql(QStringLiteral("SELECT MID, MNAME FROM M ORDER BY MID"));
-    master.setKeyColumns({QStringLiteral("MID")});
+    readMasters(master);
     DataSource dsMaster(QStringLiteral("dsM"), &master);
     LiveQuery detail(*tra);
     detail.setSql(QStringLiteral("SELECT SID, LINKTOM, CAST(SLEN/1000*3000/1000*1000/1000 AS DECIMAL(9,3)) VOLUME FROM S"));

@@ -1,4 +1,5 @@
 #include "GridWindowFixture.h"
+#include "support/BoxAnswerer.h"
 
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_LookupCombo.h"
@@ -205,6 +206,7 @@ TEST_F(GridTest, AClickOnAnotherRowGivesUpANewRowNobodyBegan)
         {"inserted, click on the row it pushed down", 5, 6},
         {"appended, click above", 29, 27},
     };
+    test::BoxAnswerer boxes(window);  // a refusal of the blank row would show one
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         grid->setFocus(Qt::TabFocusReason);
@@ -224,6 +226,7 @@ TEST_F(GridTest, AClickOnAnotherRowGivesUpANewRowNobodyBegan)
         ASSERT_EQ(selected.size(), 1);
         EXPECT_EQ(selected.front().row(), query->currentRow());
         EXPECT_TRUE(query->unsavedEdits().isEmpty());
+        EXPECT_EQ(boxes.texts, QStringList());
     }
 }
 
