@@ -259,26 +259,25 @@ bool LiveQuery::follows(const LiveQuery* dataset) const
     return false;
 }
 
-void LiveQuery::dropUntouchedFollowerRows()
+void LiveQuery::forEachOpenFollower(const std::function<void(LiveQuery&)>& act)
 {
     const QList<QPointer<LiveQuery>> followers = d->followers;
-    for (const QPointer<LiveQuery>& f : followers) {
-        if (!f || !f->follows(this) || !f->isOpen())
-            continue;
-        f->dropUntouchedFollowerRows();
-        if (f)
-            f->dropUntouchedNewRow();
-    }
+    for (const QPointer<LiveQuery>& f : followers)
+        if (f && f->follows(this) && f->isOpen())
+            act(*f);
+}
+
+void LiveQuery::dropUntouchedFollowerRows()
+{
+    forEachOpenFollower([](LiveQuery& f) {
+        f.dropUntouchedFollowerRows();
+        f.dropUntouchedNewRow();
+    });
 }
 
 void LiveQuery::postFollowers()
 {
-    const QList<QPointer<LiveQuery>> followers = d->followers;
-    for (const QPointer<LiveQuery>& f : followers) {
-        if (!f || !f->follows(this) || !f->isOpen())
-            continue;
-        f->postPending();  // its own followers first
-    }
+    forEachOpenFollower([](LiveQuery& f) { f.postPending(); });  // its own followers first
 }
 
 namespace {
@@ -940,10 +939,6 @@ bool LiveQuery::moveTo(int row)
     dropUntouchedFollowerRows();
     postFollowers();
     if (const auto dropped = dropUntouchedNewRow()) {
-        if (rowCount() == 0) {
-            bof_ = eof_ = true;
-            return false;
-        }
         if (target > dropped->position)
             --target;
         if (target == current_)

@@ -480,6 +480,8 @@ private:
     void postFollowers();
     // Gives up the new rows nobody has begun in the lists that follow this one, theirs first.
     void dropUntouchedFollowerRows();
+    // Runs `act` on every open list that re-reads when this one moves.
+    void forEachOpenFollower(const std::function<void(LiveQuery&)>& act);
     // Runs what this query does when a dataset it follows (master, parameter link, key source)
     // moved or was re-read. That runs inside the other dataset's signal, which an exception must
     // not cross: a failure goes to the exception sink instead, and rows left from before the
