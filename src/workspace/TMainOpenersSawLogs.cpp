@@ -3,6 +3,7 @@
 #include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
+#include "platform/data/ControlsOff.h"
 #include "production/common/ToolWindow.h"
 #include "reports/sheets/SawLogSheets.h"
 #include "production/sawlogs/SawLogWizards.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QScopeGuard>
 
 #include <memory>
 
@@ -46,9 +46,9 @@ void TMain::acGangWireSawLogExecute()
     data::LiveQuery& schedules = store_.IB_QJSchedule;
     if (!schedules.isOpen()) {
         schedules.open();
-        schedules.disableControls();
-        const auto enable = qScopeGuard([&schedules] { schedules.enableControls(); });
+        data::ControlsOff held(schedules);
         schedules.gotoBookmark(core::QScheduleBM);
+        held.release();
     }
     wizard->applyInventoryState();
     notShown.release();

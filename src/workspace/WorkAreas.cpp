@@ -3,6 +3,7 @@
 #include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/settings/Settings.h"
+#include "platform/data/ControlsOff.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
 
@@ -33,14 +34,9 @@ void restoreBookmark(data::LiveQuery& query, const QString& bookmark)
 {
     if (!query.isOpen() || bookmark.isEmpty())
         return;
-    query.disableControls();
-    try {
-        query.gotoBookmark(bookmark);
-    } catch (...) {
-        query.enableControls();
-        throw;
-    }
-    query.enableControls();
+    data::ControlsOff held(query);
+    query.gotoBookmark(bookmark);
+    held.release();
 }
 
 struct Bookmark {

@@ -16,7 +16,7 @@ using ExceptionSink = std::function<void(std::exception_ptr)>;
 // Installs the sink (empty: back to the log); returns the previous one.
 ExceptionSink setExceptionSink(ExceptionSink sink);
 
-// Passes an exception to the sink in force.
-void passToExceptionSink(std::exception_ptr error);
+// Passes an exception to the sink in force. Never throws, so that a destructor may call it.
+void passToExceptionSink(std::exception_ptr error) noexcept;
 
 }  // namespace quarvo::data

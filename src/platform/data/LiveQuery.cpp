@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace quarvo::data {
@@ -512,11 +513,7 @@ void LiveQuery::open()
     eof_ = current_ < 0;
     if (afterOpen)
         afterOpen(*this);
-    if (!controlsDisabled()) {
-        emit currentRowChanged(current_);
-        if (afterScroll)
-            afterScroll(*this);
-    }
+    tellScrolled();
 }
 
 void LiveQuery::openRows()
@@ -696,11 +693,8 @@ void LiveQuery::refreshKeepingRows(bool committed)
         followLookupKey();
     if (current_ < 0)
         bof_ = eof_ = true;
-    if ((current_ != before || currentGone) && !controlsDisabled()) {
-        emit currentRowChanged(current_);
-        if (afterScroll)
-            afterScroll(*this);
-    }
+    if (current_ != before || currentGone)
+        tellScrolled();
 }
 
 void LiveQuery::resumeCursor()
@@ -803,11 +797,7 @@ void LiveQuery::refresh()
     if (keySource_)
         followLookupKey();
     controlsDisabled_ = disabled;
-    if (!controlsDisabled()) {
-        emit currentRowChanged(current_);
-        if (afterScroll)
-            afterScroll(*this);
-    }
+    tellScrolled();
 }
 
 // ---------------------------------------------------------------------------------- fetch
@@ -946,11 +936,7 @@ bool LiveQuery::moveTo(int row)
     }
     postPending();
     current_ = target;
-    if (!controlsDisabled()) {
-        emit currentRowChanged(current_);
-        if (afterScroll)
-            afterScroll(*this);
-    }
+    tellScrolled();
     return !bof_ && !eof_;
 }
 
@@ -1518,6 +1504,11 @@ bool LiveQuery::flag(const QString& column) const
     return sameValue(value(column), decl(column).checkedValue);
 }
 
+bool LiveQuery::flag(int row, const QString& column) const
+{
+    return sameValue(value(row, columnIndex(column)), decl(column).checkedValue);
+}
+
 void LiveQuery::setFlag(const QString& column, bool checked)
 {
     const ColumnDecl dc = decl(column);
@@ -1538,11 +1529,33 @@ void LiveQuery::disableControls()
 
 void LiveQuery::enableControls()
 {
-    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0) {
+    // Only what was held back is told: a list that neither moved nor was read again meanwhile
+    // makes its followers read nothing, and so writes no open editor a second time.
+    if (controlsDisabled_ > 0 && --controlsDisabled_ == 0 && std::exchange(d->scrollHeld, false)) {
         emit currentRowChanged(current_);
         if (afterScroll)
             afterScroll(*this);
     }
+}
+
+void LiveQuery::tellScrolled()
+{
+    if (controlsDisabled()) {
+        d->scrollHeld = true;
+        return;
+    }
+    d->scrollHeld = false;
+    emit currentRowChanged(current_);
+    if (afterScroll)
+        afterScroll(*this);
+}
+
+void LiveQuery::tellAfterScroll()
+{
+    if (controlsDisabled())
+        d->scrollHeld = true;
+    else if (afterScroll)
+        afterScroll(*this);
 }
 
 // -------------------------------------------------------------------------------- bookmarks

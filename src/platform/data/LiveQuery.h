@@ -286,6 +286,8 @@ public:
     void setTypedValue(const QString& column, const QVariant& value, const QString& shownAs = QString());
     // Flags: whether the current row holds the checked value; setting stores the pair's value.
     bool flag(const QString& column) const;
+    // The same for any buffered row.
+    bool flag(int row, const QString& column) const;
     void setFlag(const QString& column, bool checked);
     bool isModified(const QString& column) const;
     // Whether the statement that would store the current row (the insert statement for a row
@@ -496,6 +498,11 @@ private:
     // fetching as it goes; false when none does.
     bool moveToMatchInRowsToCome(const std::function<bool(int)>& matches);
     void runEditorHooks(EditorAction action);
+    // Tells the views, the following lists and the after-scroll handler that the current row
+    // moved or the rows were read again; while the controls are held, enableControls() tells it.
+    void tellScrolled();
+    // The same for the after-scroll handler alone (the move itself is told at once).
+    void tellAfterScroll();
     // The master's current values of the master link's columns.
     QVariantList currentMasterLinkValues() const;
     // Reads the row with the given key: in this query's transaction, or (current image) in a

@@ -144,8 +144,7 @@ void LiveQuery::insertRow(bool atEnd)
     if (afterInsert)
         afterInsert(*this);
     emit currentRowChanged(current_);
-    if (afterScroll && !controlsDisabled())
-        afterScroll(*this);
+    tellAfterScroll();
     if (state_ == DatasetState::Insert) {
         d->madeWith = d->pending;
         d->madeWithCalculated = d->pendingCalc;
@@ -207,8 +206,7 @@ void LiveQuery::putBack(const UntouchedNewRow& row)
     d->madeWithCalculated = row.calculated;
     placeNewRow(row.last ? rowCount() : qBound(0, row.position, rowCount()));
     emit currentRowChanged(current_);
-    if (afterScroll && !controlsDisabled())
-        afterScroll(*this);
+    tellAfterScroll();
 }
 
 void LiveQuery::cancel()
@@ -347,8 +345,7 @@ void LiveQuery::removeDeletedRow()
     if (afterDelete)
         afterDelete(*this);
     emit currentRowChanged(current_);
-    if (afterScroll && !controlsDisabled())
-        afterScroll(*this);
+    tellAfterScroll();
 }
 
 QVariant LiveQuery::writeParamValue(const QString& name) const

@@ -41,6 +41,8 @@ struct LiveQuery::Impl {
     // The last open or re-read failed and closed the query: it still follows its master, so
     // that the next master row (or the same one, mended) opens it again.
     bool readFailed = false;
+    // A move or a re-read happened while the controls were held: enableControls() tells it.
+    bool scrollHeld = false;
     // The statement rows are fetched from: the select, or the select resumed past the rows
     // already held (after a commit that kept the rows).
     Statement* fetching = nullptr;

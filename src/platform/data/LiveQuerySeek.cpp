@@ -356,11 +356,7 @@ void LiveQuery::reopenFromStart()
     }
     controlsDisabled_ = disabled;
     d->addedOrRemoved = d->addedOrRemoved || hadWrites;
-    if (!controlsDisabled()) {
-        emit currentRowChanged(current_);
-        if (afterScroll)
-            afterScroll(*this);
-    }
+    tellScrolled();
 }
 
 }  // namespace quarvo::data

@@ -495,12 +495,17 @@ TvornGrid::~TvornGrid()
 void TvornGrid::settleEditor(data::LiveQuery::EditorAction action)
 {
     // A value refused in the view's own commit and not yet told waits for its cell as an open
-    // one does; with the row's edits discarded it does not come back.
+    // one does: whatever needs the row's values stops and waits for it. It is told now, as an
+    // open cell's refusal is, and the cell opens again with the typed text; inside a focus change
+    // it is told once that is over. With the row's edits discarded it does not come back.
     if (delegate_->refusal_) {
-        if (action == data::LiveQuery::EditorAction::Discard)
+        if (action == data::LiveQuery::EditorAction::Discard) {
             delegate_->refusal_->reopen = false;
-        else
+        } else {
+            if (!ui::Application::inFocusChange())
+                tellRefusal();
             throw data::AbortError();
+        }
     }
     if (state() != QAbstractItemView::EditingState)
         return;

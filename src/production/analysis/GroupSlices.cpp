@@ -1,5 +1,6 @@
 #include "production/analysis/GroupSlices.h"
 
+#include "platform/data/ControlsOff.h"
 #include "platform/data/LiveQuery.h"
 
 #include <QLocale>
@@ -52,13 +53,13 @@ QList<GroupTotal> readGroupTotals(data::LiveQuery& summary, const QString& group
     if (!summary.isOpen())
         summary.open();
     QList<GroupTotal> totals;
-    summary.disableControls();
+    data::ControlsOff held(summary);
     summary.first();
     while (!summary.eof()) {
         totals.append({summary.value(groupColumn).toString().trimmed(), summary.value(QStringLiteral("TOTAL")).toDouble()});
         summary.next();
     }
-    summary.enableControls();
+    held.release();
     return totals;
 }
 

@@ -56,8 +56,13 @@ TfrmTransGantt::TfrmTransGantt(core::TdmLocalStore& store, QWidget* owner)
 
 TfrmTransGantt::~TfrmTransGantt()
 {
-    // Nothing shows the chart's rows any more: stop re-reading them at every block change.
-    store_.IB_QTransactionGantt.close();
+    // Nothing shows the chart's rows any more: stop re-reading them at every block change. The
+    // list is read only, so closing it stores nothing; a failure (a lost link) cannot be told
+    // from a destructor and changes nothing the user made.
+    try {
+        store_.IB_QTransactionGantt.close();
+    } catch (...) {
+    }
 }
 
 void TfrmTransGantt::AddBars()

@@ -1,5 +1,6 @@
 #include "production/common/DatasetSteps.h"
 
+#include "platform/data/ControlsOff.h"
 #include "platform/data/LiveQuery.h"
 
 #include <functional>
@@ -37,16 +38,14 @@ bool locateNearest(data::LiveQuery& list, const QString& column, const QString& 
 
 void closeAndReopen(const QList<data::LiveQuery*>& lists, const std::function<void()>& between)
 {
-    for (data::LiveQuery* list : lists)
-        list->disableControls();
+    data::ControlsOff held(lists);
     for (data::LiveQuery* list : lists)
         list->close();
     if (between)
         between();
     for (data::LiveQuery* list : lists)
         list->open();
-    for (data::LiveQuery* list : lists)
-        list->enableControls();
+    held.release();
 }
 
 void refreshOpen(const QList<data::LiveQuery*>& lists)

@@ -76,8 +76,12 @@ AddStoneData::~AddStoneData()
         close();
     } catch (...) {
         for (data::LiveQuery* q : lists()) {
-            q->cancelPending();
-            q->close();
+            try {
+                q->cancelPending();
+                q->close();
+            } catch (...) {
+                // nothing is pending after the cancel: what fails is the link, gone with the rows
+            }
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/mainwindow/WindowLists.h"
 #include "core/settings/Settings.h"
+#include "platform/data/ControlsOff.h"
 #include "platform/dataui/TIB_CheckBox.h"
 #include "platform/dataui/TIB_Edit.h"
 #include "platform/dataui/TvornGrid.h"
@@ -193,10 +194,12 @@ void TfrmSawRequest::FormCreate()
         q->open();
     core::followReconnects(this, {lists(), {}});
     // Back to the request that was current when the list was last closed.
-    store_.IB_QGSRequest.disableControls();
-    if (!core::QRequestBM.isEmpty())
-        store_.IB_QGSRequest.gotoBookmark(core::QRequestBM);
-    store_.IB_QGSRequest.enableControls();
+    {
+        data::ControlsOff held(store_.IB_QGSRequest);
+        if (!core::QRequestBM.isEmpty())
+            store_.IB_QGSRequest.gotoBookmark(core::QRequestBM);
+        held.release();
+    }
     keepPanelWidth(splitter_, panel_, core::Panel13ReqWidth, 200);
     setColumnWidths(*vornGrid1, {{"GSREQIND", 40}});
     setColumnWidths(*vornGrid2, {{"LUSTONEDESC", 140}, {"NOOFSLABS", 40}, {"THICKNESS", 65}, {"ISSTO", 100},

@@ -5,6 +5,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/mainwindow/WindowLists.h"
 #include "core/settings/Settings.h"
+#include "platform/data/ControlsOff.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/CopyDown.h"
@@ -305,12 +306,12 @@ void SawLogItemsWindow::RefreshLogItems()
     const QVariant key = lines.currentRow() >= 0 ? lines.value(setup_.lineKey) : QVariant();
     list.invalidateSql();
     list.refresh();
-    lines.disableControls();
+    data::ControlsOff held(lines);
     lines.invalidateSql();
     lines.refresh();
     if (!key.isNull())
         lines.locate({setup_.lineKey}, {key});
-    lines.enableControls();
+    held.release();
     OnUmUpdateVolumeTotal();
 }
 

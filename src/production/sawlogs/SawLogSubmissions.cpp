@@ -17,7 +17,8 @@ using core::events::walkRows;
 namespace {
 
 // A key column that holds no row: NULL or 0.
-bool none(const data::LiveQuery& row, const char* column)
+template <class Row>
+bool none(const Row& row, const char* column)
 {
     return number(row.value(QLatin1String(column))) == 0;
 }
@@ -232,7 +233,7 @@ SubmitOutcome runSawLog(const SawLogContext& c, int sawType, const std::function
         return SubmitOutcome::Conflict;
 
     int lines = 0, incomplete = 0, ordered = 0, stock = 0;
-    walkRows(run.lines, [&](data::LiveQuery& line) {
+    walkRows(run.lines, [&](const core::events::ListRow& line) {
         ++lines;
         for (const QString& column : run.requiredColumns)
             if (number(line.value(column)) == 0) {

@@ -2,6 +2,7 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/RecordEvents.h"
+#include "platform/data/ControlsOff.h"
 #include "platform/data/LiveQuery.h"
 
 namespace quarvo::production {
@@ -56,31 +57,26 @@ void convertItems(core::TdmLocalStore& store)
     const QVariant workOrder = current(store.IB_QWorkOrders, QStringLiteral("WOIND"));
     if (!estimateItems.isOpen())
         return;
-    estimateItems.disableControls();
-    try {
-        estimateItems.first();
-        while (!estimateItems.eof()) {
-            const auto copy = [&](const char* column) {
-                const QString name = QString::fromLatin1(column);
-                items.setValue(name, estimateItems.value(name));
-            };
-            items.append();
-            items.setValue(QStringLiteral("LINKTOPROD"), estimateItems.value(QStringLiteral("LINKTOPROD")));
-            items.setValue(QStringLiteral("LINKTOWO"), workOrder);
-            // The costs keep their cents: the material cost is a money column like the others.
-            for (const char* column : {"LENGTH", "WIDTH", "HEIGHT", "ITEMNO", "ITEMID", "CALPROCCOST", "CALSTONECOST",
-                                       "ITEMCOST", "STONECOST", "NOOFITEMS", "COMMENT"})
-                copy(column);
-            for (const char* flag : {"JSITEMCOMP", "JSGOUT", "PROGRAM"})
-                items.setValue(QString::fromLatin1(flag), QStringLiteral("N"));
-            items.post();
-            estimateItems.next();
-        }
-    } catch (...) {
-        estimateItems.enableControls();
-        throw;
+    data::ControlsOff held(estimateItems);
+    estimateItems.first();
+    while (!estimateItems.eof()) {
+        const auto copy = [&](const char* column) {
+            const QString name = QString::fromLatin1(column);
+            items.setValue(name, estimateItems.value(name));
+        };
+        items.append();
+        items.setValue(QStringLiteral("LINKTOPROD"), estimateItems.value(QStringLiteral("LINKTOPROD")));
+        items.setValue(QStringLiteral("LINKTOWO"), workOrder);
+        // The costs keep their cents: the material cost is a money column like the others.
+        for (const char* column : {"LENGTH", "WIDTH", "HEIGHT", "ITEMNO", "ITEMID", "CALPROCCOST", "CALSTONECOST",
+                                   "ITEMCOST", "STONECOST", "NOOFITEMS", "COMMENT"})
+            copy(column);
+        for (const char* flag : {"JSITEMCOMP", "JSGOUT", "PROGRAM"})
+            items.setValue(QString::fromLatin1(flag), QStringLiteral("N"));
+        items.post();
+        estimateItems.next();
     }
-    estimateItems.enableControls();
+    held.release();
 }
 
 void markConverted(data::LiveQuery& estimates)

@@ -2,6 +2,7 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/globals/TransactionTypes.h"
+#include "platform/data/ControlsOff.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/CopyDown.h"
 #include "platform/ui/Asker.h"
@@ -9,18 +10,6 @@
 namespace quarvo::workspace::editing {
 
 namespace {
-
-// Stops a dataset's display updates for the life of the guard.
-class ControlsOff {
-public:
-    explicit ControlsOff(data::LiveQuery& query) : query_(query) { query_.disableControls(); }
-    ~ControlsOff() { query_.enableControls(); }
-    ControlsOff(const ControlsOff&) = delete;
-    ControlsOff& operator=(const ControlsOff&) = delete;
-
-private:
-    data::LiveQuery& query_;
-};
 
 bool editing(const data::LiveQuery& query)
 {
@@ -148,9 +137,9 @@ bool issueRevision(data::LiveQuery& schedules)
 void recalcMasterDetail(data::LiveQuery& master, data::LiveQuery& detail, const QString& keyColumn)
 {
     const QVariant key = hasRow(detail) ? detail.value(keyColumn) : QVariant();
-    ControlsOff detailOff(detail);
+    data::ControlsOff detailOff(detail);
     {
-        ControlsOff masterOff(master);
+        data::ControlsOff masterOff(master);
         rereadInPlace(master);
         detail.invalidateSql();
         detail.refresh();

@@ -1,5 +1,6 @@
 #include "workspace/filters/ColumnViews.h"
 
+#include "platform/data/ControlsOff.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/LiveQueryModel.h"
@@ -104,8 +105,8 @@ void applyColumnView(dataui::TvornGrid& grid, data::DataSource& source, const Co
         grid.setStretchColumn(view.stretch);
     grid.setDataSource(nullptr);
     data::LiveQuery& query = *source.dataset();
-    query.disableControls();
     try {
+        data::ControlsOff held(query);
         query.invalidateSql();
         setVisibleColumns(query, view);
         if (!stretchFirst)
@@ -113,12 +114,11 @@ void applyColumnView(dataui::TvornGrid& grid, data::DataSource& source, const Co
         // A closed query takes the columns when its area opens it.
         if (query.isOpen())
             query.refresh();
+        held.release();
     } catch (...) {
-        query.enableControls();
         grid.setDataSource(&source);
         throw;
     }
-    query.enableControls();
     setting = view.setting;
     grid.setDataSource(&source);
     hideInvisibleColumns(grid);

@@ -1,6 +1,7 @@
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/RecordArithmetic.h"
 #include "core/datamodule/events/RecordEvents.h"
+#include "platform/data/ControlsOff.h"
 #include "platform/ui/GuardedSlot.h"
 
 #include <memory>
@@ -40,15 +41,10 @@ void followMasterInput(LiveQuery& master, LiveQuery& items, QObject& context,
         if (!items.isOpen() || items.state() != data::DatasetState::Browse || input(master) == *shownWith)
             return;
         const QString mark = items.bookmark();
-        items.disableControls();
-        try {
-            items.refresh();
-            items.gotoBookmark(mark);
-        } catch (...) {
-            items.enableControls();
-            throw;
-        }
-        items.enableControls();
+        data::ControlsOff held(items);
+        items.refresh();
+        items.gotoBookmark(mark);
+        held.release();
     }));
 }
 

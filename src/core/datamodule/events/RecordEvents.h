@@ -29,9 +29,20 @@ inline const QString kConfirmDeleteBlockEvent =
 // A column value as a number; NULL counts as 0.
 double number(const QVariant& value);
 
-// Walks every row of `detail` with its controls frozen, calling addRow on each, and leaves it on
-// its first row. A closed detail holds no rows.
-void walkRows(data::LiveQuery& detail, const std::function<void(data::LiveQuery&)>& addRow);
+// One row of a list, read where it stands: reading it neither moves the list nor posts an edit.
+// The row being edited reads as edited so far.
+struct ListRow {
+    const data::LiveQuery& list;
+    int row;
+    QVariant value(const QString& column) const;
+    bool flag(const QString& column) const;
+};
+
+// Calls addRow on every row of `detail` (reading the rows not fetched yet), leaving its current
+// row, its edits and its display as they are: totals are counted from what the list holds, so
+// that counting never posts a row, never meets a value its cell refuses and never moves the grid.
+// A closed detail holds no rows.
+void walkRows(data::LiveQuery& detail, const std::function<void(const ListRow&)>& addRow);
 // Whether the totals that walk `detail` were last computed while it was closed (and so count
 // nothing); clears the mark.
 bool takeStaleTotals(data::LiveQuery& detail);

@@ -18,7 +18,17 @@ namespace {
 const char* const kTotalsStale = "totalsComputedWhileClosed";
 }  // namespace
 
-void walkRows(LiveQuery& detail, const std::function<void(LiveQuery&)>& addRow)
+QVariant ListRow::value(const QString& column) const
+{
+    return list.value(row, list.columnIndex(column));
+}
+
+bool ListRow::flag(const QString& column) const
+{
+    return list.flag(row, column);
+}
+
+void walkRows(LiveQuery& detail, const std::function<void(const ListRow&)>& addRow)
 {
     if (!detail.isOpen()) {
         // The totals counted nothing; they are computed again when the detail opens.
@@ -26,18 +36,11 @@ void walkRows(LiveQuery& detail, const std::function<void(LiveQuery&)>& addRow)
         return;
     }
     detail.setProperty(kTotalsStale, false);
-    // Frozen, the detail neither repaints nor runs its own scroll handler for each row; releasing
-    // it repaints once, on the first row.
-    detail.disableControls();
-    try {
-        for (detail.first(); !detail.eof(); detail.next())
-            addRow(detail);
-        detail.first();
-    } catch (...) {
-        detail.enableControls();
-        throw;
+    while (detail.canFetchBefore() && detail.fetchBefore() > 0) {
     }
-    detail.enableControls();
+    detail.fetchAll();
+    for (int row = 0; row < detail.rowCount(); ++row)
+        addRow(ListRow{detail, row});
 }
 
 namespace {
@@ -54,7 +57,7 @@ void countAndSum(LiveQuery& detail, int& count, std::initializer_list<ColumnTota
     count = 0;
     for (const ColumnTotal& t : totals)
         t.total = 0;
-    walkRows(detail, [&](LiveQuery& row) {
+    walkRows(detail, [&](const ListRow& row) {
         for (const ColumnTotal& t : totals)
             t.total += number(row.value(QString::fromLatin1(t.column)));
         ++count;
@@ -96,7 +99,7 @@ void IB_QProductsAfterScroll(TdmLocalStore& dm, UserMessageBus& bus)
     dm.fnTotalProdBasis = 0;
     dm.fnTotalProdRate = 0;
     dm.inCountProdItems = 0;
-    walkRows(dm.IB_QProdItems, [&](LiveQuery& row) {
+    walkRows(dm.IB_QProdItems, [&](const ListRow& row) {
         dm.fnTotalProdItems += number(row.value(QStringLiteral("ITEMCOST")));
         if (row.flag(QStringLiteral("BASIS")))
             dm.fnTotalProdBasis += number(row.value(QStringLiteral("QTY")));

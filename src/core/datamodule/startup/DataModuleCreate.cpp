@@ -8,6 +8,7 @@
 #include "core/startup/CommandLine.h"
 #include "core/startup/Folders.h"
 #include "platform/crash/CrashReporter.h"
+#include "platform/data/ControlsOff.h"
 #include "platform/data/DbError.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/ui/Asker.h"
@@ -165,14 +166,9 @@ void openProjects(TdmLocalStore& dm)
     // controls would only read the work orders of that row a second time.
     if (QProjectBM.isEmpty())
         return;
-    dm.IB_QProject.disableControls();
-    try {
-        dm.IB_QProject.gotoBookmark(QProjectBM);
-    } catch (...) {
-        dm.IB_QProject.enableControls();
-        throw;
-    }
-    dm.IB_QProject.enableControls();
+    data::ControlsOff held(dm.IB_QProject);
+    dm.IB_QProject.gotoBookmark(QProjectBM);
+    held.release();
 }
 
 }  // namespace
