@@ -187,7 +187,8 @@ TEST(CascadeTest, DeletingASlabRemovesItsEventsBilletsAndTheirEvents)
         f.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (?, 2, 'NOW')"), {slab});
         for (int billet : {1, 2}) {
             const int item = slab * 10 + billet;
-            f.exec(QStringLiteral("INSERT INTO TBLITEM (ITEMIND, LINKTOSLAB, ITEMNO) VALUES (?, ?, 'b')"), {item, slab});
+            f.exec(QStringLiteral("INSERT INTO TBLITEM (ITEMIND, LINKTOSLAB, ITEMNO) VALUES (?, ?, ?)"),
+                   {item, slab, QStringLiteral("0001/%1/%2").arg(slab).arg(billet)});
             f.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONITEM (LINKTOITEM, LINKTOSLABTRAN, TRANTYPE, \"DATE\") "
                                   "VALUES (?, 0, 2, 'NOW')"),
                    {item});

@@ -12,13 +12,13 @@ using data::LiveQuery;
 
 const StoneNames& slabNames()
 {
-    static const StoneNames rule{slabLineNumbers(), "SLABIND", "TBLBLOCK", "BLOCKIND", "BLOCKNO", "number"};
+    static const StoneNames rule{slabLineNumbers(), "SLABIND", "number"};
     return rule;
 }
 
 const StoneNames& billetNames()
 {
-    static const StoneNames rule{billetLineNumbers(), "ITEMIND", "TBLSLAB", "SLABIND", "SLABNO", "name"};
+    static const StoneNames rule{billetLineNumbers(), "ITEMIND", "name"};
     return rule;
 }
 
@@ -109,7 +109,7 @@ void takeNumberFromName(LiveQuery& stones, const StoneNames& rule)
     const QString masterName =
         data::selectValue(stones.transaction(),
                           QStringLiteral("SELECT TRIM(%1) FROM %2 WHERE %3 = ?")
-                              .arg(text(rule.masterName), text(rule.masterTable), text(rule.masterKey)),
+                              .arg(text(lines.masterName), text(lines.masterTable), text(lines.masterKey)),
                           {link})
             .toString();
     const QString typed = stones.value(nameColumn).toString().trimmed();

@@ -20,11 +20,8 @@ namespace quarvo::core::events {
 struct NumberedRows;
 
 struct StoneNames {
-    const NumberedRows& lines;  // the saw-log lines that make this stone (their made* fields name it)
+    const NumberedRows& lines;  // the saw-log lines that make this stone (their made* and master* fields)
     const char* keyColumn;      // SLABIND
-    const char* masterTable;    // TBLBLOCK
-    const char* masterKey;      // BLOCKIND
-    const char* masterName;     // BLOCKNO
     const char* masterNameIs;   // what users call the master's name: "number" (of a block)
 };
 
