@@ -70,7 +70,7 @@ QString holderOf(const LiveQuery& stones, const StoneNames& rule, const QVariant
     const QString key = text(rule.keyColumn);
     const QVariantList stone = data::selectRow(
         stones.transaction(),
-        QStringLiteral("SELECT FIRST 1 COALESCE(TRIM(%1), ''), %2 FROM %3 WHERE %4 = ? AND %5 IS DISTINCT FROM ? "
+        QStringLiteral("SELECT FIRST 1 COALESCE(TRIM(%1), '') FROM %3 WHERE %4 = ? AND %5 IS DISTINCT FROM ? "
                        "AND (%2 = ? OR UPPER(TRIM(%1)) = UPPER(CAST(? AS VARCHAR(60)))) "
                        "ORDER BY IIF(UPPER(TRIM(%1)) = UPPER(CAST(? AS VARCHAR(60))), 0, 1)")
             .arg(nameColumn, text(lines.madeNumber), text(lines.madeTable), text(lines.linkColumn), key),
