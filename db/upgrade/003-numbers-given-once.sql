@@ -3,7 +3,8 @@
    item within its estimate or schedule, a cost line within its product.
    A database that already gives a number twice is left as it is: the step names the repeated
    numbers (the first few, with the keys of their rows) and stops, so that the rows can be
-   renumbered or deleted before the upgrade is run again. */
+   renumbered or deleted before the upgrade is run again, by hand or by scripts/upgrade-db
+   --renumber (db/renumber.sql, run before the steps). */
 CREATE EXCEPTION E_NUMBERS_REPEATED 'Numbers are given more than once';
 
 SET TERM ^ ;
@@ -58,7 +59,7 @@ BEGIN
   DO
   BEGIN
     -- The server cuts a message at about a thousand characters: the rest are counted.
-    IF (CHAR_LENGTH(LISTED) + CHAR_LENGTH(LINE) < 700) THEN
+    IF (CHAR_LENGTH(LISTED) + CHAR_LENGTH(LINE) < 600) THEN
       LISTED = LISTED || ASCII_CHAR(10) || '  ' || LINE;
     ELSE
       MORE = MORE + 1;
@@ -66,7 +67,8 @@ BEGIN
   IF (LISTED <> '') THEN
     EXCEPTION E_NUMBERS_REPEATED
       'Nothing was changed: a number is given once within its block, slab, estimate, schedule or product, '
-      || 'and these are given more than once. Renumber or delete the rows named, then upgrade again:' || LISTED
+      || 'and these are given more than once. Renumber or delete the rows named and upgrade again, or upgrade with '
+      || '--renumber, which gives each later repeat the next free number:' || LISTED
       || IIF(MORE > 0, ASCII_CHAR(10) || '  and ' || MORE || ' more', '');
 END^
 SET TERM ; ^

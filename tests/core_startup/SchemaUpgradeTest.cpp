@@ -1,3 +1,5 @@
+#include "UpgradeSupport.h"
+
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/startup/SchemaCheck.h"
 #include "platform/data/Connection.h"
@@ -8,9 +10,7 @@
 #include "platform/ui/Asker.h"
 #include "support/TestDatabase.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -22,120 +22,7 @@ namespace quarvo::core {
 namespace {
 
 using test::TempDatabase;
-
-void run(const TempDatabase& db, const QStringList& statements)
-{
-    const auto connection = db.connect();
-    for (const QString& sql : statements) {
-        data::Transaction t(*connection);
-        data::execute(t, sql);
-        t.commit();
-    }
-}
-
-// Runs a program; its exit code (-1 when it did not end normally) and its output.
-struct Ran {
-    int code = -1;
-    QString output;
-};
-Ran runProgram(const QString& program, const QStringList& arguments, const QString& workingDir = QString())
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    p.start(program, arguments);
-    const bool ended = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit;
-    return {ended ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
-}
-
-// The upgrade script of a checkout (by default this one) on a database file; its output on failure.
-QString upgrade(const QString& path, const QString& root = test::sourceDir())
-{
-    const Ran r = runProgram(QStringLiteral("bash"), {root + QStringLiteral("/scripts/upgrade-db"), path});
-    return r.code == 0 ? QString() : QStringLiteral("upgrade-db failed: ") + r.output;
-}
-
-// The schema version a database records, -1 when it records none.
-int recordedVersion(const QString& path)
-{
-    data::Connection connection;
-    connection.setParam(QStringLiteral("PATH"), path);
-    connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
-    connection.connect();
-    data::Transaction t(connection);
-    if (data::selectValue(t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'SCHEMAVERSION'"))
-            .toInt() == 0)
-        return -1;
-    return data::selectValue(t, QStringLiteral("SELECT STEPNO FROM SCHEMAVERSION")).toInt();
-}
-
-// The whole schema as isql extracts it, line by line, without the line that names the file.
-QStringList extracted(const QString& path)
-{
-    const Ran r = runProgram(QStringLiteral("isql-fb"), {QStringLiteral("-x"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                                         QStringLiteral("-password"), QStringLiteral("masterkey"), path});
-    EXPECT_EQ(r.code, 0) << r.output.toStdString();
-    QStringList lines = r.output.split(QLatin1Char('\n'));
-    lines.removeIf([](const QString& line) { return line.contains(QLatin1String("CREATE DATABASE")); });
-    return lines;
-}
-
-// What the upgrade is to bring about, read from the system tables: the indexes and constraints
-// with their definitions, the views' columns in order, the procedures', triggers' and functions'
-// sources and every privilege.
-QStringList schemaOf(const TempDatabase& db)
-{
-    const auto connection = db.connect();
-    data::Transaction t(*connection);
-    QStringList rows;
-    const QString queries[] = {
-        QStringLiteral("SELECT 'index', I.RDB$INDEX_NAME, I.RDB$RELATION_NAME, COALESCE(I.RDB$UNIQUE_FLAG, 0), "
-                       "I.RDB$EXPRESSION_SOURCE, (SELECT LIST(TRIM(S.RDB$FIELD_NAME)) FROM RDB$INDEX_SEGMENTS S "
-                       "WHERE S.RDB$INDEX_NAME = I.RDB$INDEX_NAME) FROM RDB$INDICES I"),
-        QStringLiteral("SELECT 'constraint', RDB$CONSTRAINT_NAME, RDB$RELATION_NAME, RDB$CONSTRAINT_TYPE, "
-                       "RDB$INDEX_NAME, '' FROM RDB$RELATION_CONSTRAINTS"),
-        QStringLiteral("SELECT 'view column', F.RDB$RELATION_NAME, F.RDB$FIELD_NAME, F.RDB$FIELD_POSITION, '', '' "
-                       "FROM RDB$RELATION_FIELDS F JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = F.RDB$RELATION_NAME "
-                       "WHERE R.RDB$VIEW_BLR IS NOT NULL"),
-        QStringLiteral("SELECT 'view', RDB$RELATION_NAME, RDB$VIEW_SOURCE, '', '', '' FROM RDB$RELATIONS "
-                       "WHERE RDB$VIEW_BLR IS NOT NULL"),
-        QStringLiteral("SELECT 'trigger', RDB$TRIGGER_NAME, RDB$TRIGGER_SOURCE, RDB$TRIGGER_TYPE, "
-                       "RDB$TRIGGER_INACTIVE, '' FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
-        QStringLiteral("SELECT 'procedure', RDB$PROCEDURE_NAME, RDB$PROCEDURE_SOURCE, '', '', '' FROM RDB$PROCEDURES"),
-        QStringLiteral("SELECT 'function', RDB$FUNCTION_NAME, RDB$FUNCTION_SOURCE, '', '', '' FROM RDB$FUNCTIONS "
-                       "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"),
-        QStringLiteral("SELECT 'privilege', RDB$USER, RDB$PRIVILEGE, RDB$RELATION_NAME, "
-                       "COALESCE(RDB$FIELD_NAME, ''), RDB$USER_TYPE FROM RDB$USER_PRIVILEGES "
-                       "WHERE RDB$RELATION_NAME NOT STARTING 'RDB$'"),  // not the generated domains
-    };
-    for (const QString& sql : queries) {
-        data::Statement s(t);
-        s.prepare(sql);
-        s.execute();
-        while (s.fetch()) {
-            QStringList fields;
-            for (int i = 0; i < 6; ++i)
-                fields << s.value(i).toString().trimmed();
-            rows << fields.join(QLatin1Char('|'));
-        }
-    }
-    rows.sort();
-    return rows;
-}
-
-// The rows of one schema that the other lacks, for a readable failure.
-std::string difference(const QStringList& actual, const QStringList& expected)
-{
-    QStringList lines;
-    for (const QString& row : actual)
-        if (!expected.contains(row))
-            lines << QStringLiteral("+ ") + row;
-    for (const QString& row : expected)
-        if (!actual.contains(row))
-            lines << QStringLiteral("- ") + row;
-    return lines.join(QLatin1Char('\n')).toStdString();
-}
+using namespace upgrade_test;
 
 // Each row takes away what databases made before have lacked, or what a site's own database may
 // lack; the check names exactly that.
@@ -188,25 +75,6 @@ TEST(SchemaCheckTest, NothingIsShownWithoutAConnection)
     ui::ScriptedAsker asker;
     startup::warnOfMissingSchemaObjects(closed);
     EXPECT_TRUE(asker.shown().isEmpty());
-}
-
-// The indexes the numbered steps after step `version` make (a database of that version has none
-// of them).
-QStringList indexesOfStepsAfter(int version)
-{
-    static const QRegularExpression created(
-        QStringLiteral("CREATE\\s+(?:(?:UNIQUE|ASC|ASCENDING|DESC|DESCENDING)\\s+)*INDEX\\s+(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QDir steps(test::sourceDir() + QStringLiteral("/db/upgrade"));
-    QStringList names;
-    for (const QString& step : steps.entryList({QStringLiteral("[0-9][0-9][0-9]-*.sql")}, QDir::Files, QDir::Name)) {
-        QFile file(steps.filePath(step));
-        if (step.left(3).toInt() <= version || !file.open(QIODevice::ReadOnly))
-            continue;
-        for (auto it = created.globalMatch(QString::fromLatin1(file.readAll())); it.hasNext();)
-            names << it.next().captured(1);
-    }
-    return names;
 }
 
 // A database lacking what earlier schemas lacked (the period indexes, the report views' added
@@ -288,17 +156,14 @@ TEST(SchemaUpgradeTest, AFailedUpgradeChangesNothing)
     EXPECT_EQ(recordedVersion(db.path()), -1);
 }
 
-// A database of the previous version that already gives a number twice within its master is not
-// upgraded: the upgrade names each repeated number with the keys of its rows and changes
-// nothing. Once the rows are renumbered the upgrade goes through, and a repeat is then refused.
+// A database of an earlier version that already gives a number twice within its master is not
+// upgraded: the upgrade names each repeated number with the keys of its rows and the option that
+// renumbers them, and changes nothing. Once the rows are renumbered by hand the upgrade goes
+// through, and a repeat is then refused.
 TEST(SchemaUpgradeTest, RepeatedNumbersStopTheUpgradeNamingThem)
 {
     TempDatabase db(true);
-    QStringList previousVersion{
-        QStringLiteral("CREATE OR ALTER VIEW SCHEMAVERSION (STEPNO) AS SELECT CAST(2 AS INTEGER) FROM RDB$DATABASE")};
-    for (const QString& index : indexesOfStepsAfter(2))
-        previousVersion << QStringLiteral("DROP INDEX ") + index;
-    run(db, previousVersion);
+    makeVersion(db, 2);
     // Block 0121's log lines 1, 2, 3 and schedule JS-101's items 1, 2: the third line and the
     // second item are given number 1 again.
     run(db, {QStringLiteral("UPDATE TBLGSLIST SET GSNO = 1 WHERE GSREQIND = 3"),
@@ -307,6 +172,7 @@ TEST(SchemaUpgradeTest, RepeatedNumbersStopTheUpgradeNamingThem)
 
     const QString refused = upgrade(db.path());
     EXPECT_TRUE(refused.contains(QStringLiteral("Nothing was changed"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("upgrade with --renumber"))) << refused.toStdString();
     for (const char* named : {R"(block 0121: saw-log line number 1 \(TBLGSLIST.GSREQIND (1, 3|3, 1)\))",
                               R"(schedule JS-101: item number 1 \(TBLJSITEM.JSITEMIND (1, 2|2, 1)\))"})
         EXPECT_TRUE(refused.contains(QRegularExpression(QString::fromLatin1(named))))
@@ -343,17 +209,14 @@ TEST(SchemaUpgradeTest, ADatabaseOfThePreviousReleaseEndsAsANewOne)
                                                          QStringLiteral("--demo")});
     ASSERT_EQ(made.code, 0) << made.output.toStdString();
     {
-        data::Connection connection;
-        connection.setParam(QStringLiteral("PATH"), old);
-        connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
-        connection.connect();
-        data::Transaction t(connection);
+        const auto connection = connectTo(old);
+        data::Transaction t(*connection);
         data::execute(t, QStringLiteral("INSERT INTO TBLPROJECT (PROJNO, PROJNAME) VALUES (?, ?)"),
                       {QStringLiteral("P2699"), QStringLiteral("Old-release project")});
         t.commit();
 
         ui::ScriptedAsker asker;
-        startup::warnOfMissingSchemaObjects(connection);
+        startup::warnOfMissingSchemaObjects(*connection);
         ASSERT_EQ(asker.shown().size(), 1);
         EXPECT_EQ(asker.shown().first().caption, QStringLiteral("Database Out of Date"));
         EXPECT_TRUE(asker.shown().first().text.contains(QStringLiteral("scripts/upgrade-db ") + old))
@@ -373,17 +236,14 @@ TEST(SchemaUpgradeTest, ADatabaseOfThePreviousReleaseEndsAsANewOne)
         EXPECT_EQ(recordedVersion(old), startup::requiredSchemaVersion());
     }
 
-    data::Connection connection;
-    connection.setParam(QStringLiteral("PATH"), old);
-    connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
-    connection.connect();
-    data::Transaction t(connection);
+    const auto connection = connectTo(old);
+    data::Transaction t(*connection);
     EXPECT_EQ(data::selectValue(t, QStringLiteral("SELECT PROJNAME FROM TBLPROJECT WHERE PROJNO = 'P2699'")).toString(),
               QStringLiteral("Old-release project"));
     EXPECT_GT(data::selectValue(t, QStringLiteral("SELECT COUNT(*) FROM TBLBLOCK")).toInt(), 0);
     t.commit();
     ui::ScriptedAsker asker;
-    startup::warnOfMissingSchemaObjects(connection);
+    startup::warnOfMissingSchemaObjects(*connection);
     EXPECT_TRUE(asker.shown().isEmpty());
 }
 
@@ -415,11 +275,8 @@ private:
 // What the fixture steps below make, read back: "-" for what is missing.
 QString stepObjects(const QString& path)
 {
-    data::Connection connection;
-    connection.setParam(QStringLiteral("PATH"), path);
-    connection.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
-    connection.connect();
-    data::Transaction t(connection);
+    const auto connection = connectTo(path);
+    data::Transaction t(*connection);
     QStringList found;
     for (const char* sql : {"SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'D_MONEY'",
                             "SELECT CAST(RDB$DEFAULT_SOURCE AS VARCHAR(100)) FROM RDB$RELATION_FIELDS "

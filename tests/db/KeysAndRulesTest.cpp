@@ -187,7 +187,8 @@ TEST(CascadeTest, DeletingASlabRemovesItsEventsBilletsAndTheirEvents)
         f.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONSLAB (LINKTOSLAB, TRANTYPE, \"DATE\") VALUES (?, 2, 'NOW')"), {slab});
         for (int billet : {1, 2}) {
             const int item = slab * 10 + billet;
-            f.exec(QStringLiteral("INSERT INTO TBLITEM (ITEMIND, LINKTOSLAB, ITEMNO) VALUES (?, ?, 'b')"), {item, slab});
+            f.exec(QStringLiteral("INSERT INTO TBLITEM (ITEMIND, LINKTOSLAB, ITEMNO) VALUES (?, ?, ?)"),
+                   {item, slab, QStringLiteral("0001/%1/%2").arg(slab).arg(billet)});
             f.exec(QStringLiteral("INSERT INTO TBLTRANSACTIONITEM (LINKTOITEM, LINKTOSLABTRAN, TRANTYPE, \"DATE\") "
                                   "VALUES (?, 0, 2, 'NOW')"),
                    {item});
@@ -275,5 +276,40 @@ TEST(UniqueRulesTest, ANumberIsGivenOnceWithinItsMaster)
                                           QVariantList{QVariant(), 3}, QVariantList{QVariant(), 3}})
             EXPECT_NO_THROW(f.exec(insert, taken)) << taken.value(0).toString().toStdString() << "/"
                                                    << taken.value(1).toString().toStdString();
+    }
+}
+
+// A slab's name is given once within its block and a billet's within its slab, compared without
+// the blanks at its ends and regardless of case; under another master the name is taken, and
+// stones without a name or without a master repeat freely.
+TEST(UniqueRulesTest, AStoneNameIsGivenOnceWithinItsMaster)
+{
+    const struct {
+        const char* table;
+        const char* link;
+        const char* name;
+    } cases[] = {{"TBLSLAB", "LINKTOBLOCK", "SLABNO"}, {"TBLITEM", "LINKTOSLAB", "ITEMNO"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        SchemaFixture f;
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                                   .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.link),
+                                        QString::fromLatin1(c.name));
+        f.exec(insert, {21, QStringLiteral("A101/3")});
+        for (const char* repeated : {"A101/3", " A101/3 ", "a101/3"}) {
+            try {
+                f.exec(insert, {21, QString::fromLatin1(repeated)});
+                ADD_FAILURE() << "a second stone named '" << repeated << "' was accepted";
+            } catch (const data::DbError& e) {
+                EXPECT_EQ(e.sqlState(), QStringLiteral("23000")) << e.what();
+            }
+        }
+        for (const QVariantList& taken :
+             {QVariantList{22, QStringLiteral("A101/3")}, QVariantList{2, QStringLiteral("1/A101/3")},
+              QVariantList{21, QStringLiteral("A101/31")}, QVariantList{21, QVariant()}, QVariantList{21, QVariant()},
+              QVariantList{21, QString()}, QVariantList{21, QStringLiteral(" ")},
+              QVariantList{QVariant(), QStringLiteral("A101/3")}, QVariantList{QVariant(), QStringLiteral("A101/3")}})
+            EXPECT_NO_THROW(f.exec(insert, taken)) << taken.value(0).toString().toStdString() << "/'"
+                                                   << taken.value(1).toString().toStdString() << "'";
     }
 }

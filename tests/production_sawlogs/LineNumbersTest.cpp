@@ -75,7 +75,8 @@ TEST_F(SawLogTest, ALineAddedAfterADeletionTakesTheNextNumberAndMakesAPieceOfIts
 }
 
 // A log whose lines share a number (a database made before the rule), or whose line repeats a
-// slab (billet) made from the block (slab) before, is refused naming the line; nothing is made.
+// slab (billet) made from the block (slab) before, by its number or by the name its stone would
+// take, is refused naming the line; nothing is made.
 TEST_F(SawLogTest, ASubmissionRepeatingANumberIsRefusedNamingTheLine)
 {
     const struct {
@@ -93,6 +94,13 @@ TEST_F(SawLogTest, ASubmissionRepeatingANumberIsRefusedNamingTheLine)
          QStringLiteral("UPDATE TBLBSLIST SET BSNO=2 WHERE BSNO=4"), sawlog::repeatedBilletLineText(2, QString())},
         {"bridge/wire, a line repeats a billet made before", true, {},
          QStringLiteral("UPDATE TBLBSLIST SET BSNO=1 WHERE BSNO=4"), sawlog::repeatedBilletLineText(1, "1234/3/1")},
+        // A stone renamed by hand before names were held to their numbers.
+        {"gang/wire, a line's slab would take a name a slab made before has", false, {},
+         QStringLiteral("UPDATE TBLSLAB SET SLABNO='1234/15' WHERE SLABNO='1234/12'"),
+         sawlog::repeatedSlabLineText(15, "1234/15")},
+        {"bridge/wire, a line's billet would take a name a billet made before has", true, {},
+         QStringLiteral("UPDATE TBLITEM SET ITEMNO='1234/3/4' WHERE ITEMNO='1234/3/1'"),
+         sawlog::repeatedBilletLineText(4, "1234/3/4")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

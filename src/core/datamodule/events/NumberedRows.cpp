@@ -29,15 +29,17 @@ const NumberedRows& productLineNumbers()
 
 const NumberedRows& slabLineNumbers()
 {
-    static const NumberedRows rule{"TBLGSLIST", "GSNO",        "LINKTOBLOCK", "UQ_TBLGSLIST_GSNO", "slab line",
-                                   "block",     "TBLSLAB",     "SMALLSLABNO", "SLABNO",            "slab"};
+    static const NumberedRows rule{"TBLGSLIST", "GSNO",     "LINKTOBLOCK", "UQ_TBLGSLIST_GSNO", "slab line",
+                                   "block",     "TBLSLAB",  "SMALLSLABNO", "SLABNO",            "slab",
+                                   "TBLBLOCK",  "BLOCKIND", "BLOCKNO"};
     return rule;
 }
 
 const NumberedRows& billetLineNumbers()
 {
-    static const NumberedRows rule{"TBLBSLIST", "BSNO",        "LINKTOSLAB", "UQ_TBLBSLIST_BSNO", "billet line",
-                                   "slab",      "TBLITEM",     "SMALLITEMNO", "ITEMNO",           "billet"};
+    static const NumberedRows rule{"TBLBSLIST", "BSNO",    "LINKTOSLAB",  "UQ_TBLBSLIST_BSNO", "billet line",
+                                   "slab",      "TBLITEM", "SMALLITEMNO", "ITEMNO",            "billet",
+                                   "TBLSLAB",   "SLABIND", "SLABNO"};
     return rule;
 }
 
@@ -201,12 +203,16 @@ std::optional<RepeatedNumber> firstRepeatedNumber(data::Transaction& transaction
         return RepeatedNumber{shared.first().toInt(), QString()};
     if (!rule.madeTable)
         return std::nullopt;
+    // The name a line's stone would take: the master's name, a slash and the line's number.
+    const QString lineStoneName =
+        QStringLiteral("(SELECT TRIM(%1) FROM %2 WHERE %3 = L.%4) || '/' || L.%5")
+            .arg(text(rule.masterName), text(rule.masterTable), text(rule.masterKey), linkColumn, number);
     const QVariantList made = data::selectRow(
         transaction,
-        QStringLiteral("SELECT FIRST 1 L.%1, COALESCE(M.%2, '') FROM %3 L JOIN %4 M ON M.%5 = L.%5 AND M.%6 = L.%1 "
-                       "WHERE L.%5 = ? ORDER BY L.%1")
+        QStringLiteral("SELECT FIRST 1 L.%1, COALESCE(M.%2, '') FROM %3 L JOIN %4 M ON M.%5 = L.%5 AND (M.%6 = L.%1 "
+                       "OR UPPER(TRIM(M.%2)) = UPPER(%7)) WHERE L.%5 = ? ORDER BY L.%1")
             .arg(number, text(rule.madeName), text(rule.table), text(rule.madeTable), linkColumn,
-                 text(rule.madeNumber)),
+                 text(rule.madeNumber), lineStoneName),
         {link});
     if (made.isEmpty())
         return std::nullopt;

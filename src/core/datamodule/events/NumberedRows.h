@@ -31,6 +31,10 @@ struct NumberedRows {
     const char* madeNumber = nullptr;  // SMALLSLABNO
     const char* madeName = nullptr;    // SLABNO: the stone's name as shown
     const char* madeNoun = nullptr;    // "slab"
+    // The master, whose name and a line's number make the name of the stone the line makes.
+    const char* masterTable = nullptr;  // TBLBLOCK
+    const char* masterKey = nullptr;    // BLOCKIND
+    const char* masterName = nullptr;   // BLOCKNO
 };
 
 const NumberedRows& estimateItemNumbers();
@@ -58,7 +62,8 @@ void refuseRepeatedNumber(data::LiveQuery& rows, const NumberedRows& rule);
 bool renumberAfterRepeat(data::LiveQuery& rows, const NumberedRows& rule, const data::DbError& refusal);
 
 // A number of a saw log's stored lines that repeats another line of the log, or stone made
-// before (its name in `madeName`); nothing when each number is its own.
+// before (its name in `madeName`): stone of that number, or named as the line's stone would be;
+// nothing when each number is its own.
 struct RepeatedNumber {
     int number = 0;
     QString madeName;  // empty: two lines of the log share the number

@@ -2,6 +2,7 @@
 
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/NumberedRows.h"
+#include "core/datamodule/events/StoneNames.h"
 #include "platform/data/DbError.h"
 
 #include <utility>
@@ -92,6 +93,9 @@ void installRecordEvents(TdmLocalStore& dm)
             return renumberAfterRepeat(q, *rule, e);
         };
     }
+    // A slab's or billet's name typed in its list gives its number (StoneNames.h).
+    addHandler(dm.IB_QSlabs.beforePost, [](LiveQuery& q) { takeNumberFromName(q, slabNames()); });
+    addHandler(dm.IB_QItems.beforePost, [](LiveQuery& q) { takeNumberFromName(q, billetNames()); });
 
     // Defaults.
     addHandler(dm.IB_QProject.onNewRecord, IB_QProjectNewRecord);
