@@ -226,6 +226,8 @@ TEST_F(LiveQueryTest, ANewRowNobodyBeganIsNeverStoredByACommitOrAClose)
              q.setTypedValue(QStringLiteral("TXT"), QStringLiteral("typed"));
              q.moveTo(0);
          }, false, true},
+        {"the list read again", [](LiveQuery& q) { q.refresh(); }, false, false},
+        {"its rows posted", [](LiveQuery& q) { q.postPending(); }, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,6 +249,94 @@ TEST_F(LiveQueryTest, ANewRowNobodyBeganIsNeverStoredByACommitOrAClose)
             execute(clean, QStringLiteral("DELETE FROM D WHERE DID > 100"));
             clean.commit();
         }
+    }
+}
+
+// A new master row holds only what it was made with while rows are begun in the list that
+// follows it: it is never stored by the way. A detail row given up gives it up with it; a detail
+// row typed under it is refused, naming what to fill in, until something is typed into the master
+// row, and then both are stored; giving the master row up takes the detail rows begun under it.
+TEST_F(LiveQueryTest, AMasterRowNobodyFilledIsNeverStoredThroughItsDetail)
+{
+    con->executeImmediate(QStringLiteral("CREATE GENERATOR GEN_M"));
+    con->executeImmediate(QStringLiteral("SET GENERATOR GEN_M TO 10"));
+    enum class End { Commit, MoveMaster };
+    struct Case {
+        const char* name;
+        std::function<void(LiveQuery& master, LiveQuery& detail)> steps;
+        End end;
+        const char* refused;  // the refusal the end meets, or null
+        int masters;          // new rows stored
+        int details;
+    };
+    const auto typeDetail = [](LiveQuery&, LiveQuery& d) {
+        d.insert();
+        d.setTypedValue(QStringLiteral("TXT"), QStringLiteral("typed"));
+    };
+    const Case cases[] = {
+        {"detail row begun and given up", [](LiveQuery&, LiveQuery& d) { d.insert(); d.cancel(); }, End::Commit,
+         nullptr, 0, 0},
+        {"detail row begun, not typed into", [](LiveQuery&, LiveQuery& d) { d.insert(); }, End::Commit, nullptr, 0, 0},
+        {"detail row begun, master moved off", [](LiveQuery&, LiveQuery& d) { d.insert(); }, End::MoveMaster, nullptr,
+         0, 0},
+        {"detail row typed", typeDetail, End::Commit, "Fill in that row first (Name).", 0, 0},
+        {"detail row typed, master moved off", typeDetail, End::MoveMaster, "Fill in that row first (Name).", 0, 0},
+        {"detail row typed, master given up",
+         [typeDetail](LiveQuery& m, LiveQuery& d) {
+             typeDetail(m, d);
+             m.cancel();
+         },
+         End::Commit, nullptr, 0, 0},
+        {"master typed into, detail row typed",
+         [typeDetail](LiveQuery& m, LiveQuery& d) {
+             m.setTypedValue(QStringLiteral("MNAME"), QStringLiteral("new"));
+             typeDetail(m, d);
+         },
+         End::Commit, nullptr, 1, 1},
+        {"master typed into after the refusal",
+         [typeDetail](LiveQuery& m, LiveQuery& d) {
+             typeDetail(m, d);
+             EXPECT_THROW(d.post(), DbError);
+             m.setTypedValue(QStringLiteral("MNAME"), QStringLiteral("new"));
+             d.post();
+         },
+         End::Commit, nullptr, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveQuery master(*tra);
+        readMasters(master);
+        master.setInsertSql(QStringLiteral("INSERT INTO M (MID, MNAME) VALUES (:MID, :MNAME)"));
+        master.setGeneratorLink(QStringLiteral("MID"), QStringLiteral("GEN_M"));
+        master.setGridColumns({{QStringLiteral("MNAME"), QStringLiteral("&Name:"), QString(), 0, true}});
+        DataSource dsMaster(QStringLiteral("dsM"), &master);
+        auto detail = detailQuery();
+        detail->setMasterLink(&dsMaster, {QStringLiteral("D.LINKTOM=M.MID")});
+        master.open();
+        detail->open();
+        master.append();
+        c.steps(master, *detail);
+        try {
+            if (c.end == End::MoveMaster)
+                master.moveTo(0);
+            tra->commit();
+            EXPECT_EQ(c.refused, nullptr) << "nothing refused";
+        } catch (const DbError& e) {
+            ASSERT_NE(c.refused, nullptr) << e.text().toStdString();
+            EXPECT_TRUE(e.isRefusal());
+            EXPECT_TRUE(e.text().endsWith(QLatin1String(c.refused))) << e.text().toStdString();
+            EXPECT_EQ(master.state(), DatasetState::Insert) << "the rows wait to be filled in";
+            EXPECT_EQ(detail->state(), DatasetState::Insert);
+            EXPECT_EQ(detail->value(QStringLiteral("TXT")).toString(), QStringLiteral("typed"));
+            tra->rollback();
+        }
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM M WHERE MID > 10")).toInt(), c.masters);
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D WHERE DID > 100")).toInt(), c.details);
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D WHERE LINKTOM NOT IN (SELECT MID FROM M)")).toInt(), 0);
+        Transaction clean(*con);
+        execute(clean, QStringLiteral("DELETE FROM D WHERE DID > 100"));
+        execute(clean, QStringLiteral("DELETE FROM M WHERE MID > 10"));
+        clean.commit();
     }
 }
 

@@ -126,13 +126,15 @@ TEST_F(MasterDetailEditTest, ARefusedDetailPostKeepsTheMasterWhereItWas)
 
 TEST_F(MasterDetailEditTest, ADetailRowUnderANewMasterNeverOutlivesIt)
 {
-    // The master is stored before its first detail row, so the row always has its master.
+    // The master row is stored with its first detail row, so the row always has its master;
+    // beginning the detail row stores nothing yet.
     master->append();
     master->setValue(QStringLiteral("MNAME"), QStringLiteral("new master"));
     detail->append();
-    EXPECT_EQ(master->state(), DatasetState::Browse);
+    EXPECT_EQ(master->state(), DatasetState::Insert);
     detail->setValue(QStringLiteral("TXT"), QStringLiteral("new line"));
     detail->post();
+    EXPECT_EQ(master->state(), DatasetState::Browse);
     master->cancelPending();
     tra->commit();
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D LEFT JOIN M ON M.MID = D.LINKTOM WHERE M.MID IS NULL")),
@@ -140,12 +142,16 @@ TEST_F(MasterDetailEditTest, ADetailRowUnderANewMasterNeverOutlivesIt)
     EXPECT_EQ(stored(QStringLiteral("SELECT M.MNAME FROM D JOIN M ON M.MID = D.LINKTOM WHERE D.TXT = 'new line'")),
               QStringLiteral("new master"));
 
-    // A new master that cannot be stored yet refuses the detail row.
+    // A new master that cannot be stored yet refuses the detail row, which waits to be
+    // corrected; giving the master up takes the detail row with it.
     master->append();
-    EXPECT_THROW(detail->append(), DbError);  // the master's name is still missing
+    detail->append();
+    detail->setValue(QStringLiteral("TXT"), QStringLiteral("another line"));
+    EXPECT_THROW(detail->post(), DbError);  // the master's name is still missing
     EXPECT_EQ(master->state(), DatasetState::Insert);
-    EXPECT_NE(detail->state(), DatasetState::Insert);
+    EXPECT_EQ(detail->state(), DatasetState::Insert);
     master->cancel();
+    EXPECT_NE(detail->state(), DatasetState::Insert);
     tra->commit();
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM D")), QStringLiteral("3"));
 }

@@ -322,6 +322,8 @@ void LiveQuery::postPending()
         return;
     writeEditors();
     postFollowers();
+    if (dropUntouchedNewRow())
+        return;
     if (state_ == DatasetState::Edit || state_ == DatasetState::Insert)
         post();
 }

@@ -303,21 +303,29 @@ public:
     // A new row before the current one (append(): at the end).
     void insert();
     void append();
+    // Stores the row being edited or inserted. A row of a list that follows a master row still
+    // being inserted stores that row first, and is refused while it holds only what it was made
+    // with: a master row nobody filled is never stored.
     void post();
     void cancel();
     // Deletes the current row (runs the delete statement at once).
     void deleteRow();
     // Stores everything typed for this query: an open in-place editor writes its value, then
     // the pending rows of the queries that follow this one (details) are posted, then this
-    // query's own. A refusal throws and leaves the edits pending. Every re-read, close and
-    // commit goes through here, so that nothing typed is dropped on the way.
+    // query's own. A new row nobody has begun is given up instead (dropUntouchedNewRow()), here
+    // and in the following lists. A refusal throws and leaves the edits pending. Every re-read,
+    // close and commit goes through here, so that nothing typed is dropped on the way and
+    // nothing untyped is stored.
     void postPending();
     // Drops this query's pending edit or insert and whatever an open editor holds for it. Only
     // an explicit discard (Cancel Updates, a Cancel button, a rollback) calls this.
     void cancelPending();
     // Whether the row being inserted still holds only what it was made with: the values of the
     // new-row events (defaults, a number, its master's key), none given to it since by the user
-    // or the program. The grid starts such a row at a Down on the last row or at Insert.
+    // or the program, and no row begun in a list that follows it. The grid starts such a row at
+    // a Down on the last row or at Insert. Such a row is never stored by the way: postPending()
+    // and every move give it up as cancel() does, and a detail row typed under it is refused
+    // until something is typed into it (post()).
     bool isUntouchedNewRow() const;
     // Whether this list follows a master list that is open and has no row: a new row would
     // belong to nothing, so none can be added.
@@ -444,6 +452,11 @@ private:
     void becomeClosed();
     // A new pending row before the current one, or after the last.
     void insertRow(bool atEnd);
+    // The row being inserted holds only the values it was made with (its followers aside).
+    bool holdsOnlyWhatItWasMadeWith() const;
+    // For a row of a list that follows a master row being inserted: stores the master row, or
+    // refuses when nothing was typed into it.
+    void storeMasterRowFirst();
     // Places a pending new row at `pos` (its values set already) and makes it the current row.
     void placeNewRow(int pos);
     // The value bound to parameter `name` of the select (param link, master link or setParam).

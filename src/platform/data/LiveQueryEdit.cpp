@@ -21,6 +21,9 @@ const QString kCannotInsert = QStringLiteral("Cannot Insert a new Row");
 const QString kCannotDelete = QStringLiteral("Cannot Delete current Row");
 const QString kNoMasterRow =
     QStringLiteral("No row can be added here: the rows of this list belong to a row of the list above it, which has none.");
+const QString kEmptyMasterRow = QStringLiteral(
+    "This row cannot be stored yet: it belongs to the new row of the list above it, which is still empty. Fill in "
+    "that row first");
 
 QString keyConditionSql(const QString& select, const QStringList& keys)
 {
@@ -97,10 +100,9 @@ void LiveQuery::insertRow(bool atEnd)
     if (readOnly_ || !canInsert_ || insertSql_.trimmed().isEmpty())
         throw DbError::local(kCannotInsert);
     postPending();
-    // A new detail row needs its master stored first: a master still being inserted is posted,
-    // so that cancelling it can never leave the detail row behind.
-    if (master_ && master_->dataset() && master_->dataset()->state() == DatasetState::Insert)
-        master_->dataset()->post();
+    // A master row still being inserted stays so: the new row is stored only once something is
+    // typed into it, and the master with it (post()). Given up, the master row takes the rows
+    // begun under it along (cancel()).
     postFollowers();
     // A detail row is stored with its master's key: with no master row there is none, and the
     // row would belong to nothing.
@@ -151,6 +153,28 @@ void LiveQuery::insertRow(bool atEnd)
     }
 }
 
+void LiveQuery::storeMasterRowFirst()
+{
+    LiveQuery* master = master_ ? master_->dataset() : nullptr;
+    if (!master || master->state_ != DatasetState::Insert)
+        return;
+    master->writeEditors();  // a value typed into the master's open cell fills it
+    if (master->holdsOnlyWhatItWasMadeWith()) {
+        // Named: the columns the user fills (those that must be filled, else those the list shows).
+        QStringList captions;
+        for (const GridColumn& column : master->gridColumns()) {
+            const ColumnDecl dc = master->decl(column.name);
+            if (column.visible && master->writesColumn(column.name, true) && (dc.required || captions.size() < 2))
+                captions << plainCaption(!column.title.isEmpty() ? column.title
+                                         : !dc.title.isEmpty()   ? dc.title
+                                                                 : column.name);
+        }
+        throw DbError::refusal(kEmptyMasterRow + (captions.isEmpty() ? QStringLiteral(".")
+                                                                     : QStringLiteral(" (%1).").arg(captions.join(QStringLiteral(", ")))));
+    }
+    master->post();
+}
+
 bool LiveQuery::lacksMasterRow() const
 {
     const LiveQuery* master = master_ ? master_->dataset() : nullptr;
@@ -168,6 +192,18 @@ void LiveQuery::placeNewRow(int pos)
 }
 
 bool LiveQuery::isUntouchedNewRow() const
+{
+    if (!holdsOnlyWhatItWasMadeWith())
+        return false;
+    // Rows begun in the lists that follow it belong to it: it is no longer untouched.
+    for (const QPointer<LiveQuery>& f : d->followers)
+        if (f && f->isOpen() && f->follows(this)
+            && (f->state_ == DatasetState::Edit || (f->state_ == DatasetState::Insert && !f->isUntouchedNewRow())))
+            return false;
+    return true;
+}
+
+bool LiveQuery::holdsOnlyWhatItWasMadeWith() const
 {
     if (state_ != DatasetState::Insert || d->madeWith.size() != d->pending.size()
         || d->madeWithCalculated.size() != d->pendingCalc.size())
@@ -212,6 +248,10 @@ void LiveQuery::putBack(const UntouchedNewRow& row)
 void LiveQuery::cancel()
 {
     if (state_ == DatasetState::Insert) {
+        // The rows begun in the lists that follow it belong to the row given up: they go with it.
+        forEachOpenFollower([](LiveQuery& f) { f.cancelPending(); });
+        if (state_ != DatasetState::Insert)
+            return;
         const int pos = current_;
         d->rows.erase(d->rows.begin() + pos);
         state_ = DatasetState::Browse;
@@ -234,6 +274,7 @@ void LiveQuery::post()
     runPostChecks(*this);
     if (state_ != DatasetState::Edit && state_ != DatasetState::Insert)
         return;
+    storeMasterRowFirst();
     const bool inserting = state_ == DatasetState::Insert;
     if (beforePost)
         beforePost(*this);
