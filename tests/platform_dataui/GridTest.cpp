@@ -530,3 +530,50 @@ TEST_F(GridTest, AnOpenCellIsWrittenBeforeTheQueryPostsOrReReads)
     EXPECT_EQ(reopened->text(), QStringLiteral("31.02.2026"));
     ui::Application::setExceptionHandler(std::move(previous));
 }
+
+// Scrolling past the rows read reads more and leaves the view where the user put it, by the wheel
+// and by the scroll bar's thumb; only a move of the current row brings that row back into view.
+TEST_F(GridTest, ReadingMoreRowsLeavesTheViewWhereTheUserScrolledIt)
+{
+    enum class Way { Wheel, Thumb };
+    for (const Way way : {Way::Wheel, Way::Thumb}) {
+        SCOPED_TRACE(way == Way::Wheel ? "wheel" : "thumb");
+        // A screen of rows or so, and a block of rows read is more than a screen.
+        window.resize(600, 260);
+        QCoreApplication::processEvents();
+        query->close();
+        query->setFetchBlock(12);
+        query->open();
+        grid->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(query->currentRow(), 0);
+        const int shown = grid->rowAt(grid->viewport()->height() - 1);
+        ASSERT_TRUE(shown > 0 && shown < 11) << shown;
+        int top = grid->rowAt(0);
+        int steps = 0;
+        while (query->canFetchMore() && steps++ < 40) {
+            const int held = query->rowCount();
+            if (way == Way::Wheel) {
+                const QPoint at = grid->viewport()->rect().center();
+                QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(grid->viewport(), &wheel);
+            } else {
+                QScrollBar* bar = grid->verticalScrollBar();
+                bar->setSliderDown(true);
+                bar->setSliderPosition(bar->maximum());
+                bar->setSliderDown(false);
+            }
+            QCoreApplication::processEvents();
+            const int now = grid->rowAt(0);
+            EXPECT_GE(now, top) << "the view went back after " << held << " rows held";
+            top = now;
+        }
+        EXPECT_FALSE(query->canFetchMore()) << "every row was read by scrolling";
+        EXPECT_GT(top, 0);
+        EXPECT_EQ(query->currentRow(), 0) << "the current row stays";
+        // A move of the current row brings it into view.
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(query->currentRow(), 1);
+        EXPECT_LE(grid->rowAt(0), 1);
+    }
+}

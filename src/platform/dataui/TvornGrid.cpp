@@ -437,7 +437,7 @@ TvornGrid::TvornGrid(QWidget* parent)
     setFocusPolicy(Qt::TabFocus);
     viewport()->setFocusPolicy(Qt::NoFocus);
 
-    connect(model_, &LiveQueryModel::currentRowChanged, this, &TvornGrid::followQueryRow);
+    connect(model_, &LiveQueryModel::currentRowChanged, this, [this](int row) { followQueryRow(row); });
     // A list held from a row found by its key reads the rows above its first one once the view
     // reaches its top, so that scrolling up shows every row. The scroll bar spans only the rows
     // held, though: its thumb dragged to the top asks for the top of the list, which goes there
@@ -472,9 +472,11 @@ TvornGrid::TvornGrid(QWidget* parent)
             horizontalScrollBar()->setValue(position);
         }));
     });
+    // Rows read as the view scrolls on (or put before the first one) leave the view where the
+    // user put it: only a move of the current row brings that row into view.
     connect(model_, &QAbstractItemModel::rowsInserted, this, [this] {
         if (query())
-            followQueryRow(query()->currentRow());
+            followQueryRow(query()->currentRow(), false);
     });
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] {
         removingRows_ = false;
@@ -1159,7 +1161,7 @@ void TvornGrid::goToListTop()
     }
 }
 
-void TvornGrid::followQueryRow(int row)
+void TvornGrid::followQueryRow(int row, bool show)
 {
     if (syncing_)
         return;
@@ -1172,7 +1174,8 @@ void TvornGrid::followQueryRow(int row)
         selectionModel()->setCurrentIndex(index, multiSelect_ ? QItemSelectionModel::NoUpdate
                                                               : QItemSelectionModel::ClearAndSelect
                                                                     | QItemSelectionModel::Rows);
-        scrollTo(index);
+        if (show)
+            scrollTo(index);
         if (row == 0 && query() && query()->canFetchBefore())
             QMetaObject::invokeMethod(this, [this] { readRowsAbove(false); }, Qt::QueuedConnection);
     }

@@ -165,7 +165,9 @@ private:
     // commit, and opens the cell again with the text as typed.
     void tellRefusal();
     void tellOverOpenEditor(std::exception_ptr error);
-    void followQueryRow(int row);
+    // Makes the query's current row the view's current (and selected) row; `show` scrolls it
+    // into view as well.
+    void followQueryRow(int row, bool show = true);
     // Reads the rows above the first one held (a list held from a row found by its key) when
     // the view shows its top, or `always`; the rows shown keep their place on the screen.
     void readRowsAbove(bool always);
