@@ -5,6 +5,7 @@
 // nothing of it is stored.
 #include "GridFixture.h"
 #include "support/BoxAnswerer.h"
+#include "support/RefusedCell.h"
 
 #include "platform/data/DbError.h"
 #include "platform/dataui/LiveQueryModel.h"
@@ -118,31 +119,11 @@ TEST_F(RefusalBoxTest, AGridCellRefusedTwiceComesBackEachTimeWhateverWayTheFocus
         grid->setFocus();
         grid->setCurrentIndex(cell);
         grid->edit(cell);
-        for (const QString& typed : {QStringLiteral("12,5"), QStringLiteral("abc")}) {
-            SCOPED_TRACE(typed.toStdString());
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            ASSERT_NE(editor, nullptr);
-            ASSERT_EQ(grid->indexWidget(cell), editor) << "the refused cell is open";
-            editor->selectAll();
-            QTest::keyClicks(editor, typed);
-            const int told = boxes.texts.size();
-            leave(how);
-            boxes.waitForBox(told);
-            ASSERT_EQ(boxes.texts.size(), told + 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(boxes.texts.last().contains(typed)) << boxes.texts.last().toStdString();
-            auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-            ASSERT_NE(reopened, nullptr) << "the cell is open again";
-            EXPECT_EQ(reopened->text(), typed);
-            EXPECT_EQ(QApplication::focusWidget(), reopened);
-            EXPECT_EQ(query->value(2, query->columnIndex(QStringLiteral("AMOUNT"))), before);
-        }
-        // Corrected there, the value is taken and the next edits go on.
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, QStringLiteral("7.25"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(60);
+        test::refuseInTurnThenCorrect(
+            boxes, *grid, cell, {QStringLiteral("12,5"), QStringLiteral("abc")}, [&] { leave(how); },
+            [&] { return query->value(2, query->columnIndex(QStringLiteral("AMOUNT"))); }, QStringLiteral("7.25"));
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(query->value(2, query->columnIndex(QStringLiteral("AMOUNT"))).toDouble(), 7.25);
         EXPECT_EQ(boxes.texts.size(), 2);
         query->cancelPending();

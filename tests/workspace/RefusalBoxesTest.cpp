@@ -5,6 +5,7 @@
 // the window goes on taking edits.
 #include "MainFixture.h"
 #include "support/BoxAnswerer.h"
+#include "support/RefusedCell.h"
 
 #include "core/dbhandler/ApplicationHandler.h"
 #include "platform/data/LiveQuery.h"
@@ -72,14 +73,8 @@ TEST_F(RefusalBoxes, ARefusedCellComesBackTwiceInARowWhateverWayTheFocusLeaves)
         grid->setFocus(Qt::TabFocusReason);
         grid->setCurrentIndex(cell);
         QTest::keyClick(grid, Qt::Key_F2);
-        for (const QString& typed : {QStringLiteral("12,5"), QStringLiteral("x7")}) {
-            SCOPED_TRACE(typed.toStdString());
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            ASSERT_NE(editor, nullptr);
-            ASSERT_EQ(grid->indexWidget(cell), editor) << "the refused cell is open";
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(editor, typed);
-            const int told = boxes.texts.size();
+        const auto leave = [&] {
+            QWidget* editor = QApplication::focusWidget();
             switch (how) {
             case Leave::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
             case Leave::ClickIntoBox:
@@ -94,23 +89,13 @@ TEST_F(RefusalBoxes, ARefusedCellComesBackTwiceInARowWhateverWayTheFocusLeaves)
                 break;
             case Leave::AreaSwitch: main.action(QStringLiteral("acInventory"))->trigger(); break;
             }
-            boxes.waitForBox(told);
-            ASSERT_EQ(boxes.texts.size(), told + 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(boxes.texts.last().contains(typed)) << boxes.texts.last().toStdString();
-            EXPECT_EQ(main.shownArea(), 3) << "the area with the refused cell stays";
-            auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-            ASSERT_NE(reopened, nullptr) << "the cell is open again";
-            EXPECT_EQ(reopened->text(), typed);
-            EXPECT_EQ(QApplication::focusWidget(), reopened);
-            EXPECT_EQ(items.value(0, items.columnIndex(QStringLiteral("NOOFITEMS"))), before);
-        }
-        // Corrected in its cell, the value is taken.
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(editor, QStringLiteral("3"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTest::qWait(60);
+        };
+        test::refuseInTurnThenCorrect(
+            boxes, *grid, cell, {QStringLiteral("12,5"), QStringLiteral("x7")}, leave,
+            [&] { return items.value(0, items.columnIndex(QStringLiteral("NOOFITEMS"))); }, QStringLiteral("3"),
+            [&] { EXPECT_EQ(main.shownArea(), 3) << "the area with the refused cell stays"; });
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(items.value(0, items.columnIndex(QStringLiteral("NOOFITEMS"))).toInt(), 3);
         EXPECT_EQ(boxes.texts.size(), 2) << boxes.texts.join(QLatin1Char('|')).toStdString();
         main.acCancelUpdatesExecute();
