@@ -2,7 +2,8 @@
 // own event loop, answered a moment later as a user would. However the focus leaves the cell
 // (Tab, a click into a box of the panel, a menu command by its keys, an area switch), and twice
 // in a row, the refusal is told once, the typed text waits in its cell, nothing is stored, and
-// the window goes on taking edits.
+// the window goes on taking edits. A command given while the refusal is still to be told waits
+// for it in every items grid.
 #include "MainFixture.h"
 #include "support/BoxAnswerer.h"
 #include "support/RefusedCell.h"
@@ -21,7 +22,8 @@
 namespace quarvo::workspace {
 namespace {
 
-enum class Leave { Tab, ClickIntoBox, MenuKeys, AreaSwitch };
+// What the user does next, with a refused value in a cell.
+enum class Leave { Tab, ClickIntoBox, MenuKeys, AreaSwitch, Enter, SaveEdits };
 
 const char* leaveName(Leave leave)
 {
@@ -30,8 +32,34 @@ const char* leaveName(Leave leave)
     case Leave::ClickIntoBox: return "a click into a box of the panel";
     case Leave::MenuKeys: return "View > Inventory by its keys";
     case Leave::AreaSwitch: return "the Inventory button";
+    case Leave::Enter: return "Enter";
+    case Leave::SaveEdits: return "Save Edits";
     }
     return "";
+}
+
+// Does it, from the widget with the focus; `box` is the box of the panel a click goes into.
+void leaveBy(Leave how, TMain& main, QWidget* box = nullptr)
+{
+    QWidget* from = QApplication::focusWidget();
+    ASSERT_NE(from, nullptr);
+    switch (how) {
+    case Leave::Tab: QTest::keyClick(from, Qt::Key_Tab); break;
+    case Leave::ClickIntoBox:
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton);
+        if (QApplication::focusWidget() == from)  // the test's click does not move the focus itself
+            box->setFocus(Qt::MouseFocusReason);
+        break;
+    case Leave::MenuKeys:
+        QTest::keyClick(from, Qt::Key_I, Qt::AltModifier);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the View menu did not open";
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);  // Inventory
+        break;
+    case Leave::AreaSwitch: main.action(QStringLiteral("acInventory"))->trigger(); break;
+    case Leave::Enter: QTest::keyClick(from, Qt::Key_Return); break;
+    case Leave::SaveEdits: main.action(QStringLiteral("acSave"))->trigger(); break;
+    }
 }
 
 class RefusalBoxes : public MainFixture {
@@ -47,6 +75,37 @@ protected:
         MainFixture::TearDown();
     }
 };
+
+struct ItemsGrid {
+    const char* name;
+    int area;
+    dataui::TvornGrid* TMain::*grid;
+    const char* column;  // a number column of the grid
+};
+
+const ItemsGrid itemsGrids[] = {
+    {"product items", 2, &TMain::vornGrid20, "QTY"},
+    {"estimate items", 3, &TMain::vornGrid9, "NOOFITEMS"},
+    {"sale items", 4, &TMain::vornGrid11, "BPITEMLENGTH"},
+    {"schedule items", 5, &TMain::vornGrid13, "NOOFITEMS"},
+};
+
+// Moves the master list to a row with at least two items: the totals then walk more than
+// the row the cell is on.
+bool onMasterWithTwoItems(data::LiveQuery& items)
+{
+    data::LiveQuery* master = items.masterSource() ? items.masterSource()->dataset() : nullptr;
+    if (!master)
+        return false;
+    master->fetchAll();
+    for (int row = 0; row < master->rowCount(); ++row) {
+        master->moveTo(row);
+        items.fetchAll();
+        if (items.rowCount() >= 2)
+            return true;
+    }
+    return false;
+}
 
 TEST_F(RefusalBoxes, ARefusedCellComesBackTwiceInARowWhateverWayTheFocusLeaves)
 {
@@ -73,25 +132,8 @@ TEST_F(RefusalBoxes, ARefusedCellComesBackTwiceInARowWhateverWayTheFocusLeaves)
         grid->setFocus(Qt::TabFocusReason);
         grid->setCurrentIndex(cell);
         QTest::keyClick(grid, Qt::Key_F2);
-        const auto leave = [&] {
-            QWidget* editor = QApplication::focusWidget();
-            switch (how) {
-            case Leave::Tab: QTest::keyClick(editor, Qt::Key_Tab); break;
-            case Leave::ClickIntoBox:
-                QTest::mouseClick(title, Qt::LeftButton);
-                if (QApplication::focusWidget() == editor)  // the test's click does not move the focus itself
-                    title->setFocus(Qt::MouseFocusReason);
-                break;
-            case Leave::MenuKeys:
-                QTest::keyClick(editor, Qt::Key_I, Qt::AltModifier);
-                ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the View menu did not open";
-                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);  // Inventory
-                break;
-            case Leave::AreaSwitch: main.action(QStringLiteral("acInventory"))->trigger(); break;
-            }
-        };
         test::refuseInTurnThenCorrect(
-            boxes, *grid, cell, {QStringLiteral("12,5"), QStringLiteral("x7")}, leave,
+            boxes, *grid, cell, {QStringLiteral("12,5"), QStringLiteral("x7")}, [&] { leaveBy(how, main, title); },
             [&] { return items.value(0, items.columnIndex(QStringLiteral("NOOFITEMS"))); }, QStringLiteral("3"),
             [&] { EXPECT_EQ(main.shownArea(), 3) << "the area with the refused cell stays"; });
         if (HasFatalFailure())
@@ -240,6 +282,74 @@ TEST_F(RefusalBoxes, TwoBoxesHoldingRefusedTextNeverTakeTheFocusFromEachOther)
     }
     EXPECT_EQ(committed(QStringLiteral("SELECT JSTITLE FROM TBLESTIMATE WHERE JOBIND = ?"), {key}), storedTitle);
     main.acCancelUpdatesExecute();
+}
+
+// A number refused in a cell of an items grid and not yet told (the user left the cell with Tab,
+// the box comes once the event is over) meets the next command the user gives at once: Enter in
+// the grid (which recalculates the items and their totals), a menu command by its keys, an area
+// switch or "Save Edits". Every one of them waits for the refused value: it is told once (in its
+// own box, or in the save's box that names what was not saved), the cell is open again with the
+// typed text, the program goes on and nothing is stored.
+TEST_F(RefusalBoxes, TheNextCommandWaitsForARefusedValueInEveryItemsGrid)
+{
+    TMain& main = shown(0);
+    for (const ItemsGrid& g : itemsGrids) {
+        SCOPED_TRACE(g.name);
+        dataui::TvornGrid* grid = main.*(g.grid);
+        ASSERT_NE(grid, nullptr);
+        main.openArea(g.area);
+        data::LiveQuery& items = *grid->query();
+        ASSERT_TRUE(onMasterWithTwoItems(items));
+        const int column = grid->liveModel()->modelColumn(QString::fromLatin1(g.column));
+        ASSERT_GE(column, 0);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                .arg(QString::fromLatin1(g.column),
+                                     items.columnInfo(items.columnIndex(QString::fromLatin1(g.column)))->relation,
+                                     items.keyColumns().value(0));
+        for (const Leave next : {Leave::Enter, Leave::MenuKeys, Leave::AreaSwitch, Leave::SaveEdits}) {
+            SCOPED_TRACE(leaveName(next));
+            main.openArea(g.area);
+            items.moveTo(1);
+            const QVariant key = items.value(items.keyColumns().value(0));
+            const QVariant stored = committed(sql, {key});
+            const QModelIndex cell = grid->liveModel()->index(1, column);
+            test::BoxAnswerer boxes(main);
+            grid->setFocus(Qt::TabFocusReason);
+            grid->setCurrentIndex(cell);
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QStringLiteral("abc"));
+            // Left by Tab: the refusal waits to be told once the event is over, and the next key
+            // comes before that.
+            QTest::keyClick(editor, Qt::Key_Tab);
+            ASSERT_TRUE(boxes.texts.isEmpty());
+            leaveBy(next, main);
+            if (HasFatalFailure())
+                return;
+            boxes.waitForBox(0);
+            QTest::qWait(200);  // any box that would follow
+            // Told once: by its own box, or by the save's box that names what was not saved.
+            ASSERT_FALSE(boxes.texts.isEmpty());
+            EXPECT_EQ(boxes.texts.filter(QStringLiteral("abc")).size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("abc"))) << boxes.texts[0].toStdString();
+            if (next == Leave::SaveEdits)
+                EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("The edits were not saved"))) << boxes.texts[0].toStdString();
+            else
+                EXPECT_EQ(boxes.texts.size(), 1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(boxes.mostUpAtOnce, 1);
+            EXPECT_TRUE(main.isVisible());
+            EXPECT_EQ(main.shownArea(), g.area) << "the area with the refused cell stays";
+            auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+            ASSERT_NE(reopened, nullptr) << "the cell is open again";
+            EXPECT_EQ(reopened->text(), QStringLiteral("abc"));
+            EXPECT_EQ(QApplication::focusWidget(), reopened);
+            EXPECT_EQ(committed(sql, {key}), stored) << "nothing was stored";
+            main.acCancelUpdatesExecute();
+            QCoreApplication::processEvents();
+        }
+    }
 }
 
 }  // namespace
