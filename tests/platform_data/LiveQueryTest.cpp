@@ -281,6 +281,12 @@ TEST_F(LiveQueryTest, AMasterRowNobodyFilledIsNeverStoredThroughItsDetail)
          0, 0},
         {"detail row typed", typeDetail, End::Commit, "Fill in that row first (Name).", 0, 0},
         {"detail row typed, master moved off", typeDetail, End::MoveMaster, "Fill in that row first (Name).", 0, 0},
+        {"detail row typed, master posted by itself",
+         [typeDetail](LiveQuery& m, LiveQuery& d) {
+             typeDetail(m, d);
+             EXPECT_THROW(m.post(), DbError);
+         },
+         End::Commit, "Fill in that row first (Name).", 0, 0},
         {"detail row typed, master given up",
          [typeDetail](LiveQuery& m, LiveQuery& d) {
              typeDetail(m, d);

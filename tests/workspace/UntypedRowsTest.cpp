@@ -156,9 +156,16 @@ TEST_F(UntypedRows, AProjectNobodyFilledIsNeverStoredThroughItsWorkOrders)
         if (then == Then::TypeOrder) {
             ASSERT_GT(boxes.texts.size(), told);
             EXPECT_TRUE(boxes.texts[told].contains(QStringLiteral("The edits were not saved")));
-            EXPECT_TRUE(boxes.texts[told].contains(QStringLiteral("Fill in that row first (No, Name)")))
+            EXPECT_TRUE(boxes.texts[told].contains(QStringLiteral("first (No, Name).")))
                 << boxes.texts[told].toStdString();
             EXPECT_EQ(orders.value(QStringLiteral("WONO")).toString(), QStringLiteral("WNEW")) << "the order waits";
+            EXPECT_EQ(projects.state(), data::DatasetState::Insert) << "the project waits to be filled in";
+            // Saved again unchanged, it is refused again.
+            const int again = boxes.texts.size();
+            main.action(QStringLiteral("acSave"))->trigger();
+            boxes.waitForBox(again);
+            ASSERT_GT(boxes.texts.size(), again);
+            EXPECT_TRUE(boxes.texts[again].contains(QStringLiteral("first (No, Name)."))) << boxes.texts[again].toStdString();
         } else {
             EXPECT_EQ(boxes.texts.size(), told) << boxes.texts.join(QLatin1Char('|')).toStdString();
         }

@@ -305,7 +305,8 @@ public:
     void append();
     // Stores the row being edited or inserted. A row of a list that follows a master row still
     // being inserted stores that row first, and is refused while it holds only what it was made
-    // with: a master row nobody filled is never stored.
+    // with: a master row nobody filled is never stored, nor such a row itself while rows typed
+    // under it wait.
     void post();
     void cancel();
     // Deletes the current row (runs the delete statement at once).
@@ -454,9 +455,14 @@ private:
     void insertRow(bool atEnd);
     // The row being inserted holds only the values it was made with (its followers aside).
     bool holdsOnlyWhatItWasMadeWith() const;
-    // For a row of a list that follows a master row being inserted: stores the master row, or
-    // refuses when nothing was typed into it.
+    // Whether a list that follows this one holds a row being edited, or a new row begun.
+    bool followersHoldTypedRows() const;
+    // Refuses to store a new row nobody filled while rows typed under it wait; for a row of a
+    // list that follows a master row being inserted, stores the master row first, or refuses
+    // when nothing was typed into it.
     void storeMasterRowFirst();
+    // What a refusal asks the user to fill in this list's new row: its columns to fill, named.
+    QString rowToFillIn() const;
     // Places a pending new row at `pos` (its values set already) and makes it the current row.
     void placeNewRow(int pos);
     // The value bound to parameter `name` of the select (param link, master link or setParam).

@@ -24,6 +24,9 @@ const QString kNoMasterRow =
 const QString kEmptyMasterRow = QStringLiteral(
     "This row cannot be stored yet: it belongs to the new row of the list above it, which is still empty. Fill in "
     "that row first");
+const QString kEmptyRowWithDetails = QStringLiteral(
+    "This new row is still empty, and rows typed for it in the list below it wait to be stored with it. Fill it in "
+    "first");
 
 QString keyConditionSql(const QString& select, const QStringList& keys)
 {
@@ -153,25 +156,41 @@ void LiveQuery::insertRow(bool atEnd)
     }
 }
 
+QString LiveQuery::rowToFillIn() const
+{
+    // The columns the user fills: those that must be filled, else the first ones the list shows.
+    QStringList captions;
+    for (const GridColumn& column : gridColumns_) {
+        const ColumnDecl dc = decl(column.name);
+        if (column.visible && writesColumn(column.name, true) && (dc.required || captions.size() < 2))
+            captions << plainCaption(!column.title.isEmpty() ? column.title
+                                     : !dc.title.isEmpty()   ? dc.title
+                                                             : column.name);
+    }
+    return captions.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(captions.join(QStringLiteral(", ")));
+}
+
+bool LiveQuery::followersHoldTypedRows() const
+{
+    for (const QPointer<LiveQuery>& f : d->followers)
+        if (f && f->isOpen() && f->follows(this)
+            && (f->state_ == DatasetState::Edit || (f->state_ == DatasetState::Insert && !f->isUntouchedNewRow())))
+            return true;
+    return false;
+}
+
 void LiveQuery::storeMasterRowFirst()
 {
+    // A master row nobody filled is never stored: not for a detail row typed under it (it is
+    // refused), nor when it is posted itself while such rows wait.
+    if (state_ == DatasetState::Insert && holdsOnlyWhatItWasMadeWith() && followersHoldTypedRows())
+        throw DbError::refusal(kEmptyRowWithDetails + rowToFillIn());
     LiveQuery* master = master_ ? master_->dataset() : nullptr;
     if (!master || master->state_ != DatasetState::Insert)
         return;
     master->writeEditors();  // a value typed into the master's open cell fills it
-    if (master->holdsOnlyWhatItWasMadeWith()) {
-        // Named: the columns the user fills (those that must be filled, else those the list shows).
-        QStringList captions;
-        for (const GridColumn& column : master->gridColumns()) {
-            const ColumnDecl dc = master->decl(column.name);
-            if (column.visible && master->writesColumn(column.name, true) && (dc.required || captions.size() < 2))
-                captions << plainCaption(!column.title.isEmpty() ? column.title
-                                         : !dc.title.isEmpty()   ? dc.title
-                                                                 : column.name);
-        }
-        throw DbError::refusal(kEmptyMasterRow + (captions.isEmpty() ? QStringLiteral(".")
-                                                                     : QStringLiteral(" (%1).").arg(captions.join(QStringLiteral(", ")))));
-    }
+    if (master->holdsOnlyWhatItWasMadeWith())
+        throw DbError::refusal(kEmptyMasterRow + master->rowToFillIn());
     master->post();
 }
 
@@ -193,14 +212,8 @@ void LiveQuery::placeNewRow(int pos)
 
 bool LiveQuery::isUntouchedNewRow() const
 {
-    if (!holdsOnlyWhatItWasMadeWith())
-        return false;
     // Rows begun in the lists that follow it belong to it: it is no longer untouched.
-    for (const QPointer<LiveQuery>& f : d->followers)
-        if (f && f->isOpen() && f->follows(this)
-            && (f->state_ == DatasetState::Edit || (f->state_ == DatasetState::Insert && !f->isUntouchedNewRow())))
-            return false;
-    return true;
+    return holdsOnlyWhatItWasMadeWith() && !followersHoldTypedRows();
 }
 
 bool LiveQuery::holdsOnlyWhatItWasMadeWith() const
