@@ -59,6 +59,8 @@ bool linkAnswers(data::Connection& con)
         data::selectValue(probe, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
         probe.rollback();
         return true;
+    } catch (const data::AbortError&) {
+        return false;  // the user gave up waiting for it
     } catch (const data::DbError& e) {
         // Any other refusal leaves the link as it is: the save is tried and says what it meets.
         return !e.isConnectionLost();
