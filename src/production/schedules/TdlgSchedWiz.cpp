@@ -181,6 +181,7 @@ TdlgSchedWiz::TdlgSchedWiz(core::TdmLocalStore& store, QWidget* parent) : QDialo
     bold.setBold(true);
     stConversionTExt->setFont(bold);
     stConversionTExt->setStyleSheet(QStringLiteral("color: red"));
+    stConversionTExt->setWordWrap(true);  // a reason why OK waits takes two lines, not a wider wizard
     OKBtn = button(this, QStringLiteral("OK"), QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
     CancelBtn = button(this, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"));
