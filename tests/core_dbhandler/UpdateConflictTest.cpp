@@ -99,7 +99,8 @@ TEST(ConflictPrompt, WithoutLiveDataTheHeaderAloneEndsInAFullStop)
     const ConflictPrompt p = buildConflictPrompt(conflictCause(c), c);
     EXPECT_EQ(p.text, QStringLiteral("A conflict occurred while inserting record."));
     EXPECT_EQ(p.buttons, QList<StdButton>{StdButton::Ok});
-    // The details still use the short form when asked for.
+    // The details of a change still use the short form when asked for.
+    c.kind = UpdateKind::Modify;
     EXPECT_EQ(conflictDetails(c, false), QStringLiteral("TBLBLOCK.BLOCKNO was changed by another user."));
 }
 
@@ -121,8 +122,8 @@ TEST(ConflictPrompt, CauseDecidesOpeningAndButtons)
          {StdButton::Ok}},
         {"dsql", {isc_dsql_error}, false, UpdateKind::Lock,
          "A DSQL error occurred while locking record:\r\n\r\nTBLBLOCK.BLOCKIND: 7", {StdButton::Ok}},
-        {"key", {isc_unique_key_violation}, false, UpdateKind::Insert,
-         "A key violation occurred while inserting record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
+        {"key", {isc_unique_key_violation}, false, UpdateKind::Modify,
+         "A key violation occurred while updating record:\r\n\r\nTBLBLOCK.BLOCKIND: 7",
          {StdButton::Ok, StdButton::Ignore}},
         {"select row", {isc_update_conflict}, false, UpdateKind::SelectRow,
          "A conflict occurred while  record:\r\n\r\nTBLBLOCK.BLOCKIND: 7", {StdButton::Ok, StdButton::Ignore}},
@@ -140,6 +141,56 @@ TEST(ConflictPrompt, CauseDecidesOpeningAndButtons)
         EXPECT_EQ(p.buttons, k.buttons);
         c.allowIgnore = false;
         EXPECT_FALSE(buildConflictPrompt(conflictCause(c), c).buttons.contains(StdButton::Ignore));
+    }
+}
+
+// However the server refuses a new row, the box never says a record was deleted (a new row has
+// no stored image to compare with) and offers no Ignore, which would keep the typed row on the
+// screen as stored until the next read drops it. A value only one row may have (a unique
+// constraint, or a unique index, which also refuses a value another user's unsaved row holds)
+// is told in the office's words, for a new row and for a change alike.
+TEST(ConflictPrompt, ARefusedNewRowIsNeverToldAsDeletedAndIsKept)
+{
+    const QString repeatedNew = QStringLiteral(
+        "This new log line was not saved: a value in it is one that only one log line may have, and another log "
+        "line has it already (saved, or not saved yet by another user).\r\n\r\n"
+        "OK: go back to the log line to give it another value; \"Cancel Updates\" discards it, with every other "
+        "unsaved edit.");
+    const QString repeatedChange = QString(repeatedNew).replace(QStringLiteral("This new log line"),
+                                                                QStringLiteral("Your change to this log line"));
+    struct Case {
+        const char* name;
+        QList<intptr_t> codes;
+        UpdateKind kind;
+        QString text;  // empty: the pack's box, checked only for what it must not say
+    };
+    const Case cases[] = {
+        {"unique index, new row", {isc_no_dup}, UpdateKind::Insert, repeatedNew},
+        {"unique constraint, new row", {isc_unique_key_violation, isc_no_dup}, UpdateKind::Insert, repeatedNew},
+        {"unique index, change", {isc_no_dup}, UpdateKind::Modify, repeatedChange},
+        {"update conflict, new row", {isc_update_conflict}, UpdateKind::Insert, {}},
+        {"no code, new row", {}, UpdateKind::Insert, {}},
+        {"lock, new row", {isc_deadlock}, UpdateKind::Insert, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        data::UpdateConflict c;
+        c.kind = k.kind;
+        c.codes = QVector<intptr_t>(k.codes.begin(), k.codes.end());
+        c.keyColumns = {QStringLiteral("TBLGSLIST.GSREQIND")};
+        c.keyValues = {QVariant()};
+        // As the layer fills a new row's conflict: present, with no stored values.
+        c.columns = {column(QStringLiteral("TBLGSLIST.GSREQIND"), null, null, null),
+                     column(QStringLiteral("TBLGSLIST.GSNO"), null, null, 4, true)};
+        const ConflictPrompt p = conflictPrompt(conflictCause(c), c);
+        if (!k.text.isEmpty()) {
+            EXPECT_EQ(p.text, k.text);
+            EXPECT_EQ(p.buttons, QList<StdButton>{StdButton::Ok});
+        }
+        EXPECT_FALSE(p.text.contains(QStringLiteral("deleted"))) << p.text.toStdString();
+        if (k.kind == UpdateKind::Insert) {
+            EXPECT_FALSE(p.buttons.contains(StdButton::Ignore));
+        }
     }
 }
 

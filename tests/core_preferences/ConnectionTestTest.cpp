@@ -18,8 +18,14 @@ namespace {
 
 const QString kProcedure = test::dialogText(
     {"This procedure will test the connection", "to the nominated database.", "Confirm to proceed........"});
-const QString kSuccess = test::dialogText({"Database connection passed.....", "The nominated database",
-                                           "is accessible. Changes will be saved.", "", "Please logon again."});
+const QStringList kPassed{"Database connection passed: the nominated database is accessible.",
+                          "The program now works on it with the login you gave."};
+const QString kSuccess = test::dialogText(kPassed);
+const QStringList kSavedBefore{"", "Your edits were saved before the test."};
+const QStringList kCarried{"", "Your edits not yet saved are posted again on this connection and saved;",
+                           "any that no longer apply (their row deleted meanwhile) are named then."};
+const QStringList kLost{"", "Edits made by commands since the last save could not be saved",
+                        "and cannot be carried over: they are lost. Please enter them again."};
 const QString kError = test::dialogText({"There has been an error while trying", "to connect to the nominated database",
                                          "Please ensure your settings are correct."});
 
@@ -182,27 +188,30 @@ TEST_F(ConnectionTestTest, AProgramLeftWithoutAConnectionSaysItsEditsAreNotSaved
     module->beforeConnect = nullptr;
 }
 
-// Save Edits runs before the test only when something is unsaved, so that a dead link with
-// nothing to save gives no failure boxes. Moving the connection ends its transaction: a row
-// edit of a dataset that save could not store is kept for the new connection; rows written by
-// other statements are lost, and the user is told so after the login instead of a second save
-// failing on the old link.
-TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
+// Save Edits runs before the test only when something is unsaved and the program's link still
+// answers: on a lost link it is not tried (it could only fail, with boxes that say nothing of
+// the test). Moving the connection ends its transaction: a row edit of a dataset is kept for
+// the new connection; rows written by other statements are lost. The success box gives one
+// account of the edits: saved before the test, carried over to be posted again and saved, or
+// lost; and asks for no second login.
+TEST_F(ConnectionTestTest, SavesOnlyOnALiveLinkAndTellsWhatBecomesOfTheEdits)
 {
     QUARVO_REQUIRE_SERVER();
     const struct {
         const char* name;
-        bool unsaved;
+        bool otherWrites;  // unsaved rows written by a statement of its own
+        bool datasetEdit;  // an unsaved row edit of a dataset
         bool linkDead;
         int saves;
-        bool toldLost;
-        bool datasetEdit = false;  // the unsaved work is a dataset's row edit
+        QStringList account;  // what the success box says after its first two lines
     } cases[] = {
-        {"nothing unsaved", false, false, 0, false},
-        {"unsaved work, stored by the save", true, false, 1, false},
-        {"nothing unsaved, the link dead", false, true, 0, false},
-        {"unsaved work, the link dead", true, true, 1, true},
-        {"a row edit, the link dead", false, true, 1, false, true},
+        {"nothing unsaved", false, false, false, 0, {}},
+        {"unsaved work, stored by the save", true, false, false, 1, kSavedBefore},
+        {"a row edit, stored by the save", false, true, false, 1, kSavedBefore},
+        {"nothing unsaved, the link dead", false, false, true, 0, {}},
+        {"unsaved work, the link dead", true, false, true, 0, kLost},
+        {"a row edit, the link dead", false, true, true, 0, kCarried},
+        {"both, the link dead", true, true, true, 0, kCarried + kLost},
     };
     test::ServerDatabase server;
     for (const auto& c : cases) {
@@ -219,11 +228,12 @@ TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
         linked->connect();
         data::Transaction editing(*linked);
         data::selectValue(editing, QStringLiteral("SELECT COUNT(*) FROM TBLPRODUCTS"));  // the lists read
-        if (c.unsaved)
+        if (c.otherWrites)
             data::execute(editing, QStringLiteral("UPDATE TBLPRODUCTS SET COMMENTS = 'x' WHERE PRODIND = -1"));
         data::LiveQuery officers(editing);
         if (c.datasetEdit) {
-            linked->executeImmediate(QStringLiteral("INSERT INTO TBLPROJECTOFFICERS (PROJOFFIND, OFFNAME) VALUES (-5, 'read')"));
+            linked->executeImmediate(QStringLiteral("UPDATE OR INSERT INTO TBLPROJECTOFFICERS (PROJOFFIND, OFFNAME) "
+                                                    "VALUES (-5, 'read') MATCHING (PROJOFFIND)"));
             officers.setSql(QStringLiteral("SELECT PROJOFFIND, OFFNAME FROM TBLPROJECTOFFICERS WHERE PROJOFFIND = -5"));
             officers.setKeyColumns({QStringLiteral("PROJOFFIND")});
             officers.setEditSql(QStringLiteral("UPDATE TBLPROJECTOFFICERS SET OFFNAME = :OFFNAME WHERE PROJOFFIND = :OLD_PROJOFFIND"));
@@ -232,15 +242,7 @@ TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
             officers.setValue(QStringLiteral("OFFNAME"), QStringLiteral("kept over"));
             officers.post();
         }
-        int failedSaves = 0;
-        main.onSave = [&] {
-            try {
-                editing.commitKeepingRows();
-            } catch (const data::DbError& e) {
-                EXPECT_TRUE(e.isConnectionLost()) << e.what();
-                ++failedSaves;
-            }
-        };
+        main.onSave = [&] { editing.commitKeepingRows(); };
         if (c.linkDead)
             link.cut();
 
@@ -250,21 +252,15 @@ TEST_F(ConnectionTestTest, SavesOnlyUnsavedWorkOnceAndTellsWhatCouldNotBeSaved)
         main.onSave = nullptr;
 
         EXPECT_EQ(main.saves, c.saves);
-        EXPECT_EQ(failedSaves, c.linkDead ? c.saves : 0);
         QStringList captions;
         for (const ui::Box& box : asker.shown())
             captions << box.caption;
-        QStringList expected{QStringLiteral("Connection Test Procedure"), QStringLiteral("Connection Test Success")};
-        if (c.toldLost)
-            expected << QStringLiteral("Edits Not Saved");
-        EXPECT_EQ(captions, expected);
-        if (c.toldLost) {
-            EXPECT_EQ(asker.shown().last().type, ui::BoxType::Warning);
-        }
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Connection Test Procedure"), QStringLiteral("Connection Test Success")}));
+        EXPECT_EQ(asker.shown().last().text, test::dialogText(kPassed + c.account));
         EXPECT_FALSE(editing.hasUnsavedWork());
         const QList<data::CarriedEdit> carried = editing.takeCarriedEdits();
-        EXPECT_EQ(carried.size(), c.datasetEdit ? 1 : 0);
-        if (c.datasetEdit && carried.size() == 1) {
+        EXPECT_EQ(carried.size(), c.datasetEdit && c.linkDead ? 1 : 0);
+        if (c.datasetEdit && c.linkDead && carried.size() == 1) {
             EXPECT_EQ(carried[0].query, &officers);
             EXPECT_EQ(carried[0].edit->values.value(1).toString(), QStringLiteral("kept over"));
         }

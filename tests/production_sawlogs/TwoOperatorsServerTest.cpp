@@ -239,5 +239,86 @@ TEST(TwoOperatorsServerTest, TwoOperatorsAddingLinesToOneLogGetDistinctNumbers)
     }
 }
 
+// The second operator types over the number he was given one that a line of the first operator,
+// not saved yet, holds: the server refuses it, and he is told so in the words of the program's
+// own refusal of a repeated number (the number, what has it, that it is not saved yet), never
+// as a conflict or a deletion. His line stays new, with the number as he typed it, to be
+// corrected; once given another number it is stored.
+TEST(TwoOperatorsServerTest, ATypedNumberAnotherOperatorHoldsUnsavedIsRefusedNamingItAndKept)
+{
+    QUARVO_REQUIRE_SERVER();
+    test::ServerDatabase db;
+    auto admin = db.connect();
+    runCommitted(*admin, sawLogRows());
+    const QVariantMap params{{"SERVER", test::ServerDatabase::server()},
+                             {"PATH", db.path()},
+                             {"USER NAME", "SYSDBA"},
+                             {"PASSWORD", test::ServerDatabase::sysdbaPassword()}};
+    Operator first, second;
+    first.connect(params);
+    second.connect(params);
+    const struct {
+        const char* name;
+        bool bridge;
+        int held;  // the number of the first operator's second unsaved line
+        const char* refusal;
+        const char* stored;
+    } cases[] = {
+        {"gang/wire", false, 17,
+         "Slab line number 17 is taken by a slab line of this block that another user has not saved yet. Give this "
+         "slab line another number.",
+         "13,15,16,17,18"},
+        {"bridge/wire", true, 6,
+         "Billet line number 6 is taken by a billet line of this slab that another user has not saved yet. Give this "
+         "billet line another number.",
+         "2,4,5,6,7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = c.bridge ? QStringLiteral("BSNO") : QStringLiteral("GSNO");
+        const auto lines = [&c](Operator& op) -> data::LiveQuery& { return c.bridge ? op.dm.IB_QBSList : op.dm.IB_QGSList; };
+        const QStringList sizes = c.bridge ? QStringList{"BLEN", "BWID", "BHT"} : QStringList{"GLEN", "GWID", "GHT"};
+        const auto newLine = [&](Operator& op) {
+            lines(op).append();
+            for (const QString& size : sizes)
+                lines(op).setValue(size, 100);
+        };
+        lines(first).refresh();
+        lines(second).refresh();
+        newLine(first);
+        lines(first).post();
+        newLine(first);
+        lines(first).post();
+        ASSERT_EQ(lines(first).value(number).toInt(), c.held);
+        newLine(second);
+        ASSERT_EQ(lines(second).value(number).toInt(), c.held - 1);  // given: the first's lines are not seen
+        lines(second).setTypedValue(number, QString::number(c.held));
+        ui::ScriptedAsker asker;
+        try {
+            lines(second).post();
+            ADD_FAILURE() << "a number another operator holds was stored";
+        } catch (const data::DbError& e) {
+            EXPECT_TRUE(e.isRefusal()) << e.message().toStdString();
+            EXPECT_EQ(e.text(), QString::fromLatin1(c.refusal));
+        }
+        EXPECT_TRUE(asker.shown().isEmpty()) << "no conflict box: " << asker.shown().value(0).text.toStdString();
+        EXPECT_EQ(lines(second).state(), data::DatasetState::Insert);
+        EXPECT_EQ(lines(second).value(number).toInt(), c.held);
+        lines(second).setTypedValue(number, QString::number(c.held + 1));
+        lines(second).post();
+        first.dm.IB_Transaction1.commit();
+        second.dm.IB_Transaction1.commit();
+
+        data::Transaction read(*admin);
+        EXPECT_EQ(data::selectValue(read, c.bridge ? QStringLiteral("SELECT LIST(BSNO) FROM (SELECT BSNO FROM TBLBSLIST "
+                                                                    "WHERE LINKTOSLAB = 50 ORDER BY BSNO)")
+                                                   : QStringLiteral("SELECT LIST(GSNO) FROM (SELECT GSNO FROM TBLGSLIST "
+                                                                    "WHERE LINKTOBLOCK = 1 ORDER BY GSNO)"))
+                      .toString(),
+                  QString::fromLatin1(c.stored));
+        read.commit();
+    }
+}
+
 }  // namespace
 }  // namespace quarvo::production

@@ -256,6 +256,11 @@ TEST_F(ScheduleWizardTest, ConversionPresetsTakeTheCrossedFlagsAndBlockAConverte
         EXPECT_EQ(wizard.OKBtn->isEnabled(), c.finishEnabled);
         EXPECT_EQ(wizard.BitBtn4->isEnabled(), c.finishEnabled);
         EXPECT_EQ(wizard.HelpBtn->isEnabled(), !c.finishEnabled);
+        // Why OK and Finish wait is said in the strip under the pages.
+        EXPECT_EQ(wizard.stConversionTExt->text(),
+                  c.finishEnabled ? QStringLiteral("Converting Estimate")
+                                  : QStringLiteral("This estimate is converted to a schedule already: it cannot be "
+                                                   "converted again."));
         EXPECT_EQ(wizard.SchedTitleEdit->text(), dm.IB_QEstimates.value(QStringLiteral("JSTITLE")).toString());
         EXPECT_EQ(wizard.IB_LookupCombo3->query(), &dm.IB_QStockCodesLookup2);
     }
@@ -294,10 +299,11 @@ TEST_F(ScheduleWizardTest, PageButtonsResetTheStoneCostBoxFromTheProjectButTabsD
     EXPECT_EQ(wizard.SchedWizardTabs->currentWidget(), wizard.ProjSettings);
 }
 
-// The planned dates are typed and checked as every date box of the program: a day the month does
-// not have, a date not typed whole and an empty box each refuse "OK" with nothing written, the
-// wizard showing that date's page with the text as typed; corrected dates are stored as typed.
-TEST_F(ScheduleWizardTest, PlannedDatesAreStoredAsTypedOrRefused)
+// The planned dates are typed and checked as every date box of the program, as they are typed:
+// while a date cannot be taken (a day the month does not have, a date not typed whole, an empty
+// box, a completion before the start) OK and Finish wait, and a label beside that date's box
+// says why, with no box over the wizard; corrected dates are stored as typed.
+TEST_F(ScheduleWizardTest, PlannedDatesThatCannotBeTakenAreSaidBesideTheirBoxAndHoldOKAndFinish)
 {
     ui::ScriptedAsker asker;
     TdlgSchedWiz wizard(dm);
@@ -310,48 +316,70 @@ TEST_F(ScheduleWizardTest, PlannedDatesAreStoredAsTypedOrRefused)
         box->setCursorPosition(0);
         QTest::keyClicks(box, keys);
     };
+    const QString waits = QStringLiteral(" OK and Finish wait until it is corrected.");
     struct Case {
-        dataui::DateBox* box;
-        QWidget* page;
-        const char* keys;
-        const char* shown;
-        const char* says;
+        const char* start;
+        const char* completion;
+        QString startSays;
+        QString completionSays;
     };
     const Case cases[] = {
-        {wizard.DatePick1, wizard.SchedSettings, "31022027", "31.02.2027",
-         "31.02.2027 is not a date that exists: Planned Start Date was not changed."},
-        {wizard.DatePick1, wizard.SchedSettings, "1.1.27", "1.1.27",
-         "1.1.27 is not a date in the form dd.mm.yyyy: Planned Start Date was not changed."},
-        {wizard.DatePick2, wizard.CompletionTab, "29022027", "29.02.2027",
-         "29.02.2027 is not a date that exists: Planned Completion Date was not changed."},
-        {wizard.DatePick2, wizard.CompletionTab, "", "..", "Planned Completion Date takes a date in the form dd.mm.yyyy."},
+        {"31022027", "30062027", "31.02.2027 is not a date that exists." + waits, {}},
+        {"1.1.27", "30062027", "\"1.1.27\" is not a whole date: type the planned start date as dd.mm.yyyy." + waits, {}},
+        {"01032027", "29022027", {}, "29.02.2027 is not a date that exists." + waits},
+        {"01032027", "", {}, "No planned completion date is typed: type one as dd.mm.yyyy." + waits},
+        {"01032027", "28022027", {},
+         "The planned completion, 28.02.2027, comes before the planned start, 01.03.2027." + waits},
+        {"31022027", "28022027", "31.02.2027 is not a date that exists." + waits, {}},
+        {"01032027", "01032027", {}, {}},
+        {"01032027", "30062027", {}, {}},
     };
     const int rows = dm.IB_QJSchedule.rowCount();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
-        asker.clear();
-        type(wizard.DatePick1, QStringLiteral("01032027"));
-        type(wizard.DatePick2, QStringLiteral("30062027"));
-        type(c.box, QString::fromLatin1(c.keys));
-        wizard.SchedWizardTabs->setCurrentWidget(wizard.ProjSettings);
+        SCOPED_TRACE(std::string(c.start) + " " + c.completion);
+        type(wizard.DatePick1, QString::fromLatin1(c.start));
+        type(wizard.DatePick2, QString::fromLatin1(c.completion));
+        const bool ready = c.startSays.isEmpty() && c.completionSays.isEmpty();
+        EXPECT_EQ(wizard.OKBtn->isEnabled(), ready);
+        EXPECT_EQ(wizard.BitBtn4->isEnabled(), ready);
+        EXPECT_EQ(wizard.startFault->text(), c.startSays);
+        EXPECT_EQ(wizard.startFault->isVisibleTo(wizard.SchedSettings), !c.startSays.isEmpty());
+        EXPECT_EQ(wizard.completionFault->text(), c.completionSays);
+        EXPECT_EQ(wizard.completionFault->isVisibleTo(wizard.CompletionTab), !c.completionSays.isEmpty());
+        // Each label stands on its date's own page.
+        EXPECT_TRUE(wizard.SchedSettings->isAncestorOf(wizard.startFault));
+        EXPECT_TRUE(wizard.CompletionTab->isAncestorOf(wizard.completionFault));
         wizard.OKBtn->click();
-        ASSERT_EQ(asker.shown().size(), 1);
-        EXPECT_EQ(asker.shown()[0].text.toStdString(), c.says);
-        EXPECT_TRUE(wizard.isVisible()) << "the wizard stays open";
-        EXPECT_EQ(wizard.SchedWizardTabs->currentWidget(), c.page);
-        EXPECT_EQ(c.box->text().toStdString(), c.shown);
-        EXPECT_EQ(dm.IB_QJSchedule.rowCount(), rows) << "nothing written";
+        wizard.BitBtn4->click();
+        if (!ready) {
+            EXPECT_TRUE(wizard.isVisible()) << "the wizard stays open";
+            EXPECT_EQ(dm.IB_QJSchedule.rowCount(), rows) << "nothing written";
+        }
+        EXPECT_TRUE(asker.shown().isEmpty()) << asker.shown().value(0).text.toStdString();
+        if (ready)
+            break;  // the schedule is written: the wizard has closed
     }
-
-    asker.clear();
-    type(wizard.DatePick1, QStringLiteral("01032027"));
-    type(wizard.DatePick2, QStringLiteral("30062027"));
-    wizard.OKBtn->click();
-    EXPECT_TRUE(asker.shown().isEmpty());
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_EQ(dm.IB_QJSchedule.value(QStringLiteral("JSTITLE")).toString(), QStringLiteral("Wizard dates"));
     EXPECT_EQ(dm.IB_QJSchedule.value(QStringLiteral("JSSCHEDDATE")).toDate(), QDate(2027, 3, 1));
-    EXPECT_EQ(dm.IB_QJSchedule.value(QStringLiteral("JSSCHEDCOMPDATE")).toDate(), QDate(2027, 6, 30));
+    EXPECT_EQ(dm.IB_QJSchedule.value(QStringLiteral("JSSCHEDCOMPDATE")).toDate(), QDate(2027, 3, 1));
+}
+
+// A date that cannot be taken reaching "OK" by another way (the command itself) is still refused
+// with nothing written, the wizard showing that date's page with the text as typed.
+TEST_F(ScheduleWizardTest, CompletingWithADateThatCannotBeTakenWritesNothing)
+{
+    ui::ScriptedAsker asker;
+    TdlgSchedWiz wizard(dm);
+    wizard.presetNewSchedule();
+    wizard.show();
+    wizard.DatePick1->setText(QStringLiteral("31.02.2027"));
+    wizard.SchedWizardTabs->setCurrentWidget(wizard.ProjSettings);
+    const int rows = dm.IB_QJSchedule.rowCount();
+    EXPECT_THROW(wizard.CompleteWizard(), data::DbError);
+    EXPECT_EQ(wizard.SchedWizardTabs->currentWidget(), wizard.SchedSettings);
+    EXPECT_EQ(wizard.DatePick1->text(), QStringLiteral("31.02.2027"));
+    EXPECT_EQ(dm.IB_QJSchedule.rowCount(), rows);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "reports/preview/TQRStandardPreview.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,7 +94,10 @@ protected:
             dialogs.append(caption + " | " + filter);
             return openFile;
         };
-        window->launch = [this](const report::Command& c) { launched.append(c); };
+        defaultLaunch = window->launch;
+        window->launch = [this](const report::Command& c, const std::function<void(const QString&)>&) {
+            launched.append(c);
+        };
         return *window;
     }
 
@@ -105,6 +109,7 @@ protected:
     QString saveAs, openFile;
     int saveFilter = 1;
     QList<report::Command> launched;
+    std::function<void(const report::Command&, std::function<void(const QString&)>)> defaultLaunch;
     QTemporaryDir dir;
 };
 
@@ -481,6 +486,43 @@ TEST_F(PreviewTest, EmailThisReportHandsAPdfToTheMailProgram)
     EXPECT_EQ(launched[0].arguments,
               (QStringList{"--utf8", "--subject", "Nolt Report", "--body",
                            "Please find enclosed report for \n\r\n\rRegards \n\rAnn Lee", "--attach", pdf}));
+}
+
+// With no mail program set up the desktop's mail command gives up after it has started: the
+// user is told where the report was saved and why it was not handed to a mail program, once the
+// command has ended, without the window having waited for it.
+TEST_F(PreviewTest, EmailThisReportWithNoMailProgramSaysSo)
+{
+    QTemporaryDir bin;
+    QFile fake(bin.filePath("xdg-email"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nsleep 0.3\necho \"xdg-email: no method available for opening 'mailto:'\" >&2\nexit 3\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+
+    ui::ScriptedAsker asker;
+    TQRStandardPreview& w = open();
+    w.launch = defaultLaunch;
+    w.generate();
+    saveAs = dir.filePath("mailed");
+    QElapsedTimer clicked;
+    clicked.start();
+    w.ToolButton1Click();
+    EXPECT_LT(clicked.elapsed(), 250) << "the window waited for the mail command";
+    EXPECT_TRUE(asker.shown().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !asker.shown().isEmpty(); }, 5000));
+    qputenv("PATH", path);
+    ASSERT_EQ(asker.shown().size(), 1);
+    EXPECT_EQ(asker.shown()[0].type, ui::BoxType::Warning);
+    EXPECT_EQ(asker.shown()[0].caption, "Email this Report");
+    EXPECT_EQ(asker.shown()[0].text,
+              QStringLiteral("The report was saved as \"%1\", but it could not be handed to a mail program: no mail "
+                             "program is set up on this computer.\n\nAttach that file to a message in your mail "
+                             "program yourself.")
+                  .arg(dir.filePath("mailed.pdf")));
+    EXPECT_EQ(pdfPageCount(dir.filePath("mailed.pdf")), 3);
 }
 
 // Page Up and Page Down page the report whichever part of the window has the focus, and a

@@ -219,6 +219,16 @@ TEST(CarriedEditsTest, ATestConnectionAfterACutStoresTheEditsOrNamesThoseItCanno
             ui::Application::handleException(std::current_exception());
         }
         QTest::qWait(50);
+        // Neither test touches the dead link: no save is tried on it, which could only fail
+        // with boxes that say nothing of the test.
+        const auto toldOfTheDeadLink = [&asker] {
+            QStringList told;
+            for (const ui::Box& box : asker.shown())
+                if (box.caption == QLatin1String("Server Not Available") || box.text.contains(QLatin1String("save point")))
+                    told << box.caption + QLatin1Char(' ') + box.text;
+            return told.join(QLatin1Char('|')).toStdString();
+        };
+        asker.clear();
 
         data::Connection priv;
         core::setUpPrivateConnection(priv);
@@ -235,6 +245,7 @@ TEST(CarriedEditsTest, ATestConnectionAfterACutStoresTheEditsOrNamesThoseItCanno
                 ui::Application::handleException(std::current_exception());
             }
         }
+        EXPECT_EQ(toldOfTheDeadLink(), "");
         asker.clear();
         {
             test::ScriptedLogin login({{QStringLiteral("SYSDBA"), test::ServerDatabase::sysdbaPassword(), QStringLiteral("DBADMIN")}});
@@ -254,12 +265,14 @@ TEST(CarriedEditsTest, ATestConnectionAfterACutStoresTheEditsOrNamesThoseItCanno
             if (box.caption == QLatin1String("Edits Not Saved"))
                 notSaved += box.text;
         }
-        // The save before the test fails on the dead link and says so; nothing fails after the
-        // test has passed.
-        const qsizetype passed = captions.indexOf(QStringLiteral("Connection Test Success"));
-        ASSERT_GE(passed, 0) << captions.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(captions.mid(passed), (QStringList{QStringLiteral("Connection Test Success"), QStringLiteral("Edits Not Saved")}))
+        // The test asks, passes and says that the edits are posted again and saved; the one
+        // that no longer applies is named after.
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Connection Test Procedure"), QStringLiteral("Connection Test Success"),
+                                         QStringLiteral("Edits Not Saved")}))
             << captions.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(toldOfTheDeadLink(), "");
+        EXPECT_TRUE(asker.shown().value(1).text.contains(QStringLiteral("posted again on this connection and saved")))
+            << asker.shown().value(1).text.toStdString();
         EXPECT_EQ(committedValue(*other, QStringLiteral("SELECT LOCROW FROM TBLBLOCK WHERE BLOCKNO = '0110'")).toInt(), 71);
         EXPECT_EQ(committedValue(*other, QStringLiteral("SELECT COMMENT FROM TBLESTITEM WHERE JSITEMIND = %1").arg(kept.toInt()))
                       .toString(),

@@ -379,7 +379,8 @@ TEST_F(OpenersTableTest, EachCommandChecksHandsOverAndReturnsAsItShould)
              EXPECT_FALSE(wizard->OKBtn->isEnabled());
              EXPECT_FALSE(wizard->BitBtn4->isEnabled());
              EXPECT_TRUE(wizard->HelpBtn->isEnabled());
-             EXPECT_EQ(wizard->stConversionTExt->text(), QStringLiteral("Converting Estimate"));
+             EXPECT_EQ(wizard->stConversionTExt->text(),
+                       QStringLiteral("This estimate is converted to a schedule already: it cannot be converted again."));
              EXPECT_EQ(wizard->IB_LookupCombo3->query(), &dm.IB_QStockCodesLookup2);
          },
          .areaAfter = 3, .after = lookupNewClosed},

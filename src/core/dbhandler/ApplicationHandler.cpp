@@ -40,8 +40,9 @@ data::UpdateAction TIB_ApplicationHandler_VCL::HandleUpdateError(const data::Upd
                                                                  data::UpdateAction aUpdateAction)
 {
     const ConflictCause cause = conflictCause(conflict);
-    // A row another user deleted is told in plain words; every other failure as the pack words it.
-    const ConflictPrompt prompt = deletedRowPrompt(cause, conflict).value_or(buildConflictPrompt(cause, conflict));
+    // A row another user deleted and a value another row has are told in plain words; every
+    // other failure as the pack words it.
+    const ConflictPrompt prompt = conflictPrompt(cause, conflict);
     const ui::ModalResult answer = ui::ask(prompt.type, QString(), prompt.text, prompt.buttons);
     return conflictAction(answer, conflict.cachedUpdates, aUpdateAction);
 }

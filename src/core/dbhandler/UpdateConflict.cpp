@@ -56,9 +56,17 @@ ConflictCause causeOfCode(intptr_t code)
     switch (code) {
     case isc_deadlock: return ConflictCause::LockViolation;
     case isc_dsql_error: return ConflictCause::DsqlError;
-    case isc_unique_key_violation: return ConflictCause::KeyViolation;
+    case isc_unique_key_violation:
+    case isc_no_dup: return ConflictCause::KeyViolation;
     default: return ConflictCause::Conflict;
     }
+}
+
+// Whether the server refused a value that must be given once: a unique constraint, or a unique
+// index (which also refuses a value another user's unsaved row holds).
+bool repeatsUniqueValue(const QVector<intptr_t>& codes)
+{
+    return codes.contains(isc_unique_key_violation) || codes.contains(isc_no_dup);
 }
 
 // What the office calls a row of a table, for the boxes that must not show table names.
@@ -145,6 +153,8 @@ ConflictCause conflictCause(const data::UpdateConflict& conflict)
 {
     if (conflict.aborted)
         return ConflictCause::Aborted;
+    if (repeatsUniqueValue(conflict.codes))
+        return ConflictCause::KeyViolation;
     if (conflict.error)
         return causeOfCode(conflict.error->errorCode());
     return causeOfCode(conflict.codes.isEmpty() ? 0 : conflict.codes.first());
@@ -161,6 +171,9 @@ std::optional<QString> imageText(const QVariant& value)
 
 QString conflictDetails(const data::UpdateConflict& row, bool showLiveData)
 {
+    // A new row has no stored image to compare: the refusal is of the row itself, never a deletion.
+    if (row.kind == data::UpdateKind::Insert)
+        return QStringLiteral("\r\n\r\nThe database refused the new record.");
     bool rowGone = true;
     QString d;
     for (const data::ConflictColumn& col : row.columns) {
@@ -223,7 +236,10 @@ ConflictPrompt buildConflictPrompt(ConflictCause cause, const data::UpdateConfli
     QList<ui::StdButton> extras;
     if (cause == ConflictCause::LockViolation)
         extras.append(ui::StdButton::Retry);
-    if ((cause == ConflictCause::KeyViolation || cause == ConflictCause::Conflict) && showLiveData && row.allowIgnore)
+    // Ignoring a refused new row would keep it on the screen as stored, to vanish at the next
+    // read: it is never offered for one.
+    if ((cause == ConflictCause::KeyViolation || cause == ConflictCause::Conflict) && showLiveData && row.allowIgnore
+        && row.kind != data::UpdateKind::Insert)
         extras.append(ui::StdButton::Ignore);
 
     ConflictPrompt p;
@@ -261,6 +277,36 @@ std::optional<ConflictPrompt> deletedRowPrompt(ConflictCause cause, const data::
         p.buttons.append(ui::StdButton::Ignore);
     }
     return p;
+}
+
+std::optional<ConflictPrompt> repeatedValuePrompt(ConflictCause cause, const data::UpdateConflict& conflict)
+{
+    if (cause != ConflictCause::KeyViolation || conflict.cachedUpdates
+        || (conflict.kind != data::UpdateKind::Insert && conflict.kind != data::UpdateKind::Modify))
+        return std::nullopt;
+    const QString noun = recordNoun(conflict.keyColumns.value(0));
+    const QString which = conflict.kind == data::UpdateKind::Insert ? QStringLiteral("This new %1").arg(noun)
+                                                                     : QStringLiteral("Your change to this %1").arg(noun);
+    ConflictPrompt p;
+    p.type = ui::BoxType::Error;
+    p.text = QStringLiteral("%1 was not saved: a value in it is one that only one %2 may have, and another %2 has it "
+                            "already (saved, or not saved yet by another user).")
+                 .arg(which, noun)
+             + crlf + crlf
+             + QStringLiteral("OK: go back to the %1 to give it another value; \"Cancel Updates\" discards it, with "
+                              "every other unsaved edit.")
+                   .arg(noun);
+    p.buttons = {ui::StdButton::Ok};
+    return p;
+}
+
+ConflictPrompt conflictPrompt(ConflictCause cause, const data::UpdateConflict& conflict)
+{
+    if (std::optional<ConflictPrompt> p = deletedRowPrompt(cause, conflict))
+        return *p;
+    if (std::optional<ConflictPrompt> p = repeatedValuePrompt(cause, conflict))
+        return *p;
+    return buildConflictPrompt(cause, conflict);
 }
 
 data::UpdateAction conflictAction(ui::ModalResult answer, bool cachedUpdates, data::UpdateAction current)

@@ -5,6 +5,9 @@
 #include "core/mainwindow/IMainWindow.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DbError.h"
+#include "platform/data/LiveQuery.h"
+#include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 
 namespace quarvo::core {
@@ -44,14 +47,64 @@ void tellEditsNotSaved(TabcMessageDialog& dialog, const QStringList& lines)
     dialog.Execute();
 }
 
-// Moving the connection ends its transactions. The datasets' own edits are kept and posted
-// again on the new connection; rows written by other statements cannot be, and the user is
-// told so rather than finding them gone.
-void tellUnsavedEditsAreLost(TabcMessageDialog& dialog)
+// Whether the program's connection still answers the server. A link lost meanwhile (cut, the
+// server restarted) is found here without a word, so that no save is tried on it: that save
+// could only fail, with boxes of its own that say nothing of the test.
+bool linkAnswers(data::Connection& con)
 {
-    tellEditsNotSaved(dialog, {QStringLiteral("Your edits since the last save could not be saved."),
-                               QStringLiteral("They are discarded as the program connects again."),
-                               QStringLiteral("Please enter them again once you are logged on.")});
+    if (!con.connected())
+        return false;
+    try {
+        data::Transaction probe(con, data::Isolation::ReadCommitted, true);
+        data::selectValue(probe, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        probe.rollback();
+        return true;
+    } catch (const data::AbortError&) {
+        return false;  // the user gave up waiting for it
+    } catch (const data::DbError& e) {
+        // Any other refusal leaves the link as it is: the save is tried and says what it meets.
+        return !e.isConnectionLost();
+    }
+}
+
+// What becomes of the edits as the program's connection moves to the tested one, known before
+// it moves: saved before the test, or carried over (the datasets' own edits, posted again on
+// the new connection and saved there), and what cannot be carried (rows written by other
+// statements) is lost.
+struct EditsAtMove {
+    bool savedBefore = false;
+    bool carried = false;
+    bool lost = false;
+};
+
+EditsAtMove editsAtMove(const data::Connection& module, bool savedBefore)
+{
+    EditsAtMove e;
+    e.lost = anyTransaction(module, &data::Transaction::hasUnsavedWritesOutsideDatasets);
+    for (const data::Transaction* t : module.transactions()) {
+        e.carried = e.carried || t->hasCarriedEdits();
+        for (const data::LiveQuery* q : t->datasets())
+            e.carried = e.carried || !q->unsavedEdits().isEmpty();
+    }
+    e.savedBefore = savedBefore && !e.carried && !e.lost;
+    return e;
+}
+
+// The success box: the test passed, the program works on with the login given (no second
+// login), and what happens to the edits, in one account.
+QStringList successLines(const EditsAtMove& edits)
+{
+    QStringList lines{QStringLiteral("Database connection passed: the nominated database is accessible."),
+                      QStringLiteral("The program now works on it with the login you gave.")};
+    if (edits.savedBefore)
+        lines << QString() << QStringLiteral("Your edits were saved before the test.");
+    if (edits.carried)
+        lines << QString() << QStringLiteral("Your edits not yet saved are posted again on this connection and saved;")
+              << QStringLiteral("any that no longer apply (their row deleted meanwhile) are named then.");
+    if (edits.lost)
+        lines << QString() << QStringLiteral("Edits made by commands since the last save could not be saved")
+              << QStringLiteral("and cannot be carried over: they are lost. Please enter them again.");
+    return lines;
 }
 
 // The program is left without a connection while it holds the edits of the one before: they
@@ -117,10 +170,14 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
     if (dialog.Execute() != ui::mrYes)
         return false;
 
-    // Saved only when there is something to save: a save with nothing in it would still go to
-    // the server and, on a dead link, report a failure about nothing.
-    if (anyTransaction(moduleConnection, &data::Transaction::hasUnsavedWork))
+    // Saved only when there is something to save, and only on a link that still answers: on a
+    // lost one the save could only fail, with boxes of its own. The edits of the datasets are
+    // then carried over to the tested connection instead.
+    bool savedBefore = false;
+    if (anyTransaction(moduleConnection, &data::Transaction::hasUnsavedWork) && linkAnswers(moduleConnection)) {
         saveEdits(main);
+        savedBefore = true;
+    }
     privateConnection.disconnect();
 
     ModuleSnapshot snapshot{moduleConnection.params(), moduleConnection.loginPrompt, moduleConnection.connected(),
@@ -142,20 +199,15 @@ bool runConnectionTest(data::Connection& privateConnection, data::Connection& mo
         con.connect();
         con.disconnect();
 
+        // What the save before the test could not store stays unsaved: a second save would
+        // fail the same way. The datasets' edits go over to the new connection (the main
+        // window posts them there and saves); other writes are lost. The box says which.
         dialog.Caption = QStringLiteral("Connection Test Success");
         dialog.ButtonCaptions = {QStringLiteral("OK")};
         dialog.Buttons = {mbOK};
         dialog.DlgType = mtConfirmation;
-        dialog.Message = {QStringLiteral("Database connection passed....."), QStringLiteral("The nominated database"),
-                          QStringLiteral("is accessible. Changes will be saved."), QString(),
-                          QStringLiteral("Please logon again.")};
+        dialog.Message = successLines(editsAtMove(moduleConnection, savedBefore));
         dialog.Execute();
-
-        // What the save before the test could not store stays unsaved: a second save would
-        // fail the same way on the old link. The datasets' edits go over to the new connection
-        // (the main window posts them there); other writes are lost, and the user is told so.
-        if (anyTransaction(moduleConnection, &data::Transaction::hasUnsavedWritesOutsideDatasets))
-            tellUnsavedEditsAreLost(dialog);
         moduleTouched = true;
         moduleConnection.disconnect();
         moduleConnection.setParam(kUserName, con.param(kUserName));

@@ -24,10 +24,12 @@ struct ConnectionTarget {
 // Gives the dialog's private connection its fixed parameters.
 void setUpPrivateConnection(data::Connection& con);
 
-// "Test Connection": asks to proceed, saves the edits when any are unsaved, logs in to the
-// nominated database on the private connection, then moves the program's connection there with
-// that login and saves the settings; edits the save could not store are told lost before the
-// move. Returns false when the user did not confirm. A failure shows the error box, clears
+// "Test Connection": asks to proceed, saves the edits when any are unsaved and the program's
+// link still answers (on a lost link nothing is tried), logs in to the nominated database on
+// the private connection, says that it passed and what becomes of the edits (saved before the
+// test; carried over, to be posted again and saved on the new connection; lost, for rows
+// written by other statements), then moves the program's connection there with that login and
+// saves the settings. Returns false when the user did not confirm. A failure shows the error box, clears
 // bConnectionOK and both flags, puts the program's connection back as it was and throws again;
 // when the program is left without a connection while it holds the edits of the one before,
 // it says that they are not saved and wait for the next connection.

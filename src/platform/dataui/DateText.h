@@ -17,6 +17,14 @@ QString dateEditText(const QVariant& value, bool withTime);
 // and a date that does not exist (31.02.2026) as such, each naming the text and the column;
 // nothing is corrected silently.
 QVariant parseDateText(const QString& text, bool withTime, const QString& column);
+// How typed date text reads, by the rule of parseDateText: no digit typed, not typed whole in
+// the form, a date that does not exist, or a date (then `value` holds it).
+struct TypedDate {
+    enum class Kind { Empty, NotWhole, NoSuchDate, Date } kind = Kind::Empty;
+    QString typed;   // the text, blanks at both ends removed
+    QVariant value;  // a QDate (a QDateTime with the time) when kind is Date
+};
+TypedDate readDateText(const QString& text, bool withTime);
 // The form a date is typed in, as the user reads it: "dd.mm.yyyy", with " hh:mm:ss".
 QString dateForm(bool withTime);
 

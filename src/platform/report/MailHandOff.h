@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quarvo::report {
 
 // A program and its arguments.
@@ -15,7 +17,15 @@ struct Command {
 // attachments, without a recipient (the user addresses it there).
 Command mailComposeCommand(const QString& subject, const QString& body, const QStringList& attachments);
 
-// Starts the command without waiting for it. Throws std::runtime_error when it cannot start.
-void startDetached(const Command& command);
+// Starts the mail command without waiting for it; the window goes on at once. When it cannot
+// start, or ends having failed, `failed` is called later from the event loop with why, in
+// words for the user: that no mail program is set up, or that it could not be opened (with the
+// last line the command wrote on its error output). The command writes to no pipe of this
+// program, and ending this program ends at most the command, never the mail program it opened.
+void startMailCommand(const Command& command, std::function<void(const QString& why)> failed);
+
+// Why a mail command failed, from how it ended: its exit code (the desktop's mail hand-off
+// exits with 3 when no mail program is set up) and the last line it wrote on its error output.
+QString mailFailure(int exitCode, const QString& lastErrorLine);
 
 }  // namespace quarvo::report

@@ -90,18 +90,20 @@ TfrmGMBlockLogItems::TfrmGMBlockLogItems(core::TdmLocalStore& store, QWidget* ow
     form->addWidget(IB_Text5, 0, 0);
     form->addWidget(new QLabel(QStringLiteral("Title"), upperPanel_), 0, 1);
     form->addWidget(IB_Edit1, 0, 2);
-    form->addWidget(IB_Date1, 0, 3);
+    // The slip's date is named on the screen, and so in what is said of it.
+    form->addWidget(new QLabel(QStringLiteral("Date"), upperPanel_), 0, 3);
+    form->addWidget(IB_Date1, 0, 4);
     form->addWidget(new QLabel(QStringLiteral("Project"), upperPanel_), 1, 1);
-    form->addWidget(IB_LookupCombo1, 1, 2, 1, 2);
+    form->addWidget(IB_LookupCombo1, 1, 2, 1, 3);
     form->addWidget(new QLabel(QStringLiteral("To:"), upperPanel_), 2, 1);
-    form->addWidget(IB_LookupCombo2, 2, 2, 1, 2);
+    form->addWidget(IB_LookupCombo2, 2, 2, 1, 3);
     auto* row = new QHBoxLayout;
     row->addWidget(IB_CheckBox2);
     row->addWidget(IB_CheckBox1);
     row->addStretch(1);
     row->addWidget(BitBtn1);
     row->addWidget(BitBtn2);
-    form->addLayout(row, 3, 1, 1, 3);
+    form->addLayout(row, 3, 1, 1, 4);
     form->setColumnStretch(2, 1);
     right->addWidget(upperPanel_);
 

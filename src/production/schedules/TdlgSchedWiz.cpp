@@ -4,6 +4,7 @@
 #include "core/settings/FormPlacement.h"
 #include "platform/dataui/DateBox.h"
 #include "platform/dataui/TIB_LookupCombo.h"
+#include "production/schedules/PlannedDates.h"
 #include "production/schedules/ScheduleWizard.h"
 #include "platform/ui/GuardedSlot.h"
 #include "platform/ui/HandlerFailure.h"
@@ -38,6 +39,22 @@ QLabel* note(QWidget* parent, const QString& text)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
+}
+
+// Beside a date box: why its date cannot be taken, in red; hidden while there is nothing to say.
+QLabel* faultLabel(QWidget* parent, const QString& name)
+{
+    QLabel* label = note(parent, QString());
+    label->setObjectName(name);
+    label->setStyleSheet(QStringLiteral("color: red"));
+    label->hide();
+    return label;
+}
+
+void say(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
 }
 
 // Today's date, typed and checked as every date box of the program.
@@ -115,6 +132,8 @@ TdlgSchedWiz::TdlgSchedWiz(core::TdmLocalStore& store, QWidget* parent) : QDialo
     auto* form2 = new QFormLayout;
     DatePick1 = datePicker(SchedSettings, QStringLiteral("DatePick1"));
     form2->addRow(QStringLiteral("Planned Start Date:"), DatePick1);
+    startFault = faultLabel(SchedSettings, QStringLiteral("startFault"));
+    form2->addRow(QString(), startFault);
     page2->addLayout(form2);
     page2->addWidget(note(SchedSettings, QStringLiteral("Select the date on which you plan to start the schedule.")));
     cbProgramStone = new QCheckBox(QStringLiteral("Program Stone to be used:"), SchedSettings);
@@ -145,6 +164,8 @@ TdlgSchedWiz::TdlgSchedWiz(core::TdmLocalStore& store, QWidget* parent) : QDialo
     auto* form3 = new QFormLayout;
     DatePick2 = datePicker(CompletionTab, QStringLiteral("DatePick2"));
     form3->addRow(QStringLiteral("Planned Completion Date:"), DatePick2);
+    completionFault = faultLabel(CompletionTab, QStringLiteral("completionFault"));
+    form3->addRow(QString(), completionFault);
     page3->addLayout(form3);
     page3->addWidget(note(CompletionTab, QStringLiteral("Select the date on which you plan to complete the schedule.")));
     page3->addStretch();
@@ -160,6 +181,7 @@ TdlgSchedWiz::TdlgSchedWiz(core::TdmLocalStore& store, QWidget* parent) : QDialo
     bold.setBold(true);
     stConversionTExt->setFont(bold);
     stConversionTExt->setStyleSheet(QStringLiteral("color: red"));
+    stConversionTExt->setWordWrap(true);  // a reason why OK waits takes two lines, not a wider wizard
     OKBtn = button(this, QStringLiteral("OK"), QStringLiteral("OKBtn"));
     OKBtn->setDefault(true);
     CancelBtn = button(this, QStringLiteral("Cancel"), QStringLiteral("CancelBtn"));
@@ -181,6 +203,8 @@ TdlgSchedWiz::TdlgSchedWiz(core::TdmLocalStore& store, QWidget* parent) : QDialo
     connect(BitBtn4, &QPushButton::clicked, this, ui::guarded([this] { CompleteWizard(); }));
     connect(OKBtn, &QPushButton::clicked, this, ui::guarded([this] { CompleteWizard(); }));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    for (dataui::DateBox* box : {DatePick1, DatePick2})
+        connect(box, &QLineEdit::textChanged, this, ui::guarded([this] { checkPlannedDates(); }));
 
     resize(520, 380);
     core::LoadFormPlacement(*this);
@@ -200,9 +224,9 @@ void TdlgSchedWiz::presetEstimateConversion()
     const bool hasEstimate = estimate.isOpen() && estimate.currentRow() >= 0;
     const bool converted = hasEstimate && estimate.flag(QStringLiteral("JSSTATUS"));
     fbEstConversion = true;
+    estimateConverted_ = converted;
     SchedTitleEdit->setText(hasEstimate ? estimate.value(QStringLiteral("JSTITLE")).toString() : QString());
-    OKBtn->setEnabled(!converted);
-    BitBtn4->setEnabled(!converted);
+    checkPlannedDates();
     HelpBtn->setEnabled(converted);
     // Each box takes the other one's flag, as the command has always done; the page buttons
     // set the stone-cost box from the project's flag again.
@@ -210,12 +234,16 @@ void TdlgSchedWiz::presetEstimateConversion()
     cbCostIncluded->setChecked(project.isOpen() && project.currentRow() >= 0 && project.flag(QStringLiteral("PROJPROG")));
     cbProgramStone->setChecked(hasEstimate && estimate.flag(QStringLiteral("JSSTONECOST")));
     IB_LookupCombo3->setDataSource(&store_.dsQStockCodeLookup2);
-    stConversionTExt->setText(QStringLiteral("Converting Estimate"));
+    stConversionTExt->setText(converted ? QStringLiteral("This estimate is converted to a schedule already: it cannot "
+                                                         "be converted again.")
+                                        : QStringLiteral("Converting Estimate"));
 }
 
 void TdlgSchedWiz::presetNewSchedule()
 {
     fbEstConversion = false;
+    estimateConverted_ = false;
+    checkPlannedDates();
     IB_LookupCombo3->setDataSource(&store_.dsQStockCodeLookupNew);
     stConversionTExt->setStyleSheet(QStringLiteral("color: blue"));
     stConversionTExt->setText(QStringLiteral("Creating New Schedule"));
@@ -227,6 +255,16 @@ void TdlgSchedWiz::BitBtn1Click()
     const data::LiveQuery& project = store_.IB_QProject;
     cbCostIncluded->setChecked(project.isOpen() && project.currentRow() >= 0 &&
                                project.value(QStringLiteral("PROJPROG")).toString() == QLatin1String("Y"));
+}
+
+void TdlgSchedWiz::checkPlannedDates()
+{
+    const PlannedDateFaults faults = plannedDateFaults(DatePick1->text(), DatePick2->text());
+    say(startFault, faults.start);
+    say(completionFault, faults.completion);
+    const bool ready = !estimateConverted_ && !faults.any();
+    OKBtn->setEnabled(ready);
+    BitBtn4->setEnabled(ready);
 }
 
 void TdlgSchedWiz::CompleteWizard()

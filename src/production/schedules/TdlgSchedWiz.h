@@ -57,13 +57,20 @@ public:
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr;
     QPushButton *OKBtn = nullptr, *CancelBtn = nullptr, *HelpBtn = nullptr;
     QLabel* stConversionTExt = nullptr;
+    // Beside each planned date: why it cannot be taken (hidden when it can).
+    QLabel* startFault = nullptr;
+    QLabel* completionFault = nullptr;
 
 protected:
     void done(int result) override;
 
 private:
+    // OK and Finish wait while a planned date cannot be taken (the label beside its box says
+    // why) or the estimate is converted already (the strip says so).
+    void checkPlannedDates();
     QDate typedDate(dataui::DateBox* box, QWidget* page, const QString& caption);
     core::TdmLocalStore& store_;
+    bool estimateConverted_ = false;
 };
 
 // The wizard while it exists (it clears this when it goes).

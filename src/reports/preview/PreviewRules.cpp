@@ -94,6 +94,13 @@ report::Command reportMailCommand(const QString& pdfFile, const QString& firstNa
     return report::mailComposeCommand(QStringLiteral("Nolt Report"), reportMailBody(firstName, lastName), {pdfFile});
 }
 
+QString mailNotOpenedText(const QString& pdfFile, const QString& why)
+{
+    return QStringLiteral("The report was saved as \"%1\", but it could not be handed to a mail program: %2.\n\n"
+                          "Attach that file to a message in your mail program yourself.")
+        .arg(QDir::toNativeSeparators(pdfFile), why);
+}
+
 QString printProblem(const QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())

@@ -56,5 +56,8 @@ QString printProblem(const QPrinter& printer);
 // "Email this Report": the mail text and the hand-off of the PDF to the desktop mail program.
 QString reportMailBody(const QString& firstName, const QString& lastName);
 report::Command reportMailCommand(const QString& pdfFile, const QString& firstName, const QString& lastName);
+// What the user is told when the PDF written for mailing could not be handed to a mail program:
+// where the report is, why, and what to do with it.
+QString mailNotOpenedText(const QString& pdfFile, const QString& why);
 
 }  // namespace quarvo::reports

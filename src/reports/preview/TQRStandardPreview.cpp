@@ -7,6 +7,7 @@
 #include "reports/preview/PreviewRules.h"
 #include "platform/ui/GuardedSlot.h"
 #include "platform/ui/HandlerFailure.h"
+#include "platform/ui/WhenIdle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -307,7 +308,7 @@ void TQRStandardPreview::buildWindow()
         dialog.setOption(QAbstractPrintDialog::PrintPageRange);
         return dialog.exec() == QDialog::Accepted;
     };
-    launch = [](const report::Command& command) { report::startDetached(command); };
+    launch = &report::startMailCommand;
 
     // Paging keys work whichever part of the window has the focus (the page pane would
     // otherwise take Page Up and Page Down for scrolling).
@@ -693,7 +694,13 @@ void TQRStandardPreview::ToolButton1Click()
     startOutput(std::make_unique<report::PdfStream>(file, pdfInfo()), failed, [this, file] {
         if (isMaximized())
             showNormal();
-        launch(reportMailCommand(file, core::UserFirstName, core::UserLastName));
+        // Told once the mail command has given up, whatever has become of this window, and not
+        // over another box.
+        launch(reportMailCommand(file, core::UserFirstName, core::UserLastName), [file](const QString& why) {
+            ui::whenIdle(QCoreApplication::instance(), [text = mailNotOpenedText(file, why)] {
+                ui::ask(ui::BoxType::Warning, QStringLiteral("Email this Report"), text, {ui::StdButton::Ok});
+            });
+        });
     });
 }
 

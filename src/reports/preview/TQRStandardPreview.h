@@ -91,7 +91,9 @@ public:
         pickSaveFile;
     std::function<QString(const QString& caption, const QString& filter)> pickOpenFile;
     std::function<bool()> showPrintSetup;
-    std::function<void(const report::Command&)> launch;
+    // Hands the command to the mail program without waiting; `failed` is called later with why,
+    // when it could not.
+    std::function<void(const report::Command&, std::function<void(const QString& why)> failed)> launch;
 
     // Printer settings of the page store.
     QPrinter printer{QPrinter::HighResolution};

@@ -121,6 +121,15 @@ bool numberWasGiven(const LiveQuery& rows, int n)
     return given.isValid() && given.toInt() == n;
 }
 
+// The refusal of a number another row has: the same words whoever has it.
+QString numberTakenText(const NumberedRows& rule, int n, const QString& holder)
+{
+    QString row = text(rule.rowNoun);
+    row[0] = row[0].toUpper();
+    return QStringLiteral("%1 number %2 is taken by %3. Give this %4 another number.")
+        .arg(row, QString::number(n), holder, text(rule.rowNoun));
+}
+
 }  // namespace
 
 int highestNumberInUse(const LiveQuery& rows, const NumberedRows& rule)
@@ -169,10 +178,7 @@ void refuseRepeatedNumber(LiveQuery& rows, const NumberedRows& rule)
         numberNewRow(rows, rule);
         return;
     }
-    QString row = text(rule.rowNoun);
-    row[0] = row[0].toUpper();
-    throw data::DbError::refusal(QStringLiteral("%1 number %2 is taken by %3. Give this %4 another number.")
-                                     .arg(row, QString::number(n), holder, text(rule.rowNoun)));
+    throw data::DbError::refusal(numberTakenText(rule, n, holder));
 }
 
 bool renumberAfterRepeat(LiveQuery& rows, const NumberedRows& rule, const data::DbError& refusal)
@@ -180,10 +186,13 @@ bool renumberAfterRepeat(LiveQuery& rows, const NumberedRows& rule, const data::
     if (!refusal.message().contains(text(rule.uniqueIndex), Qt::CaseInsensitive))
         return false;
     const int n = numberOf(rows.value(text(rule.numberColumn)));
+    // The row holding it is another user's and unsaved, so it is not among those read.
     if (!numberWasGiven(rows, n))
-        return false;
-    // The row holding it is another user's and unsaved, so it is not among those read: the
-    // next number after this one is tried.
+        throw data::DbError::refusal(numberTakenText(
+            rule, n,
+            QStringLiteral("a %1 of this %2 that another user has not saved yet").arg(text(rule.rowNoun),
+                                                                                      text(rule.masterNoun))));
+    // A number the program gave moves on: the next number after this one is tried.
     giveNumber(rows, rule, qMax(highestNumberInUse(rows, rule), n) + 1);
     return true;
 }

@@ -58,7 +58,9 @@ void refuseRepeatedNumber(data::LiveQuery& rows, const NumberedRows& rule);
 
 // After the database refused a new row for repeating a number another user's unsaved row holds:
 // a number the program gave moves on to the next free one (true, write again); a number the
-// user typed stays (false).
+// user typed is refused in the words of refuseRepeatedNumber, naming the number and that
+// another user's unsaved row has it, and stays in the row to be corrected. False for a
+// refusal by another rule of the table.
 bool renumberAfterRepeat(data::LiveQuery& rows, const NumberedRows& rule, const data::DbError& refusal);
 
 // A number of a saw log's stored lines that repeats another line of the log, or stone made

@@ -23,8 +23,9 @@ void TdmLocalStore::setupSawRequestDatasets()
                        {QStringLiteral("GSREQIND"), QStringLiteral("GSREQIND"), QString()}});
     req.setKeepPosition(true);
     req.declareFlags({QStringLiteral("STATUS"), QStringLiteral("GSREQUESTACTIVE")});
-    grid(req, {{QStringLiteral("GSREQIND"), QStringLiteral("GSREQIND")},
-                  {QStringLiteral("JOBNAME"), QStringLiteral("JOBNAME")}});
+    // Titled as the request list draws them, so that a refusal names the column so too.
+    grid(req, {{QStringLiteral("GSREQIND"), QStringLiteral("No")},
+                  {QStringLiteral("JOBNAME"), QStringLiteral("Title")}});
     setWrites(req,
               {QStringLiteral("TBLGSREQUEST"), QStringLiteral("GSREQIND"),
                {QStringLiteral("LINKTOPROJ"), QStringLiteral("LINKTOJS"), QStringLiteral("GSREQNO"),
