@@ -451,26 +451,36 @@ QList<RefusedText> takeTypedTexts(data::Transaction& transaction, const RowPlace
     return refused;
 }
 
-QStringList saveWhatPosts(data::Transaction& transaction, const RowPlace& place, const CarriedRowPlace& rowsPlace)
+namespace {
+
+// Every change the transaction holds and has not committed, kept by its lists or, once the
+// connection was lost, by the transaction for the next one: one line each, saying `why` it goes.
+QStringList uncommittedEdits(data::Transaction& transaction, const CarriedRowPlace& rowsPlace, const QString& why)
 {
-    const auto named = [&rowsPlace](const data::LiveQuery& query, const data::UnsavedEdit& edit) {
+    const auto line = [&](const data::LiveQuery& query, const data::UnsavedEdit& edit) {
         const bool newRow = edit.kind == data::UpdateKind::Insert;
         QString where = rowsPlace ? rowsPlace(query, newRow ? edit.values : edit.old, newRow) : QString();
-        return where.isEmpty() ? query.objectName() : where;
+        return notSavedLine(where.isEmpty() ? query.objectName() : where, givenValues(query, edit), why);
     };
+    QStringList lines;
+    for (const data::LiveQuery* query : transaction.datasets())
+        for (const data::UnsavedEdit& edit : query->unsavedEdits())
+            lines << line(*query, edit);
+    for (const data::CarriedEdit& carried : transaction.takeCarriedEdits())
+        if (carried.edit)
+            lines << (carried.query ? line(*carried.query, *carried.edit)
+                                    : notSavedLine(QStringLiteral("a window closed since"), QStringLiteral("an edit"), why));
+    return lines;
+}
+
+}  // namespace
+
+QStringList saveWhatPosts(data::Transaction& transaction, const RowPlace& place, const CarriedRowPlace& rowsPlace)
+{
+    // The connection was lost before: the edits kept to be posted again on the next one go.
+    if (!transaction.connection().connected())
+        return uncommittedEdits(transaction, rowsPlace, QStringLiteral("the connection to the server was lost"));
     QStringList notSaved;
-    if (!transaction.connection().connected()) {
-        // The connection was lost before: the edits kept to be posted again on the next one go.
-        const QString why = QStringLiteral("the connection to the server was lost");
-        for (const data::CarriedEdit& carried : transaction.takeCarriedEdits()) {
-            if (!carried.edit)
-                continue;
-            notSaved << (carried.query ? notSavedLine(named(*carried.query, *carried.edit),
-                                                      givenValues(*carried.query, *carried.edit), why)
-                                       : notSavedLine(QStringLiteral("a window closed since"), QStringLiteral("an edit"), why));
-        }
-        return notSaved;
-    }
     for (const RefusedText& refused : takeTypedTexts(transaction, place, true))
         notSaved << describe(refused);
     NotedRefusals noted;
@@ -486,10 +496,9 @@ QStringList saveWhatPosts(data::Transaction& transaction, const RowPlace& place,
     try {
         transaction.commitNoRefresh();
     } catch (...) {
-        const QString why = QStringLiteral("the server did not take the save: ") + errorText(std::current_exception());
-        for (data::LiveQuery* query : transaction.datasets())
-            for (const data::UnsavedEdit& edit : query->unsavedEdits())
-                notSaved << notSavedLine(named(*query, edit), givenValues(*query, edit), why);
+        notSaved << uncommittedEdits(transaction, rowsPlace,
+                                     QStringLiteral("the server did not take the save: ")
+                                         + errorText(std::current_exception()));
     }
     return notSaved;
 }
