@@ -416,15 +416,15 @@ QList<RefusedText> takeTypedTexts(data::Transaction& transaction, const RowPlace
             if (!ours(link->query()))
                 continue;
             const auto* control = qobject_cast<const QWidget*>(link->parent());
-            const std::optional<QString> text = textOf(control);
             const qsizetype before = noted.refusals.size();
             try {
                 link->settle(data::LiveQuery::EditorAction::Write);
             } catch (...) {
+                // The refused text stays in the control until it is given up.
                 QString caption = control ? data::plainCaption(dataui::controlCaption(control)) : QString();
                 if (caption.isEmpty())
                     caption = link->dataField();
-                refused << RefusedText{placeOf(*link->query(), control, place), caption, text,
+                refused << RefusedText{placeOf(*link->query(), control, place), caption, textOf(control),
                                        reasonSince(noted, before, std::current_exception())};
                 if (dropRefused)
                     link->settle(data::LiveQuery::EditorAction::Discard);
@@ -433,15 +433,15 @@ QList<RefusedText> takeTypedTexts(data::Transaction& transaction, const RowPlace
         for (dataui::TvornGrid* grid : window->findChildren<dataui::TvornGrid*>()) {
             if (!ours(grid->query()))
                 continue;
-            const QModelIndex cell = grid->currentIndex();
-            const std::optional<QString> text = textOf(grid->indexWidget(cell));
             const qsizetype before = noted.refusals.size();
             try {
                 grid->settleEditor(data::LiveQuery::EditorAction::Write);
             } catch (...) {
+                // The refused value waits in its cell, open again with the typed text.
+                const QModelIndex cell = grid->currentIndex();
                 const QString caption = data::plainCaption(
                     grid->model()->headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString());
-                refused << RefusedText{placeOf(*grid->query(), grid, place), caption, text,
+                refused << RefusedText{placeOf(*grid->query(), grid, place), caption, textOf(grid->indexWidget(cell)),
                                        reasonSince(noted, before, std::current_exception())};
                 if (dropRefused)
                     grid->settleEditor(data::LiveQuery::EditorAction::Discard);

@@ -168,51 +168,68 @@ TEST_F(ClosingEditsTest, AStopFromOutsideSavesWhatPostsAndNamesTheRestWithoutWai
     qputenv("XDG_DATA_HOME", dataHome);
 }
 
-// A stop while a cell of the estimate items holds a value its column refuses, the cell still
-// open: the cell's text is named with its list, row and column, and the estimate's posted title
-// and the item's other typed value are stored.
-TEST_F(ClosingEditsTest, AStopNamesAValueRefusedInAnOpenCellAndStoresTheRest)
+// A stop while a cell of the estimate items holds a value its column refuses (the cell still
+// open, or left by Tab with the refusal waiting to be told, or told and answered): the value is
+// named with its list, row and column, no box waits for an answer, and the estimate's posted
+// title and the item's other typed value are stored.
+TEST_F(ClosingEditsTest, AStopNamesAValueRefusedInACellAndStoresTheRest)
 {
+    enum class Cell { Open, LeftRefusalWaiting, LeftRefusalAnswered };
+    const std::pair<Cell, const char*> cases[] = {{Cell::Open, "the cell still open"},
+                                                  {Cell::LeftRefusalWaiting, "left by Tab, the refusal not yet told"},
+                                                  {Cell::LeftRefusalAnswered, "left by Tab, the refusal answered"}};
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", session_.path().toLocal8Bit());
-    TMain& main = shown(3);
-    data::LiveQuery& estimates = store_->IB_QEstimates;
-    data::LiveQuery& items = store_->IB_QEstimateItems;
-    ASSERT_GE(items.rowCount(), 1);
-    const QVariant estimate = estimates.value(QStringLiteral("JOBIND"));
-    const QVariant item = items.value(QStringLiteral("JSITEMIND"));
-    const QString itemNo = items.value(QStringLiteral("ITEMNO")).toString();
-    estimates.setValue(QStringLiteral("JSTITLE"), QStringLiteral("Title posted before the stop"));
-    estimates.post();
-    items.setValue(QStringLiteral("COMMENT"), QStringLiteral("Typed in the same item"));
-    dataui::TvornGrid* grid = main.vornGrid9;
-    const int column = grid->liveModel()->modelColumn(QStringLiteral("NOOFITEMS"));
-    const QString title = grid->model()->headerData(column, Qt::Horizontal).toString();
-    const QVariant count = committed(QStringLiteral("SELECT NOOFITEMS FROM TBLESTITEM WHERE JSITEMIND = ?"), {item});
-    grid->setFocus(Qt::TabFocusReason);
-    grid->setCurrentIndex(grid->liveModel()->index(items.currentRow(), column));
-    QTest::keyClick(grid, Qt::Key_F2);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
-    ui::ScriptedAsker asker;
+    for (const auto& [cell, name] : cases) {
+        SCOPED_TRACE(name);
+        TMain& main = shown(3);
+        data::LiveQuery& estimates = store_->IB_QEstimates;
+        data::LiveQuery& items = store_->IB_QEstimateItems;
+        ASSERT_GE(items.rowCount(), 1);
+        const QVariant estimate = estimates.value(QStringLiteral("JOBIND"));
+        const QVariant item = items.value(QStringLiteral("JSITEMIND"));
+        const QString itemNo = items.value(QStringLiteral("ITEMNO")).toString();
+        const int row = items.currentRow();
+        const QString title = QStringLiteral("Posted before the stop: ") + QLatin1String(name);
+        const QString comment = QStringLiteral("Typed in the same item: ") + QLatin1String(name);
+        estimates.setValue(QStringLiteral("JSTITLE"), title);
+        estimates.post();
+        items.setValue(QStringLiteral("COMMENT"), comment);
+        dataui::TvornGrid* grid = main.vornGrid9;
+        const int column = grid->liveModel()->modelColumn(QStringLiteral("NOOFITEMS"));
+        const QString columnTitle = data::plainCaption(grid->model()->headerData(column, Qt::Horizontal).toString());
+        const QVariant count = committed(QStringLiteral("SELECT NOOFITEMS FROM TBLESTITEM WHERE JSITEMIND = ?"), {item});
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(grid->liveModel()->index(row, column));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12,5"));
+        ui::ScriptedAsker asker;
+        if (cell != Cell::Open)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (cell == Cell::LeftRefusalAnswered) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return asker.shown().size() == 1; }, 5000));
+        }
+        const qsizetype told = asker.shown().size();
 
-    core::IMainWindow& window = main;
-    window.saveBeforeStop();
+        core::IMainWindow& window = main;
+        window.saveBeforeStop();
 
-    EXPECT_TRUE(asker.shown().isEmpty()) << "a box waited for an answer";
-    EXPECT_EQ(committed(QStringLiteral("SELECT JSTITLE FROM TBLESTIMATE WHERE JOBIND = ?"), {estimate}).toString(),
-              QStringLiteral("Title posted before the stop"));
-    EXPECT_EQ(committed(QStringLiteral("SELECT COMMENT FROM TBLESTITEM WHERE JSITEMIND = ?"), {item}).toString(),
-              QStringLiteral("Typed in the same item"));
-    EXPECT_EQ(committed(QStringLiteral("SELECT NOOFITEMS FROM TBLESTITEM WHERE JSITEMIND = ?"), {item}), count);
-    const QString note = core::stopNoteFile(core::applicationDataFolder(), store_->IB_Connection1);
-    EXPECT_EQ(core::readStopNote(note).join(QLatin1Char('|')).toStdString(),
-              QStringLiteral("Estimates, estimate items, row %1 (# %2): %3 \"12,5\" ('12,5' is not a valid integer "
-                             "value for %3)")
-                  .arg(items.currentRow() + 1)
-                  .arg(itemNo, data::plainCaption(title))
-                  .toStdString());
-    QFile::remove(note);
+        EXPECT_EQ(asker.shown().size(), told) << "a box waited for an answer";
+        EXPECT_EQ(committed(QStringLiteral("SELECT JSTITLE FROM TBLESTIMATE WHERE JOBIND = ?"), {estimate}).toString(), title);
+        EXPECT_EQ(committed(QStringLiteral("SELECT COMMENT FROM TBLESTITEM WHERE JSITEMIND = ?"), {item}).toString(), comment);
+        EXPECT_EQ(committed(QStringLiteral("SELECT NOOFITEMS FROM TBLESTITEM WHERE JSITEMIND = ?"), {item}), count);
+        const QString note = core::stopNoteFile(core::applicationDataFolder(), store_->IB_Connection1);
+        EXPECT_EQ(core::readStopNote(note).join(QLatin1Char('|')).toStdString(),
+                  QStringLiteral("Estimates, estimate items, row %1 (# %2): %3 \"12,5\" ('12,5' is not a valid "
+                                 "integer value for %3)")
+                      .arg(row + 1)
+                      .arg(itemNo, columnTitle)
+                      .toStdString());
+        QFile::remove(note);
+        TearDown();
+        SetUp();
+    }
     qputenv("XDG_DATA_HOME", dataHome);
 }
 
