@@ -109,9 +109,6 @@ RepostOutcome repostCarriedEdits(const QList<data::CarriedEdit>& carried,
     return outcome;
 }
 
-namespace {
-
-// "Comments "R3B", Qty "6"": the values the user gave, by the names the screen shows.
 QString givenValues(const data::LiveQuery& query, const data::UnsavedEdit& edit)
 {
     if (edit.kind == data::UpdateKind::Delete)
@@ -133,8 +130,6 @@ QString givenValues(const data::LiveQuery& query, const data::UnsavedEdit& edit)
     }
     return given.join(QStringLiteral(", "));
 }
-
-}  // namespace
 
 QString notPostedText(const QList<CarriedNotPosted>& notPosted, const CarriedRowPlace& place)
 {

@@ -42,6 +42,10 @@ RepostOutcome repostCarriedEdits(const QList<data::CarriedEdit>& carried,
 // Where the user knew a row: its list and what names it ("Estimates, estimate items (# 3)").
 using CarriedRowPlace = std::function<QString(const data::LiveQuery& query, const QVariantList& row, bool newRow)>;
 
+// The values the user gave in a change, by the names the screen shows: 'Comments "R3B", Qty "6"'
+// ("the row deleted" for a deletion).
+QString givenValues(const data::LiveQuery& query, const data::UnsavedEdit& edit);
+
 // The text of the "Edits Not Saved" box for the changes that could not be posted again: each
 // change with its row's place, the values the user gave and why it was not saved.
 QString notPostedText(const QList<CarriedNotPosted>& notPosted, const CarriedRowPlace& place);

@@ -4,6 +4,7 @@
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Transaction.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 
 #include <QApplication>
@@ -93,19 +94,33 @@ bool mayCloseWithPendingEdits(data::Transaction& transaction, const StatusText& 
 {
     if (!transaction.connection().connected())
         return true;
-    if (!writeOpenEditors(transaction))
+    // Text that cannot be stored is named in the question, so that the user decides with it
+    // before him: the others saved and the program closed without it, or back to correct it.
+    const QList<RefusedText> refused = takeTypedTexts(transaction, place, false);
+    if (refused.isEmpty() && !writeOpenEditors(transaction))
         return false;
-    if (!transaction.hasUnsavedWork())
+    if (refused.isEmpty() && !transaction.hasUnsavedWork())
         return true;
-    switch (ui::ask(ui::BoxType::Confirmation, kUnsavedEditsCaption, kUnsavedEditsText,
+    switch (ui::ask(ui::BoxType::Confirmation, kUnsavedEditsCaption,
+                    refused.isEmpty() ? kUnsavedEditsText : unsavedWithRefusedText(refused),
                     {ui::StdButton::Yes, ui::StdButton::No, ui::StdButton::Cancel})) {
     case ui::mrYes:
+        takeTypedTexts(transaction, place, true);
         return saveEdits(transaction, status, place);
     case ui::mrNo:
         return true;
     default:
         return false;
     }
+}
+
+QString unsavedWithRefusedText(const QList<RefusedText>& refused)
+{
+    QStringList lines;
+    for (const RefusedText& r : refused)
+        lines << describe(r);
+    return QStringLiteral("Some edits have not been saved, and these cannot be:\r\n\r\n") + lines.join(QStringLiteral("\r\n"))
+           + QStringLiteral("\r\n\r\nSave the others before closing?");
 }
 
 bool closeOtherWindows(const QWidget& main)
@@ -129,20 +144,15 @@ void endWithTheLastWindow(QWidget& main)
         new LastWindowWatch(main);
 }
 
-bool saveBeforeStop(data::Transaction& transaction)
+QStringList saveBeforeStop(data::Transaction& transaction, const RowPlace& place, const CarriedRowPlace& rowsPlace)
 {
-    if (!transaction.connection().connected())
-        return false;
     NobodyToAsk nobody;
-    if (!writeOpenEditors(transaction))
-        return false;
-    if (!transaction.hasUnsavedWork())
-        return true;
     try {
-        return saveEdits(transaction, {});
+        return saveWhatPosts(transaction, place, rowsPlace);
     } catch (...) {
         // Not saved: the disconnection that follows undoes what was posted.
-        return false;
+        ui::Application::handleException(std::current_exception());
+        return {QStringLiteral("The edits since the last save were not saved.")};
     }
 }
 

@@ -2,16 +2,22 @@
 
 #include "core/failures/AppException.h"
 #include "core/util/ConversionError.h"
+#include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/ServerCall.h"
 #include "platform/data/Transaction.h"
+#include "platform/data/UiHandler.h"
+#include "platform/dataui/DataLink.h"
+#include "platform/dataui/TvornGrid.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "platform/ui/GuardedSlot.h"
 #include "workspace/ListRows.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -274,6 +280,227 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
                  + (quietRefusal->place.isEmpty() ? QString() : quietRefusal->place + QStringLiteral(": "))
                  + oneLine(quietRefusal->reason);
     return false;
+}
+
+namespace {
+
+bool pending(const data::LiveQuery& query)
+{
+    return query.isOpen()
+           && (query.state() == data::DatasetState::Edit || query.state() == data::DatasetState::Insert);
+}
+
+// The text a control shows, when it is a box of text.
+std::optional<QString> textOf(const QObject* control)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(control))
+        return line->text();
+    if (const auto* notes = qobject_cast<const QPlainTextEdit*>(control))
+        return notes->toPlainText();
+    return std::nullopt;
+}
+
+// Where a control's row is, as the user knows it: the list's place, else the control's window.
+QString placeOf(const data::LiveQuery& query, const QWidget* control, const RowPlace& place)
+{
+    QString where = place ? place(query) : QString();
+    if (where.isEmpty() && control)
+        where = control->window()->windowTitle();
+    if (where.isEmpty())
+        where = query.objectName();
+    return where;
+}
+
+// The change of the row a query is editing or inserting, not yet posted.
+data::UnsavedEdit currentChange(const data::LiveQuery& query)
+{
+    data::UnsavedEdit edit{query.state() == data::DatasetState::Insert ? data::UpdateKind::Insert
+                                                                        : data::UpdateKind::Modify,
+                           {}, {}, {}};
+    for (int c = 0; c < query.columnCount(); ++c) {
+        edit.values << query.value(query.currentRow(), c);
+        edit.modified << query.isModified(query.columnName(c));
+    }
+    return edit;
+}
+
+QString notSavedLine(const QString& where, const QString& what, const QString& why)
+{
+    return QStringLiteral("%1: %2 (%3)").arg(where, what, oneLine(why));
+}
+
+QString errorText(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const data::RowChangedError& e) {
+        return e.text();
+    } catch (const data::DbError& e) {
+        // The server's words for these mean little to a user.
+        if (e.isConflict())
+            return QStringLiteral("another user was changing the same row");
+        if (e.isConnectionLost())
+            return QStringLiteral("the connection to the server was lost");
+        return e.text();
+    } catch (const data::AbortError&) {
+        return QStringLiteral("refused");
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QStringLiteral("an unknown failure");
+    }
+}
+
+// Why a control refused its text or a row its post: the refusal noted since `before` refusals
+// were, else the failure itself.
+QString reasonSince(const NotedRefusals& noted, qsizetype before, std::exception_ptr failure)
+{
+    return noted.refusals.size() > before ? noted.refusals[before] : errorText(std::move(failure));
+}
+
+// Posts the rows being edited or inserted, each on its own: a row that is refused does not keep
+// the others from being posted, and a row posted may let another be (a detail after its
+// master), so the rows left are tried again as long as one more posts. The rows that never post
+// are given up and named.
+QStringList postWhatPosts(data::Transaction& transaction, const RowPlace& place, NotedRefusals& noted)
+{
+    // Details joined their transaction after their masters: they are tried first, as a save
+    // posts a master's details before the master.
+    QList<data::LiveQuery*> lists = transaction.datasets();
+    std::reverse(lists.begin(), lists.end());
+    QHash<const data::LiveQuery*, QString> reasons;
+    for (qsizetype round = 0; round <= lists.size(); ++round) {
+        bool posted = false;
+        for (data::LiveQuery* query : std::as_const(lists)) {
+            if (!pending(*query))
+                continue;
+            const qsizetype before = noted.refusals.size();
+            try {
+                query->post();
+            } catch (...) {
+                reasons[query] = reasonSince(noted, before, std::current_exception());
+            }
+            posted = posted || !pending(*query);
+        }
+        if (!posted)
+            break;
+    }
+    QStringList notSaved;
+    for (data::LiveQuery* query : std::as_const(lists)) {
+        if (!pending(*query))
+            continue;
+        notSaved << notSavedLine(placeOf(*query, nullptr, place), givenValues(*query, currentChange(*query)),
+                                 reasons.value(query, QStringLiteral("the row was not posted")));
+        query->cancel();
+    }
+    return notSaved;
+}
+
+}  // namespace
+
+QString describe(const RefusedText& refused)
+{
+    const QString what = refused.text ? QStringLiteral("%1 \"%2\"").arg(refused.caption, *refused.text) : refused.caption;
+    return notSavedLine(refused.place, what, refused.reason);
+}
+
+QList<RefusedText> takeTypedTexts(data::Transaction& transaction, const RowPlace& place, bool dropRefused)
+{
+    const QList<data::LiveQuery*>& lists = transaction.datasets();
+    const auto ours = [&lists](const data::LiveQuery* query) { return query && lists.contains(query); };
+    // The refusals are gathered here, to be told together by the caller.
+    NotedRefusals noted;
+    QList<RefusedText> refused;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (dataui::DataLink* link : window->findChildren<dataui::DataLink*>()) {
+            if (!ours(link->query()))
+                continue;
+            const auto* control = qobject_cast<const QWidget*>(link->parent());
+            const qsizetype before = noted.refusals.size();
+            try {
+                link->settle(data::LiveQuery::EditorAction::Write);
+            } catch (...) {
+                // The refused text stays in the control until it is given up.
+                QString caption = control ? data::plainCaption(dataui::controlCaption(control)) : QString();
+                if (caption.isEmpty())
+                    caption = link->dataField();
+                refused << RefusedText{placeOf(*link->query(), control, place), caption, textOf(control),
+                                       reasonSince(noted, before, std::current_exception())};
+                if (dropRefused)
+                    link->settle(data::LiveQuery::EditorAction::Discard);
+            }
+        }
+        for (dataui::TvornGrid* grid : window->findChildren<dataui::TvornGrid*>()) {
+            if (!ours(grid->query()))
+                continue;
+            const qsizetype before = noted.refusals.size();
+            try {
+                grid->settleEditor(data::LiveQuery::EditorAction::Write);
+            } catch (...) {
+                // The refused value waits in its cell, open again with the typed text.
+                const QModelIndex cell = grid->currentIndex();
+                const QString caption = data::plainCaption(
+                    grid->model()->headerData(cell.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+                refused << RefusedText{placeOf(*grid->query(), grid, place), caption, textOf(grid->indexWidget(cell)),
+                                       reasonSince(noted, before, std::current_exception())};
+                if (dropRefused)
+                    grid->settleEditor(data::LiveQuery::EditorAction::Discard);
+            }
+        }
+    }
+    return refused;
+}
+
+namespace {
+
+// Every change the transaction holds and has not committed, kept by its lists or, once the
+// connection was lost, by the transaction for the next one: one line each, saying `why` it goes.
+QStringList uncommittedEdits(data::Transaction& transaction, const CarriedRowPlace& rowsPlace, const QString& why)
+{
+    const auto line = [&](const data::LiveQuery& query, const data::UnsavedEdit& edit) {
+        const bool newRow = edit.kind == data::UpdateKind::Insert;
+        QString where = rowsPlace ? rowsPlace(query, newRow ? edit.values : edit.old, newRow) : QString();
+        return notSavedLine(where.isEmpty() ? query.objectName() : where, givenValues(query, edit), why);
+    };
+    QStringList lines;
+    for (const data::LiveQuery* query : transaction.datasets())
+        for (const data::UnsavedEdit& edit : query->unsavedEdits())
+            lines << line(*query, edit);
+    for (const data::CarriedEdit& carried : transaction.takeCarriedEdits())
+        if (carried.edit)
+            lines << (carried.query ? line(*carried.query, *carried.edit)
+                                    : notSavedLine(QStringLiteral("a window closed since"), QStringLiteral("an edit"), why));
+    return lines;
+}
+
+}  // namespace
+
+QStringList saveWhatPosts(data::Transaction& transaction, const RowPlace& place, const CarriedRowPlace& rowsPlace)
+{
+    // The connection was lost before: the edits kept to be posted again on the next one go.
+    if (!transaction.connection().connected())
+        return uncommittedEdits(transaction, rowsPlace, QStringLiteral("the connection to the server was lost"));
+    QStringList notSaved;
+    for (const RefusedText& refused : takeTypedTexts(transaction, place, true))
+        notSaved << describe(refused);
+    NotedRefusals noted;
+    // A write the server refuses is named with the rest: no update-error box waits for an answer.
+    data::ExpectedWriteFailures expected;
+    try {
+        // A new row nobody has begun is never stored, and is nothing lost.
+        transaction.dropUntouchedNewRows();
+    } catch (...) {
+        // what stays of such a row is posted or named below
+    }
+    notSaved << postWhatPosts(transaction, place, noted);
+    try {
+        transaction.commitNoRefresh();
+    } catch (...) {
+        notSaved << uncommittedEdits(transaction, rowsPlace,
+                                     QStringLiteral("the server did not take the save: ")
+                                         + errorText(std::current_exception()));
+    }
+    return notSaved;
 }
 
 void cancelUpdates(data::Transaction& transaction)

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "workspace/CarriedEdits.h"
+
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -37,6 +42,33 @@ using RowPlace = std::function<QString(const data::LiveQuery&)>;
 // what was refused and where. Any other failure is handled as by the command.
 bool saveEdits(data::Transaction& transaction, const StatusText& status, const RowPlace& place = {},
                QString* quietNote = nullptr);
+
+// Text typed into a control (a box, a grid's cell) that its list refuses, as the user knows it.
+struct RefusedText {
+    QString place;                // work area or window, list and row: "Inventory, blocks, row 13 (No 0113)"
+    QString caption;              // the control's caption, or the grid column's title
+    std::optional<QString> text;  // as typed; none when the control no longer shows it
+    QString reason;               // why it is refused
+};
+
+// One line naming it: 'Inventory, blocks, row 13 (No 0113): Overall Dimensions "12,5" (why)'.
+QString describe(const RefusedText& refused);
+
+// Writes into their rows what the controls over the transaction's lists hold and have not
+// written yet (text kept in a box after its refusal, a grid's open cell), control by control and
+// without a box: returns the texts refused, each control keeping its text. With `dropRefused`
+// each of those gives its text up instead (it shows its row's value again), so that the row's
+// other values can be posted without it.
+QList<RefusedText> takeTypedTexts(data::Transaction& transaction, const RowPlace& place, bool dropRefused);
+
+// Saves with nobody there to correct what is refused (the program asked to stop): every edit
+// that can be stored is stored, and each one that cannot is returned in one line saying where it
+// was made, what it was and why it was not stored. Refused text in a control is given up and the
+// rest of its row posted; a row the program or the server refuses to post is given up and named
+// with its values; a commit that fails names every edit it held. A transaction whose connection
+// was lost names the edits it kept for the next one. Shows no box; the update-error box does not
+// come up either (a refused write is named instead).
+QStringList saveWhatPosts(data::Transaction& transaction, const RowPlace& place, const CarriedRowPlace& rowsPlace);
 
 // "Cancel Updates": rolls the transaction back (pending edits are dropped) with the busy
 // cursor, and brings its open datasets back to the committed values on their rows where those

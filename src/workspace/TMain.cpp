@@ -3,7 +3,10 @@
 #include "core/mainwindow/CommandIds.h"
 #include "core/datamodule/TdmLocalStore.h"
 #include "core/datamodule/events/UserMessages.h"
+#include "core/mainwindow/WindowLists.h"
 #include "core/settings/Settings.h"
+#include "core/startup/Folders.h"
+#include "core/startup/StopNote.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/TvornGrid.h"
 #include "reports/sheets/SheetPrinting.h"
@@ -23,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -265,7 +269,14 @@ try {
 void TMain::saveBeforeStop()
 {
     TransactionTimer->stop();
-    workspace::saveBeforeStop(store_.IB_Transaction1);
+    const QStringList notSaved = workspace::saveBeforeStop(store_.IB_Transaction1, rowPlacer(), rowsPlacer());
+    if (notSaved.isEmpty())
+        return;
+    // Told at the next start; the log has them too, should the note not be written.
+    const QString note = core::stopNoteFile(core::applicationDataFolder(), store_.IB_Connection1);
+    const bool kept = core::addToStopNote(note, store_.IB_Connection1, notSaved);
+    qWarning().noquote() << core::stopNoteText(notSaved)
+                         << (kept ? QStringLiteral("\n(kept in %1)").arg(note) : QStringLiteral("\n(the note could not be written)"));
 }
 
 // ------------------------------------------------------------------------ saving and status
@@ -283,6 +294,14 @@ bool TMain::saveAllEdits(QString* quietNote)
 RowPlace TMain::rowPlacer()
 {
     return [this](const data::LiveQuery& query) { return rowPlace(store_, query); };
+}
+
+CarriedRowPlace TMain::rowsPlacer()
+{
+    return [this](const data::LiveQuery& query, const QVariantList& row, bool newRow) {
+        const QString place = rowPlace(store_, query, row, newRow);
+        return place.isEmpty() ? core::windowShowing(query) : place;
+    };
 }
 
 std::function<void(const QString&)> TMain::statusWriter()

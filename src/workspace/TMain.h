@@ -231,6 +231,8 @@ private:
     std::function<void(const QString&)> statusWriter();
     // Names a list's current row for a refusal: work area, list and row.
     RowPlace rowPlacer();
+    // Where the user knew a row given by its values (a change not on its list's current row).
+    CarriedRowPlace rowsPlacer();
 
     void createCommands();
     void connectCommands();

@@ -11,7 +11,6 @@
 #include "platform/ui/GuardedSlot.h"
 #include "workspace/CarriedEdits.h"
 #include "workspace/ListRows.h"
-#include "workspace/RowPlaces.h"
 #include "workspace/WorkAreas.h"
 
 #include <QPointer>
@@ -74,11 +73,7 @@ void TMain::reopenAfterReconnect()
     // Whatever could not be posted again is named, so that the user can enter it again.
     if (!outcome.notPosted.isEmpty())
         ui::ask(ui::BoxType::Warning, QStringLiteral("Edits Not Saved"),
-                notPostedText(outcome.notPosted,
-                              [this](const data::LiveQuery& query, const QVariantList& row, bool newRow) {
-                                  const QString place = rowPlace(store_, query, row, newRow);
-                                  return place.isEmpty() ? core::windowShowing(query) : place;
-                              }),
+                notPostedText(outcome.notPosted, rowsPlacer()),
                 {ui::StdButton::Ok});
     for (const QPointer<QWidget>& window : unread)
         if (window)

@@ -20,6 +20,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Asker.h"
 #include "workspace/CarriedEdits.h"
+#include "workspace/ClosingEdits.h"
+#include "workspace/RowPlaces.h"
 #include "workspace/SaveEdits.h"
 
 #include <QElapsedTimer>
@@ -76,6 +78,30 @@ void setServer(data::Connection& con, const QString& server)
     con.disconnect();
     con.setParam(QStringLiteral("SERVER"), server);
     con.connect();
+}
+
+// Settings at their defaults with autosave off, the bar layout going to `session`.
+void startAfresh(const QTemporaryDir& session)
+{
+    core::resetSettingsToDefaults();
+    core::resetProcessValues();
+    core::SessionDir = session.path();
+    core::UseAutoSave = false;
+}
+
+// The data module's connection to `db` on `server` (the relay), as SYSDBA in the administrator's
+// role, for the main window over Inventory.
+void connectAsAdministrator(core::TdmLocalStore& store, const QString& server, const test::ServerDatabase& db)
+{
+    data::Connection& con = store.IB_Connection1;
+    con.setParam(QStringLiteral("SERVER"), server);
+    con.setParam(QStringLiteral("PATH"), db.path());
+    con.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
+    con.setParam(QStringLiteral("PASSWORD"), test::ServerDatabase::sysdbaPassword());
+    con.setParam(QStringLiteral("ROLE NAME"), QStringLiteral("DBADMIN"));
+    con.connect();
+    core::bConnectionOK = true;
+    core::LastPanel = 0;
 }
 
 TEST(CarriedEditsTest, EditsNotSavedWhenTheLinkDiedAreSavedOnTheNewConnection)
@@ -170,27 +196,17 @@ TEST(CarriedEditsTest, EditsNotSavedWhenTheLinkDiedAreSavedOnTheNewConnection)
 TEST(CarriedEditsTest, ATestConnectionAfterACutStoresTheEditsOrNamesThoseItCannot)
 {
     QUARVO_REQUIRE_SERVER();
-    core::resetSettingsToDefaults();
-    core::resetProcessValues();
     QTemporaryDir session;
-    core::SessionDir = session.path();
-    core::UseAutoSave = false;
+    startAfresh(session);
     test::ServerDatabase db(true);
     auto other = db.connect(QStringLiteral("SYSDBA"), test::ServerDatabase::sysdbaPassword());
     test::TcpRelay relay(test::testServerPort());
     const QString viaRelay = QStringLiteral("127.0.0.1/%1").arg(relay.port());
     {
         core::TdmLocalStore store;
+        connectAsAdministrator(store, viaRelay, db);
         data::Connection& con = store.IB_Connection1;
-        con.setParam(QStringLiteral("SERVER"), viaRelay);
-        con.setParam(QStringLiteral("PATH"), db.path());
-        con.setParam(QStringLiteral("USER NAME"), QStringLiteral("SYSDBA"));
-        con.setParam(QStringLiteral("PASSWORD"), test::ServerDatabase::sysdbaPassword());
-        con.setParam(QStringLiteral("ROLE NAME"), QStringLiteral("DBADMIN"));
-        con.connect();
-        core::bConnectionOK = true;
         core::startup::takeOverExceptionHandler(store);
-        core::LastPanel = 0;
         auto main = std::make_unique<TMain>(store, TMain::Environment{});
 
         // Inventory: block 0110's row in the yard. Estimates: the comment of item 3 of ES-201.
@@ -288,6 +304,43 @@ TEST(CarriedEditsTest, ATestConnectionAfterACutStoresTheEditsOrNamesThoseItCanno
         main.reset();
         core::startup::giveBackExceptionHandler(store);
     }
+    core::resetSettingsToDefaults();
+    core::resetProcessValues();
+}
+
+// A stop after the link to the server died: nothing can be stored, and every edit since the last
+// save is named for the next start, the posted one and the one still being typed, each with its
+// block and value; no box waits for an answer.
+TEST(CarriedEditsTest, AStopAfterTheLinkDiedNamesEveryEditForTheNextStart)
+{
+    QUARVO_REQUIRE_SERVER();
+    QTemporaryDir session;
+    startAfresh(session);
+    test::ServerDatabase db(true);
+    test::TcpRelay relay(test::testServerPort());
+    core::TdmLocalStore store;
+    connectAsAdministrator(store, QStringLiteral("127.0.0.1/%1").arg(relay.port()), db);
+    auto main = std::make_unique<TMain>(store, TMain::Environment{});
+    data::LiveQuery& blocks = store.IB_QBlocks;
+    ASSERT_TRUE(blocks.locate({QStringLiteral("BLOCKNO")}, {QStringLiteral("0110")}));
+    blocks.setValue(QStringLiteral("LOCROW"), 71);
+    blocks.next();  // posted
+    blocks.setValue(QStringLiteral("LOCROW"), 72);  // 0111, still being edited
+
+    relay.cut();
+    ui::ScriptedAsker asker;
+    const QStringList named = saveBeforeStop(store.IB_Transaction1,
+                                             [&store](const data::LiveQuery& q) { return rowPlace(store, q); },
+                                             [&store](const data::LiveQuery& q, const QVariantList& row, bool newRow) {
+                                                 return rowPlace(store, q, row, newRow);
+                                             });
+
+    EXPECT_TRUE(asker.shown().isEmpty()) << "a box waited for an answer";
+    EXPECT_EQ(named.join(QLatin1Char('\n')).toStdString(),
+              "Inventory, blocks, row 11 (No 0111): Row \"72\" (the connection to the server was lost)\n"
+              "Inventory, blocks (No 0110): Row \"71\" (the server did not take the save: the connection to the "
+              "server was lost)");
+    main.reset();
     core::resetSettingsToDefaults();
     core::resetProcessValues();
 }

@@ -39,13 +39,16 @@ protected:
                                  const QString& user = QStringLiteral("SYSDBA"))
     {
         store_ = std::make_unique<core::TdmLocalStore>();
-        store_->IB_Connection1.setParam(QStringLiteral("PATH"), db_.path());
+        store_->IB_Connection1.setParam(QStringLiteral("PATH"), databasePath());
         store_->IB_Connection1.setParam(QStringLiteral("USER NAME"), user);
         store_->IB_Connection1.setParam(QStringLiteral("ROLE NAME"), role);
         store_->IB_Connection1.connect();
         core::bConnectionOK = true;
         return *store_;
     }
+
+    // The database the window works on: the fixture's own.
+    virtual QString databasePath() const { return db_.path(); }
 
     // The window, created as at start (its create handler opens the LastPanel area).
     TMain& open()

@@ -7,6 +7,8 @@
 #include "core/dbhandler/TdlgLogin.h"
 #include "core/dbhandler/TdlgServerWait.h"
 #include "core/mainwindow/IMainWindow.h"
+#include "core/startup/Folders.h"
+#include "core/startup/StopNote.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/data/ServerCall.h"
 #include "platform/ui/Asker.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
 
 namespace quarvo::core {
 
@@ -136,6 +139,15 @@ int runProgram(const MainWindowSteps& mainWindow)
         if (objects.Main && !stopAsked) {
             if (!objects.Main->isVisible())
                 objects.Main->show();
+            // Edits a stop could not save on this database are told once the window is up.
+            const QString note = stopNoteFile(applicationDataFolder(), objects.dmLocalStore->IB_Connection1);
+            QTimer::singleShot(0, objects.Main.get(), [note] {
+                try {
+                    tellStopNote(note);
+                } catch (...) {
+                    ui::Application::handleException(std::current_exception());
+                }
+            });
             exitCode = QApplication::exec();
             if (stopAsked && Main)
                 Main->saveBeforeStop();
