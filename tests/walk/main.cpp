@@ -10,14 +10,13 @@
 #include "Walk.h"
 #include "Watchdog.h"
 
+#include "core/datamodule/startup/Program.h"
 #include "core/globals/ProcessValues.h"
-#include "core/preferences/TPreferences.h"
 #include "core/settings/Settings.h"
-#include "platform/crash/CrashReporter.h"
-#include "platform/data/Timestamps.h"
-#include "platform/ui/Application.h"
+#include "workspace/ProgramStart.h"
 #include "workspace/ProgramWindow.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -108,37 +107,15 @@ QString tally(const QHash<QString, int>& counts)
     return parts.join(QStringLiteral("; "));
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The walk in the started program: the program is started again whenever the walk ends it, until
+// every step is taken.
+int walkProgram(const Arguments& args, const walk::Sandbox& sandbox)
 {
-    Arguments args = parse(argc, argv);
-    if (!args.error.isEmpty()) {
-        std::fprintf(stderr, "quarvo_walk: %s\n", qPrintable(args.error));
-        return 2;
-    }
-    walk::Sandbox sandbox(args.database);
-    if (!sandbox.valid()) {
-        std::fprintf(stderr, "quarvo_walk: %s\n", qPrintable(sandbox.error()));
-        return 2;
-    }
-    args.walk.files = sandbox.files();
-
-    // As the program starts (src/app/main.cpp); the walk's own options are not the program's.
-    data::keepLocalZoneLoaded();
-    crash::installCrashHandlers();
-    crash::setProgramVersion(QStringLiteral("Quarvo (random walk)"));
-    int programArgc = 1;
-    char* programArgv[] = {argv[0], nullptr};
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    ui::Application app(programArgc, programArgv);
-    QApplication::setOrganizationName(QStringLiteral("vorn"));
-    QApplication::setApplicationName(QStringLiteral("Quarvo"));
     qInstallMessageHandler(logQtMessage);
     Desktop desktop;
-    for (const char* scheme : {"http", "https", "mailto", "file"})
+    static const char* schemes[] = {"http", "https", "mailto", "file"};
+    for (const char* scheme : schemes)
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &desktop, "open");
-    core::installPreferencesOpener();
 
     walk::Walk::log(QStringLiteral("walk: seed %1, %2 actions, user %3, role %4")
                         .arg(args.walk.seed)
@@ -161,12 +138,37 @@ int main(int argc, char** argv)
         walk::Walk::log(QStringLiteral("start %1 of the program").arg(starts));
         core::runProgram(workspace::programMainWindow());
     }
+    for (const char* scheme : schemes)
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
     for (const QString& line : sandbox.handOffs())
         walk::Walk::log(QStringLiteral("hand-off: %1").arg(line));
     walk::Walk::log(QStringLiteral("WALK DONE: %1 actions, %2 starts").arg(walk.step()).arg(starts));
     walk::Walk::log(QStringLiteral("windows: %1").arg(tally(walk.windowsSeen())));
     walk::Walk::log(QStringLiteral("boxes: %1").arg(tally(walk.boxesSeen())));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Arguments args = parse(argc, argv);
+    if (!args.error.isEmpty()) {
+        std::fprintf(stderr, "quarvo_walk: %s\n", qPrintable(args.error));
+        return 2;
+    }
+    walk::Sandbox sandbox(args.database);
+    if (!sandbox.valid()) {
+        std::fprintf(stderr, "quarvo_walk: %s\n", qPrintable(sandbox.error()));
+        return 2;
+    }
+    args.walk.files = sandbox.files();
+    // The program's own start; the walk's options are not the program's.
+    int programArgc = 1;
+    char* programArgv[] = {argv[0], nullptr};
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return workspace::startProgram(programArgc, programArgv, QStringLiteral("Quarvo (random walk)"),
+                                   [&] { return walkProgram(args, sandbox); });
 }
 
 #include "main.moc"
