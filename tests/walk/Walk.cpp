@@ -63,6 +63,13 @@ void Walk::tick()
     if (!settled() && waited_++ < 400)
         return;
     waited_ = 0;
+    // A paced walk rests after some steps, as a hand does: whatever the program does once an
+    // event is over (a refusal told, a box shown, a list read again) happens meanwhile.
+    if (pause_.isValid()) {
+        if (pause_.elapsed() < pauseMs_)
+            return;
+        pause_.invalidate();
+    }
     if (done()) {
         finish();
         return;
@@ -101,13 +108,19 @@ void Walk::tick()
     // laid out a moment later) leaves the later steps' choices as they were.
     dice_ = Dice(options_.seed * 1000003u + static_cast<quint64>(step_));
     actionLevels_.append(level);
-    if (QWidget* popup = QApplication::activePopupWidget())
+    if (!plan_.isEmpty() && !goOnWithPlan())
+        plan_.clear();
+    if (!plan_.isEmpty())
+        plan_.takeFirst()();
+    else if (QWidget* popup = QApplication::activePopupWidget())
         inPopup(popup);
     else if (QWidget* modal = QApplication::activeModalWidget())
         inModal(modal);
     else
         inWindow();
     actionLevels_.removeLast();
+    if (options_.paced)
+        afterStep();
 }
 
 bool Walk::settled() const

@@ -25,6 +25,10 @@ struct WalkOptions {
     // Of the steps that come while the program is still at work on the last one (and lets
     // events through), the share that does not wait for it.
     int impatientPercent = 0;
+    // At a hand's pace: a pause of 80-400 ms after some steps, most steps in the lists of items
+    // and their master lists, and keys typed ahead while a refused value is still to be told
+    // (PacedSteps.cpp).
+    bool paced = false;
     QString files;  // the folder the file dialogs choose in
 };
 
@@ -63,6 +67,23 @@ private:
     void inModal(QWidget* modal);
     void inFileDialog(QWidget* dialog);
     void inWindow();
+    // The steps of a paced walk (PacedSteps.cpp); false leaves the step to the ordinary ones.
+    bool pacedStep(QWidget* window);
+    bool pacedBoxStep(QWidget* box);
+    void afterStep();
+    bool goOnWithPlan();
+    // What a hand goes on with after leaving a cell, at once or as a later step.
+    enum class Then { Enter, DownEnter, Escape, MenuKeys, Area, Save, Nothing };
+    Then pickThen();
+    void goOn(Then then);
+    // Hand actions of the paced steps: each writes what it did to the log.
+    bool clickCell(const QString& grid, bool lastRow, bool number, bool twice = false);
+    void keyInMain(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
+    void menuByKeys();
+    void showArea(const QString& area);
+    void saveEdits();
+    // A step planned by this one, taken as a later step of its own (see goOnWithPlan).
+    void plan(const QString& what, std::function<void()> act);
     // Steps that work in any window.
     void anyStep(QWidget* window, const QList<int>& weights);
     void clickSomewhere(QWidget* window, Qt::MouseButton button, bool twice);
@@ -92,6 +113,10 @@ private:
     QElapsedTimer windowless_;
     QPointer<QWidget> current_;
     QList<QPointer<QWidget>> boxesNoted_;
+    QList<std::function<void()>> plan_;
+    QString lastGrid_;  // the list of items the paced walk last worked in
+    QElapsedTimer pause_;
+    int pauseMs_ = 0;
     // The event-loop level of each step still under way, innermost last.
     QList<int> actionLevels_;
     QHash<QString, int> windowsSeen_, boxesSeen_;

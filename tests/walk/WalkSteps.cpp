@@ -177,6 +177,8 @@ void Walk::inModal(QWidget* modal)
         }
         return;
     }
+    if (options_.paced && pacedBoxStep(modal))
+        return;
     anyStep(modal, inModalWeights);
 }
 
@@ -216,6 +218,8 @@ void Walk::inWindow()
         key(window, Qt::Key_Escape);
         return;
     }
+    if (options_.paced && pacedStep(window))
+        return;
     anyStep(window, inWindowWeights);
 }
 

@@ -2,7 +2,7 @@
 // loop), driven by a walk of clicks, keys, typed text, pastes, drops, menu commands and closed
 // windows, in a sandbox of its own. Run by tests/random_walk; run by hand to replay a seed:
 //   quarvo_walk --database demo.fdb --seed 7 [--actions 300] [--role DESKTOPUSER] [--hang-seconds 60]
-//               [--impatient PERCENT]
+//               [--impatient PERCENT] [--paced]
 // (an X display is needed: the walk pastes from the X selection). Exit status: 0 the walk ended
 // cleanly, 2 it could not start, 3 the walk saw a fault (an exception reached the application's
 // handler), 4 the window thread hung; a crash or a sanitizer finding ends it as they do.
@@ -45,6 +45,10 @@ Arguments parse(int argc, char** argv)
     QString role;
     for (int i = 1; i < argc; ++i) {
         const QString name = QString::fromLocal8Bit(argv[i]);
+        if (name == QLatin1String("--paced")) {
+            a.walk.paced = true;
+            continue;
+        }
         const QString value = i + 1 < argc ? QString::fromLocal8Bit(argv[i + 1]) : QString();
         bool ok = true;
         if (name == QLatin1String("--seed"))
@@ -117,10 +121,11 @@ int walkProgram(const Arguments& args, const walk::Sandbox& sandbox)
     for (const char* scheme : schemes)
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &desktop, "open");
 
-    walk::Walk::log(QStringLiteral("walk: seed %1, %2 actions, user %3, role %4")
+    walk::Walk::log(QStringLiteral("walk: seed %1, %2 actions, user %3, role %4%5")
                         .arg(args.walk.seed)
                         .arg(args.walk.actions)
-                        .arg(args.walk.user, args.walk.role));
+                        .arg(args.walk.user, args.walk.role,
+                             args.walk.paced ? QStringLiteral(", paced") : QString()));
     walk::Watchdog watchdog(args.hangSeconds);
     walk::Walk walk(args.walk, watchdog);
     walk.begin();
