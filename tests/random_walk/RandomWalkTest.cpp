@@ -4,8 +4,9 @@
 // the middle button and Ctrl+V from a selection that is empty, huge, rich or has no owner, drops,
 // menu commands, tool-bar buttons, boxes answered at random, windows closed. A walk fails when
 // the program crashes, a sanitizer finds a fault, an exception reaches the application's
-// handler or leaves a handler into the widget library's frames, or the window thread stops
-// turning. The failure names the seed and the step and tells how to replay it.
+// handler or leaves a handler into the widget library's frames, the window thread stops
+// turning, or the database the walk leaves holds a row nobody typed (tests/walk/StoredRows.h).
+// The failure names the seed and the step and tells how to replay it.
 //
 // QUARVO_WALK_SEEDS (e.g. "7" or "1-40,99"), QUARVO_WALK_ACTIONS (per seed) and
 // QUARVO_WALK_JOBS (walks at once) run other walks by hand.
@@ -158,7 +159,13 @@ QString howItEnded(const QProcess& p, const QString& log)
     switch (p.exitCode()) {
     case 0: return log.contains(QLatin1String("WALK DONE")) ? QString() : QStringLiteral("ended before its last step");
     case 2: return QStringLiteral("could not start: ") + log.trimmed();
-    case 3: return QStringLiteral("saw a fault");
+    case 3: {
+        // The walk's own finding: at a step, or in the database after the walk.
+        static const QRegularExpression failed(QStringLiteral("^WALK FAILED (?:at step \\d+|after the walk): (.*)$"),
+                                               QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = failed.match(log);
+        return QStringLiteral("saw a fault: %1").arg(m.hasMatch() ? m.captured(1) : QStringLiteral("(no reason written)"));
+    }
     default:
         if (log.contains(QLatin1String("Sanitizer")) || log.contains(QLatin1String("runtime error:")))
             return QStringLiteral("a sanitizer found a fault");
@@ -172,6 +179,8 @@ Outcome outcome(const QProcess& p, const QString& log)
     const Crossing crossing = firstCrossing(log);
     if (what.isEmpty() && !crossing.line.isEmpty())
         return {QStringLiteral("let an exception out of a handler (%1)").arg(crossing.line.trimmed()), crossing.step};
+    if (log.contains(QLatin1String("WALK FAILED after the walk")))
+        return {what, QStringLiteral("the end (in the database the walk left; its log tells the steps)")};
     return {what, lastStep(log)};
 }
 

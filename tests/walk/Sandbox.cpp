@@ -23,7 +23,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable = f
 
 }  // namespace
 
-Sandbox::Sandbox(const QString& database)
+Sandbox::Sandbox(const QString& source)
 {
     if (!dir_.isValid()) {
         error_ = QStringLiteral("cannot make a temporary folder");
@@ -40,9 +40,9 @@ Sandbox::Sandbox(const QString& database)
         QDir().mkpath(folder);
     QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    const QString target = data + QStringLiteral("/vorn/Quarvo/quarvo.fdb");
-    if (!QFile::copy(database, target)) {
-        error_ = QStringLiteral("cannot copy the database %1").arg(database);
+    const QString target = database();
+    if (!QFile::copy(source, target)) {
+        error_ = QStringLiteral("cannot copy the database %1").arg(source);
         return;
     }
     QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -81,6 +81,11 @@ Sandbox::Sandbox(const QString& database)
 QString Sandbox::home() const
 {
     return dir_.path() + QStringLiteral("/home");
+}
+
+QString Sandbox::database() const
+{
+    return home() + QStringLiteral("/.local/share/vorn/Quarvo/quarvo.fdb");
 }
 
 QString Sandbox::files() const

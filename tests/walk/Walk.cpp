@@ -4,7 +4,9 @@
 #include "Watchdog.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -141,6 +143,7 @@ void Walk::noteWindows()
         const QString name = describe(w);
         windowsSeen_[name] += 1;
         log(QStringLiteral("window: %1").arg(name));
+        countCommandRuns(w);
         if (!w->isModal())
             current_ = w;  // a new window has the user's attention
     }
@@ -153,6 +156,26 @@ void Walk::noteWindows()
         if (failingCaptions.contains(caption))
             fail(QStringLiteral("the box \"%1\" says: %2").arg(caption, textsOf(modal)));
     }
+}
+
+void Walk::countCommandRuns(QWidget* window)
+{
+    // Where the commands run: the main window's own command (the stand-ins on its bars trigger
+    // it), the items of the lists' menus, and the schedule wizard when it finishes.
+    static const QHash<QString, QString> commands = {{QStringLiteral("acNewBPSale"), QStringLiteral("New By-Product Sale")},
+                                                     {QStringLiteral("NewEstimate1"), QStringLiteral("New Estimate")},
+                                                     {QStringLiteral("NewProduct1"), QStringLiteral("New Product")}};
+    const auto count = [this](const QString& caption) {
+        ++commandRuns_[caption];
+        log(QStringLiteral("command run: %1").arg(caption));
+    };
+    for (QAction* action : window->findChildren<QAction*>()) {
+        const QString caption = commands.value(action->objectName());
+        if (!caption.isEmpty() && (action->parent() == window || action->objectName() != QLatin1String("acNewBPSale")))
+            connect(action, &QAction::triggered, this, [count, caption] { count(caption); });
+    }
+    if (window->inherits("quarvo::production::TdlgSchedWiz"))
+        connect(static_cast<QDialog*>(window), &QDialog::accepted, this, [count] { count(QStringLiteral("New Schedule")); });
 }
 
 QWidget* Walk::workWindow()

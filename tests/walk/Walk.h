@@ -49,12 +49,15 @@ public:
     // What the walk saw, for its summary.
     const QHash<QString, int>& windowsSeen() const { return windowsSeen_; }
     const QHash<QString, int>& boxesSeen() const { return boxesSeen_; }
+    // How often each command that stores blank rows on purpose ran (StoredRows), by caption.
+    const QHash<QString, int>& commandRuns() const { return commandRuns_; }
     // Writes a line of the walk's log (also the program's own messages).
     static void log(const QString& line);
 
 private:
     void tick();
     void noteWindows();
+    void countCommandRuns(QWidget* window);
     // Every shown window is on the screen.
     bool settled() const;
     // Writes what the step does and tells the watchdog, before it is done.
@@ -119,7 +122,7 @@ private:
     int pauseMs_ = 0;
     // The event-loop level of each step still under way, innermost last.
     QList<int> actionLevels_;
-    QHash<QString, int> windowsSeen_, boxesSeen_;
+    QHash<QString, int> windowsSeen_, boxesSeen_, commandRuns_;
 };
 
 }  // namespace quarvo::walk

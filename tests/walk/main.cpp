@@ -5,8 +5,10 @@
 //               [--impatient PERCENT] [--paced]
 // (an X display is needed: the walk pastes from the X selection). Exit status: 0 the walk ended
 // cleanly, 2 it could not start, 3 the walk saw a fault (an exception reached the application's
-// handler), 4 the window thread hung; a crash or a sanitizer finding ends it as they do.
+// handler, or the database holds rows nobody typed: StoredRows), 4 the window thread hung; a
+// crash or a sanitizer finding ends it as they do.
 #include "Sandbox.h"
+#include "StoredRows.h"
 #include "Walk.h"
 #include "Watchdog.h"
 
@@ -112,7 +114,7 @@ QString tally(const QHash<QString, int>& counts)
 }
 
 // The walk in the started program: the program is started again whenever the walk ends it, until
-// every step is taken.
+// every step is taken; then its database is read for rows nobody typed.
 int walkProgram(const Arguments& args, const walk::Sandbox& sandbox)
 {
     qInstallMessageHandler(logQtMessage);
@@ -120,6 +122,7 @@ int walkProgram(const Arguments& args, const walk::Sandbox& sandbox)
     static const char* schemes[] = {"http", "https", "mailto", "file"};
     for (const char* scheme : schemes)
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &desktop, "open");
+    const walk::StoredRows stored(sandbox.database());
 
     walk::Walk::log(QStringLiteral("walk: seed %1, %2 actions, user %3, role %4%5")
                         .arg(args.walk.seed)
@@ -150,7 +153,11 @@ int walkProgram(const Arguments& args, const walk::Sandbox& sandbox)
     walk::Walk::log(QStringLiteral("WALK DONE: %1 actions, %2 starts").arg(walk.step()).arg(starts));
     walk::Walk::log(QStringLiteral("windows: %1").arg(tally(walk.windowsSeen())));
     walk::Walk::log(QStringLiteral("boxes: %1").arg(tally(walk.boxesSeen())));
-    return 0;
+    walk::Walk::log(QStringLiteral("commands that store blank rows on purpose: %1").arg(tally(walk.commandRuns())));
+    const QStringList faults = stored.faults(walk.commandRuns());
+    for (const QString& fault : faults)
+        walk::Walk::log(QStringLiteral("WALK FAILED after the walk: %1").arg(fault));
+    return faults.isEmpty() ? 0 : 3;
 }
 
 }  // namespace
