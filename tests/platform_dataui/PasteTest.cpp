@@ -2,6 +2,7 @@
 // empty text, a huge text, rich text, an image. Every kind of text box of the program takes each
 // by Ctrl+V and by a drop and goes on working.
 #include "GridFixture.h"
+#include "support/PastedData.h"
 
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_Date.h"
@@ -9,109 +10,22 @@
 #include "platform/dataui/TIB_LookupCombo.h"
 #include "platform/dataui/TvornGrid.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/OneLineText.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
-#include <ostream>
-
-// Readable failures: a long text shows its start and its length.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.left(120).toStdString() << (text.size() > 120 ? "...\" (" : "\" (") << text.size() << " characters)";
-}
 
 using namespace quarvo;
 using namespace quarvo::dataui;
+using quarvo::test::PastedData;
+using quarvo::test::Takes;
 
 namespace {
-
-struct Content {
-    const char* name;
-    std::function<QMimeData*()> make;  // null: the clipboard holds nothing
-    QString text;                      // the text a plain-text box takes from it
-};
-
-// As much as a one-line box holds (its length limit is 32767 characters), on many lines.
-QString hugeText()
-{
-    return QStringLiteral("granite slab\n").repeated(2500);
-}
-
-QList<Content> contents()
-{
-    return {
-        {"nothing", nullptr, {}},
-        {"data without a format", [] { return new QMimeData; }, {}},
-        {"empty text",
-         [] {
-             auto* d = new QMimeData;
-             d->setText(QString());
-             return d;
-         },
-         {}},
-        {"huge text",
-         [] {
-             auto* d = new QMimeData;
-             d->setText(hugeText());
-             return d;
-         },
-         hugeText()},
-        {"two lines",
-         [] {
-             auto* d = new QMimeData;
-             d->setText(QStringLiteral("Library heads\nPrices held"));
-             return d;
-         },
-         QStringLiteral("Library heads\nPrices held")},
-        {"rich text with its plain text",
-         [] {
-             auto* d = new QMimeData;
-             d->setHtml(QStringLiteral("<p><b>Bold</b> <i>grey</i></p>"));
-             d->setText(QStringLiteral("Bold grey"));
-             return d;
-         },
-         QStringLiteral("Bold grey")},
-        {"rich text alone",
-         [] {
-             auto* d = new QMimeData;
-             d->setHtml(QStringLiteral("<p><b>Bold</b> only</p>"));
-             return d;
-         },
-         {}},
-        {"markdown first",
-         [] {
-             auto* d = new QMimeData;
-             d->setData(QStringLiteral("text/markdown"), QByteArrayLiteral("**Bold** mark"));
-             d->setText(QStringLiteral("Bold mark"));
-             return d;
-         },
-         QStringLiteral("Bold mark")},
-        {"an image",
-         [] {
-             auto* d = new QMimeData;
-             QImage image(8, 8, QImage::Format_RGB32);
-             image.fill(Qt::red);
-             d->setImageData(image);
-             return d;
-         },
-         {}},
-    };
-}
-
-// What a box makes of pasted text.
-enum class Takes {
-    Nothing,  // a date box (its mask is full) or a drop-down
-    OneLine,  // a one-line box: the text on one line
-    Lines,    // a notes box: the text as it is
-};
 
 // One kind of box: how to ready it for a paste at the end of its text, the widget that takes
 // keys and drops, and its text.
@@ -123,16 +37,6 @@ struct Box {
     Takes takes;
     std::function<void(QWidget*)> done;  // drops what the case left in the box
 };
-
-QString afterPaste(const Box& box, const QString& before, const QString& pasted)
-{
-    switch (box.takes) {
-    case Takes::Nothing: return before;
-    case Takes::OneLine: return ui::onOneLine(before + pasted);
-    case Takes::Lines: return before + pasted;
-    }
-    return before;
-}
 
 class PasteTest : public test::GridFixture {
 protected:
@@ -270,7 +174,7 @@ protected:
 TEST_F(PasteTest, EveryBoxTakesEveryClipboardByCtrlV)
 {
     for (const Box& box : boxes()) {
-        for (const Content& content : contents()) {
+        for (const PastedData& content : test::pastedData()) {
             SCOPED_TRACE(std::string(box.name) + ", " + content.name);
             if (content.make)
                 QApplication::clipboard()->setMimeData(content.make());
@@ -280,7 +184,7 @@ TEST_F(PasteTest, EveryBoxTakesEveryClipboardByCtrlV)
             ASSERT_NE(widget, nullptr);
             const QString before = box.text(widget);
             QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
-            EXPECT_EQ(box.text(widget), afterPaste(box, before, content.text));
+            EXPECT_EQ(box.text(widget), test::afterPaste(box.takes, before, content.text));
             box.done(widget);
         }
     }
@@ -290,7 +194,7 @@ TEST_F(PasteTest, EveryBoxTakesEveryClipboardByCtrlV)
 TEST_F(PasteTest, EveryBoxTakesEveryDrop)
 {
     for (const Box& box : boxes()) {
-        for (const Content& content : contents()) {
+        for (const PastedData& content : test::pastedData()) {
             if (!content.make)
                 continue;  // a drag always carries data
             SCOPED_TRACE(std::string(box.name) + ", " + content.name);
@@ -299,7 +203,7 @@ TEST_F(PasteTest, EveryBoxTakesEveryDrop)
             const QString before = box.text(widget);
             std::unique_ptr<QMimeData> data(content.make());
             drop(box.dropTarget(widget), data.get());
-            EXPECT_EQ(box.text(widget), afterPaste(box, before, content.text));
+            EXPECT_EQ(box.text(widget), test::afterPaste(box.takes, before, content.text));
             box.done(widget);
         }
     }

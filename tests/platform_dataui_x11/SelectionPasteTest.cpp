@@ -3,6 +3,7 @@
 // format. Every kind of text box takes the click, whatever the selection holds, and goes on
 // working. These tests run on an X display of their own (see CMakeLists.txt).
 #include "platform_dataui/GridFixture.h"
+#include "support/PastedData.h"
 
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TIB_Date.h"
@@ -12,70 +13,19 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QImage>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <functional>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.left(120).toStdString() << (text.size() > 120 ? "...\" (" : "\" (") << text.size() << " characters)";
-}
 
 using namespace quarvo;
 using namespace quarvo::dataui;
+using quarvo::test::PastedData;
+using quarvo::test::Takes;
 
 namespace {
-
-struct Selection {
-    const char* name;
-    std::function<QMimeData*()> make;  // null: nobody holds the selection
-    QString text;                      // what a plain-text box takes from it
-};
-
-QList<Selection> selections()
-{
-    const QString huge = QStringLiteral("granite slab ").repeated(2500);
-    return {
-        {"held by nobody", nullptr, {}},
-        {"data without a format", [] { return new QMimeData; }, {}},
-        {"empty text",
-         [] {
-             auto* d = new QMimeData;
-             d->setText(QString());
-             return d;
-         },
-         {}},
-        {"huge text",
-         [huge] {
-             auto* d = new QMimeData;
-             d->setText(huge);
-             return d;
-         },
-         huge},
-        {"rich text",
-         [] {
-             auto* d = new QMimeData;
-             d->setHtml(QStringLiteral("<p><b>Bold</b> grey</p>"));
-             d->setText(QStringLiteral("Bold grey"));
-             return d;
-         },
-         QStringLiteral("Bold grey")},
-        {"an image",
-         [] {
-             auto* d = new QMimeData;
-             QImage image(8, 8, QImage::Format_RGB32);
-             image.fill(Qt::blue);
-             d->setImageData(image);
-             return d;
-         },
-         {}},
-    };
-}
 
 class SelectionPasteTest : public test::GridFixture {
 protected:
@@ -129,12 +79,12 @@ TEST_F(SelectionPasteTest, EveryBoxTakesAMiddleClickWhateverTheSelectionHolds)
         const char* name;
         std::function<QWidget*()> ready;  // the widget the click lands on
         std::function<QString()> text;
-        bool takesText;
+        Takes takes;
     };
     QLineEdit* cell = nullptr;
     const Box boxes[] = {
-        {"memo", [this] { return memo->viewport(); }, [this] { return memo->toPlainText(); }, true},
-        {"one-line box", [this] { return edit; }, [this] { return edit->text(); }, true},
+        {"memo", [this] { return memo->viewport(); }, [this] { return memo->toPlainText(); }, Takes::Lines},
+        {"one-line box", [this] { return edit; }, [this] { return edit->text(); }, Takes::OneLine},
         {"grid text cell",
          [&] {
              const QModelIndex index = grid->liveModel()->index(1, grid->liveModel()->modelColumn(QStringLiteral("NAME")));
@@ -144,11 +94,11 @@ TEST_F(SelectionPasteTest, EveryBoxTakesAMiddleClickWhateverTheSelectionHolds)
              cell = qobject_cast<QLineEdit*>(grid->indexWidget(index));
              return cell;
          },
-         [&] { return cell ? cell->text() : QStringLiteral("<closed>"); }, true},
-        {"date box", [this] { return date; }, [this] { return date->text(); }, false},
+         [&] { return cell ? cell->text() : QStringLiteral("<closed>"); }, Takes::OneLine},
+        {"date box", [this] { return date; }, [this] { return date->text(); }, Takes::Nothing},
     };
     for (const Box& box : boxes) {
-        for (const Selection& selection : selections()) {
+        for (const PastedData& selection : test::pastedData()) {
             SCOPED_TRACE(std::string(box.name) + ", selection " + selection.name);
             QWidget* target = box.ready();
             ASSERT_NE(target, nullptr);
@@ -162,7 +112,7 @@ TEST_F(SelectionPasteTest, EveryBoxTakesAMiddleClickWhateverTheSelectionHolds)
             }
             // At the end of the text.
             QTest::mouseClick(target, Qt::MiddleButton, {}, QPoint(target->width() - 3, target->height() - 3));
-            EXPECT_EQ(box.text(), box.takesText ? before + selection.text : before);
+            EXPECT_EQ(box.text(), test::afterPaste(box.takes, before, selection.text));
             if (cell)
                 QTest::keyClick(cell, Qt::Key_Escape);
             cell = nullptr;
