@@ -2,14 +2,15 @@
 // process of its own on an X server of the test's own, logs in with one of the demo roles
 // (chosen by the seed), and uses every window at random: clicks, keys, typed text, pastes with
 // the middle button and Ctrl+V from a selection that is empty, huge, rich or has no owner, drops,
-// menu commands, tool-bar buttons, boxes answered at random, windows closed. A walk fails when
+// menu commands, tool-bar buttons, boxes answered at random, windows closed. A paced walk goes at
+// a hand's pace and mostly works in the lists of items (tests/walk/PacedSteps.cpp). A walk fails when
 // the program crashes, a sanitizer finds a fault, an exception reaches the application's
 // handler or leaves a handler into the widget library's frames, the window thread stops
 // turning, or the database the walk leaves holds a row nobody typed (tests/walk/StoredRows.h).
 // The failure names the seed and the step and tells how to replay it.
 //
-// QUARVO_WALK_SEEDS (e.g. "7" or "1-40,99"), QUARVO_WALK_ACTIONS (per seed) and
-// QUARVO_WALK_JOBS (walks at once) run other walks by hand.
+// QUARVO_WALK_SEEDS (e.g. "7", "p7" for a paced walk, or "1-40,p1-20,99"), QUARVO_WALK_ACTIONS
+// (per seed) and QUARVO_WALK_JOBS (walks at once) run other walks by hand.
 #include "XServer.h"
 
 #include "support/TestDatabase.h"
@@ -33,27 +34,41 @@ namespace {
 
 using quarvo::test::XServer;
 
-// The walks CI runs: 16 seeds of 300 steps, four in each role (the seed chooses it), two walks at
-// a time: about 40 s in the developer's build and a minute under the sanitizers.
-constexpr const char* kSeeds = "1-16";
+// The walks CI runs (the seed chooses the role): paced ones ("p": at a hand's pace, mostly in
+// the lists of items), four in each role, and unpaced ones, eight in each role; four walks at a
+// time. The paced seeds are a range that met both a crash on Enter in a list of items while a
+// refused value waited and rows nobody typed stored, before those were mended.
+constexpr const char* kSeeds = "p21-36,1-32";
 constexpr int kActions = 300;
-constexpr int kJobs = 2;
+constexpr int kPacedActions = 200;
+constexpr int kJobs = 4;
 
-struct Plan {
-    QList<quint64> seeds;
-    int actions = kActions;
-    int jobs = kJobs;
+struct Seed {
+    quint64 number = 0;
+    bool paced = false;
+    // As QUARVO_WALK_SEEDS names it.
+    QString name() const { return (paced ? QStringLiteral("p%1") : QStringLiteral("%1")).arg(number); }
 };
 
-QList<quint64> parseSeeds(const QString& text)
+struct Plan {
+    QList<Seed> seeds;
+    int actions = 0;  // 0: each kind of walk its own number
+    int jobs = kJobs;
+    int actionsOf(const Seed& seed) const { return actions > 0 ? actions : seed.paced ? kPacedActions : kActions; }
+};
+
+// "1-32,p1-16,99": seeds and ranges of seeds, "p" marking paced ones.
+QList<Seed> parseSeeds(const QString& text)
 {
-    QList<quint64> seeds;
-    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
+    QList<Seed> seeds;
+    for (QString part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        const bool paced = part.startsWith(QLatin1Char('p'));
+        const QStringList ends = part.mid(paced ? 1 : 0).split(QLatin1Char('-'));
         const quint64 low = ends.first().toULongLong();
         const quint64 high = ends.size() > 1 ? ends.last().toULongLong() : low;
         for (quint64 s = low; s <= high; ++s)
-            seeds.append(s);
+            seeds.append({s, paced});
     }
     return seeds;
 }
@@ -75,9 +90,18 @@ QString walkerProgram()
     return QStringLiteral(QUARVO_WALK_PROGRAM);
 }
 
+QStringList walkerArguments(const QString& database, const Seed& seed, int actions)
+{
+    QStringList arguments = {QStringLiteral("--database"), database, QStringLiteral("--seed"),
+                             QString::number(seed.number), QStringLiteral("--actions"), QString::number(actions)};
+    if (seed.paced)
+        arguments << QStringLiteral("--paced");
+    return arguments;
+}
+
 // One walk in its own process.
 struct Walk {
-    quint64 seed = 0;
+    Seed seed;
     QString logFile;
     std::unique_ptr<QProcess> process;
     QElapsedTimer clock;
@@ -200,7 +224,7 @@ TEST(RandomWalk, SeededWalksThroughEveryWindowEndCleanly)
         ASSERT_TRUE(displays.back()->running()) << displays.back()->error().toStdString();
     }
 
-    QList<quint64> waiting = plan.seeds;
+    QList<Seed> waiting = plan.seeds;
     std::vector<std::unique_ptr<Walk>> running(displays.size());
     int actions = 0, starts = 0;
     QSet<QString> windows;
@@ -208,7 +232,7 @@ TEST(RandomWalk, SeededWalksThroughEveryWindowEndCleanly)
     const auto startWalk = [&](size_t slot) {
         auto walk = std::make_unique<Walk>();
         walk->seed = waiting.takeFirst();
-        walk->logFile = scratch.filePath(QStringLiteral("walk-%1.log").arg(walk->seed));
+        walk->logFile = scratch.filePath(QStringLiteral("walk-%1.log").arg(walk->seed.name()));
         walk->process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), displays[slot]->display());
@@ -218,9 +242,7 @@ TEST(RandomWalk, SeededWalksThroughEveryWindowEndCleanly)
         walk->process->setProcessChannelMode(QProcess::MergedChannels);
         walk->process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         walk->process->setStandardOutputFile(walk->logFile);
-        walk->process->start(walkerProgram(), {QStringLiteral("--database"), database, QStringLiteral("--seed"),
-                                               QString::number(walk->seed), QStringLiteral("--actions"),
-                                               QString::number(plan.actions)});
+        walk->process->start(walkerProgram(), walkerArguments(database, walk->seed, plan.actionsOf(walk->seed)));
         walk->clock.start();
         running[slot] = std::move(walk);
     };
@@ -240,22 +262,23 @@ TEST(RandomWalk, SeededWalksThroughEveryWindowEndCleanly)
         for (auto it = window.globalMatch(log); it.hasNext();)
             windows.insert(it.next().captured(1));
         const auto [what, at] = outcome(*walk.process, log);
-        std::printf("seed %llu (%s): %s, %.1f s\n", static_cast<unsigned long long>(walk.seed),
+        std::printf("seed %s (%s): %s, %.1f s\n", qPrintable(walk.seed.name()),
                     qPrintable(r.captured(2)), what.isEmpty() ? "clean" : qPrintable(what),
                     static_cast<double>(walk.clock.elapsed()) / 1000.0);
         std::fflush(stdout);
         if (what.isEmpty())
             return;
+        const int walked = plan.actionsOf(walk.seed);
         failures << QStringLiteral(
                         "seed %1 (%2) %3 at %4\n"
                         "  replay: QUARVO_WALK_SEEDS=%1 QUARVO_WALK_ACTIONS=%5 %6\n"
-                        "  or watch it on a display: DISPLAY=:N QT_QPA_PLATFORM=xcb %7 --database DEMO.fdb --seed %1 "
-                        "--actions %5\n"
-                        "  the walk's last lines:\n%8")
-                        .arg(walk.seed)
-                        .arg(r.captured(2), what, at)
-                        .arg(plan.actions)
-                        .arg(QCoreApplication::applicationFilePath(), walkerProgram(), failureDetails(log));
+                        "  or watch it on a display: DISPLAY=:N QT_QPA_PLATFORM=xcb %7 %8\n"
+                        "  the walk's last lines:\n%9")
+                        .arg(walk.seed.name(), r.captured(2), what, at)
+                        .arg(walked)
+                        .arg(QCoreApplication::applicationFilePath(), walkerProgram(),
+                             walkerArguments(QStringLiteral("DEMO.fdb"), walk.seed, walked).join(QLatin1Char(' ')),
+                             failureDetails(log));
     };
 
     // A walk that outlives this has hung where the watchdog could not see it.
