@@ -65,6 +65,18 @@ void Walk::tick()
     if (!settled() && waited_++ < 400)
         return;
     waited_ = 0;
+    // What the program holds back while a box or a pop-up is up it does once that is gone,
+    // looking again every 50 ms: after one went away the walk waits a little longer, so that
+    // the next step meets the same program in every run of a seed.
+    if (boxGone()) {
+        afterBox_.start();
+        return;
+    }
+    if (afterBox_.isValid()) {
+        if (afterBox_.elapsed() < 60)
+            return;
+        afterBox_.invalidate();
+    }
     // A paced walk rests after some steps, as a hand does: whatever the program does once an
     // event is over (a refusal told, a box shown, a list read again) happens meanwhile.
     if (pause_.isValid()) {
@@ -123,6 +135,19 @@ void Walk::tick()
     actionLevels_.removeLast();
     if (options_.paced)
         afterStep();
+}
+
+bool Walk::boxGone()
+{
+    QList<QPointer<QWidget>> up;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w->isModal() || w->windowType() == Qt::Popup))
+            up.append(w);
+    bool gone = false;
+    for (const QPointer<QWidget>& w : std::as_const(boxesUp_))
+        gone = gone || !up.contains(w);
+    boxesUp_ = up;
+    return gone;
 }
 
 bool Walk::settled() const

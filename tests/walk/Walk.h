@@ -60,6 +60,8 @@ private:
     void countCommandRuns(QWidget* window);
     // Every shown window is on the screen.
     bool settled() const;
+    // Whether a box or a pop-up shown at the last look has gone since.
+    bool boxGone();
     // Writes what the step does and tells the watchdog, before it is done.
     void announce(const QString& what);
     [[noreturn]] void fail(const QString& why);
@@ -118,6 +120,8 @@ private:
     QList<QPointer<QWidget>> boxesNoted_;
     QList<std::function<void()>> plan_;
     QString lastGrid_;  // the list of items the paced walk last worked in
+    QList<QPointer<QWidget>> boxesUp_;
+    QElapsedTimer afterBox_;
     QElapsedTimer pause_;
     int pauseMs_ = 0;
     // The event-loop level of each step still under way, innermost last.
