@@ -8,7 +8,6 @@
 #include "Walk.h"
 
 #include "Input.h"
-#include "Samples.h"
 
 #include "core/dbhandler/TdlgLogin.h"
 
@@ -151,7 +150,6 @@ bool Walk::pacedStep(QWidget* window)
         return true;
     }
     const ListPair& pair = dice_.pick(shown);
-    lastGrid_ = pair.items;
     switch (dice_.weighted({30, 30, 25, 15})) {
     case 0: {
         // Keys in the list, each a step of its own at a hand's pace, or typed at once.

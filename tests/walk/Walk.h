@@ -25,9 +25,9 @@ struct WalkOptions {
     // Of the steps that come while the program is still at work on the last one (and lets
     // events through), the share that does not wait for it.
     int impatientPercent = 0;
-    // At a hand's pace: a pause of 80-400 ms after some steps, most steps in the lists of items
-    // and their master lists, and keys typed ahead while a refused value is still to be told
-    // (PacedSteps.cpp).
+    // At a hand's pace: a pause of 80-400 ms after a quarter of the steps, most steps in the
+    // lists of items and their master lists, and keys typed ahead while a refused value is still
+    // to be told (PacedSteps.cpp).
     bool paced = false;
     QString files;  // the folder the file dialogs choose in
 };
@@ -119,7 +119,6 @@ private:
     QPointer<QWidget> current_;
     QList<QPointer<QWidget>> boxesNoted_;
     QList<std::function<void()>> plan_;
-    QString lastGrid_;  // the list of items the paced walk last worked in
     QList<QPointer<QWidget>> boxesUp_;
     QElapsedTimer afterBox_;
     QElapsedTimer pause_;
