@@ -35,13 +35,14 @@ namespace {
 using quarvo::test::XServer;
 
 // The walks CI runs (the seed chooses the role): paced ones ("p": at a hand's pace, mostly in
-// the lists of items), four in each role, and unpaced ones, eight in each role; four walks at a
-// time. The paced seeds are a range that met both a crash on Enter in a list of items while a
-// refused value waited and rows nobody typed stored, before those were mended.
+// the lists of items), four in each role, and unpaced ones, eight in each role; six walks at a
+// time (a paced walk rests much of its time). The paced seeds are a range that met both a crash
+// on Enter in a list of items while a refused value waited and rows nobody typed stored, before
+// those were mended.
 constexpr const char* kSeeds = "p21-36,1-32";
 constexpr int kActions = 300;
 constexpr int kPacedActions = 200;
-constexpr int kJobs = 4;
+constexpr int kJobs = 6;
 
 struct Seed {
     quint64 number = 0;
