@@ -11,6 +11,7 @@
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
+#include "platform/report/ReportRun.h"
 #include "reports/frame/ReportFrame.h"
 #include "reports/launch/ReportLauncher.h"
 #include "reports/stock/StockReports.h"
@@ -76,7 +77,8 @@ qint64 rawFetch(data::Connection& con, const QString& sql)
 // From the command to the last page: the report, its query opened, every page laid out.
 int blocksReport(data::Transaction& t, QString* sql)
 {
-    reports::TRptBlocks r(&t);
+    report::ReportRun run(t);
+    reports::TRptBlocks r(run);
     if (sql)
         *sql = r.IBOQEstimate.sql();
     QElapsedTimer timer;
@@ -93,7 +95,8 @@ int blocksReport(data::Transaction& t, QString* sql)
 
 // A listing of `rows` rows in memory on the report frame (45 rows to a page).
 struct Listing {
-    report::Report report;
+    report::ReportRun run;
+    report::Report report{run};
     report::MemoryData data;
     explicit Listing(int rows)
     {
@@ -186,53 +189,63 @@ void writeStockPdfs(data::Transaction& t, const QString& folder)
         std::printf("%s: %d pages\n", qPrintable(name), pages.pageCount());
     };
     {
-        reports::TRptStockCodes r(&t);
+        report::ReportRun run(t);
+        reports::TRptStockCodes r(run);
         r.IBOQuery2.open();
         save(r, "StockCodes");
     }
     {
-        reports::TRptBlocks r(&t);
+        report::ReportRun run(t);
+        reports::TRptBlocks r(run);
         r.IBOQEstimate.open();
         save(r, "Blocks");
     }
     {
-        reports::TRptBlocksStockCode r(&t);
+        report::ReportRun run(t);
+        reports::TRptBlocksStockCode r(run);
         reports::setUpStockCodeInventory(r);
         save(r, "StockCodeInventory");
     }
     {
-        reports::TRptBlocksStockCode r(&t);
+        report::ReportRun run(t);
+        reports::TRptBlocksStockCode r(run);
         reports::setUpStockCodeAuditSummary(r);
         save(r, "StockCodeAuditSummary");
     }
     {
-        reports::TRptBlocksAuditStockCode r(&t);
+        report::ReportRun run(t);
+        reports::TRptBlocksAuditStockCode r(run);
         reports::setUpAuditAnomalies(r, false, 0);
         save(r, "AuditAnomalies");
     }
     {
-        reports::TRptBlocksAuditStockCode r(&t);
+        report::ReportRun run(t);
+        reports::TRptBlocksAuditStockCode r(run);
         reports::setUpAuditOutstanding(r, true, 1);
         save(r, "AuditOutstanding");
     }
     {
-        reports::TRptBlocksAddSStockCode r(&t);
+        report::ReportRun run(t);
+        reports::TRptBlocksAddSStockCode r(run);
         r.IBOQEstimate.setParam("LINKTOREFDOC", 1);
         r.IBOQEstimate.open();
         save(r, "AddStoneBatch");
     }
     {
-        reports::TRptOrphSlabs r(&t);
+        report::ReportRun run(t);
+        reports::TRptOrphSlabs r(run);
         r.IBOQEstimate.open();
         save(r, "OrphanSlabs");
     }
     {
-        reports::TRptOffcuts r(&t);
+        report::ReportRun run(t);
+        reports::TRptOffcuts r(run);
         r.IBOQEstimate.open();
         save(r, "Offcuts");
     }
     {
-        reports::TrptUserList r(&t);
+        report::ReportRun run(t);
+        reports::TrptUserList r(run);
         QList<data::UserAccount> accounts;
         for (const char* name : {"01ADMIN", "01DESK", "01ENQ", "01ACC"}) {
             data::UserAccount a;

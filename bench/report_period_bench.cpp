@@ -16,6 +16,7 @@
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
+#include "platform/report/ReportRun.h"
 #include "reports/periodic/PeriodicReports.h"
 
 #include <QApplication>
@@ -111,10 +112,14 @@ struct Family {
     std::function<int(data::Transaction&, QVector<Statement>*)> report;
 };
 
+// A report in a run of its own that reads in `t`, as a launch makes it.
 template <typename R>
 std::unique_ptr<R> make(data::Transaction& t)
 {
-    return std::make_unique<R>(&t);
+    auto own = std::make_unique<report::ReportRun>(t);
+    auto r = std::make_unique<R>(*own);
+    r->keepRun(std::move(own));
+    return r;
 }
 
 int pagesOf(report::Report& r)

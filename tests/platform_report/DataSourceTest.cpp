@@ -38,7 +38,8 @@ TEST(ReportDataSources, LiveQueryAndCursorRowsLaidOut)
     CursorData fromCursor(cursor);
 
     for (ReportData* source : std::initializer_list<ReportData*>{&fromQuery, &fromCursor}) {
-        Report r;
+        ReportRun run;
+        Report r(run);
         test::setUpSmallReport(r);
         Group& g = r.addGroup(QStringLiteral("KIND"));
         g.footer.height = 10;

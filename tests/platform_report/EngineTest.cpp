@@ -33,7 +33,8 @@ ReportItem systemItem(ItemKind kind, const QString& prefix, const QRectF& rect)
 // next page.
 TEST(ReportEngine, GroupFooterSeesItsOwnGroupEverywhere)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     MemoryData data({QStringLiteral("NAME"), QStringLiteral("KIND")},
                     {{"a1", "A"}, {"a2", "A"}, {"b1", "B"}, {"c1", "C"}, {"c2", "C"}, {"c3", "C"}});
@@ -71,7 +72,8 @@ TEST(ReportEngine, PageCountIsTheDocumentsFinalCount)
     };
     for (const Case c : {Case{1, 1}, Case{8, 1}, Case{9, 2}, Case{17, 3}}) {
         SCOPED_TRACE(c.rows);
-        Report r;
+        ReportRun run;
+        Report r(run);
         test::setUpSmallReport(r);
         r.pageFooter.add(systemItem(ItemKind::PageCount, QStringLiteral("of "), QRectF(40, 0, 20, 10)));
         MemoryData data({QStringLiteral("NAME")}, test::namedRows(c.rows));
@@ -88,14 +90,15 @@ TEST(ReportEngine, PageCountIsTheDocumentsFinalCount)
         EXPECT_EQ(footers.first().texts().last(), QStringLiteral("of %1").arg(c.pages));
     }
 
-    Report a, b;
+    ReportRun run;
+    Report a(run), b(run);
     test::setUpSmallReport(a);
     test::setUpSmallReport(b);
     MemoryData rowsA({QStringLiteral("NAME")}, test::namedRows(9)), rowsB({QStringLiteral("NAME")}, test::namedRows(3));
     a.data = &rowsA;
     b.data = &rowsB;
     b.pageFooter.add(systemItem(ItemKind::PageCount, QStringLiteral("of "), QRectF(40, 0, 20, 10)));
-    CompositeReport both;
+    CompositeReport both(run);
     both.reports = {&a, &b};
     ReportPages pages;
     both.generate(pages);
@@ -108,7 +111,8 @@ TEST(ReportEngine, PageCountIsTheDocumentsFinalCount)
 // follows below it, and a band that no longer fits moves whole to the next page.
 TEST(ReportEngine, StretchingTextGrowsItsBandAndNothingIsCut)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.detail.items().front()->autoStretch = true;
     r.detail.items().front()->rect = QRectF(0, 0, 20, 10);
@@ -144,7 +148,8 @@ TEST(ReportEngine, PrintHooksRunOncePerPrintedBand)
 {
     for (const bool together : {false, true}) {
         SCOPED_TRACE(together);
-        Report r;
+        ReportRun run;
+        Report r(run);
         test::setUpSmallReport(r);
         MemoryData data({QStringLiteral("NAME")}, test::namedRows(7));
         MemoryData lines({QStringLiteral("LINE")}, {{"x"}, {"y"}});
@@ -177,7 +182,8 @@ TEST(ReportEngine, PrintHooksRunOncePerPrintedBand)
 // Enabled, force new page, loop bands with their counter, and a sub-detail on its own data.
 TEST(ReportEngine, EnabledForceNewPageLoopAndSubDetail)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.detail.forceNewPage = true;
     MemoryData data({QStringLiteral("NAME")}, test::namedRows(3));
@@ -202,7 +208,8 @@ TEST(ReportEngine, EnabledForceNewPageLoopAndSubDetail)
 // hook says so.
 TEST(ReportEngine, ProgressRisesAndCanCancel)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     MemoryData data({QStringLiteral("NAME")}, test::namedRows(200));
     r.data = &data;
@@ -223,7 +230,8 @@ TEST(ReportEngine, ProgressRisesAndCanCancel)
 // the full text); one that fits is left alone.
 TEST(ReportEngine, TooWideTextsAreElidedNotClipped)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.detail.items().front()->rect = QRectF(0, 0, 15, 10);
     const QString wide = QStringLiteral("Warehouse of the northern quarry yard");

@@ -20,7 +20,8 @@ TEST(ReportLayout, RowsRunOnToNewPagesWithHeaderAndNumberedFooterOnEach)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        Report r;
+        ReportRun run;
+        Report r(run);
         test::setUpSmallReport(r);
         MemoryData data({QStringLiteral("NAME")}, test::namedRows(c.rows));
         r.data = &data;
@@ -41,7 +42,8 @@ TEST(ReportLayout, RowsRunOnToNewPagesWithHeaderAndNumberedFooterOnEach)
 
 TEST(ReportLayout, BandsSitAtTheirPlaceAndTheFooterAtThePageBottom)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.margins = QMarginsF(5, 7, 5, 3);
     r.titleBand.height = 6;
@@ -76,7 +78,8 @@ TEST(ReportLayout, BandsSitAtTheirPlaceAndTheFooterAtThePageBottom)
 
 TEST(ReportLayout, GroupsCloseWithTheirOwnRowsTotals)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     r.pageSize = QPageSize(QSizeF(100, 400), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     r.detail.height = 5;
     r.detail.field(QStringLiteral("NAME"), QRectF(0, 0, 50, 5));
@@ -116,7 +119,8 @@ TEST(ReportLayout, GroupsCloseWithTheirOwnRowsTotals)
 
 TEST(ReportLayout, SubDetailRowsFollowEachMasterRow)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.pageHeader.enabled = false;
     MemoryData master({QStringLiteral("NAME")}, {{"M1"}, {"M2"}, {"M3"}});
@@ -148,7 +152,8 @@ TEST(ReportLayout, SubDetailRowsFollowEachMasterRow)
 
 TEST(ReportLayout, PrintTimeRulesDisabledItemsAndPictures)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.pageHeader.enabled = false;
     r.pageFooter.enabled = false;
@@ -187,7 +192,8 @@ TEST(ReportLayout, PrintTimeRulesDisabledItemsAndPictures)
 // own steps only, whatever the pages before held (pictures, more steps, texts where it draws lines).
 TEST(ReportLayout, APageHoldsNoneOfTheStepsOfAnEarlierPage)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);  // 8 rows a page
     ReportItem rule;
     rule.kind = ItemKind::Shape;
@@ -232,7 +238,8 @@ TEST(ReportLayout, APageHoldsNoneOfTheStepsOfAnEarlierPage)
 
 TEST(ReportLayout, DisabledDetailBandLeavesGroupsAndBeforePrintSkipsABand)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.pageHeader.enabled = false;
     r.pageFooter.enabled = false;
@@ -250,14 +257,15 @@ TEST(ReportLayout, DisabledDetailBandLeavesGroupsAndBeforePrintSkipsABand)
 
 TEST(ReportLayout, CompositePageNumbersRunOnAndAHookCanStop)
 {
-    Report first, second;
+    ReportRun run;
+    Report first(run), second(run);
     test::setUpSmallReport(first);
     test::setUpSmallReport(second);
     MemoryData a({QStringLiteral("NAME")}, test::namedRows(10, "a"));
     MemoryData b({QStringLiteral("NAME")}, test::namedRows(3, "b"));
     first.data = &a;
     second.data = &b;
-    CompositeReport both;
+    CompositeReport both(run);
     both.title = QStringLiteral("Both");
     both.reports = {&first, &second};
 
@@ -294,7 +302,8 @@ TEST(ReportLayout, GroupHeadingStaysWithItsFirstLine)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Report r;
+        ReportRun run;
+        Report r(run);
         test::setUpSmallReport(r);
         Group& kind = r.addGroup(QStringLiteral("KIND"));
         kind.header.height = 10;
@@ -325,7 +334,8 @@ TEST(ReportLayout, GroupHeadingStaysWithItsFirstLine)
 // first page; later pages still begin with it.
 TEST(ReportLayout, ColumnHeaderCanLeaveTheFirstPage)
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.columnHeader.height = 10;
     r.columnHeader.label(QStringLiteral("COLUMNS"), QRectF(0, 0, 50, 10));

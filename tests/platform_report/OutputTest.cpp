@@ -21,7 +21,8 @@ using test::pdfPageCount;
 
 ReportPages threePages()
 {
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.title = QStringLiteral("Three");
     MemoryData data({QStringLiteral("NAME")}, test::namedRows(20));
@@ -92,7 +93,8 @@ TEST(ReportOutput, PdfHoldsEveryPageAndPrintingHonoursTheRange)
 TEST(ReportOutput, NoPageWritesNoPdf)
 {
     QTemporaryDir dir;
-    Report r;
+    ReportRun run;
+    Report r(run);
     test::setUpSmallReport(r);
     r.printIfEmpty = false;
     MemoryData data({QStringLiteral("NAME")}, {});

@@ -47,31 +47,34 @@ protected:
                       .arg(rows));
         t.commit();
         tra = std::make_unique<data::Transaction>(*con, data::Isolation::ReadCommitted, true);
-        query = std::make_unique<ReportQuery>(QStringLiteral("IBOQuery1"), tra.get());
+        run = std::make_unique<ReportRun>(*tra);
+        query = std::make_unique<ReportQuery>(QStringLiteral("IBOQuery1"), *run);
+        r = std::make_unique<Report>(*run);
         query->setSql(QStringLiteral("SELECT ID, NAME, VOL, MADE FROM PS ORDER BY ID"));
         query->open();
-        test::setUpSmallReport(r);
-        r.detail.field(QStringLiteral("ID"), QRectF(50, 0, 10, 5));
-        r.detail.field(QStringLiteral("VOL"), QRectF(60, 0, 20, 5), QStringLiteral("#,##0.000"));
-        r.detail.field(QStringLiteral("MADE"), QRectF(50, 5, 50, 5), QStringLiteral("dd/mm/yyyy hh:nn"));
+        test::setUpSmallReport(*r);
+        r->detail.field(QStringLiteral("ID"), QRectF(50, 0, 10, 5));
+        r->detail.field(QStringLiteral("VOL"), QRectF(60, 0, 20, 5), QStringLiteral("#,##0.000"));
+        r->detail.field(QStringLiteral("MADE"), QRectF(50, 5, 50, 5), QStringLiteral("dd/mm/yyyy hh:nn"));
         ReportItem line;
         line.kind = ItemKind::Shape;
         line.shape = ShapeKind::HorizontalLine;
         line.rect = QRectF(0, 9, 100, 1);
-        r.detail.add(line);
+        r->detail.add(line);
         ReportItem count;
         count.kind = ItemKind::PageCount;
         count.text = QStringLiteral("of ");
         count.rect = QRectF(80, 0, 20, 10);
-        r.pageFooter.add(count);
-        r.data = query.get();
+        r->pageFooter.add(count);
+        r->data = query.get();
     }
 
     test::TempDatabase db;
     std::unique_ptr<data::Connection> con;
     std::unique_ptr<data::Transaction> tra;
+    std::unique_ptr<ReportRun> run;
     std::unique_ptr<ReportQuery> query;
-    Report r;
+    std::unique_ptr<Report> r;
 };
 
 void expectSameOps(const Page& laidOut, const Page& read)
@@ -111,11 +114,11 @@ TEST_F(PageStoreTest, PagesOfALongReportHoldLittleMemory)
             GTEST_SKIP() << "the allocator does not report its use";
     }
     ReportPages pages;
-    r.generate(pages);  // warms the fonts and the text measuring up
+    r->generate(pages);  // warms the fonts and the text measuring up
     pages.clear();
     returnFreedMemory();
     const qint64 before = heapInUse();
-    ASSERT_TRUE(r.generate(pages));
+    ASSERT_TRUE(r->generate(pages));
     returnFreedMemory();
     const qint64 held = heapInUse() - before;
     ASSERT_EQ(pages.pageCount(), 3000);
@@ -133,7 +136,7 @@ TEST_F(PageStoreTest, PagesReadBackAsLaidOut)
     ReportPages pages;
     QVector<Page> laidOut;
     QVector<int> finalWhileRunning;
-    ASSERT_TRUE(r.generate(pages, [&](int count) {
+    ASSERT_TRUE(r->generate(pages, [&](int count) {
         laidOut.append(pages.page(count - 1));
         if (count > 1)
             expectSameOps(laidOut[count - 2], pages.page(count - 2));
@@ -169,14 +172,14 @@ TEST_F(PageStoreTest, OutputsFollowTheReportWhileItRuns)
     const Case cases[] = {{"without page count", false, 6}, {"with page count", true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        r.pageFooter.items().back()->enabled = c.pageCount;
+        r->pageFooter.items().back()->enabled = c.pageCount;
         const QString pdfFile = dir.filePath(QStringLiteral("follow-%1.pdf").arg(c.pageCount));
         const QString qrpFile = dir.filePath(QStringLiteral("follow-%1.QRP").arg(c.pageCount));
         ReportPages pages;
         PdfStream pdf(pdfFile, PdfInfo{});
         ReportFileWriter qrp(qrpFile);
         int pdfMidway = -1;
-        ASSERT_TRUE(r.generate(pages, [&](int count) {
+        ASSERT_TRUE(r->generate(pages, [&](int count) {
             pdf.add(pages);
             qrp.add(pages);
             if (count == 7) {

@@ -20,12 +20,13 @@ TEST(ReportQuery, RowsArriveWhileLaidOutAndLateFailuresSurface)
     auto con = db.connect();
     test::addNamedRows(*con, QStringLiteral("RQ"), 3000);
     data::Transaction t(*con, data::Isolation::ReadCommitted, true);
-    ReportQuery q(QStringLiteral("IBOQuery1"), &t);
+    ReportRun run(t);
+    ReportQuery q(QStringLiteral("IBOQuery1"), run);
     q.setSql(QStringLiteral("SELECT NAME, 100 / (ID - CAST(:BAD AS INTEGER)) AS RATIO FROM RQ WHERE ID >= :FIRST ORDER BY ID"));
     q.setParam(QStringLiteral("FIRST"), 11);
     q.setParam(QStringLiteral("BAD"), 0);
     q.open();
-    Report r;
+    Report r(run);
     test::setUpSmallReport(r);
     r.data = &q;
     ReportPages pages;
@@ -75,7 +76,8 @@ TEST(ReportQuery, RankedRowsKeepTheStatementOrderWithinARank)
         t.commit();
     }
     data::Transaction t(*con, data::Isolation::ReadCommitted, true);
-    ReportQuery q(QStringLiteral("IBOQuery1"), &t);
+    ReportRun run(t);
+    ReportQuery q(QStringLiteral("IBOQuery1"), run);
     q.setSql(QStringLiteral("SELECT ID, GRP, 100 / (ID - CAST(:BAD AS INTEGER)) AS RATIO FROM RQ ORDER BY ID DESC"));
     q.setRowRank([](const ReportQuery& row) {
         const QVariant group = row.value(QStringLiteral("GRP"));

@@ -3,6 +3,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportPages.h"
+#include "platform/report/ReportRun.h"
 
 #include <QFile>
 #include <QRegularExpression>

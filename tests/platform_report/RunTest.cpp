@@ -23,19 +23,27 @@ constexpr int kRows = 100000;
 // With `waitForLocks`, the fetch waits at a row another transaction is changing.
 struct QueryReport : Report {
     explicit QueryReport(data::Connection& connection, bool waitForLocks = false)
+        : QueryReport(ownRun(connection, waitForLocks))
+    {
+    }
+    ReportQuery q{QStringLiteral("IBOQuery1"), run()};
+
+private:
+    explicit QueryReport(std::unique_ptr<ReportRun> own) : Report(*own)
+    {
+        keepRun(std::move(own));
+        q.setSql(QStringLiteral("SELECT NAME FROM RQ ORDER BY ID"));
+        test::setUpSmallReport(*this);
+        data = &q;
+        q.open();
+    }
+    static std::unique_ptr<ReportRun> ownRun(data::Connection& connection, bool waitForLocks)
     {
         auto transaction =
             std::make_unique<data::Transaction>(connection, data::Isolation::ReadCommitted, true, waitForLocks);
         transaction->setRecordVersion(!waitForLocks);
-        keepRun(std::make_unique<ReportRun>(std::move(transaction)));
-        q.transaction = run()->transaction();
-        q.setSql(QStringLiteral("SELECT NAME FROM RQ ORDER BY ID"));
-        test::setUpSmallReport(*this);
-        data = &q;
-        ReportRun::Current current(run());
-        q.open();
+        return std::make_unique<ReportRun>(std::move(transaction));
     }
-    ReportQuery q{QStringLiteral("IBOQuery1")};
 };
 
 }  // namespace
@@ -56,7 +64,7 @@ TEST(ReportRun, CancelAndCloseWhileRowsArriveThenRunAgain)
         ReportPages pages;
         const bool complete = r.generate(pages, [&](int count) {
             if (count == 2)
-                r.run()->cancel();
+                r.run().cancel();
             return true;
         });
         EXPECT_FALSE(complete);
@@ -64,10 +72,9 @@ TEST(ReportRun, CancelAndCloseWhileRowsArriveThenRunAgain)
         EXPECT_LE(pages.pageCount(), 3);
         QElapsedTimer clock;
         clock.start();
-        r.run()->end();
+        r.run().end();
         EXPECT_LT(clock.elapsed(), 2000);
         // A cancelled run opens no query again.
-        ReportRun::Current current(r.run());
         EXPECT_THROW(r.q.open(), data::AbortError);
     }
     {

@@ -83,10 +83,11 @@ TEST(StalledFetch, AReportWaitingForItsRowsWaitsAsEveryCallDoes)
         QElapsedTimer clock;
         {
             data::Transaction t(*con, data::Isolation::ReadCommitted, true);
-            ReportQuery q(QStringLiteral("IBOQuery1"), &t);
+            ReportRun run(t);
+            ReportQuery q(QStringLiteral("IBOQuery1"), run);
             q.setSql(QStringLiteral("SELECT NAME FROM T ORDER BY ID"));
             q.open();
-            Report r;
+            Report r(run);
             test::setUpSmallReport(r);
             r.data = &q;
             bool stalled = false;

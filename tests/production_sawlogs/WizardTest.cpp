@@ -199,6 +199,7 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
 {
     fresh({"UPDATE TBLBLOCK SET RFID='E200-77', RLENGTH=1100, RWIDTH=900, RHEIGHT=800 WHERE BLOCKIND=1"});
     data::Transaction& t = desk->dm.IB_Transaction1;
+    report::ReportRun run(t);
     report::ReportPages pages;
     const QString shots = qEnvironmentVariable("QUARVO_SHOTS");
     const auto text = [&](report::Report& sheet) {
@@ -212,7 +213,7 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
         return all;
     };
 
-    const QString gang = text(*gangSawLogSheet(t, 1, 1));
+    const QString gang = text(*gangSawLogSheet(run, 1, 1));
     EXPECT_EQ(pages.pageCount(), 1);
     for (const char* expected : {"Gang/Wire Saw Log", "1234", "E200-77", "S1", "Sills", "P1", "Front", "3000",
                                     "2000", "1500", "9.000", "Job Name", "TOTAL", "WASTAGE", "08"})
@@ -229,7 +230,7 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
     auto admin = db_->connect();
     runCommitted(*admin, {"UPDATE TBLBLOCK SET PARTIALVOL=2 WHERE BLOCKIND=1"});
     t.commit();
-    const QString part = text(*gangSawLogSheet(t, 1, 1));
+    const QString part = text(*gangSawLogSheet(run, 1, 1));
     for (const char* expected : {"1100", "900", "800", "0.792"})
         EXPECT_TRUE(part.contains(QLatin1String(expected))) << expected;
     EXPECT_FALSE(part.contains("3000"));
@@ -243,7 +244,7 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
     EXPECT_TRUE(written.read(5).startsWith("%PDF"));
     EXPECT_GT(written.size(), 1000);
 
-    const QString slab = text(*bridgeSawLogSheet(t, 50, 1));
+    const QString slab = text(*bridgeSawLogSheet(run, 50, 1));
     EXPECT_TRUE(slab.contains("Bridge Saw Log"));
     EXPECT_TRUE(slab.contains("1234/3"));
     EXPECT_TRUE(slab.contains("Project"));
@@ -251,7 +252,7 @@ TEST_F(SawLogWizardTest, SheetsPrintTheirRowsAndTheBlankLogNeedsNoSlab)
 
     runCommitted(*admin, {"DELETE FROM TBLITEM", "DELETE FROM TBLBSLIST", "DELETE FROM TBLSLAB WHERE SLABIND=1"});
     t.commit();
-    const QString blank = text(*blankBridgeSawLogSheet(t, 1));
+    const QString blank = text(*blankBridgeSawLogSheet(run, 1));
     EXPECT_EQ(pages.pageCount(), 1);
     for (const char* expected : {"Bridge Saw Log", "Project:", "Stone Type:", "18", "09"})
         EXPECT_TRUE(blank.contains(QLatin1String(expected))) << expected;

@@ -92,9 +92,9 @@ protected:
         host.closeAll();
         setLaunchHost(nullptr);
     }
-    static std::unique_ptr<report::Printable> framed(data::Transaction&)
+    static std::unique_ptr<report::Printable> framed(report::ReportRun& run)
     {
-        auto r = std::make_unique<report::Report>();
+        auto r = std::make_unique<report::Report>(run);
         FrameSpec spec;
         spec.title = "Blocks in Stock Detail";
         spec.heading = "Blocks in Stock";

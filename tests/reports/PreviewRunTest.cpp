@@ -31,7 +31,7 @@ public:
 
 // RQ's rows, 8 to a page; the statement fails at the row whose ID is :BAD (0: none).
 struct RowsReport : report::Report {
-    explicit RowsReport(data::Transaction& t) : q(QStringLiteral("IBOQuery1"), &t)
+    explicit RowsReport(report::ReportRun& run) : Report(run), q(QStringLiteral("IBOQuery1"), run)
     {
         pageSize = QPageSize(QSizeF(100, 100), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
         margins = QMarginsF(0, 0, 0, 0);
@@ -65,7 +65,7 @@ protected:
         options.frame = false;
         return launchReport(
             QStringLiteral("RowsReport"), *model,
-            [](data::Transaction& t) { return std::make_unique<RowsReport>(t); },
+            [](report::ReportRun& run) { return std::make_unique<RowsReport>(run); },
             [badRow](report::Printable& p) {
                 auto& r = static_cast<RowsReport&>(p);
                 r.q.setParam(QStringLiteral("BAD"), badRow);

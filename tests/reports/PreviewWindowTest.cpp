@@ -1,6 +1,7 @@
 #include "core/globals/ProcessValues.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportData.h"
+#include "platform/report/ReportRun.h"
 #include "platform/ui/Asker.h"
 #include "reports/preview/TQRStandardPreview.h"
 
@@ -43,25 +44,33 @@ protected:
     void SetUp() override
     {
         core::resetProcessValues();
-        r.title = QStringLiteral("Three Pages");
-        r.pageSize = QPageSize(QSizeF(100, 100), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-        r.margins = QMarginsF(0, 0, 0, 0);
-        r.pageHeader.height = 10;
-        r.pageHeader.label(QStringLiteral("Stock list"), QRectF(0, 0, 50, 10));
-        r.detail.height = 10;
-        r.detail.field(QStringLiteral("NAME"), QRectF(0, 0, 50, 10));
-        r.pageFooter.height = 10;
+        setRows(20);
+        build();
+    }
+    // The report, made afresh in a run of its own (a run once cancelled stays so).
+    void build()
+    {
+        r.reset();
+        run = std::make_unique<report::ReportRun>();
+        r = std::make_unique<report::Report>(*run);
+        r->title = QStringLiteral("Three Pages");
+        r->pageSize = QPageSize(QSizeF(100, 100), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+        r->margins = QMarginsF(0, 0, 0, 0);
+        r->pageHeader.height = 10;
+        r->pageHeader.label(QStringLiteral("Stock list"), QRectF(0, 0, 50, 10));
+        r->detail.height = 10;
+        r->detail.field(QStringLiteral("NAME"), QRectF(0, 0, 50, 10));
+        r->pageFooter.height = 10;
         report::ReportItem page;
         page.kind = ItemKind::PageNumber;
         page.text = QStringLiteral("Page: ");
         page.rect = QRectF(50, 0, 50, 10);
-        r.pageFooter.add(page);
-        setRows(20);
-        r.data = &data;
-        r.preview.showThumbs = true;
-        r.preview.showSearch = true;
-        r.preview.zoom = 80;
-        r.preview.onPreviewEvent = [this](int type, const QString& text, bool& handled) {
+        r->pageFooter.add(page);
+        r->data = &data;
+        r->preview.showThumbs = true;
+        r->preview.showSearch = true;
+        r->preview.zoom = 80;
+        r->preview.onPreviewEvent = [this](int type, const QString& text, bool& handled) {
             events.append(QStringLiteral("%1 %2").arg(type).arg(text));
             handled = handle.contains(type);
         };
@@ -80,7 +89,7 @@ protected:
     }
     TQRStandardPreview& open()
     {
-        window = TQRStandardPreview::CreatePreview(nullptr, &r);
+        window = TQRStandardPreview::CreatePreview(nullptr, r.get());
         window->pickSaveFile = [this](const QString& caption, const QStringList& filters, const QString& preset,
                                       QString& file, int& filter) {
             dialogs.append(caption + " | " + filters.join(";;") + " | " + preset);
@@ -101,7 +110,8 @@ protected:
         return *window;
     }
 
-    report::Report r;
+    std::unique_ptr<report::ReportRun> run;
+    std::unique_ptr<report::Report> r;
     report::MemoryData data;
     QPointer<TQRStandardPreview> window;
     QStringList events, dialogs;
@@ -177,7 +187,7 @@ TEST_F(PreviewTest, OnePageReportAndTheLastPageWhileGenerating)
     setRows(70);  // 9 pages
     int lastWhileSeven = 0;
     TQRStandardPreview& w = open();
-    r.detail.beforePrint = [&] {
+    r->detail.beforePrint = [&] {
         if (w.QRPrinter().pageCount() == 7 && !lastWhileSeven) {
             EXPECT_TRUE(w.generating());
             EXPECT_TRUE(w.CancelButton->isEnabled());
@@ -195,7 +205,7 @@ TEST_F(PreviewTest, OnePageReportAndTheLastPageWhileGenerating)
     EXPECT_EQ(lastWhileSeven, 6);
     ASSERT_TRUE(window);
 
-    r.detail.beforePrint = nullptr;
+    r->detail.beforePrint = nullptr;
     setRows(3);
     EXPECT_TRUE(w.generate());
     EXPECT_EQ(w.statusPanel(1), "Page 1 of 1");
@@ -208,7 +218,7 @@ TEST_F(PreviewTest, CancelStopsTheReport)
 {
     setRows(70);
     TQRStandardPreview& w = open();
-    r.detail.beforePrint = [&] {
+    r->detail.beforePrint = [&] {
         if (w.QRPrinter().pageCount() == 3)
             w.CancelButtonClick();
         return true;
@@ -238,6 +248,7 @@ TEST_F(PreviewTest, OutputsStartedWhileGeneratingFollowTheReport)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         launched.clear();
+        build();
         TQRStandardPreview& w = open();
         const QString file = dir.filePath(QStringLiteral("during-%1").arg(QString::fromLatin1(c.name).remove(' ')));
         const QString written = c.command == Save ? file + (c.filter == 1 ? ".QRP" : ".PDF") : file + ".pdf";
@@ -248,7 +259,7 @@ TEST_F(PreviewTest, OutputsStartedWhileGeneratingFollowTheReport)
             w.printer.setOutputFileName(written);
         }
         bool started = false, secondRefused = false;
-        r.detail.beforePrint = [&] {
+        r->detail.beforePrint = [&] {
             const int count = w.QRPrinter().pageCount();
             if (count == 2 && !started) {
                 started = true;
@@ -297,7 +308,7 @@ TEST_F(PreviewTest, OutputsStartedWhileGeneratingFollowTheReport)
         } else {
             EXPECT_TRUE(launched.isEmpty());
         }
-        r.detail.beforePrint = nullptr;
+        r->detail.beforePrint = nullptr;
         delete window.data();
     }
 }
@@ -344,8 +355,8 @@ TEST_F(PreviewTest, SearchListsEveryPageWithTheText)
 
 TEST_F(PreviewTest, SidePanelFollowsThePreviewSettings)
 {
-    r.preview.showThumbs = false;
-    r.preview.showSearch = false;
+    r->preview.showThumbs = false;
+    r->preview.showSearch = false;
     TQRStandardPreview& w = open();
     EXPECT_TRUE(w.Tabs->isHidden());
     EXPECT_TRUE(w.FindButton->isHidden());
@@ -353,7 +364,7 @@ TEST_F(PreviewTest, SidePanelFollowsThePreviewSettings)
     w.show();
     EXPECT_FALSE(w.FindButton->isVisible());
     delete window.data();
-    r.preview.showSearch = true;
+    r->preview.showSearch = true;
     TQRStandardPreview& v = open();
     v.show();
     EXPECT_TRUE(v.FindButton->isVisible());
@@ -366,7 +377,7 @@ TEST_F(PreviewTest, SidePanelFollowsThePreviewSettings)
 TEST_F(PreviewTest, ReportWithoutRowsIsNotPreviewed)
 {
     setRows(0);
-    r.printIfEmpty = false;
+    r->printIfEmpty = false;
     ui::ScriptedAsker asker;
     TQRStandardPreview& w = open();
     EXPECT_TRUE(w.generate());
@@ -393,7 +404,7 @@ TEST_F(PreviewTest, SaveAsATypeTheReportDoesNotOfferSaysNothingWasWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        r.pdfExport = c.pdfExport;
+        r->pdfExport = c.pdfExport;
         TQRStandardPreview& w = open();
         w.generate();
         ui::ScriptedAsker asker;
@@ -428,7 +439,7 @@ TEST_F(PreviewTest, SaveLoadAndPrint)
     EXPECT_EQ(dialogs.size(), before);
 
     // Printing honours the report's page range.
-    r.firstPage = 2;
+    r->firstPage = 2;
     w.printer.setOutputFormat(QPrinter::PdfFormat);
     w.printer.setOutputFileName(dir.filePath("printed.pdf"));
     w.PrintClick();

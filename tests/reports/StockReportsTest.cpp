@@ -1,6 +1,7 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportPages.h"
+#include "platform/report/ReportRun.h"
 #include "reports/stock/StockReports.h"
 #include "support/ReportChecks.h"
 #include "support/TestDatabase.h"
@@ -68,6 +69,7 @@ protected:
             t.execute(sql);
         t.commit();
         report = std::make_unique<data::Transaction>(*con, data::Isolation::ReadCommitted, true);
+        reportRun = std::make_unique<report::ReportRun>(*report);
     }
 
     // Generates a report into its band log.
@@ -92,6 +94,8 @@ protected:
     test::TempDatabase db;
     std::unique_ptr<data::Connection> con;
     std::unique_ptr<data::Transaction> report;
+    // The run the reports of a test are made in, reading in `report`.
+    std::unique_ptr<report::ReportRun> reportRun;
     report::ReportPages pages;
 };
 
@@ -101,7 +105,7 @@ protected:
 // a whole block its own on white, set afresh for every row; totals add the residual volume.
 TEST_F(StockReportsTest, BlocksInStockPrintResidualSizesOfPartBlocks)
 {
-    TRptBlocks r(report.get());
+    TRptBlocks r(*reportRun);
     r.IBOQEstimate.open();
     const report::BandLog log = run(r);
     EXPECT_EQ(detailFirst(log), (QStringList{"0001", "0002", "0004", "0005"})) << log.dump().toStdString();
@@ -134,7 +138,7 @@ TEST_F(StockReportsTest, BlocksInStockPrintResidualSizesOfPartBlocks)
 // The column titles and other fixed texts of every stock report stand apart as printed.
 TEST_F(StockReportsTest, FixedTextsDoNotRunTogether)
 {
-    data::Transaction* t = report.get();
+    report::ReportRun& t = *reportRun;
     TRptStockCodes codes(t);
     TRptBlocks blocks(t);
     TRptBlocksStockCode inventory(t), auditSummary(t);
@@ -170,7 +174,7 @@ TEST_F(StockReportsTest, StockCodeAndAuditVariants)
     const Case cases[] = {
         {"inventory",
          [&] {
-             inventory = std::make_unique<TRptBlocksStockCode>(report.get());
+             inventory = std::make_unique<TRptBlocksStockCode>(*reportRun);
              setUpStockCodeInventory(*inventory);
              return inventory.get();
          },
@@ -178,14 +182,14 @@ TEST_F(StockReportsTest, StockCodeAndAuditVariants)
          "Blocks in Stock Summary", {}, {}},
         {"audit summary",
          [&] {
-             summary = std::make_unique<TRptBlocksStockCode>(report.get());
+             summary = std::make_unique<TRptBlocksStockCode>(*reportRun);
              setUpStockCodeAuditSummary(*summary);
              return summary.get();
          },
          {}, {"1|1.000|", "1|0.500|"}, "1.500", "StockCode Audit Summary", {}, {}},
         {"anomalies",
          [&] {
-             anomalies = std::make_unique<TRptBlocksAuditStockCode>(report.get());
+             anomalies = std::make_unique<TRptBlocksAuditStockCode>(*reportRun);
              setUpAuditAnomalies(*anomalies, false, 0);
              return anomalies.get();
          },
@@ -193,7 +197,7 @@ TEST_F(StockReportsTest, StockCodeAndAuditVariants)
          "3. Audited & Tag Retrieved or Transaction completed", ""},
         {"anomalies in the north yard",
          [&] {
-             anomaliesNorth = std::make_unique<TRptBlocksAuditStockCode>(report.get());
+             anomaliesNorth = std::make_unique<TRptBlocksAuditStockCode>(*reportRun);
              setUpAuditAnomalies(*anomaliesNorth, true, 1);
              return anomaliesNorth.get();
          },
@@ -201,7 +205,7 @@ TEST_F(StockReportsTest, StockCodeAndAuditVariants)
          "3. Audited & Tag Retrieved or Transaction completed", "4. Warehouse Filter is ON"},
         {"outstanding",
          [&] {
-             outstanding = std::make_unique<TRptBlocksAuditStockCode>(report.get());
+             outstanding = std::make_unique<TRptBlocksAuditStockCode>(*reportRun);
              setUpAuditOutstanding(*outstanding, false, 0);
              return outstanding.get();
          },
@@ -210,7 +214,7 @@ TEST_F(StockReportsTest, StockCodeAndAuditVariants)
          "3. Blocks not audited, no tag retrieved.", ""},
         {"outstanding in the south yard: nothing, so no page",
          [&] {
-             outstandingSouth = std::make_unique<TRptBlocksAuditStockCode>(report.get());
+             outstandingSouth = std::make_unique<TRptBlocksAuditStockCode>(*reportRun);
              setUpAuditOutstanding(*outstandingSouth, true, 2);
              return outstandingSouth.get();
          },
@@ -257,7 +261,7 @@ TEST_F(StockReportsTest, StockCodeAndAuditVariants)
 // prints a stock type of exactly "N/A" empty.
 TEST_F(StockReportsTest, PriceList)
 {
-    TRptStockCodes r(report.get());
+    TRptStockCodes r(*reportRun);
     r.IBOQuery2.open();
     const report::BandLog log = run(r);
     QStringList rows;
@@ -276,7 +280,7 @@ TEST_F(StockReportsTest, PriceList)
 TEST_F(StockReportsTest, BatchSlabsAndBillets)
 {
     for (const int batch : {1, 2}) {
-        TRptBlocksAddSStockCode r(report.get());
+        TRptBlocksAddSStockCode r(*reportRun);
         r.IBOQEstimate.setParam("LINKTOREFDOC", batch);
         r.IBOQEstimate.open();
         const report::BandLog log = run(r);
@@ -303,14 +307,14 @@ TEST_F(StockReportsTest, BatchSlabsAndBillets)
               "VALUES (1, 'B-1', 1, 500, 400, 300, 'Y')");
     t.commit();
     report->commit();
-    TRptOrphSlabs slabs(report.get());
+    TRptOrphSlabs slabs(*reportRun);
     slabs.IBOQEstimate.open();
     report::BandLog log = run(slabs);
     EXPECT_EQ(detailFirst(log), QStringList{"S-2"});
     EXPECT_EQ(log.of(BandKind::Detail)[0].text("WAREHOUSE"), "North Yard");
     EXPECT_EQ(log.of(BandKind::Summary)[0].text("QRExprVolume"), "0.060");
     EXPECT_FALSE(slabs.pdfExport);
-    TRptOffcuts billets(report.get());
+    TRptOffcuts billets(*reportRun);
     billets.IBOQEstimate.open();
     log = run(billets);
     EXPECT_EQ(detailFirst(log), QStringList{"B-1"});

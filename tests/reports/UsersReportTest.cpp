@@ -70,9 +70,10 @@ TEST(UsersReport, RolesAgesAndPageCount)
         u.commit();
     }
     data::Transaction reportTransaction(*con, data::Isolation::ReadCommitted, true);
+    report::ReportRun run(reportTransaction);
     for (const int extra : {0, 60}) {
         SCOPED_TRACE(extra);
-        TrptUserList r(&reportTransaction);
+        TrptUserList r(run);
         QList<data::UserAccount> accounts{account("01AMY", "Amy", "amy@works.example", "Brown"),
                                           account("01BOB", "Bob", "", "Carter")};
         for (int i = 0; i < extra; ++i)

@@ -61,7 +61,8 @@ TEST_F(AuditReportTest, TicksNewTagsBoldsDifferencesAndFlagsBlocks)
     const core::audit::AuditFileResult read = core::audit::parseAuditText(file);
     ASSERT_TRUE(read.error.isEmpty());
     data::Transaction transaction(*connection_, data::Isolation::ReadCommitted, true);
-    TRptBlocksAudit report(core::audit::newestScanPerTag(read.rows), transaction);
+    report::ReportRun run(transaction);
+    TRptBlocksAudit report(core::audit::newestScanPerTag(read.rows), run);
     report::BandLog log;
     report.log = &log;
     report::ReportPages pages;

@@ -5,6 +5,7 @@
 #include "platform/data/Statement.h"
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportPages.h"
+#include "platform/report/ReportRun.h"
 #include "reports/launch/ReportCommands.h"
 #include "reports/periodic/PeriodicReports.h"
 #include "support/ReportChecks.h"
@@ -139,6 +140,7 @@ protected:
             t.execute(QString::fromLatin1(sql));
         t.commit();
         reportTransaction = std::make_unique<data::Transaction>(*con, data::Isolation::ReadCommitted, true);
+        reportRun = std::make_unique<report::ReportRun>(*reportTransaction);
     }
 
     report::BandLog run(report::Report& r)
@@ -171,6 +173,8 @@ protected:
     test::TempDatabase db;
     std::unique_ptr<data::Connection> con;
     std::unique_ptr<data::Transaction> reportTransaction;
+    // The run the reports of a test are made in, reading in reportTransaction.
+    std::unique_ptr<report::ReportRun> reportRun;
     report::ReportPages pages;
 };
 
@@ -229,7 +233,7 @@ TEST(UsageBlockLinesTest, StatesRecoveryAndUsage)
 // count), and the hand-computed totals.
 TEST_F(PeriodicReportsTest, UsageMonthCountsEachBlockOnceAndPreviousMeansBefore)
 {
-    TRptVizoUse r(reportTransaction.get());
+    TRptVizoUse r(*reportRun);
     setUpUsageMonthly(r, june2024());
     const report::BandLog log = run(r);
     const auto headers = log.of(QStringLiteral("QRGroupHeaderBlock"));
@@ -300,7 +304,7 @@ TEST_F(PeriodicReportsTest, UsageSlabsSawnTogetherFollowTheirSmallNumbers)
     PeriodInputs september = june2024();
     september.today = QDate(2024, 9, 20);
     september.reportMonth = 9;
-    TRptVizoUse r(reportTransaction.get());
+    TRptVizoUse r(*reportRun);
     setUpUsageMonthly(r, september);
     const report::BandLog log = run(r);
     EXPECT_EQ(texts(log.of(BandKind::Detail), "SLABNO"), (QStringList{"B4/9", "B4/10"})) << log.dump().toStdString();
@@ -339,7 +343,7 @@ TEST_F(PeriodicReportsTest, UsageBlockStatesMatchOneBlockStatements)
         in.today = QDate(2024, month, month == 1 ? 10 : 20);
         in.reportMonth = month;
         in.ytdPeriod = form == CalendarYear ? 1 : 0;
-        TRptVizoUse r(reportTransaction.get());
+        TRptVizoUse r(*reportRun);
         form == Month ? setUpUsageMonthly(r, in) : setUpUsageYtd(r, in);
         QSet<qlonglong> printed;
         for (bool more = r.IBOQEstimate.first(); more; more = r.IBOQEstimate.next())
@@ -425,7 +429,7 @@ TEST_F(PeriodicReportsTest, UsageRowsAreTheViewRowsOfThePeriod)
         SCOPED_TRACE(c.condition.toStdString());
         PeriodInputs in = june2024();
         in.ytdPeriod = std::max(c.ytdPeriod, 0);
-        TRptVizoUse r(reportTransaction.get());
+        TRptVizoUse r(*reportRun);
         c.ytdPeriod < 0 ? setUpUsageMonthly(r, in) : setUpUsageYtd(r, in);
         const QStringList columns = r.IBOQEstimate.columnNames();
         QStringList ours;
@@ -466,7 +470,7 @@ TEST_F(PeriodicReportsTest, SalesSelectOnlySaleEvents)
                           {"financial year", setUpSalesYtd, {"B2", "B4"}, "2.000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TRptVizoSales r(reportTransaction.get());
+        TRptVizoSales r(*reportRun);
         c.setup(r, june2024());
         const report::BandLog log = run(r);
         EXPECT_EQ(texts(log.of(BandKind::Detail), "BLOCKNO"), c.blocks) << log.dump().toStdString();
@@ -475,7 +479,7 @@ TEST_F(PeriodicReportsTest, SalesSelectOnlySaleEvents)
         EXPECT_EQ(summary[0].text("QRExprTotal"), c.total);
     }
     {
-        TRptVizoSales r(reportTransaction.get());
+        TRptVizoSales r(*reportRun);
         PeriodInputs may = june2024();
         may.reportMonth = 3;
         setUpSalesMonthly(r, may);
@@ -489,7 +493,7 @@ TEST_F(PeriodicReportsTest, SalesSelectOnlySaleEvents)
 TEST_F(PeriodicReportsTest, FixedTextsDoNotRunTogether)
 {
     const PeriodInputs in = june2024();
-    data::Transaction* t = reportTransaction.get();
+    report::ReportRun& t = *reportRun;
     TRptVizoUse usage(t), usageYear(t);
     setUpUsageMonthly(usage, in);
     setUpUsageYtd(usageYear, in);
@@ -520,7 +524,7 @@ TEST_F(PeriodicReportsTest, FixedTextsDoNotRunTogether)
 TEST_F(PeriodicReportsTest, YieldMonthFigures)
 {
     {
-        TRptBlckYield r(reportTransaction.get());
+        TRptBlckYield r(*reportRun);
         setUpYield(r, june2024());
         const report::BandLog log = run(r);
         EXPECT_EQ(texts(log.of(BandKind::Detail), "SLABNO"), (QStringList{"B1/1", "B1/2", "B2/1", "B2/2"}))
@@ -546,7 +550,7 @@ TEST_F(PeriodicReportsTest, YieldMonthFigures)
         EXPECT_EQ(r.IBOQuery3.executions(), 1);
     }
     {
-        TRptSlbYield r(reportTransaction.get());
+        TRptSlbYield r(*reportRun);
         setUpYield(r, june2024());
         const report::BandLog log = run(r);
         EXPECT_EQ(texts(log.of(BandKind::Detail), "ITEMNO"), (QStringList{"B1/1/1", "B1/1/2"})) << log.dump().toStdString();
@@ -564,7 +568,7 @@ TEST_F(PeriodicReportsTest, YieldMonthFigures)
 // volume once to the purchased volume although its slab lines come twice.
 TEST_F(PeriodicReportsTest, YieldYearCountsEachBlockOnceInThePurchasedVolume)
 {
-    TRptBlckYieldYTD r(reportTransaction.get());
+    TRptBlckYieldYTD r(*reportRun);
     setUpYield(r, june2024());
     const report::BandLog log = run(r);
     EXPECT_EQ(r.item("QRLabel17")->text, "Financial Year - 2024");
@@ -581,7 +585,7 @@ TEST_F(PeriodicReportsTest, PurchasedVolumeJoinFormsMatchInListForms)
     for (bool slabs : {false, true}) {
         for (const char* key : {"042024", "052024", "062024", "072024", "012020"}) {
             SCOPED_TRACE(std::string(slabs ? "slabs " : "blocks ") + key);
-            YieldReport r(reportTransaction.get(), slabs, false);
+            YieldReport r(*reportRun, slabs, false);
             const QString inList =
                 slabs ? "SELECT SUM(CAST(F_FIXEDPOINT(S.\"LENGTH\"/1000*S.WIDTH/1000*S.HEIGHT/1000,3) AS DECIMAL(9,3))) SVOL "
                         "FROM TBLSLAB S WHERE S.SLABIND IN (SELECT DISTINCT SLABIND FROM MONTHSECPROCESSING MP WHERE "
@@ -631,7 +635,7 @@ TEST_F(PeriodicReportsTest, YieldSumsMatchTheViewForms)
         for (const char* key : {"042024", "052024", "062024", "072024", "", "012020"}) {
             const bool ytd = *key == 0;
             SCOPED_TRACE(std::string(slabs ? "slabs " : "blocks ") + (ytd ? "year" : key));
-            YieldReport r(reportTransaction.get(), slabs, ytd);
+            YieldReport r(*reportRun, slabs, ytd);
             const QVariantMap params = ytd ? year : QVariantMap{{"MDATE", key}};
             const QString period = ytd ? "MP.TDATE>=:BDATE AND MP.TDATE<:EDATE" : "MP.MDATE=:MDATE";
             EXPECT_EQ(rowsOf(r.IBOQSchedItems.sql(), params), rowsOf((slabs ? slabIn : blockIn).arg(period), params));
@@ -673,7 +677,7 @@ TEST_F(PeriodicReportsTest, BlockYieldRowsMatchTheViewForm)
     for (const char* key : {"042024", "052024", "062024", "072024", "", "012020"}) {
         const bool ytd = *key == 0;
         SCOPED_TRACE(ytd ? "year" : key);
-        YieldReport r(reportTransaction.get(), false, ytd);
+        YieldReport r(*reportRun, false, ytd);
         const QVariantMap params = ytd ? year : QVariantMap{{"MDATE", key}};
         const QString period = ytd ? "MP.TDATE>=:BDATE AND MP.TDATE<:EDATE" : "MP.MDATE=:MDATE";
         const QStringList expected = rowsOf(viewForm.arg(period), params);
@@ -736,7 +740,7 @@ TEST_F(PeriodicReportsTest, ProductionRowsMatchTheViewForm)
     int described = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition.toStdString());
-        ProductionReport r(reportTransaction.get(), c.form);
+        ProductionReport r(*reportRun, c.form);
         const bool year = c.form != ProductionReport::Monthly;
         const QString view = viewForm(year, c.condition, year ? yearly : monthly);
         const QStringList expected = rowsOf(view, c.params);
@@ -786,7 +790,7 @@ TEST(ItemValueTest, CostRule)
 // on silver; the summary form prints no item lines.
 TEST_F(PeriodicReportsTest, ProductionMonthly)
 {
-    TRptProductn r(reportTransaction.get());
+    TRptProductn r(*reportRun);
     setUpProductionDetail(r, june2024());
     const report::BandLog log = run(r);
     const auto items = log.of(BandKind::Detail);
@@ -806,7 +810,7 @@ TEST_F(PeriodicReportsTest, ProductionMonthly)
     EXPECT_EQ(log.of(BandKind::Summary)[0].text("QRExprReportVol"), "0.300");
     EXPECT_EQ(r.item("QRLabel24")->text, "Monthly Production - 06.2024");
 
-    TRptProductn s(reportTransaction.get());
+    TRptProductn s(*reportRun);
     setUpProductionSummary(s, june2024());
     const report::BandLog totals = run(s);
     EXPECT_TRUE(totals.of(BandKind::Detail).isEmpty());
@@ -829,14 +833,14 @@ TEST_F(PeriodicReportsTest, WorkInHandAndYearScheduleValues)
     const Case cases[] = {
         {"work in hand",
          [this] {
-             auto r = std::make_unique<TRptProductnYTD>(reportTransaction.get());
+             auto r = std::make_unique<TRptProductnYTD>(*reportRun);
              setUpWorkInHand(*r, june2024());
              return std::unique_ptr<ProductionReport>(std::move(r));
          },
          "Work-in-hand to 20.06.2024"},
         {"financial year",
          [this] {
-             auto r = std::make_unique<TRptProductnFinYTD>(reportTransaction.get());
+             auto r = std::make_unique<TRptProductnFinYTD>(*reportRun);
              setUpProductionYtd(*r, june2024());
              return std::unique_ptr<ProductionReport>(std::move(r));
          },
@@ -883,9 +887,9 @@ TEST_F(PeriodicReportsTest, ScheduleValuesMatchThePerProjectStatement)
         ", (SELECT JSSTONECOST FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=TBLJSITEM.LINKTOJS) "
         "FROM TBLJSITEM WHERE TBLJSITEM.LINKTOWO IN (SELECT WOIND FROM TBLWORKORDER WHERE TBLWORKORDER.LINKTOPROJ=:PROJIND) "
         "AND (SELECT JSPROG FROM TBLJOBSCHEDULE WHERE TBLJOBSCHEDULE.JOBIND=TBLJSITEM.LINKTOJS)=:JSPROG";
-    TRptProductnYTD inHand(reportTransaction.get());
+    TRptProductnYTD inHand(*reportRun);
     setUpWorkInHand(inHand, june2024());
-    TRptProductnFinYTD year(reportTransaction.get());
+    TRptProductnFinYTD year(*reportRun);
     setUpProductionYtd(year, june2024());
     data::Transaction t(*con, data::Isolation::ReadCommitted, true);
     data::Cursor c(t);
@@ -911,7 +915,7 @@ TEST_F(PeriodicReportsTest, DetailRereadsOnlyOnChangedParameters)
 {
     for (bool background : {false, true}) {
         SCOPED_TRACE(background);
-        report::ReportQuery q("q", reportTransaction.get());
+        report::ReportQuery q("q", *reportRun);
         q.backgroundFetch = background;
         q.setSql("SELECT SLABNO FROM TBLSLAB WHERE LINKTOBLOCK=:BLOCKIND ORDER BY SLABNO");
         const struct {
@@ -940,10 +944,10 @@ TEST_F(PeriodicReportsTest, DetailRereadsOnlyOnChangedParameters)
 // run per project or over the year's rows still read through their keys, not through whole tables.
 TEST_F(PeriodicReportsTest, PlansUseKeysWithoutStatistics)
 {
-    TRptBlckYieldYTD blocks(reportTransaction.get());
-    TRptSlbYieldYTD slabs(reportTransaction.get());
-    TRptProductnYTD inHand(reportTransaction.get());
-    TRptProductnFinYTD year(reportTransaction.get());
+    TRptBlckYieldYTD blocks(*reportRun);
+    TRptSlbYieldYTD slabs(*reportRun);
+    TRptProductnYTD inHand(*reportRun);
+    TRptProductnFinYTD year(*reportRun);
     struct Case {
         const char* name;
         QString sql;

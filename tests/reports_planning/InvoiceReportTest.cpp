@@ -17,7 +17,7 @@ class InvoiceReportTest : public test::PlanningFixture {};
 // transportation, not from the items (10 % of 658.25 is 65.825, a half cent, to 65.83).
 TEST_F(InvoiceReportTest, ItemsTotalsAndSaleAmounts)
 {
-    TRptInvoice r(reportTransaction.get());
+    TRptInvoice r(*reportRun);
     r.open(1);
     const report::BandLog log = run(r);
     const auto rows = log.of(BandKind::Detail);
@@ -66,7 +66,7 @@ TEST_F(InvoiceReportTest, ItemsTotalsAndSaleAmounts)
     EXPECT_EQ(log.of(BandKind::PageFooter)[0].item("QRLabelNotes"), nullptr);
 
     // A sale without items gives no page.
-    TRptInvoice empty(reportTransaction.get());
+    TRptInvoice empty(*reportRun);
     empty.open(2);
     run(empty);
     EXPECT_EQ(pages.pageCount(), 0);

@@ -17,7 +17,7 @@ class JobReportsTest : public test::PlanningFixture {};
 // material costs labour only and prints no tick.
 TEST_F(JobReportsTest, EstimateItemsAndTotals)
 {
-    TRptEstimateItems r(reportTransaction.get());
+    TRptEstimateItems r(*reportRun);
     r.open(1);
     const report::BandLog log = run(r);
     EXPECT_EQ(column(log, BandKind::Detail, "ITEMID"), (QStringList{"S1", "S2", "TR"})) << log.dump().toStdString();
@@ -34,7 +34,7 @@ TEST_F(JobReportsTest, EstimateItemsAndTotals)
     EXPECT_EQ(log.of(BandKind::PageHeader)[0].text("QRDBTextJobNo"), "ES-1");
     EXPECT_EQ(log.of(BandKind::PageFooter)[0].text("USERCREATE"), "SYSDBA");
 
-    TRptEstimateItems labourOnly(reportTransaction.get());
+    TRptEstimateItems labourOnly(*reportRun);
     labourOnly.open(2);
     const report::BandLog second = run(labourOnly);
     EXPECT_EQ(column(second, BandKind::Detail, "TOTALCOST"), (QStringList{"10"}));
@@ -45,7 +45,7 @@ TEST_F(JobReportsTest, EstimateItemsAndTotals)
 // per row, the total in whole dollars.
 TEST_F(JobReportsTest, ProductPriceBreakup)
 {
-    TRptProductItems r(reportTransaction.get());
+    TRptProductItems r(*reportRun);
     r.open(1);
     const report::BandLog log = run(r);
     EXPECT_EQ(column(log, BandKind::Detail, "ITEMCOST"), (QStringList{"25.00", "40.00", "", "5.00"}))
@@ -70,9 +70,9 @@ TEST_F(JobReportsTest, ProductionAndPricedSchedules)
         QString number;
     };
     Case cases[] = {
-        {"production", std::make_unique<TRptScheduleItems>(reportTransaction.get()), {"", "", "", ""},
+        {"production", std::make_unique<TRptScheduleItems>(*reportRun), {"", "", "", ""},
          {"T-1", "T-2", "T-1"}, "", "03"},
-        {"priced", std::make_unique<TRptScheduleItemsPriced>(reportTransaction.get()), {"0", "0", "0.000", "0.000"},
+        {"priced", std::make_unique<TRptScheduleItemsPriced>(*reportRun), {"0", "0", "0.000", "0.000"},
          {"340", "36", "150"}, "$526", "25"},
     };
     for (Case& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(JobReportsTest, ProductionAndPricedSchedules)
 // out today, or without items, gives no page.
 TEST_F(JobReportsTest, GoodsOutwardDockets)
 {
-    TRptScheduleItemsOutward plain(reportTransaction.get());
+    TRptScheduleItemsOutward plain(*reportRun);
     plain.open(1);
     const report::BandLog log = run(plain);
     EXPECT_EQ(column(log, BandKind::Detail, "ITEMID"), (QStringList{"A-01", "A-02"})) << log.dump().toStdString();
@@ -117,7 +117,7 @@ TEST_F(JobReportsTest, GoodsOutwardDockets)
     EXPECT_EQ(footer[0].item("QRExprSubTotal"), nullptr);
     EXPECT_EQ(log.of(BandKind::PageFooter)[0].text("QRLabelNote2"), "2. Total Cost in whole dollars.");
 
-    TRptScheduleItemsOutwardPriced priced(reportTransaction.get());
+    TRptScheduleItemsOutwardPriced priced(*reportRun);
     priced.open(1);
     const report::BandLog pricedLog = run(priced);
     EXPECT_EQ(column(pricedLog, BandKind::Detail, "TOTALCOST"), (QStringList{"340.00", "150.05"}));
@@ -129,7 +129,7 @@ TEST_F(JobReportsTest, GoodsOutwardDockets)
 
     for (const int schedule : {2, 4}) {
         SCOPED_TRACE(schedule);
-        TRptScheduleItemsOutward none(reportTransaction.get());
+        TRptScheduleItemsOutward none(*reportRun);
         none.open(schedule);
         run(none);
         EXPECT_EQ(pages.pageCount(), 0);
@@ -140,7 +140,7 @@ TEST_F(JobReportsTest, GoodsOutwardDockets)
 // complete counted ("N" only), both ticks per row and the count's total.
 TEST_F(JobReportsTest, ScheduleRevisionList)
 {
-    TRptScheduleRevs r(reportTransaction.get());
+    TRptScheduleRevs r(*reportRun);
     r.IBOQSchedule.open();
     const report::BandLog log = run(r);
     QStringList numbers;

@@ -4,6 +4,7 @@
 #include "platform/data/Transaction.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPages.h"
+#include "platform/report/ReportRun.h"
 #include "support/TestDatabase.h"
 
 #include <QBuffer>
@@ -132,6 +133,7 @@ protected:
         sketch.execute({png});
         t.commit();
         reportTransaction = std::make_unique<data::Transaction>(*con, data::Isolation::ReadCommitted, true);
+        reportRun = std::make_unique<report::ReportRun>(*reportTransaction);
     }
 
     // Generates a report (or a composite) into its band log.
@@ -165,6 +167,8 @@ protected:
     TempDatabase db;
     std::unique_ptr<data::Connection> con;
     std::unique_ptr<data::Transaction> reportTransaction;
+    // The run the reports of a test are made in, reading in reportTransaction.
+    std::unique_ptr<report::ReportRun> reportRun;
     report::ReportPages pages;
 };
 

@@ -24,8 +24,8 @@ TEST_F(SheetReportsTest, BilletSheetsPrintOneItemPerPage)
         QString number;
     };
     Case cases[] = {
-        {"landscape", std::make_unique<TRptBProc>(reportTransaction.get()), 4, true, "10"},
-        {"portrait", std::make_unique<TRptBProcP>(reportTransaction.get()), 3, false, "26"},
+        {"landscape", std::make_unique<TRptBProc>(*reportRun), 4, true, "10"},
+        {"portrait", std::make_unique<TRptBProcP>(*reportRun), 3, false, "26"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,7 +63,7 @@ TEST_F(SheetReportsTest, BilletSheetsPrintOneItemPerPage)
 // numbered on through the document.
 TEST_F(SheetReportsTest, FullStoneScheduleJoinsBothReports)
 {
-    TRptFullStoneSchedule r(reportTransaction.get());
+    TRptFullStoneSchedule r(*reportRun);
     r.open(1);
     const report::BandLog log = run(r);
     ASSERT_EQ(pages.pageCount(), 4) << log.dump().toStdString();
@@ -81,7 +81,7 @@ TEST_F(SheetReportsTest, FullStoneScheduleJoinsBothReports)
 // schedules without a stone description are left out; sums per group and for the project.
 TEST_F(SheetReportsTest, ProjectProgressGroupsAndSums)
 {
-    TRptProjProg r(reportTransaction.get());
+    TRptProjProg r(*reportRun);
     r.IBOQSchedule.setParam("PROJIND", 1);
     r.IBOQSchedule.open();
     const report::BandLog log = run(r);
@@ -110,7 +110,7 @@ TEST_F(SheetReportsTest, ProjectProgressGroupsAndSums)
 // The cover sheet: the project once, then its work orders; no work orders, no page.
 TEST_F(SheetReportsTest, ProjectCoverSheet)
 {
-    TRptProjSheet r(reportTransaction.get());
+    TRptProjSheet r(*reportRun);
     r.IBOQEstimate.setParam("PROJIND", 1);
     r.IBOQEstimate.open();
     const report::BandLog log = run(r);
@@ -119,7 +119,7 @@ TEST_F(SheetReportsTest, ProjectCoverSheet)
     EXPECT_EQ(column(log, BandKind::Detail, "WONO"), (QStringList{"WO-1", "WO-2"}));
     EXPECT_EQ(column(log, BandKind::Detail, "WODESC"), (QStringList{"Ashlar", "Copings"}));
 
-    TRptProjSheet none(reportTransaction.get());
+    TRptProjSheet none(*reportRun);
     none.IBOQEstimate.setParam("PROJIND", 2);
     none.IBOQEstimate.open();
     run(none);

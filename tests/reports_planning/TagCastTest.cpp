@@ -22,13 +22,13 @@ TEST_F(TagCastTest, FullLengthTagsDoNotStopTheBlockListings)
                   "1000, 1, 'N', 'N')");
         t.commit();
     }
-    TRptBlocks blocks(reportTransaction.get());
+    TRptBlocks blocks(*reportRun);
     blocks.IBOQEstimate.open();
     EXPECT_EQ(column(run(blocks), BandKind::Detail, "RFID"), (QStringList{"00007"}));
-    TRptBlocksStockCode byCode(reportTransaction.get());
+    TRptBlocksStockCode byCode(*reportRun);
     setUpStockCodeInventory(byCode);
     EXPECT_EQ(column(run(byCode), BandKind::Detail, "RFID"), (QStringList{"00007"}));
-    TRptBlocksAuditStockCode outstanding(reportTransaction.get());
+    TRptBlocksAuditStockCode outstanding(*reportRun);
     setUpAuditOutstanding(outstanding, false, 0);
     EXPECT_EQ(outstanding.IBOQEstimate.rowCount(), 0);  // no event yet: not outstanding, but it ran
 }

@@ -2,6 +2,7 @@
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPages.h"
+#include "platform/report/ReportRun.h"
 #include "reports/sheets/MovementSheets.h"
 #include "support/ReportChecks.h"
 #include "support/TestDatabase.h"
@@ -49,11 +50,12 @@ protected:
 TEST_F(MovementSheets, RequestFormListsTheLinesAndTicksOnlyItsOwnSaw)
 {
     data::Transaction t(*conn_);
+    report::ReportRun run(t);
     struct Case { int request; bool gang, wire; int pages; };
     const Case cases[] = {{1, true, false, 1}, {2, false, true, 1}, {3, false, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.request);
-        auto sheet = sawRequestSheet(t, c.request);
+        auto sheet = sawRequestSheet(run, c.request);
         const report::ReportPages out = pages(*sheet, c.request == 1 ? "request-form" : "request-form-wire");
         ASSERT_EQ(out.pageCount(), c.pages);
         if (c.pages == 0)
@@ -80,7 +82,8 @@ TEST_F(MovementSheets, ThicknessNAPrintsEmpty)
         w.commit();
     }
     data::Transaction t(*conn_);
-    auto sheet = sawRequestSheet(t, 1);
+    report::ReportRun run(t);
+    auto sheet = sawRequestSheet(run, 1);
     {
         QString value = QStringLiteral("N/A");
         bool print = true;
@@ -96,7 +99,8 @@ TEST_F(MovementSheets, ThicknessNAPrintsEmpty)
 TEST_F(MovementSheets, PickingSlipListsBlocksInNumberOrderWithSums)
 {
     data::Transaction t(*conn_);
-    auto sheet = pickSlipSheet(t, 2);
+    report::ReportRun run(t);
+    auto sheet = pickSlipSheet(run, 2);
     const report::ReportPages out = pages(*sheet, "picking-slip");
     ASSERT_EQ(out.pageCount(), 1);
     const QString text = out.pageText(0);
@@ -120,7 +124,7 @@ TEST_F(MovementSheets, PickingSlipListsBlocksInNumberOrderWithSums)
     sheet->IBOQSchedule.next();
     EXPECT_LE(first, sheet->IBOQSchedule.value(QStringLiteral("BLOCKNO")).toString());
 
-    auto empty = pickSlipSheet(t, 9);
+    auto empty = pickSlipSheet(run, 9);
     EXPECT_EQ(pages(*empty, "empty").pageCount(), 0);
     t.commit();
 }

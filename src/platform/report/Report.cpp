@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <array>
+#include <stdexcept>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -50,18 +51,18 @@ ReportItem* Band::item(const QString& itemName) const
     return nullptr;
 }
 
-Printable::Printable() = default;
+Printable::Printable(ReportRun& run) : run_(run) {}
 Printable::~Printable() = default;
 
 void Printable::keepRun(std::unique_ptr<ReportRun> run)
 {
-    run_ = std::move(run);
+    if (run.get() != &run_)
+        throw std::logic_error("A report can keep only the run it was made in");
+    keptRun_ = std::move(run);
 }
 
 bool Printable::generate(ReportPages& pages, const PageHook& onPage)
 {
-    // Queries the report opens again while it runs fetch their rows in its run.
-    ReportRun::Current current(run_.get());
     pages.clear();
     pages.title = title;
     pages.orientation = pageOrientation();
@@ -83,7 +84,7 @@ bool Printable::generate(ReportPages& pages, const PageHook& onPage)
     return complete;
 }
 
-Report::Report() = default;
+Report::Report(ReportRun& run) : Printable(run) {}
 Report::~Report() = default;
 
 Group& Report::addGroup(const QString& column)
@@ -290,7 +291,7 @@ class Layout {
 public:
     Layout(Report& report, ReportPages& pages, int& pageNumber, const PageHook& onPage)
         : r_(report), pages_(pages), pageNumber_(pageNumber), onPage_(onPage), size_(report.pageSizeMm()),
-          run_(ReportRun::current())
+          run_(report.run())
     {
         QSet<Band*> subBands;
         for (const auto& s : r_.subDetails())
@@ -448,7 +449,7 @@ private:
     void printRow(ReportData* data)
     {
         // A cancelled run stops the report at its next row, whether its rows have all arrived or not.
-        if (run_ && run_->cancelled())
+        if (run_.cancelled())
             throw Stopped();
         std::vector<ResolvedBand> block;
         const bool together = r_.detail.keepTogether;
@@ -753,8 +754,8 @@ private:
     int& pageNumber_;
     const PageHook& onPage_;
     QSizeF size_;
-    // The run of the report being generated (null: none).
-    const ReportRun* run_;
+    // The run of the report being generated.
+    const ReportRun& run_;
     std::vector<ReportItem*> aggregates_, subAggregates_;
     QStringList footerColumns_;
     qreal y_ = 0;
@@ -793,6 +794,8 @@ void CompositeReport::forEachReport(const std::function<void(Report&)>& visit)
 bool CompositeReport::generateInto(ReportPages& pages, int& pageNumber, const PageHook& onPage)
 {
     for (Printable* member : reports) {
+        if (&member->run() != &run())
+            throw std::logic_error("A member of a composite report works in another run");
         BandLog* memberLog = member->log;
         member->log = log;
         const bool complete = member->generateInto(pages, pageNumber, onPage);

@@ -113,8 +113,12 @@ class ReportRun;
 // What the preview and the printer need of a report or of a composite of reports.
 class Printable {
 public:
-    Printable();
+    // A report made in `run`, the run its queries are given as well. The run outlives the
+    // report: it is the caller's, or the report's own once handed over with keepRun().
+    explicit Printable(ReportRun& run);
     virtual ~Printable();
+    Printable(const Printable&) = delete;
+    Printable& operator=(const Printable&) = delete;
     QString title;
     PreviewSettings preview;
     // Whether the preview offers to save the report as a PDF document.
@@ -133,9 +137,9 @@ public:
     // when the user cancelled a wait of the report's run. Page count items are resolved once
     // the last page is known.
     bool generate(ReportPages& pages, const PageHook& onPage = {});
-    // The run the report's queries work in (null: none), kept with the report and freed after
-    // the report's own parts.
-    ReportRun* run() const { return run_.get(); }
+    // The run the report and its queries work in.
+    ReportRun& run() const { return run_; }
+    // Hands the report its own run (the one it was made in), freed after the report's own parts.
     void keepRun(std::unique_ptr<ReportRun> run);
     // Every banded report this one prints (itself, or a composite's members in order).
     virtual void forEachReport(const std::function<void(Report&)>& visit) = 0;
@@ -147,13 +151,14 @@ protected:
     virtual QPageLayout::Orientation pageOrientation() const = 0;
 
 private:
-    std::unique_ptr<ReportRun> run_;
+    ReportRun& run_;
+    std::unique_ptr<ReportRun> keptRun_;
 };
 
 // A banded report: bands of fixed height, groups and sub-details over one data set.
 class Report : public Printable {
 public:
-    Report();
+    explicit Report(ReportRun& run);
     ~Report() override;
 
     QString name;
@@ -210,9 +215,10 @@ private:
 };
 
 // Several reports printed one after the other as one document; page numbers run on. The
-// members are not owned unless handed over with own().
+// members are not owned unless handed over with own(); every member is made in the composite's run.
 class CompositeReport : public Printable {
 public:
+    using Printable::Printable;
     std::vector<Printable*> reports;
     // Adds a member that the composite keeps and frees.
     Printable& own(std::unique_ptr<Printable> member);

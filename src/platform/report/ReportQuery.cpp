@@ -15,14 +15,15 @@
 
 namespace quarvo::report {
 
-ReportQuery::ReportQuery(QString queryName, data::Transaction* queryTransaction)
-    : name(std::move(queryName)), transaction(queryTransaction)
-{
-}
+ReportQuery::ReportQuery(QString queryName, ReportRun& run) : name(std::move(queryName)), run_(run) {}
 
 ReportQuery::~ReportQuery()
 {
-    close();
+    try {
+        close();  // the fetch has ended once the run's stop returns, whatever else fails
+    } catch (...) {
+        // The statement could not be closed on the server: it goes with its transaction.
+    }
 }
 
 void ReportQuery::setParam(const QString& paramName, const QVariant& value)
@@ -38,14 +39,9 @@ void ReportQuery::addCalculated(const QString& column, std::function<QVariant(co
 void ReportQuery::open()
 {
     close();
-    run_ = ReportRun::current();
-    if (!run_) {
-        if (!ownRun_)
-            ownRun_ = std::make_unique<ReportRun>();
-        run_ = ownRun_.get();
-    }
-    if (run_->cancelled())
+    if (run_.cancelled())
         throw data::AbortError();
+    data::Transaction* transaction = run_.transaction();
     if (!transaction)
         throw std::logic_error(("The report query " + name + " has no transaction").toStdString());
     if (!transaction->active())
@@ -78,7 +74,7 @@ void ReportQuery::open()
     cut_ = false;
     settled_ = false;
     if (backgroundFetch && !rank_)
-        fetch_ = run_->start([this](const ReportRun::Piece& piece) { fetchRows(&piece); }, &transaction->connection());
+        fetch_ = run_.start([this](const ReportRun::Piece& piece) { fetchRows(&piece); }, &transaction->connection());
     else
         fetchRows(nullptr);
     if (rank_)
@@ -99,22 +95,22 @@ void ReportQuery::fetchRows(const ReportRun::Piece* piece)
             if (!statement_->fetch())
                 break;
             const char* row = store_->addFromMessage(statement_->rowBuffer().constData());
-            std::lock_guard lock(run_->mutex());
+            std::lock_guard lock(run_.mutex());
             rows_.append(row);
             if (rows_.size() % 64 == 1)
-                run_->notify();
+                run_.notify();
         }
     } catch (...) {
-        std::lock_guard lock(run_->mutex());
+        std::lock_guard lock(run_.mutex());
         failure_ = std::current_exception();
     }
     {
-        std::lock_guard lock(run_->mutex());
+        std::lock_guard lock(run_.mutex());
         done_ = true;
         cut_ = cut;
         settled_.store(!failure_ && !cut, std::memory_order_release);
     }
-    run_->notify();
+    run_.notify();
 }
 
 void ReportQuery::rankRows()
@@ -139,14 +135,12 @@ void ReportQuery::rankRows()
 
 bool ReportQuery::waitFor(int row) const
 {
-    if (settled_.load(std::memory_order_acquire))
+    if (settled_.load(std::memory_order_acquire) || !open_)
         return row < rows_.size();
-    if (!run_)
-        return false;  // never opened
-    std::unique_lock lock(run_->mutex());
+    std::unique_lock lock(run_.mutex());
     // Rows arrive in bursts: wake up for every 64th row, or at the end.
-    const data::ServerWorkEnd waited = run_->waitUntil(
-        lock, &transaction->connection(), [&] { return row < rows_.size() || done_ || failure_; });
+    const data::ServerWorkEnd waited = run_.waitUntil(
+        lock, &run_.transaction()->connection(), [&] { return row < rows_.size() || done_ || failure_; });
     if (failure_) {
         std::exception_ptr failure = failure_;
         failure_ = nullptr;
@@ -160,18 +154,14 @@ bool ReportQuery::waitFor(int row) const
 
 int ReportQuery::rowCount() const
 {
-    if (!run_)
-        return 0;
     waitFor(std::numeric_limits<int>::max());
-    std::lock_guard lock(run_->mutex());
+    std::lock_guard lock(run_.mutex());
     return int(rows_.size());
 }
 
 int ReportQuery::rowCountIfKnown() const
 {
-    if (!run_)
-        return 0;
-    std::lock_guard lock(run_->mutex());
+    std::lock_guard lock(run_.mutex());
     return done_ ? int(rows_.size()) : -1;
 }
 
@@ -186,7 +176,7 @@ bool ReportQuery::openIfChanged()
 void ReportQuery::close()
 {
     if (fetch_) {
-        run_->stop(fetch_);
+        run_.stop(fetch_);
         fetch_.reset();
     }
     done_ = true;
@@ -234,7 +224,7 @@ bool ReportQuery::seek(int row)
         currentRow_ = rows_[row];
         return true;
     }
-    std::lock_guard lock(run_->mutex());
+    std::lock_guard lock(run_.mutex());
     currentRow_ = rows_[row];
     return true;
 }

@@ -25,18 +25,22 @@ namespace quarvo::report {
 // A read-only query of a report. Its statement is a list of lines (a command may append
 // further lines before opening it); values are bound to named parameters (:NAME). open()
 // runs it in its transaction and fetches every row into memory (packed compactly, values
-// decoded when read), so that the report can walk the rows by position. The rows are fetched
-// on a thread of the report's run (ReportRun::current() when opened, else a run of the query's
-// own) while the report already lays out the first ones; every read waits for the row it needs
-// as the run waits, and a failure of the fetch is raised by the read that meets it. Calculated
+// decoded when read), so that the report can walk the rows by position. A query belongs to the
+// run of its report, given when it is made: it reads in the run's transaction, and its rows are
+// fetched on a thread of the run while the report already lays out the first ones; every read
+// waits for the row it needs as the run waits (Cancel and the preview's close reach it), and a
+// failure of the fetch is raised by the read that meets it. The run outlives the query. Calculated
 // columns are computed from the row's other values when read; BLOB columns read their data then.
 class ReportQuery : public ReportData {
 public:
-    explicit ReportQuery(QString name = {}, data::Transaction* transaction = nullptr);
+    ReportQuery(QString name, ReportRun& run);
+    // Stops the fetch and waits until it has ended; never throws.
     ~ReportQuery() override;
+    ReportQuery(const ReportQuery&) = delete;
+    ReportQuery& operator=(const ReportQuery&) = delete;
 
     QString name;
-    data::Transaction* transaction = nullptr;
+    ReportRun& run() const { return run_; }
     // Whether open() hands the fetch to a thread of the run. A small detail query that runs
     // once for every group fetches its few rows at once instead: the hand-over to a thread
     // would cost more than the rows.
@@ -60,8 +64,9 @@ public:
     // that table row by row. open() then fetches every row before the report reads the first.
     void setRowRank(std::function<qint64(const ReportQuery&)> rank) { rank_ = std::move(rank); }
 
-    // Runs the statement and fetches every row; the query then stands on its first row.
-    // Throws data::DbError on a database failure.
+    // Runs the statement in the run's transaction (started when it is not) and fetches every
+    // row; the query then stands on its first row. Throws data::DbError on a database failure,
+    // data::AbortError when the run was cancelled.
     void open();
     // Opens the query unless it is already open with the same statement and parameter values,
     // so that a detail following its master's current row re-reads only when the values it
@@ -127,9 +132,7 @@ private:
     mutable const char* startsRow_ = nullptr;
     int current_ = -1;
     bool open_ = false;
-    // The run the rows are fetched in: the one current when opened, or the query's own.
-    ReportRun* run_ = nullptr;
-    std::unique_ptr<ReportRun> ownRun_;
+    ReportRun& run_;
     std::shared_ptr<ReportRun::Piece> fetch_;
     bool done_ = true;
     // The fetch was stopped before the last row.

@@ -1,5 +1,6 @@
 #include "platform/report/ReportRun.h"
 
+#include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
 #include "platform/data/Transaction.h"
 
@@ -9,31 +10,23 @@
 namespace quarvo::report {
 
 namespace {
-thread_local ReportRun* currentRun = nullptr;
+// How long a piece stopped without the waiting state may keep the server before its link is
+// dropped: as long as the server is given to answer a cancel.
+constexpr auto kStopGrace = std::chrono::seconds(3);
 }  // namespace
 
 ReportRun::ReportRun() = default;
 
-ReportRun::ReportRun(std::unique_ptr<data::Transaction> transaction) : transaction_(std::move(transaction)) {}
+ReportRun::ReportRun(data::Transaction& transaction) : transaction_(&transaction) {}
+
+ReportRun::ReportRun(std::unique_ptr<data::Transaction> transaction)
+    : ownTransaction_(std::move(transaction)), transaction_(ownTransaction_.get())
+{
+}
 
 ReportRun::~ReportRun()
 {
     end();
-}
-
-ReportRun* ReportRun::current()
-{
-    return currentRun;
-}
-
-ReportRun::Current::Current(ReportRun* run) : previous_(currentRun)
-{
-    currentRun = run;
-}
-
-ReportRun::Current::~Current()
-{
-    currentRun = previous_;
 }
 
 std::shared_ptr<ReportRun::Piece> ReportRun::start(std::function<void(const Piece&)> work, data::Connection* connection)
@@ -61,7 +54,7 @@ std::shared_ptr<ReportRun::Piece> ReportRun::start(std::function<void(const Piec
     return piece;
 }
 
-void ReportRun::stop(const std::shared_ptr<Piece>& piece)
+void ReportRun::stop(const std::shared_ptr<Piece>& piece) noexcept
 {
     if (!piece)
         return;
@@ -73,13 +66,43 @@ void ReportRun::stop(const std::shared_ptr<Piece>& piece)
         // for the work to end.
         joins = !piece->joining_ && piece->thread_.joinable();
         piece->joining_ = true;
-        await(lock, piece->connection_, [&piece] { return piece->ended_; }, true);
+        try {
+            await(lock, piece->connection_, [&piece] { return piece->ended_; }, true);
+        } catch (...) {
+            // The waiting state itself failed (the work hands its own failures over, and none
+            // comes here). The work uses what its owner frees once this returns: it is still
+            // waited for, without the waiting state.
+            if (!lock.owns_lock())
+                lock.lock();
+            outwait(lock, *piece);
+        }
     }
     if (!joins)
         return;
     piece->thread_.join();
     std::lock_guard lock(mutex_);
     pieces_.remove(piece);
+}
+
+void ReportRun::outwait(std::unique_lock<std::mutex>& lock, const Piece& piece) noexcept
+{
+    const auto ended = [&piece] { return piece.ended_; };
+    // As a stop through the waiting state does: the server is asked to end what it holds, and
+    // the link is dropped when it does not answer in time.
+    for (const bool drop : {false, true}) {
+        if (ended() || !piece.connection_)
+            break;
+        lock.unlock();
+        try {
+            piece.connection_->cancelOperation(drop);
+        } catch (...) {
+            // Nothing more to ask of the server.
+        }
+        lock.lock();
+        if (!drop)
+            changed_.wait_for(lock, kStopGrace, ended);
+    }
+    changed_.wait(lock, ended);
 }
 
 void ReportRun::cancel()
@@ -93,7 +116,7 @@ void ReportRun::cancel()
     changed_.notify_all();
 }
 
-void ReportRun::end()
+void ReportRun::end() noexcept
 {
     cancel();
     std::vector<std::shared_ptr<Piece>> running;

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace quarvo::reports {
 
@@ -96,7 +97,7 @@ QString grouped(double value, int decimals)
 
 }  // namespace
 
-TRptBlocksAudit::TRptBlocksAudit(const QVector<AuditRow>& rows, data::Transaction& transaction)
+TRptBlocksAudit::TRptBlocksAudit(const QVector<AuditRow>& rows, report::ReportRun& run) : Report(run)
 {
     QVector<QVariantList> values;
     values.reserve(rows.size());
@@ -107,7 +108,9 @@ TRptBlocksAudit::TRptBlocksAudit(const QVector<AuditRow>& rows, data::Transactio
         columns.append(fieldColumn(f));
     rows_ = std::make_unique<report::MemoryData>(columns, values);
     rowCount_ = int(rows.size());
-    blocks_ = readBlocks(rows, transaction);
+    if (!run.transaction())
+        throw std::logic_error("The audit report reads its blocks in its run's transaction, and the run has none");
+    blocks_ = readBlocks(rows, *run.transaction());
     build();
 }
 
@@ -275,23 +278,21 @@ bool PrintAuditReport(const QString& fileName, bool pdf, data::Transaction& tran
         return false;
     }
     const QVector<AuditRow> rows = core::audit::newestScanPerTag(file.rows);
-    const auto create = [&](data::Transaction& t) -> std::unique_ptr<report::Printable> {
-        return std::make_unique<TRptBlocksAudit>(rows, t);
+    const auto create = [&](report::ReportRun& run) -> std::unique_ptr<report::Printable> {
+        return std::make_unique<TRptBlocksAudit>(rows, run);
     };
     if (!pdf)
         return launchReport(kReportClass, transaction, create, {}, LaunchOptions{}, owner) == LaunchResult::Previewed;
 
-    // Written straight to a file: the same steps as a launch, with the PDF in place of the preview.
+    // Written straight to a file: the report made as for a launch, the PDF in place of the preview.
     LaunchHost& host = launchHost();
     if (host.useReportDialog() && !host.confirmOptions(owner))
         return false;
     host.setBusyCursor(true);
     try {
-        auto run = std::make_unique<report::ReportRun>(host.newReportTransaction(transaction));
-        std::unique_ptr<report::Printable> report = create(*run->transaction());
-        report->keepRun(std::move(run));
-        applyFrame(*report, host, true);
-        report->title = QStringLiteral("Audit Report");
+        const std::unique_ptr<report::Printable> report = makeReport(
+            host, transaction, create, [](report::Printable& r) { r.title = QStringLiteral("Audit Report"); },
+            LaunchOptions{});
         report::ReportPages pages;
         report->generate(pages);
         report::PdfInfo info;

@@ -23,8 +23,8 @@ namespace quarvo::reports {
 class TRptBlocksAudit : public report::Report {
 public:
     // The report over `rows` (already reduced to the newest scan per tag), with the blocks read
-    // in `transaction`, in batches, before the report runs.
-    TRptBlocksAudit(const QVector<core::audit::AuditRow>& rows, data::Transaction& transaction);
+    // in the transaction of `run`, in batches, before the report runs.
+    TRptBlocksAudit(const QVector<core::audit::AuditRow>& rows, report::ReportRun& run);
     ~TRptBlocksAudit() override;
 
     // Rows whose tag matches no block, counted as they print.

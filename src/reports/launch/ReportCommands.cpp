@@ -19,7 +19,7 @@ template <typename R>
 LaunchResult launchStock(const QString& cls, data::Transaction& t, QWidget* owner, std::function<void(R&)> setup)
 {
     return launchReport(
-        cls, t, [](data::Transaction& own) { return std::make_unique<R>(&own); },
+        cls, t, [](report::ReportRun& run) { return std::make_unique<R>(run); },
         [setup](report::Printable& p) { setup(static_cast<R&>(p)); }, {}, owner);
 }
 
@@ -104,7 +104,7 @@ LaunchResult addStoneBatchReport(data::Transaction& reportTransaction, QWidget* 
     const QVariant batch = core::currentStoneBatch()();
     return launchReport(
         QStringLiteral("TRptBlocksAddSStockCode"), reportTransaction,
-        [](data::Transaction& own) { return std::make_unique<TRptBlocksAddSStockCode>(&own); },
+        [](report::ReportRun& run) { return std::make_unique<TRptBlocksAddSStockCode>(run); },
         [batch](report::Printable& p) {
             auto& r = static_cast<TRptBlocksAddSStockCode&>(p);
             r.IBOQEstimate.setParam(QStringLiteral("LINKTOREFDOC"), batch);

@@ -241,6 +241,21 @@ void applyFrame(report::Printable& report, const LaunchHost& host, bool stretchL
     });
 }
 
+std::unique_ptr<report::Printable> makeReport(LaunchHost& host, data::Transaction& transaction,
+                                              const ReportFactory& create, const ReportSetup& setup,
+                                              const LaunchOptions& options)
+{
+    std::unique_ptr<data::Transaction> own = options.reportTransaction ? host.newReportTransaction(transaction) : nullptr;
+    auto run = own ? std::make_unique<report::ReportRun>(std::move(own)) : std::make_unique<report::ReportRun>(transaction);
+    std::unique_ptr<report::Printable> report = create(*run);
+    report->keepRun(std::move(run));
+    if (options.frame)
+        applyFrame(*report, host, options.stretchLogo);
+    if (setup)
+        setup(*report);
+    return report;
+}
+
 LaunchResult launchReport(const QString& reportClass, data::Transaction& transaction, const ReportFactory& create,
                           const ReportSetup& setup, const LaunchOptions& options, QWidget* owner)
 {
@@ -260,18 +275,7 @@ LaunchResult launchReport(const QString& reportClass, data::Transaction& transac
         return LaunchResult::Cancelled;
     open.insert(reportClass, nullptr);
     try {
-        auto run = std::make_unique<report::ReportRun>(options.reportTransaction ? host.newReportTransaction(transaction)
-                                                                                 : nullptr);
-        std::unique_ptr<report::Printable> report = create(run->transaction() ? *run->transaction() : transaction);
-        report->keepRun(std::move(run));
-        {
-            // The queries the set-up opens fetch their rows in the report's run.
-            report::ReportRun::Current current(report->run());
-            if (options.frame)
-                applyFrame(*report, host, options.stretchLogo);
-            if (setup)
-                setup(*report);
-        }
+        std::unique_ptr<report::Printable> report = makeReport(host, transaction, create, setup, options);
         cursor.restore();
         if (options.pageRange) {
             if (host.firstPage() != 0)

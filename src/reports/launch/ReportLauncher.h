@@ -19,9 +19,10 @@ class Transaction;
 
 namespace quarvo::reports {
 
-// How a report is launched. Every report and sheet of the program goes through
-// launchReport(); the switches below give the variants (main-window commands use the
-// defaults; sheets printed from production windows switch some steps off).
+// How a report is launched. Every report and sheet the program previews goes through
+// launchReport(), and a report written straight to a file is made by the same makeReport();
+// the switches below give the variants (main-window commands use the defaults; sheets printed
+// from production windows switch some steps off).
 struct LaunchOptions {
     // Show the report options dialog first when the setting UseReportDialog is on.
     bool optionsDialog = true;
@@ -100,20 +101,27 @@ QStringList openClasses();
 bool closePreview(const QString& reportClass);
 }  // namespace registry
 
-// Builds a report for one launch, its queries reading in `transaction`; may throw (the launcher
-// hands the error on).
-using ReportFactory = std::function<std::unique_ptr<report::Printable>(data::Transaction& transaction)>;
+// Builds a report for one launch in `run`, the run its queries are given (they read in the run's
+// transaction); may throw (the launcher hands the error on). A query it opens already works in
+// the run: a stalled link shows the waiting state, whose Cancel ends this launch.
+using ReportFactory = std::function<std::unique_ptr<report::Printable>(report::ReportRun& run)>;
 // The command's own set-up: parameters, labels, enabled bands, SQL lines, opening queries.
 using ReportSetup = std::function<void(report::Printable&)>;
 
 // The launch sequence. When `reportClass` is already being previewed, brings that preview
 // to the front and returns AlreadyOpen without any other step. Otherwise: hourglass; the
-// options dialog (when asked and the setting is on; Cancel ends here); the report's run with
-// its own transaction like `transaction`; create the report; logo and title lines; `setup`; the
-// page range; preview. A failure after the dialog frees the report, restores the cursor and
-// goes to the host's error handler.
+// options dialog (when asked and the setting is on; Cancel ends here); makeReport(); the page
+// range; preview. A failure after the dialog frees the report, restores the cursor and goes to
+// the host's error handler.
 LaunchResult launchReport(const QString& reportClass, data::Transaction& transaction, const ReportFactory& create,
                           const ReportSetup& setup, const LaunchOptions& options = {}, QWidget* owner = nullptr);
+
+// The report of one launch, with the run it works in: the run with its own transaction like
+// `transaction` (or reading in `transaction` itself, as `options` say); create the report in it,
+// which keeps the run; logo and title lines; `setup`. May throw.
+std::unique_ptr<report::Printable> makeReport(LaunchHost& host, data::Transaction& transaction,
+                                              const ReportFactory& create, const ReportSetup& setup,
+                                              const LaunchOptions& options);
 
 // The box text for a report that failed for a reason of its own.
 QString reportFailedText(const QString& why);

@@ -14,7 +14,7 @@ void launchPeriod(const QString& cls, data::Transaction& t, QWidget* owner, void
 {
     const PeriodInputs in = PeriodInputs::current();
     launchReport(
-        cls, t, [](data::Transaction& own) { return std::make_unique<R>(&own); },
+        cls, t, [](report::ReportRun& run) { return std::make_unique<R>(run); },
         [setup, in](report::Printable& p) { setup(static_cast<R&>(p), in); }, {}, owner);
 }
 
@@ -23,7 +23,7 @@ void launchYield(const QString& cls, data::Transaction& t, QWidget* owner)
 {
     const PeriodInputs in = PeriodInputs::current();
     launchReport(
-        cls, t, [](data::Transaction& own) { return std::make_unique<R>(&own); },
+        cls, t, [](report::ReportRun& run) { return std::make_unique<R>(run); },
         [in](report::Printable& p) { setUpYield(static_cast<R&>(p), in); }, {}, owner);
 }
 

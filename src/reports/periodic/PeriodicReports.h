@@ -18,8 +18,8 @@ class Transaction;
 namespace quarvo::reports {
 
 // The usage, sales, yield and production reports over a month or a year. Each report holds
-// its queries, which run in the transaction it is given (the report transaction in the
-// program). The detail and summary queries that follow the main query's current row run again
+// its queries, which work in the run it is made in (in the program, a launch's run with a
+// transaction of its own). The detail and summary queries that follow the main query's current row run again
 // only when the values they take from that row change.
 
 // What a period command reads when it runs: today, the reporting month and the settings.
@@ -70,7 +70,7 @@ struct UsageBlockState {
 
 class TRptVizoUse : public report::Report {
 public:
-    explicit TRptVizoUse(data::Transaction* transaction);
+    explicit TRptVizoUse(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;    // slabs processed in the period
     report::ReportQuery IBOQBlockState;  // the processing events that count in and before the month
     report::ReportQuery IBOQPrevious;    // every block's volume of slabs created before the month
@@ -128,7 +128,7 @@ void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in);
 
 class TRptVizoSales : public report::Report {
 public:
-    explicit TRptVizoSales(data::Transaction* transaction);
+    explicit TRptVizoSales(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
     report::ReportQuery IBOQuery1;
 };
@@ -143,7 +143,7 @@ double yieldPercent(double output, double input);
 // The four yield reports: blocks or slabs, month or year.
 class YieldReport : public report::Report {
 public:
-    YieldReport(data::Transaction* transaction, bool slabs, bool yearToDate);
+    YieldReport(report::ReportRun& run, bool slabs, bool yearToDate);
     const bool slabs;
     const bool yearToDate;
     report::ReportQuery IBOQSchedule;    // one row per slab (billet) of each fully processed block (slab)
@@ -152,19 +152,19 @@ public:
 };
 class TRptBlckYield : public YieldReport {
 public:
-    explicit TRptBlckYield(data::Transaction* t) : YieldReport(t, false, false) {}
+    explicit TRptBlckYield(report::ReportRun& run) : YieldReport(run, false, false) {}
 };
 class TRptBlckYieldYTD : public YieldReport {
 public:
-    explicit TRptBlckYieldYTD(data::Transaction* t) : YieldReport(t, false, true) {}
+    explicit TRptBlckYieldYTD(report::ReportRun& run) : YieldReport(run, false, true) {}
 };
 class TRptSlbYield : public YieldReport {
 public:
-    explicit TRptSlbYield(data::Transaction* t) : YieldReport(t, true, false) {}
+    explicit TRptSlbYield(report::ReportRun& run) : YieldReport(run, true, false) {}
 };
 class TRptSlbYieldYTD : public YieldReport {
 public:
-    explicit TRptSlbYieldYTD(data::Transaction* t) : YieldReport(t, true, true) {}
+    explicit TRptSlbYieldYTD(report::ReportRun& run) : YieldReport(run, true, true) {}
 };
 // The month (current year) or year set-up; opens the three queries.
 void setUpYield(YieldReport& r, const PeriodInputs& in);
@@ -182,7 +182,7 @@ double itemValue(const QVariant& adjustedProcess, const QVariant& calculatedProc
 class ProductionReport : public report::Report {
 public:
     enum Form { Monthly, WorkInHand, YearToDate };
-    ProductionReport(data::Transaction* transaction, Form form);
+    ProductionReport(report::ReportRun& run, Form form);
     const Form form;
     report::ReportQuery IBOQSchedule;  // completed schedule items
     report::ReportQuery IBOQuery3;     // schedule values of the report's projects by program kind
@@ -202,15 +202,15 @@ private:
 };
 class TRptProductn : public ProductionReport {
 public:
-    explicit TRptProductn(data::Transaction* t) : ProductionReport(t, Monthly) {}
+    explicit TRptProductn(report::ReportRun& run) : ProductionReport(run, Monthly) {}
 };
 class TRptProductnYTD : public ProductionReport {
 public:
-    explicit TRptProductnYTD(data::Transaction* t) : ProductionReport(t, WorkInHand) {}
+    explicit TRptProductnYTD(report::ReportRun& run) : ProductionReport(run, WorkInHand) {}
 };
 class TRptProductnFinYTD : public ProductionReport {
 public:
-    explicit TRptProductnFinYTD(data::Transaction* t) : ProductionReport(t, YearToDate) {}
+    explicit TRptProductnFinYTD(report::ReportRun& run) : ProductionReport(run, YearToDate) {}
 };
 void setUpProductionSummary(TRptProductn& r, const PeriodInputs& in);
 void setUpProductionDetail(TRptProductn& r, const PeriodInputs& in);

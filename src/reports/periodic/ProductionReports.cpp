@@ -137,9 +137,9 @@ double itemValue(const QVariant& adjustedProcess, const QVariant& calculatedProc
     return value;
 }
 
-ProductionReport::ProductionReport(data::Transaction* transaction, Form reportForm)
-    : form(reportForm), IBOQSchedule(QStringLiteral("IBOQSchedule"), transaction),
-      IBOQuery3(QStringLiteral("IBOQuery3"), transaction), IBOQProjects(QStringLiteral("IBOQProjects"), transaction)
+ProductionReport::ProductionReport(report::ReportRun& run, Form reportForm)
+    : Report(run), form(reportForm), IBOQSchedule(QStringLiteral("IBOQSchedule"), run),
+      IBOQuery3(QStringLiteral("IBOQuery3"), run), IBOQProjects(QStringLiteral("IBOQProjects"), run)
 {
     const bool yearly = form != Monthly;
     static const char* const classes[] = {"TRptProductn", "TRptProductnYTD", "TRptProductnFinYTD"};

@@ -202,11 +202,11 @@ UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double bloc
     return l;
 }
 
-TRptVizoUse::TRptVizoUse(data::Transaction* transaction)
-    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQBlockState(QStringLiteral("IBOQBlockState"), transaction),
-      IBOQPrevious(QStringLiteral("IBOQPrevious"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction),
-      IBOQStockCodes(QStringLiteral("IBOQStockCodes"), transaction),
-      IBOQWorkOrders(QStringLiteral("IBOQWorkOrders"), transaction)
+TRptVizoUse::TRptVizoUse(report::ReportRun& run)
+    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run), IBOQBlockState(QStringLiteral("IBOQBlockState"), run),
+      IBOQPrevious(QStringLiteral("IBOQPrevious"), run), IBOQuery1(QStringLiteral("IBOQuery1"), run),
+      IBOQStockCodes(QStringLiteral("IBOQStockCodes"), run),
+      IBOQWorkOrders(QStringLiteral("IBOQWorkOrders"), run)
 {
     name = QStringLiteral("TRptVizoUse");
     IBOQEstimate.setSql(kUsageSelect);
@@ -501,8 +501,8 @@ void setUpUsageYtd(TRptVizoUse& r, const PeriodInputs& in)
     openUsage(r, yearRange(in.ytdPeriod, in.ytdYear));
 }
 
-TRptVizoSales::TRptVizoSales(data::Transaction* transaction)
-    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQuery1(QStringLiteral("IBOQuery1"), transaction)
+TRptVizoSales::TRptVizoSales(report::ReportRun& run)
+    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run), IBOQuery1(QStringLiteral("IBOQuery1"), run)
 {
     name = QStringLiteral("TRptVizoSales");
     IBOQEstimate.setSql(kSalesSelect +

@@ -187,9 +187,9 @@ double yieldPercent(double output, double input)
     return output / (input > 0 ? input : 1.0) * 100.0;
 }
 
-YieldReport::YieldReport(data::Transaction* transaction, bool slabReport, bool ytd)
-    : slabs(slabReport), yearToDate(ytd), IBOQSchedule(QStringLiteral("IBOQSchedule"), transaction),
-      IBOQSchedItems(QStringLiteral("IBOQSchedItems"), transaction), IBOQuery3(QStringLiteral("IBOQuery3"), transaction)
+YieldReport::YieldReport(report::ReportRun& run, bool slabReport, bool ytd)
+    : Report(run), slabs(slabReport), yearToDate(ytd), IBOQSchedule(QStringLiteral("IBOQSchedule"), run),
+      IBOQSchedItems(QStringLiteral("IBOQSchedItems"), run), IBOQuery3(QStringLiteral("IBOQuery3"), run)
 {
     const QString period = ytd ? kYear : kMonth;
     const QString eventPeriod = ytd ? kEventYear : kEventMonth;

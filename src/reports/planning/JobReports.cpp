@@ -284,8 +284,8 @@ void openJob(report::ReportQuery& header, report::ReportQuery& items, const QStr
     items.open();
 }
 
-TRptEstimateItems::TRptEstimateItems(data::Transaction* transaction)
-    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQEstItems(QStringLiteral("IBOQEstItems"), transaction)
+TRptEstimateItems::TRptEstimateItems(report::ReportRun& run)
+    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run), IBOQEstItems(QStringLiteral("IBOQEstItems"), run)
 {
     name = QStringLiteral("TRptEstimateItems");
     IBOQEstimate.setSql(kEstimateSql);
@@ -324,8 +324,8 @@ TRptEstimateItems::TRptEstimateItems(data::Transaction* transaction)
         QStringLiteral("$###,###,###"));
 }
 
-TRptProductItems::TRptProductItems(data::Transaction* transaction)
-    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction), IBOQEstItems(QStringLiteral("IBOQEstItems"), transaction)
+TRptProductItems::TRptProductItems(report::ReportRun& run)
+    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run), IBOQEstItems(QStringLiteral("IBOQEstItems"), run)
 {
     name = QStringLiteral("TRptProductItems");
     IBOQEstimate.setSql(kProductSql);
@@ -373,8 +373,8 @@ TRptProductItems::TRptProductItems(data::Transaction* transaction)
         QStringLiteral("$###,###,###"));
 }
 
-ScheduleReport::ScheduleReport(data::Transaction* transaction)
-    : IBOQSchedule(QStringLiteral("IBOQSchedule"), transaction), IBOQSchedItems(QStringLiteral("IBOQSchedItems"), transaction)
+ScheduleReport::ScheduleReport(report::ReportRun& run)
+    : Report(run), IBOQSchedule(QStringLiteral("IBOQSchedule"), run), IBOQSchedItems(QStringLiteral("IBOQSchedItems"), run)
 {
     IBOQSchedule.setSql(kScheduleSql);
     IBOQSchedItems.setSql(kSchedItemsSql);
@@ -382,20 +382,20 @@ ScheduleReport::ScheduleReport(data::Transaction* transaction)
     data = &IBOQSchedItems;
 }
 
-TRptScheduleItems::TRptScheduleItems(data::Transaction* transaction) : ScheduleReport(transaction)
+TRptScheduleItems::TRptScheduleItems(report::ReportRun& run) : ScheduleReport(run)
 {
     name = QStringLiteral("TRptScheduleItems");
     buildSchedule(*this, false);
 }
 
-TRptScheduleItemsPriced::TRptScheduleItemsPriced(data::Transaction* transaction) : ScheduleReport(transaction)
+TRptScheduleItemsPriced::TRptScheduleItemsPriced(report::ReportRun& run) : ScheduleReport(run)
 {
     name = QStringLiteral("TRptScheduleItemsPriced");
     buildSchedule(*this, true);
 }
 
-TRptScheduleItemsOutward::TRptScheduleItemsOutward(data::Transaction* transaction, bool priced)
-    : ScheduleReport(transaction)
+TRptScheduleItemsOutward::TRptScheduleItemsOutward(report::ReportRun& run, bool priced)
+    : ScheduleReport(run)
 {
     name = QStringLiteral("TRptScheduleItemsOutward");
     IBOQSchedItems.setSql(kOutwardItemsSql);
@@ -462,13 +462,13 @@ TRptScheduleItemsOutward::TRptScheduleItemsOutward(data::Transaction* transactio
     foot.height = y + 22;
 }
 
-TRptScheduleItemsOutwardPriced::TRptScheduleItemsOutwardPriced(data::Transaction* transaction)
-    : TRptScheduleItemsOutward(transaction, true)
+TRptScheduleItemsOutwardPriced::TRptScheduleItemsOutwardPriced(report::ReportRun& run)
+    : TRptScheduleItemsOutward(run, true)
 {
     name = QStringLiteral("TRptScheduleItemsOutwardPriced");
 }
 
-TRptScheduleRevs::TRptScheduleRevs(data::Transaction* transaction) : IBOQSchedule(QStringLiteral("IBOQSchedule"), transaction)
+TRptScheduleRevs::TRptScheduleRevs(report::ReportRun& run) : Report(run), IBOQSchedule(QStringLiteral("IBOQSchedule"), run)
 {
     name = QStringLiteral("TRptScheduleRevs");
     IBOQSchedule.setSql(kScheduleRevsSql);

@@ -15,8 +15,8 @@ namespace quarvo::reports {
 // The reports that print one job: an estimate with its costed items, a product's price
 // breakup, a stone schedule as production schedule, priced schedule and goods outward docket
 // (with and without prices), and the list of active schedules. A job report has a header
-// query (the one job row) and an items query that drives it; both run in the transaction the
-// report is given.
+// query (the one job row) and an items query that drives it; both work in the run the report
+// is made in.
 
 // The cost of an estimate or schedule item: the entered labour (ITEMCOST) when above 0, else
 // the standard labour; plus, when the job includes material, the entered material
@@ -38,7 +38,7 @@ void openJob(report::ReportQuery& header, report::ReportQuery& items, const QStr
 
 class TRptEstimateItems : public report::Report {
 public:
-    explicit TRptEstimateItems(data::Transaction* transaction);
+    explicit TRptEstimateItems(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
     report::ReportQuery IBOQEstItems;
     void open(const QVariant& jobInd) { openJob(IBOQEstimate, IBOQEstItems, QStringLiteral("JOBIND"), jobInd); }
@@ -46,7 +46,7 @@ public:
 
 class TRptProductItems : public report::Report {
 public:
-    explicit TRptProductItems(data::Transaction* transaction);
+    explicit TRptProductItems(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
     report::ReportQuery IBOQEstItems;
     void open(const QVariant& prodInd) { openJob(IBOQEstimate, IBOQEstItems, QStringLiteral("PRODIND"), prodInd); }
@@ -55,7 +55,7 @@ public:
 // The schedule reports share their two queries.
 class ScheduleReport : public report::Report {
 public:
-    explicit ScheduleReport(data::Transaction* transaction);
+    explicit ScheduleReport(report::ReportRun& run);
     report::ReportQuery IBOQSchedule;
     report::ReportQuery IBOQSchedItems;
     void open(const QVariant& jobInd) { openJob(IBOQSchedule, IBOQSchedItems, QStringLiteral("JOBIND"), jobInd); }
@@ -64,31 +64,31 @@ public:
 // The production schedule.
 class TRptScheduleItems : public ScheduleReport {
 public:
-    explicit TRptScheduleItems(data::Transaction* transaction);
+    explicit TRptScheduleItems(report::ReportRun& run);
 };
 
 // The priced stone schedule.
 class TRptScheduleItemsPriced : public ScheduleReport {
 public:
-    explicit TRptScheduleItemsPriced(data::Transaction* transaction);
+    explicit TRptScheduleItemsPriced(report::ReportRun& run);
 };
 
 // The goods outward docket: only the items sent out on the server's current date.
 class TRptScheduleItemsOutward : public ScheduleReport {
 public:
-    explicit TRptScheduleItemsOutward(data::Transaction* transaction, bool priced = false);
+    explicit TRptScheduleItemsOutward(report::ReportRun& run, bool priced = false);
 };
 
 // The goods outward docket with costs, sub-total, GST (10 %) and total.
 class TRptScheduleItemsOutwardPriced : public TRptScheduleItemsOutward {
 public:
-    explicit TRptScheduleItemsOutwardPriced(data::Transaction* transaction);
+    explicit TRptScheduleItemsOutwardPriced(report::ReportRun& run);
 };
 
 // Every active schedule, earliest planned completion first.
 class TRptScheduleRevs : public report::Report {
 public:
-    explicit TRptScheduleRevs(data::Transaction* transaction);
+    explicit TRptScheduleRevs(report::ReportRun& run);
     report::ReportQuery IBOQSchedule;
 };
 

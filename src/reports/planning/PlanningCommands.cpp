@@ -21,9 +21,9 @@ struct Command {
 };
 
 template <typename R>
-std::unique_ptr<report::Printable> make(data::Transaction& t)
+std::unique_ptr<report::Printable> make(report::ReportRun& run)
 {
-    return std::make_unique<R>(&t);
+    return std::make_unique<R>(run);
 }
 
 template <typename R>

@@ -183,21 +183,21 @@ void buildSheet(ScheduleReport& r, bool portrait)
 
 }  // namespace
 
-TRptBProc::TRptBProc(data::Transaction* transaction) : ScheduleReport(transaction)
+TRptBProc::TRptBProc(report::ReportRun& run) : ScheduleReport(run)
 {
     name = QStringLiteral("TRptBProc");
     buildSheet(*this, false);
 }
 
-TRptBProcP::TRptBProcP(data::Transaction* transaction) : ScheduleReport(transaction)
+TRptBProcP::TRptBProcP(report::ReportRun& run) : ScheduleReport(run)
 {
     name = QStringLiteral("TRptBProcP");
     buildSheet(*this, true);
 }
 
-TRptFullStoneSchedule::TRptFullStoneSchedule(data::Transaction* transaction)
-    : RptScheduleItems(static_cast<TRptScheduleItems&>(own(std::make_unique<TRptScheduleItems>(transaction)))),
-      RptBProc(static_cast<TRptBProc&>(own(std::make_unique<TRptBProc>(transaction))))
+TRptFullStoneSchedule::TRptFullStoneSchedule(report::ReportRun& run)
+    : CompositeReport(run), RptScheduleItems(static_cast<TRptScheduleItems&>(own(std::make_unique<TRptScheduleItems>(run)))),
+      RptBProc(static_cast<TRptBProc&>(own(std::make_unique<TRptBProc>(run))))
 {
     title = QStringLiteral("Full Stone Schedule");
     preview = RptScheduleItems.preview;
@@ -209,7 +209,7 @@ void TRptFullStoneSchedule::open(const QVariant& jobInd)
     RptBProc.open(jobInd);
 }
 
-TRptProjProg::TRptProjProg(data::Transaction* transaction) : IBOQSchedule(QStringLiteral("IBOQSchedule"), transaction)
+TRptProjProg::TRptProjProg(report::ReportRun& run) : Report(run), IBOQSchedule(QStringLiteral("IBOQSchedule"), run)
 {
     name = QStringLiteral("TRptProjProg");
     IBOQSchedule.setSql(kProgressSql);
@@ -289,7 +289,7 @@ TRptProjProg::TRptProjProg(data::Transaction* transaction) : IBOQSchedule(QStrin
     sums(summary, QStringLiteral("QRExprTotal"), false, width);
 }
 
-TRptProjSheet::TRptProjSheet(data::Transaction* transaction) : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction)
+TRptProjSheet::TRptProjSheet(report::ReportRun& run) : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run)
 {
     name = QStringLiteral("TRptProjSheet");
     IBOQEstimate.setSql(kCoverSheetSql);

@@ -12,19 +12,19 @@ namespace quarvo::reports {
 // Billet processing sheet, landscape: both sketches, four sign-off blocks.
 class TRptBProc : public ScheduleReport {
 public:
-    explicit TRptBProc(data::Transaction* transaction);
+    explicit TRptBProc(report::ReportRun& run);
 };
 
 // Billet processing sheet, portrait: the first sketch, three sign-off blocks.
 class TRptBProcP : public ScheduleReport {
 public:
-    explicit TRptBProcP(data::Transaction* transaction);
+    explicit TRptBProcP(report::ReportRun& run);
 };
 
 // The production schedule followed by the landscape sheets of the same schedule.
 class TRptFullStoneSchedule : public report::CompositeReport {
 public:
-    explicit TRptFullStoneSchedule(data::Transaction* transaction);
+    explicit TRptFullStoneSchedule(report::ReportRun& run);
     TRptScheduleItems& RptScheduleItems;
     TRptBProc& RptBProc;
     // Opens both reports' queries for the schedule.
@@ -35,14 +35,14 @@ public:
 // for the project.
 class TRptProjProg : public report::Report {
 public:
-    explicit TRptProjProg(data::Transaction* transaction);
+    explicit TRptProjProg(report::ReportRun& run);
     report::ReportQuery IBOQSchedule;
 };
 
 // The project's number, name and description, and its work orders.
 class TRptProjSheet : public report::Report {
 public:
-    explicit TRptProjSheet(data::Transaction* transaction);
+    explicit TRptProjSheet(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
 };
 

@@ -79,8 +79,8 @@ InvoiceItemCost invoiceItemCost(const InvoiceItem& item, double costPerMetre)
     return cost;
 }
 
-TRptInvoice::TRptInvoice(data::Transaction* transaction)
-    : IBOQBPSales(QStringLiteral("IBOQBPSales"), transaction), IBOQBPSalesItems(QStringLiteral("IBOQBPSalesItems"), transaction)
+TRptInvoice::TRptInvoice(report::ReportRun& run)
+    : Report(run), IBOQBPSales(QStringLiteral("IBOQBPSales"), run), IBOQBPSalesItems(QStringLiteral("IBOQBPSalesItems"), run)
 {
     name = QStringLiteral("TRptInvoice");
     IBOQBPSales.setSql(kSaleSql);

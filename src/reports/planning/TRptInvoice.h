@@ -37,7 +37,7 @@ InvoiceItemCost invoiceItemCost(const InvoiceItem& item, double costPerMetre);
 // The tax invoice of one by-product sale.
 class TRptInvoice : public report::Report {
 public:
-    explicit TRptInvoice(data::Transaction* transaction);
+    explicit TRptInvoice(report::ReportRun& run);
     report::ReportQuery IBOQBPSales;
     report::ReportQuery IBOQBPSalesItems;
     // Opens the sale (parameter BPSALESIND), then its items.

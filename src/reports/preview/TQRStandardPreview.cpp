@@ -422,13 +422,13 @@ void TQRStandardPreview::pump(bool now)
 void TQRStandardPreview::stopReport()
 {
     cancelled_ = true;
-    if (report_ && report_->run())
-        report_->run()->cancel();
+    if (report_)
+        report_->run().cancel();
 }
 
 bool TQRStandardPreview::stopped() const
 {
-    return cancelled_ || (report_ && report_->run() && report_->run()->cancelled());
+    return cancelled_ || (report_ && report_->run().cancelled());
 }
 
 void TQRStandardPreview::QRPreviewPageAvailable(int pageNum)
@@ -831,8 +831,8 @@ try {
         return;
     }
     // The report's work on other threads ends before the report and its pages go.
-    if (report_ && report_->run())
-        report_->run()->end();
+    if (report_)
+        report_->run().end();
     QMainWindow::closeEvent(event);
 } catch (...) {
     ui::handlerFailed(this, event);

@@ -124,9 +124,9 @@ reports::LaunchOptions sheetOptions()
 
 }  // namespace
 
-SawRequestSheet::SawRequestSheet(data::Transaction& transaction)
-    : IBOQRequest(QStringLiteral("IBOQRequest"), &transaction),
-      IBOQReqItems(QStringLiteral("IBOQReqItems"), &transaction)
+SawRequestSheet::SawRequestSheet(report::ReportRun& run)
+    : Report(run), IBOQRequest(QStringLiteral("IBOQRequest"), run),
+      IBOQReqItems(QStringLiteral("IBOQReqItems"), run)
 {
     IBOQRequest.setSql(kRequestSql);
     IBOQReqItems.setSql(kRequestItemsSql);
@@ -225,8 +225,8 @@ SawRequestSheet::SawRequestSheet(data::Transaction& transaction)
     pageFooter.height = auditTop + 4.5;
 }
 
-PickSlipSheet::PickSlipSheet(data::Transaction& transaction)
-    : IBOQSchedule(QStringLiteral("IBOQSchedule"), &transaction)
+PickSlipSheet::PickSlipSheet(report::ReportRun& run)
+    : Report(run), IBOQSchedule(QStringLiteral("IBOQSchedule"), run)
 {
     IBOQSchedule.setSql(kPickSlipSql);
     name = kPickSlipClass;
@@ -320,9 +320,9 @@ PickSlipSheet::PickSlipSheet(data::Transaction& transaction)
     foot.height = 7;
 }
 
-std::unique_ptr<SawRequestSheet> sawRequestSheet(data::Transaction& transaction, const QVariant& request)
+std::unique_ptr<SawRequestSheet> sawRequestSheet(report::ReportRun& run, const QVariant& request)
 {
-    auto sheet = std::make_unique<SawRequestSheet>(transaction);
+    auto sheet = std::make_unique<SawRequestSheet>(run);
     sheet->IBOQRequest.setParam(QStringLiteral("GSREQIND"), request);
     sheet->IBOQRequest.open();
     // The lines follow the request that was read.
@@ -331,9 +331,9 @@ std::unique_ptr<SawRequestSheet> sawRequestSheet(data::Transaction& transaction,
     return sheet;
 }
 
-std::unique_ptr<PickSlipSheet> pickSlipSheet(data::Transaction& transaction, const QVariant& slip)
+std::unique_ptr<PickSlipSheet> pickSlipSheet(report::ReportRun& run, const QVariant& slip)
 {
-    auto sheet = std::make_unique<PickSlipSheet>(transaction);
+    auto sheet = std::make_unique<PickSlipSheet>(run);
     sheet->IBOQSchedule.setParam(QStringLiteral("BPSRHEADIND"), slip);
     sheet->IBOQSchedule.open();
     return sheet;
@@ -342,14 +342,14 @@ std::unique_ptr<PickSlipSheet> pickSlipSheet(data::Transaction& transaction, con
 reports::LaunchResult printSawRequestForm(data::Transaction& transaction, const QVariant& request, QWidget* owner)
 {
     return reports::launchReport(
-        kSawRequestClass, transaction, [&](data::Transaction& t) { return sawRequestSheet(t, request); }, {},
+        kSawRequestClass, transaction, [&](report::ReportRun& run) { return sawRequestSheet(run, request); }, {},
         sheetOptions(), owner);
 }
 
 reports::LaunchResult printPickingSlip(data::Transaction& transaction, const QVariant& slip, QWidget* owner)
 {
     return reports::launchReport(
-        kPickSlipClass, transaction, [&](data::Transaction& t) { return pickSlipSheet(t, slip); }, {}, sheetOptions(),
+        kPickSlipClass, transaction, [&](report::ReportRun& run) { return pickSlipSheet(run, slip); }, {}, sheetOptions(),
         owner);
 }
 

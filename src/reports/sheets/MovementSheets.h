@@ -18,7 +18,7 @@ namespace quarvo::reports {
 // empty tables for the blocks the shop used.
 class SawRequestSheet : public report::Report {
 public:
-    explicit SawRequestSheet(data::Transaction& transaction);
+    explicit SawRequestSheet(report::ReportRun& run);
     report::ReportQuery IBOQRequest;   // parameter GSREQIND, one row
     report::ReportQuery IBOQReqItems;  // the lines of that request (the master of the sheet)
 };
@@ -26,7 +26,7 @@ public:
 // "Block Movement Picking Slip": one row per block of a slip, by block number.
 class PickSlipSheet : public report::Report {
 public:
-    explicit PickSlipSheet(data::Transaction& transaction);
+    explicit PickSlipSheet(report::ReportRun& run);
     report::ReportQuery IBOQSchedule;  // parameter BPSRHEADIND
 };
 
@@ -34,8 +34,8 @@ inline const QString kSawRequestClass = QStringLiteral("TRptSawRequest");
 inline const QString kPickSlipClass = QStringLiteral("TRptPickSlip");
 
 // The sheets with their queries opened.
-std::unique_ptr<SawRequestSheet> sawRequestSheet(data::Transaction& transaction, const QVariant& request);
-std::unique_ptr<PickSlipSheet> pickSlipSheet(data::Transaction& transaction, const QVariant& slip);
+std::unique_ptr<SawRequestSheet> sawRequestSheet(report::ReportRun& run, const QVariant& request);
+std::unique_ptr<PickSlipSheet> pickSlipSheet(report::ReportRun& run, const QVariant& slip);
 
 // Previews them through the report launcher: the options dialog when the setting asks for it,
 // the queries in the default transaction, the logo at its own size; while a sheet of the same

@@ -79,9 +79,9 @@ const Column kColumns[7] = {{0, 30}, {30, 30}, {60, 30}, {90, 35}, {125, 35}, {1
 
 }  // namespace
 
-SawLogSheet::SawLogSheet(bool isBridge, data::Transaction& transaction)
-    : IBOQBlock(QStringLiteral("IBOQBlock"), &transaction),
-      IBOQSchedule(QStringLiteral("IBOQSchedule"), &transaction),
+SawLogSheet::SawLogSheet(bool isBridge, report::ReportRun& run)
+    : Report(run), IBOQBlock(QStringLiteral("IBOQBlock"), run),
+      IBOQSchedule(QStringLiteral("IBOQSchedule"), run),
       bridge(isBridge)
 {
     IBOQBlock.setSql(bridge ? kSlabSql : kBlockSql);
@@ -209,10 +209,9 @@ SawLogSheet::SawLogSheet(bool isBridge, data::Transaction& transaction)
     box(pageFooter, QRectF(operatorLeft + 18, 9, 40, 6));
 }
 
-std::unique_ptr<SawLogSheet> gangSawLogSheet(data::Transaction& transaction, const QVariant& blockInd,
-                                             const QVariant& jobInd)
+std::unique_ptr<SawLogSheet> gangSawLogSheet(report::ReportRun& run, const QVariant& blockInd, const QVariant& jobInd)
 {
-    auto sheet = std::make_unique<SawLogSheet>(false, transaction);
+    auto sheet = std::make_unique<SawLogSheet>(false, run);
     sheet->IBOQBlock.setParam(QStringLiteral("BLOCKIND"), blockInd);
     sheet->IBOQBlock.open();
     sheet->IBOQSchedule.setParam(QStringLiteral("JOBIND"), jobInd);
@@ -227,10 +226,9 @@ std::unique_ptr<SawLogSheet> gangSawLogSheet(data::Transaction& transaction, con
     return sheet;
 }
 
-std::unique_ptr<SawLogSheet> bridgeSawLogSheet(data::Transaction& transaction, const QVariant& slabInd,
-                                               const QVariant& jobInd)
+std::unique_ptr<SawLogSheet> bridgeSawLogSheet(report::ReportRun& run, const QVariant& slabInd, const QVariant& jobInd)
 {
-    auto sheet = std::make_unique<SawLogSheet>(true, transaction);
+    auto sheet = std::make_unique<SawLogSheet>(true, run);
     sheet->IBOQBlock.setParam(QStringLiteral("SLABIND"), slabInd);
     sheet->IBOQBlock.open();
     sheet->IBOQSchedule.setParam(QStringLiteral("JOBIND"), jobInd);
@@ -238,9 +236,9 @@ std::unique_ptr<SawLogSheet> bridgeSawLogSheet(data::Transaction& transaction, c
     return sheet;
 }
 
-std::unique_ptr<SawLogSheet> blankBridgeSawLogSheet(data::Transaction& transaction, const QVariant& jobInd)
+std::unique_ptr<SawLogSheet> blankBridgeSawLogSheet(report::ReportRun& run, const QVariant& jobInd)
 {
-    auto sheet = std::make_unique<SawLogSheet>(true, transaction);
+    auto sheet = std::make_unique<SawLogSheet>(true, run);
     // No slab at all: the detail prints once, whatever slabs the database holds.
     sheet->data = nullptr;
     sheet->printIfEmpty = true;
@@ -273,7 +271,7 @@ reports::LaunchResult printGangSawLog(data::Transaction& transaction, const QVar
                                       const QVariant& jobInd, bool optionsDialog, QWidget* owner)
 {
     return reports::launchReport(
-        kGangSawLogClass, transaction, [&](data::Transaction& t) { return gangSawLogSheet(t, blockInd, jobInd); }, {},
+        kGangSawLogClass, transaction, [&](report::ReportRun& run) { return gangSawLogSheet(run, blockInd, jobInd); }, {},
         wizardSheetOptions(optionsDialog), owner);
 }
 
@@ -281,7 +279,7 @@ reports::LaunchResult printBridgeSawLog(data::Transaction& transaction, const QV
                                         const QVariant& jobInd, bool optionsDialog, QWidget* owner)
 {
     return reports::launchReport(
-        kBridgeSawLogClass, transaction, [&](data::Transaction& t) { return bridgeSawLogSheet(t, slabInd, jobInd); }, {},
+        kBridgeSawLogClass, transaction, [&](report::ReportRun& run) { return bridgeSawLogSheet(run, slabInd, jobInd); }, {},
         wizardSheetOptions(optionsDialog), owner);
 }
 
@@ -289,7 +287,7 @@ reports::LaunchResult printBlankBridgeSawLog(data::Transaction& reportTransactio
                                              QWidget* owner)
 {
     return reports::launchReport(
-        kBridgeSawLogClass, reportTransaction, [&](data::Transaction& t) { return blankBridgeSawLogSheet(t, jobInd); }, {},
+        kBridgeSawLogClass, reportTransaction, [&](report::ReportRun& run) { return blankBridgeSawLogSheet(run, jobInd); }, {},
         {}, owner);
 }
 

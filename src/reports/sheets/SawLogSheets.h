@@ -20,7 +20,7 @@ namespace quarvo::reports {
 // numbered empty rows for the sawn slabs (billets), totals and sign-off boxes.
 class SawLogSheet : public report::Report {
 public:
-    SawLogSheet(bool bridge, data::Transaction& transaction);
+    SawLogSheet(bool bridge, report::ReportRun& run);
 
     // The block (TRptGWSawLog: parameter BLOCKIND) or slab (TRptBSawLog: SLABIND), one row.
     report::ReportQuery IBOQBlock;
@@ -34,16 +34,14 @@ public:
 inline const QString kGangSawLogClass = QStringLiteral("TRptGWSawLog");
 inline const QString kBridgeSawLogClass = QStringLiteral("TRptBSawLog");
 
-// The gang/wire saw log of block `blockInd` for schedule `jobInd`, its queries opened. A part
-// block (PARTIALVOL 2) prints its residual size and volume.
-std::unique_ptr<SawLogSheet> gangSawLogSheet(data::Transaction& transaction, const QVariant& blockInd,
-                                             const QVariant& jobInd);
+// The gang/wire saw log of block `blockInd` for schedule `jobInd`, made in `run` with its queries
+// opened. A part block (PARTIALVOL 2) prints its residual size and volume.
+std::unique_ptr<SawLogSheet> gangSawLogSheet(report::ReportRun& run, const QVariant& blockInd, const QVariant& jobInd);
 // The bridge saw log of slab `slabInd` for schedule `jobInd`, its queries opened.
-std::unique_ptr<SawLogSheet> bridgeSawLogSheet(data::Transaction& transaction, const QVariant& slabInd,
-                                               const QVariant& jobInd);
+std::unique_ptr<SawLogSheet> bridgeSawLogSheet(report::ReportRun& run, const QVariant& slabInd, const QVariant& jobInd);
 // The blank bridge saw log: one page with every data field empty and the boxes for the
 // project, the stone type and "P" shown; it needs no slab.
-std::unique_ptr<SawLogSheet> blankBridgeSawLogSheet(data::Transaction& transaction, const QVariant& jobInd);
+std::unique_ptr<SawLogSheet> blankBridgeSawLogSheet(report::ReportRun& run, const QVariant& jobInd);
 
 // Launch options of a sheet printed from a saw-log wizard: its queries run in the default
 // transaction (they must see the wizard's own writes), the logo keeps its size; the options

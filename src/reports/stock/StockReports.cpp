@@ -330,7 +330,7 @@ bool isPartBlock(const QVariant& partialVol)
     return !partialVol.isNull() && partialVol.toInt() >= 2;
 }
 
-TRptStockCodes::TRptStockCodes(data::Transaction* transaction) : IBOQuery2(QStringLiteral("IBOQuery2"), transaction)
+TRptStockCodes::TRptStockCodes(report::ReportRun& run) : Report(run), IBOQuery2(QStringLiteral("IBOQuery2"), run)
 {
     name = QStringLiteral("TRptStockCodes");
     IBOQuery2.setSql(kStockCodesSql);
@@ -371,7 +371,7 @@ TRptStockCodes::TRptStockCodes(data::Transaction* transaction) : IBOQuery2(QStri
     detail.add(std::move(notes));
 }
 
-TRptBlocks::TRptBlocks(data::Transaction* transaction) : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction)
+TRptBlocks::TRptBlocks(report::ReportRun& run) : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run)
 {
     name = QStringLiteral("TRptBlocks");
     IBOQEstimate.setSql(kBlocksSql);
@@ -385,8 +385,8 @@ TRptBlocks::TRptBlocks(data::Transaction* transaction) : IBOQEstimate(QStringLit
     volumeSummary(*this, QStringLiteral("Total Volume in Stock"), QStringLiteral("TVOL"), true);
 }
 
-TRptBlocksStockCode::TRptBlocksStockCode(data::Transaction* transaction)
-    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction)
+TRptBlocksStockCode::TRptBlocksStockCode(report::ReportRun& run)
+    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run)
 {
     name = QStringLiteral("TRptBlocksStockCode");
     IBOQEstimate.setSql(kBlocksStockCodeSql);
@@ -401,8 +401,8 @@ TRptBlocksStockCode::TRptBlocksStockCode(data::Transaction* transaction)
     volumeSummary(*this, QStringLiteral("Total Volume"), QStringLiteral("TVOL"), true);
 }
 
-TRptBlocksAddSStockCode::TRptBlocksAddSStockCode(data::Transaction* transaction)
-    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction)
+TRptBlocksAddSStockCode::TRptBlocksAddSStockCode(report::ReportRun& run)
+    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run)
 {
     name = QStringLiteral("TRptBlocksAddSStockCode");
     IBOQEstimate.setSql(kBlocksAddSStockCodeSql);
@@ -443,8 +443,8 @@ TRptBlocksAddSStockCode::TRptBlocksAddSStockCode(data::Transaction* transaction)
     volumeSummary(*this, QStringLiteral("Total Volume"), QStringLiteral("TVOL"), true);
 }
 
-TRptBlocksAuditStockCode::TRptBlocksAuditStockCode(data::Transaction* transaction)
-    : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction)
+TRptBlocksAuditStockCode::TRptBlocksAuditStockCode(report::ReportRun& run)
+    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run)
 {
     name = QStringLiteral("TRptBlocksAuditStockCode");
     IBOQEstimate.setSql(kBlocksAuditStockCodeSql);
@@ -493,7 +493,7 @@ void pieceListing(report::Report& r, report::ReportQuery& q, const QString& numb
 
 }  // namespace
 
-TRptOrphSlabs::TRptOrphSlabs(data::Transaction* transaction) : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction)
+TRptOrphSlabs::TRptOrphSlabs(report::ReportRun& run) : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run)
 {
     name = QStringLiteral("TRptOrphSlabs");
     IBOQEstimate.setSql(kOrphSlabsSql);
@@ -502,7 +502,7 @@ TRptOrphSlabs::TRptOrphSlabs(data::Transaction* transaction) : IBOQEstimate(QStr
     pdfExport = false;
 }
 
-TRptOffcuts::TRptOffcuts(data::Transaction* transaction) : IBOQEstimate(QStringLiteral("IBOQEstimate"), transaction)
+TRptOffcuts::TRptOffcuts(report::ReportRun& run) : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run)
 {
     name = QStringLiteral("TRptOffcuts");
     IBOQEstimate.setSql(kOffcutsSql);

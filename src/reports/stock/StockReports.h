@@ -13,55 +13,55 @@ namespace quarvo::reports {
 
 // The stock and inventory reports: the stock-code price list, the blocks in stock (in detail,
 // by stock code, of a purchased batch, and the audit lists), the stock slabs and the stock
-// billets. Each report holds its queries, which run in the transaction it is given (the
-// data module's report transaction in the program).
+// billets. Each report holds its queries, which work in the run it is made in (in the program,
+// a launch's run with a transaction of its own).
 
 // The stock-code price list.
 class TRptStockCodes : public report::Report {
 public:
-    explicit TRptStockCodes(data::Transaction* transaction);
+    explicit TRptStockCodes(report::ReportRun& run);
     report::ReportQuery IBOQuery2;
 };
 
 // Blocks whose tag is still on, by block number.
 class TRptBlocks : public report::Report {
 public:
-    explicit TRptBlocks(data::Transaction* transaction);
+    explicit TRptBlocks(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
 };
 
 // Blocks grouped by stock code; the command appends its WHERE and ORDER BY lines.
 class TRptBlocksStockCode : public report::Report {
 public:
-    explicit TRptBlocksStockCode(data::Transaction* transaction);
+    explicit TRptBlocksStockCode(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
 };
 
 // The staged blocks of one purchased batch (parameter LINKTOREFDOC).
 class TRptBlocksAddSStockCode : public report::Report {
 public:
-    explicit TRptBlocksAddSStockCode(data::Transaction* transaction);
+    explicit TRptBlocksAddSStockCode(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
 };
 
 // Audit anomalies and outstanding inventory; the command appends its lines.
 class TRptBlocksAuditStockCode : public report::Report {
 public:
-    explicit TRptBlocksAuditStockCode(data::Transaction* transaction);
+    explicit TRptBlocksAuditStockCode(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
 };
 
 // Stock slabs.
 class TRptOrphSlabs : public report::Report {
 public:
-    explicit TRptOrphSlabs(data::Transaction* transaction);
+    explicit TRptOrphSlabs(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
 };
 
 // Stock billets.
 class TRptOffcuts : public report::Report {
 public:
-    explicit TRptOffcuts(data::Transaction* transaction);
+    explicit TRptOffcuts(report::ReportRun& run);
     report::ReportQuery IBOQEstimate;
 };
 

@@ -66,10 +66,10 @@ QVector<memtable::Field> userListFields()
             {QStringLiteral("email"), FieldType::Text, 32}};
 }
 
-TrptUserList::TrptUserList(data::Transaction* transaction)
-    : kbmMemTableUserList(userListFields()),
-      IBOQuery1(QStringLiteral("IBOQuery1"), transaction),
-      IBOQuery2(QStringLiteral("IBOQuery2"), transaction),
+TrptUserList::TrptUserList(report::ReportRun& run)
+    : Report(run), kbmMemTableUserList(userListFields()),
+      IBOQuery1(QStringLiteral("IBOQuery1"), run),
+      IBOQuery2(QStringLiteral("IBOQuery2"), run),
       rows_(kbmMemTableUserList)
 {
     name = QStringLiteral("TrptUserList");
@@ -200,7 +200,7 @@ void PrintUserReport(data::Connection& accounts, data::Transaction& reportTransa
     options.busyCursor = false;
     launchReport(
         QStringLiteral("TrptUserList"), reportTransaction,
-        [](data::Transaction& t) { return std::make_unique<TrptUserList>(&t); },
+        [](report::ReportRun& run) { return std::make_unique<TrptUserList>(run); },
         [&](report::Printable& p) {
             auto& r = static_cast<TrptUserList&>(p);
             const QString logoFile = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("orletfull.bmp"));

@@ -21,7 +21,7 @@ namespace quarvo::reports {
 // changed its password and the roles each holds.
 class TrptUserList : public report::Report {
 public:
-    explicit TrptUserList(data::Transaction* transaction);
+    explicit TrptUserList(report::ReportRun& run);
 
     // One row per listed account: UserName (full), dispUserName (without the login prefix),
     // FirstName, LastName, email.
