@@ -3,13 +3,20 @@
 
 #include "platform/data/Connection.h"
 #include "platform/data/DbError.h"
+#include "platform/data/ServerCall.h"
 #include "platform/data/Transaction.h"
 #include "platform/report/ReportQuery.h"
 #include "platform/report/ReportRun.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <thread>
 
 using namespace quarvo;
 using namespace quarvo::report;
@@ -46,7 +53,124 @@ private:
     }
 };
 
+// Work that goes on, whether told to stop or not, until it is let go.
+struct HeldWork {
+    std::atomic<bool> letGo{false};
+    std::atomic<bool> ended{false};
+    void operator()(const ReportRun::Piece&)
+    {
+        while (!letGo)
+            QThread::msleep(5);
+        ended = true;
+    }
+    // Lets the work go after `ms` milliseconds, on a thread of its own.
+    std::thread letGoAfter(int ms)
+    {
+        return std::thread([this, ms] {
+            QThread::msleep(static_cast<unsigned long>(ms));
+            letGo = true;
+        });
+    }
+};
+
+// The program's waiting state, its part played by `show` each time it shows.
+class WaitingState : public data::ServerWaitHandler {
+public:
+    explicit WaitingState(std::function<void(data::ServerWait&)> show) : show_(std::move(show))
+    {
+        data::setServerWaitHandler(this, 100);
+    }
+    ~WaitingState() override { data::setServerWaitHandler(nullptr); }
+    void waitForServer(data::ServerWait& wait) override
+    {
+        ++shown;
+        show_(wait);
+    }
+    int shown = 0;
+
+private:
+    std::function<void(data::ServerWait&)> show_;
+};
+
 }  // namespace
+
+// A piece of work stopped again while its first stop waits for it in the waiting state (the
+// preview closed from that event loop, say) only waits for the work to end there; the first stop
+// then joins the thread. Nothing is thrown, and the run ends as usual.
+TEST(ReportRun, AStopFromTheWaitingStateOfAnotherStopWaitsForTheWorkOnly)
+{
+    test::TempDatabase db;
+    auto con = db.connect();
+    ReportRun run;
+    HeldWork work;
+    const std::shared_ptr<ReportRun::Piece> piece = run.start(std::ref(work), con.get());
+    std::thread letGo;
+    bool endedInSecondStop = false;
+    WaitingState waiting([&](data::ServerWait& wait) {
+        if (waiting.shown == 1) {
+            letGo = work.letGoAfter(200);
+            run.stop(piece);
+            endedInSecondStop = work.ended;
+        }
+        while (!wait.finished())
+            QThread::msleep(5);
+    });
+    EXPECT_NO_THROW(run.stop(piece));
+    letGo.join();
+    EXPECT_EQ(waiting.shown, 1);
+    EXPECT_TRUE(endedInSecondStop);
+    EXPECT_NO_THROW(run.stop(piece));  // stopped already: nothing to do
+    run.end();
+}
+
+// When the waiting state itself fails while a run or a query that goes stops its work, the
+// failure stays inside: the work is still waited for until it has ended (it uses what goes with
+// its owner), and the program goes on.
+TEST(ReportRun, AFailingWaitingStateLeavesNoWorkRunningAndEndsNothing)
+{
+    test::TempDatabase db;
+    auto con = db.connect();
+    const int rows = 20000;
+    test::addNamedRows(*con, QStringLiteral("RQ"), rows);
+    {
+        SCOPED_TRACE("a run that goes");
+        HeldWork work;
+        std::thread letGo;
+        {
+            auto run = std::make_unique<ReportRun>();
+            run->start(std::ref(work), con.get());
+            WaitingState failing([&](data::ServerWait&) {
+                letGo = work.letGoAfter(200);
+                throw std::runtime_error("the waiting state failed");
+            });
+            run.reset();
+            EXPECT_EQ(failing.shown, 1);
+            EXPECT_TRUE(work.ended);
+        }
+        letGo.join();
+    }
+    {
+        SCOPED_TRACE("a query that goes while the server holds its fetch");
+        auto holder = db.connect();
+        data::Transaction holding(*holder);
+        holding.execute(QStringLiteral("UPDATE RQ SET NAME = NAME WHERE ID = %1").arg(rows / 2));
+        auto r = std::make_unique<QueryReport>(*con, true);
+        EXPECT_TRUE(r->q.seek(rows / 2 - 2));
+        EXPECT_EQ(r->q.rowCountIfKnown(), -1);  // held up at the changed row
+        WaitingState failing([&](data::ServerWait&) {
+            holding.rollback();  // the row goes free: the fetch can end
+            throw std::runtime_error("the waiting state failed");
+        });
+        QElapsedTimer clock;
+        clock.start();
+        r.reset();
+        EXPECT_EQ(failing.shown, 1);
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+    // The connection still serves.
+    QueryReport again(*con);
+    EXPECT_EQ(again.q.rowCount(), rows);
+}
 
 // A report's run ends its work the same way whatever ends the report: cancelled while its rows
 // still arrive, the report stops at its next row with the pages made so far, and its fetch stops;
