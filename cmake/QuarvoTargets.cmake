@@ -27,6 +27,17 @@ function(quarvo_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The thread sanitizer's options for every program run under it (the tests, tests/tsan_canary).
+# The first race reported ends the program with a failing exit code. The embedded server takes
+# more nested locks than the lock-order check can follow, so that check is off; children of the
+# tests (scripts) only start programs. The thread-local interception is off as for the address
+# sanitizer (see quarvo_test): the embedded server's threads reach it hundreds of times a run with
+# blocks 16 bytes into a page, the runtime takes a range from the bytes before them, and clearing
+# the shadow of that range now and then writes outside it and crashes. The blocks come from the
+# sanitizer's own allocator, which already marks them fresh.
+set(QUARVO_TSAN_OPTIONS
+    "TSAN_OPTIONS=halt_on_error=1:exitcode=66:detect_deadlocks=0:die_after_fork=0:intercept_tls_get_addr=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt")
+
 # quarvo_test(NAME [ON_X] DEPS dep...): one test executable of every .cpp in the calling folder,
 # with the shared test main and fixtures, registered with CTest. The tests run on the offscreen
 # platform, or with ON_X on a virtual X display of their own (tests/support/on-xvfb).
@@ -55,15 +66,7 @@ function(quarvo_test name)
          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
   endif()
   if(QUARVO_TSAN)
-    # The first race reported ends the test executable with a failing exit code. The embedded
-    # server takes more nested locks than the lock-order check can follow, so that check is off;
-    # children of the tests (scripts) only start programs. The thread-local interception is off
-    # for the same reason as above: the embedded server's threads reach it hundreds of times a
-    # run with blocks 16 bytes into a page, the runtime takes a range from the bytes before them,
-    # and clearing the shadow of that range now and then writes outside it and crashes. The
-    # blocks come from the sanitizer's own allocator, which already marks them fresh.
-    list(APPEND environment
-         "TSAN_OPTIONS=halt_on_error=1:exitcode=66:detect_deadlocks=0:die_after_fork=0:intercept_tls_get_addr=0:suppressions=${PROJECT_SOURCE_DIR}/cmake/tsan-suppressions.txt")
+    list(APPEND environment "${QUARVO_TSAN_OPTIONS}")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 1200)
 endfunction()
