@@ -103,9 +103,9 @@ TEST(ReportRun, AStopFromTheWaitingStateOfAnotherStopWaitsForTheWorkOnly)
     auto con = db.connect();
     ReportRun run;
     HeldWork work;
-    const std::shared_ptr<ReportRun::Piece> piece = run.start(std::ref(work), con.get());
     std::thread letGo;
     bool endedInSecondStop = false;
+    std::shared_ptr<ReportRun::Piece> piece;
     WaitingState waiting([&](data::ServerWait& wait) {
         if (waiting.shown == 1) {
             letGo = work.letGoAfter(200);
@@ -115,6 +115,7 @@ TEST(ReportRun, AStopFromTheWaitingStateOfAnotherStopWaitsForTheWorkOnly)
         while (!wait.finished())
             QThread::msleep(5);
     });
+    piece = run.start(std::ref(work), con.get());
     EXPECT_NO_THROW(run.stop(piece));
     letGo.join();
     EXPECT_EQ(waiting.shown, 1);
@@ -137,12 +138,12 @@ TEST(ReportRun, AFailingWaitingStateLeavesNoWorkRunningAndEndsNothing)
         HeldWork work;
         std::thread letGo;
         {
-            auto run = std::make_unique<ReportRun>();
-            run->start(std::ref(work), con.get());
             WaitingState failing([&](data::ServerWait&) {
                 letGo = work.letGoAfter(200);
                 throw std::runtime_error("the waiting state failed");
             });
+            auto run = std::make_unique<ReportRun>();
+            run->start(std::ref(work), con.get());
             run.reset();
             EXPECT_EQ(failing.shown, 1);
             EXPECT_TRUE(work.ended);
@@ -154,22 +155,57 @@ TEST(ReportRun, AFailingWaitingStateLeavesNoWorkRunningAndEndsNothing)
         auto holder = db.connect();
         data::Transaction holding(*holder);
         holding.execute(QStringLiteral("UPDATE RQ SET NAME = NAME WHERE ID = %1").arg(rows / 2));
+        bool closing = false;
+        WaitingState failing([&](data::ServerWait& wait) {
+            if (closing) {
+                holding.rollback();  // the row goes free: the fetch can end
+                throw std::runtime_error("the waiting state failed");
+            }
+            while (!wait.finished())
+                QThread::msleep(5);
+        });
         auto r = std::make_unique<QueryReport>(*con, true);
         EXPECT_TRUE(r->q.seek(rows / 2 - 2));
         EXPECT_EQ(r->q.rowCountIfKnown(), -1);  // held up at the changed row
-        WaitingState failing([&](data::ServerWait&) {
-            holding.rollback();  // the row goes free: the fetch can end
-            throw std::runtime_error("the waiting state failed");
-        });
+        const int shownBefore = failing.shown;
+        closing = true;
         QElapsedTimer clock;
         clock.start();
         r.reset();
-        EXPECT_EQ(failing.shown, 1);
+        EXPECT_EQ(failing.shown, shownBefore + 1);
         EXPECT_LT(clock.elapsed(), 5000);
     }
     // The connection still serves.
     QueryReport again(*con);
     EXPECT_EQ(again.q.rowCount(), rows);
+}
+
+// The user cancels the wait for a query's first row just as its rows end, with none (the server
+// let the row it waited at go): opening it raises the cancel, so that a sheet whose set-up opens
+// it is not shown as if it had no rows.
+TEST(ReportRun, ACancelMetByTheEndOfTheRowsStillStopsTheReport)
+{
+    test::TempDatabase db;
+    auto con = db.connect();
+    test::addNamedRows(*con, QStringLiteral("RQ"), 10);
+    auto holder = db.connect();
+    data::Transaction holding(*holder);
+    holding.execute(QStringLiteral("UPDATE RQ SET NAME = NAME WHERE ID = 5"));
+    data::Transaction t(*con, data::Isolation::ReadCommitted, true, true);
+    t.setRecordVersion(false);
+    ReportRun run(t);
+    ReportQuery q(QStringLiteral("IBOQuery1"), run);
+    q.setSql(QStringLiteral("SELECT NAME FROM RQ WHERE ID = 5 AND NAME = 'none'"));
+    WaitingState waiting([&](data::ServerWait& wait) {
+        holding.rollback();
+        while (q.rowCountIfKnown() < 0)  // the rows have ended: none
+            QThread::msleep(5);
+        run.cancel();  // the user's Cancel
+        while (!wait.finished())
+            QThread::msleep(5);
+    });
+    EXPECT_THROW(q.open(), data::AbortError);
+    EXPECT_EQ(waiting.shown, 1);
 }
 
 // A report's run ends its work the same way whatever ends the report: cancelled while its rows

@@ -185,7 +185,9 @@ TEST_F(LaunchTest, OnePreviewPerReportClass)
 }
 
 // A failure after the dialog (the transaction, a missing logo, the command's set-up) shows no
-// report, restores the cursor, reaches the error handler and leaves the class free.
+// report, restores the cursor, reaches the error handler and leaves the class free. So does a
+// Cancel in a waiting state of the set-up whose wait met its rows all the same: the report's run
+// is cancelled, and a cancelled report is not shown (the handler says nothing of a cancel).
 TEST_F(LaunchTest, FailuresFreeTheReportAndReachTheErrorHandler)
 {
     struct Case {
@@ -199,6 +201,7 @@ TEST_F(LaunchTest, FailuresFreeTheReportAndReachTheErrorHandler)
         {"transaction", [&] { host.failTransaction = true; }, {}, "lock conflict"},
         {"missing logo", [&] { host.logo = missing; }, {}, "Cannot load the report logo " + missing},
         {"set-up", [] {}, [](report::Printable&) { throw std::runtime_error("query failed"); }, "query failed"},
+        {"cancelled in the set-up", [] {}, [](report::Printable& p) { p.run().cancel(); }, "Operation aborted"},
     };
     const QString goodLogo = host.logo;
     for (const Case& c : cases) {

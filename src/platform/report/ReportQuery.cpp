@@ -147,8 +147,10 @@ bool ReportQuery::waitFor(int row) const
         lock.unlock();
         data::rethrowServerWorkFailure(waited, failure);
     }
-    if (cut_ && row >= rows_.size())
-        throw data::AbortError();  // the rows were cut short: the report stops
+    // The rows were cut short, or the run was cancelled before the row came (the rows may have
+    // ended meanwhile): the report stops rather than taking the rows for all there are.
+    if (row >= rows_.size() && (cut_ || run_.cancelled()))
+        throw data::AbortError();
     return row < rows_.size();
 }
 

@@ -245,14 +245,20 @@ std::unique_ptr<report::Printable> makeReport(LaunchHost& host, data::Transactio
                                               const ReportFactory& create, const ReportSetup& setup,
                                               const LaunchOptions& options)
 {
-    std::unique_ptr<data::Transaction> own = options.reportTransaction ? host.newReportTransaction(transaction) : nullptr;
-    auto run = own ? std::make_unique<report::ReportRun>(std::move(own)) : std::make_unique<report::ReportRun>(transaction);
+    std::unique_ptr<data::Transaction> own =
+        options.reportTransaction ? host.newReportTransaction(transaction) : nullptr;
+    auto run = own ? std::make_unique<report::ReportRun>(std::move(own))
+                   : std::make_unique<report::ReportRun>(transaction);
     std::unique_ptr<report::Printable> report = create(*run);
     report->keepRun(std::move(run));
     if (options.frame)
         applyFrame(*report, host, options.stretchLogo);
     if (setup)
         setup(*report);
+    // Cancelled in a waiting state of its set-up (the wait may have met its rows all the same):
+    // nothing is shown.
+    if (report->run().cancelled())
+        throw data::AbortError();
     return report;
 }
 

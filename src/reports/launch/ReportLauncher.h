@@ -118,7 +118,8 @@ LaunchResult launchReport(const QString& reportClass, data::Transaction& transac
 
 // The report of one launch, with the run it works in: the run with its own transaction like
 // `transaction` (or reading in `transaction` itself, as `options` say); create the report in it,
-// which keeps the run; logo and title lines; `setup`. May throw.
+// which keeps the run; logo and title lines; `setup`. May throw; throws data::AbortError when the
+// run was cancelled meanwhile (the user cancelled a wait of the set-up).
 std::unique_ptr<report::Printable> makeReport(LaunchHost& host, data::Transaction& transaction,
                                               const ReportFactory& create, const ReportSetup& setup,
                                               const LaunchOptions& options);
