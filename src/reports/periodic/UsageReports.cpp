@@ -203,7 +203,8 @@ UsageBlockLines usageBlockLines(int bpproc, int bfproc, int bppproc, double bloc
 }
 
 TRptVizoUse::TRptVizoUse(report::ReportRun& run)
-    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run), IBOQBlockState(QStringLiteral("IBOQBlockState"), run),
+    : Report(run), IBOQEstimate(QStringLiteral("IBOQEstimate"), run),
+      IBOQBlockState(QStringLiteral("IBOQBlockState"), run),
       IBOQPrevious(QStringLiteral("IBOQPrevious"), run), IBOQuery1(QStringLiteral("IBOQuery1"), run),
       IBOQStockCodes(QStringLiteral("IBOQStockCodes"), run),
       IBOQWorkOrders(QStringLiteral("IBOQWorkOrders"), run)

@@ -374,7 +374,8 @@ TRptProductItems::TRptProductItems(report::ReportRun& run)
 }
 
 ScheduleReport::ScheduleReport(report::ReportRun& run)
-    : Report(run), IBOQSchedule(QStringLiteral("IBOQSchedule"), run), IBOQSchedItems(QStringLiteral("IBOQSchedItems"), run)
+    : Report(run), IBOQSchedule(QStringLiteral("IBOQSchedule"), run),
+      IBOQSchedItems(QStringLiteral("IBOQSchedItems"), run)
 {
     IBOQSchedule.setSql(kScheduleSql);
     IBOQSchedItems.setSql(kSchedItemsSql);
@@ -468,7 +469,8 @@ TRptScheduleItemsOutwardPriced::TRptScheduleItemsOutwardPriced(report::ReportRun
     name = QStringLiteral("TRptScheduleItemsOutwardPriced");
 }
 
-TRptScheduleRevs::TRptScheduleRevs(report::ReportRun& run) : Report(run), IBOQSchedule(QStringLiteral("IBOQSchedule"), run)
+TRptScheduleRevs::TRptScheduleRevs(report::ReportRun& run)
+    : Report(run), IBOQSchedule(QStringLiteral("IBOQSchedule"), run)
 {
     name = QStringLiteral("TRptScheduleRevs");
     IBOQSchedule.setSql(kScheduleRevsSql);

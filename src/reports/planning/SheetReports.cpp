@@ -196,7 +196,8 @@ TRptBProcP::TRptBProcP(report::ReportRun& run) : ScheduleReport(run)
 }
 
 TRptFullStoneSchedule::TRptFullStoneSchedule(report::ReportRun& run)
-    : CompositeReport(run), RptScheduleItems(static_cast<TRptScheduleItems&>(own(std::make_unique<TRptScheduleItems>(run)))),
+    : CompositeReport(run),
+      RptScheduleItems(static_cast<TRptScheduleItems&>(own(std::make_unique<TRptScheduleItems>(run)))),
       RptBProc(static_cast<TRptBProc&>(own(std::make_unique<TRptBProc>(run))))
 {
     title = QStringLiteral("Full Stone Schedule");

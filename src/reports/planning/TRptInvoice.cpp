@@ -80,7 +80,8 @@ InvoiceItemCost invoiceItemCost(const InvoiceItem& item, double costPerMetre)
 }
 
 TRptInvoice::TRptInvoice(report::ReportRun& run)
-    : Report(run), IBOQBPSales(QStringLiteral("IBOQBPSales"), run), IBOQBPSalesItems(QStringLiteral("IBOQBPSalesItems"), run)
+    : Report(run), IBOQBPSales(QStringLiteral("IBOQBPSales"), run),
+      IBOQBPSalesItems(QStringLiteral("IBOQBPSalesItems"), run)
 {
     name = QStringLiteral("TRptInvoice");
     IBOQBPSales.setSql(kSaleSql);

@@ -349,8 +349,8 @@ reports::LaunchResult printSawRequestForm(data::Transaction& transaction, const 
 reports::LaunchResult printPickingSlip(data::Transaction& transaction, const QVariant& slip, QWidget* owner)
 {
     return reports::launchReport(
-        kPickSlipClass, transaction, [&](report::ReportRun& run) { return pickSlipSheet(run, slip); }, {}, sheetOptions(),
-        owner);
+        kPickSlipClass, transaction, [&](report::ReportRun& run) { return pickSlipSheet(run, slip); }, {},
+        sheetOptions(), owner);
 }
 
 }  // namespace quarvo::reports

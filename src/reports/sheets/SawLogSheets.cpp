@@ -271,7 +271,8 @@ reports::LaunchResult printGangSawLog(data::Transaction& transaction, const QVar
                                       const QVariant& jobInd, bool optionsDialog, QWidget* owner)
 {
     return reports::launchReport(
-        kGangSawLogClass, transaction, [&](report::ReportRun& run) { return gangSawLogSheet(run, blockInd, jobInd); }, {},
+        kGangSawLogClass, transaction,
+        [&](report::ReportRun& run) { return gangSawLogSheet(run, blockInd, jobInd); }, {},
         wizardSheetOptions(optionsDialog), owner);
 }
 
@@ -279,7 +280,8 @@ reports::LaunchResult printBridgeSawLog(data::Transaction& transaction, const QV
                                         const QVariant& jobInd, bool optionsDialog, QWidget* owner)
 {
     return reports::launchReport(
-        kBridgeSawLogClass, transaction, [&](report::ReportRun& run) { return bridgeSawLogSheet(run, slabInd, jobInd); }, {},
+        kBridgeSawLogClass, transaction,
+        [&](report::ReportRun& run) { return bridgeSawLogSheet(run, slabInd, jobInd); }, {},
         wizardSheetOptions(optionsDialog), owner);
 }
 
@@ -287,8 +289,8 @@ reports::LaunchResult printBlankBridgeSawLog(data::Transaction& reportTransactio
                                              QWidget* owner)
 {
     return reports::launchReport(
-        kBridgeSawLogClass, reportTransaction, [&](report::ReportRun& run) { return blankBridgeSawLogSheet(run, jobInd); }, {},
-        {}, owner);
+        kBridgeSawLogClass, reportTransaction,
+        [&](report::ReportRun& run) { return blankBridgeSawLogSheet(run, jobInd); }, {}, {}, owner);
 }
 
 }  // namespace quarvo::reports
