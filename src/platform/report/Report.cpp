@@ -11,9 +11,9 @@
 #include <QSet>
 
 #include <array>
-#include <stdexcept>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace quarvo::report {

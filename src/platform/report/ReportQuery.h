@@ -17,7 +17,6 @@
 namespace quarvo::data {
 class RowStore;
 class Statement;
-class Transaction;
 }  // namespace quarvo::data
 
 namespace quarvo::report {
