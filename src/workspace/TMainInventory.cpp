@@ -4,8 +4,10 @@
 #include "platform/dataui/TvornGrid.h"
 #include "workspace/PanelKit.h"
 #include "platform/ui/GuardedSlot.h"
+#include "platform/ui/SearchAsTyped.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -26,6 +28,15 @@ QSplitter* pair(QWidget* left, QWidget* right, int minimum)
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     return splitter;
+}
+
+// How many rows a grid shows from its top line down, and one more, so that rows read for it
+// fill it and the view asks for no more (0 while it is not shown: a block is read).
+int rowsShown(const dataui::TvornGrid& grid)
+{
+    if (!grid.isVisible())
+        return 0;
+    return grid.viewport()->height() / qMax(1, grid.verticalHeader()->defaultSectionSize()) + 2;
 }
 
 }  // namespace
@@ -58,11 +69,6 @@ QWidget* TMain::buildInventory()
     auto* incremental = new QLineEdit(search);
     incremental->setObjectName(QStringLiteral("IB_IncSearch1"));
     incremental->setToolTip(QStringLiteral("Enter RFID or block number (referenced to sorted field)"));
-    // Typing moves the blocks to the first row whose sorted column starts with the text.
-    connect(incremental, &QLineEdit::textEdited, this, ui::guarded([this](const QString& text) {
-        if (store_.IB_QBlocks.isOpen())
-            store_.IB_QBlocks.incrementalSearch(text);
-    }));
     auto* stoneDesc = kit::lookup(search, s.dsSearchStoneDesc, QStringLiteral("STONEDESC"),
                                   QStringLiteral("IB_LookupCombo15"));
     BitBtn3 = new QPushButton(QStringLiteral("Search"), search);
@@ -125,6 +131,17 @@ QWidget* TMain::buildInventory()
     rows->addWidget(pair(vornGrid18, detailSide, 400));
     rows->addWidget(pair(vornGrid17, vornGrid16, 400));
     rows->addWidget(pair(vornGrid15, vornGrid14, 400));
+
+    // Typing moves the blocks to the first row whose sorted column starts with the text; what
+    // shows the block found (its row, details, events, slabs and items) shows it for the text
+    // the box holds once the keys typed meanwhile are taken.
+    new ui::SearchAsTyped(
+        incremental,
+        [this](const QString& text) {
+            if (store_.IB_QBlocks.isOpen())
+                store_.IB_QBlocks.incrementalSearch(text, rowsShown(*vornGrid18));
+        },
+        {vornGrid18, details, vornGrid19, rows->widget(1), rows->widget(2)});
     rows->setStretchFactor(0, 3);
     rows->setStretchFactor(1, 2);
     rows->setStretchFactor(2, 2);

@@ -210,6 +210,7 @@ TEST_F(WorkAreaTest, TheSearchBoxFindsBlocksByTheSortedColumn)
         const QString before = blocks.bookmark();
         box->clear();
         QTest::keyClicks(box, QString::fromLatin1(c.typed));
+        QCoreApplication::processEvents();  // the search runs once the window has taken the keys
         if (c.found)
             EXPECT_EQ(blocks.value(QString::fromLatin1(c.column)).toString().left(int(strlen(c.found))).toStdString(),
                       std::string(c.found));

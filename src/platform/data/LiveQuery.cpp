@@ -600,7 +600,9 @@ QVariant LiveQuery::selectParamValue(const QString& name) const
 
 void LiveQuery::releaseCursor()
 {
-    if (d->cursorOpen)
+    // A cursor still to be resumed past the rows held is cut as an open one is: the rows after
+    // them stay to be read.
+    if (d->cursorOpen || d->resumeFrom >= 0)
         d->cursorCut = true;
     if (d->select)
         d->select->close();
@@ -1016,20 +1018,7 @@ bool LiveQuery::locate(const QStringList& columns, const QVariantList& values)
             throw DbError::local(QStringLiteral("Field %1 not found").arg(c));
         idx << i;
     }
-    // Each value in its stored form where it has one, so that most rows are compared without
-    // decoding; a null or unconvertible value is compared as text, as are rows being edited.
-    QVector<QByteArray> packed(idx.size());
-    QVector<bool> fast(idx.size());
-    for (int k = 0; k < idx.size(); ++k)
-        fast[k] = idx[k] < d->columns.size() && d->store.packValue(idx[k], values.value(k), packed[k]);
-    const auto matches = [&](int r) {
-        const bool plain = rowIsPlain(r);
-        bool match = true;
-        for (int k = 0; k < idx.size() && match; ++k)
-            match = plain && fast[k] ? d->store.holds(d->rows[static_cast<size_t>(r)], idx[k], packed[k])
-                                     : sameValue(value(r, idx[k]), values.value(k));
-        return match;
-    };
+    const auto matches = rowHolds(idx, values);
     // The rows held first. When the list is held from a found row, an earlier row holding the
     // same values may sit before the held ones; only a key names one row.
     if (!d->headMissing || columns == keyColumns_)
@@ -1093,7 +1082,7 @@ QString LiveQuery::searchedColumn() const
     return columnIndex(first) >= 0 ? stripTable(first) : QString();
 }
 
-bool LiveQuery::incrementalSearch(const QString& text)
+bool LiveQuery::incrementalSearch(const QString& text, int rowsShown)
 {
     if (!isOpen() || text.isEmpty())
         return false;
@@ -1139,7 +1128,7 @@ bool LiveQuery::incrementalSearch(const QString& text)
             return false;
     }
     bool found = false;
-    if (searchOnServer(c, text, found))
+    if (searchOnServer(c, text, rowsShown, found))
         return found;
     return moveToMatchInRowsToCome(matches);
 }

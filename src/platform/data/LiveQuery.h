@@ -265,8 +265,11 @@ public:
     QString searchedColumn() const;
     // Moves to the first row whose search column starts with `text`, ignoring case, fetching
     // as needed. Returns false, without moving, when the text is empty, there is no search
-    // column or no row matches.
-    bool incrementalSearch(const QString& text);
+    // column or no row matches. `rowsShown`: how many rows the list's view shows from the
+    // found row down; when the server places the list on a row it has not read, it reads that
+    // many rows from it (and, when they are first asked for, as many before it) instead of a
+    // block each way, so that the screen needs nothing more (0: a block).
+    bool incrementalSearch(const QString& text, int rowsShown = 0);
 
     // A value of any buffered row (the pending value for the row being edited).
     QVariant value(int row, int column) const;
@@ -432,19 +435,30 @@ private:
     // from a row found by the server; null otherwise.
     const ListOrder* seekOrder();
     // The prepared select narrowed by `conditions` (whose parameters `params` names), in the
-    // list's order, reversed or in none, executed in this query's transaction.
+    // list's order, reversed or in none, executed in this query's transaction. With `rows`, at
+    // most that many rows. With `columns` (plain columns as a WHERE clause names them, see
+    // ListOrder), only those: a probe that places a row in the order without computing the
+    // list's other columns for it.
     enum class RowOrder { Listed, Reversed, None };
     std::unique_ptr<Statement> narrowedSelect(const QStringList& conditions, const QHash<QString, QVariant>& params,
-                                              RowOrder order);
+                                              RowOrder order, int rows = 0, const QStringList& columns = {});
+    // The columns of the order's terms as a WHERE clause names them.
+    static QStringList termColumns(const ListOrder& order);
     // Values for the named parameters of a statement: `params` first, else the select's own.
     QVariantList paramValues(const QStringList& names, const QHash<QString, QVariant>& params) const;
     // Finds the first row holding `values` in columns `idx` through the server and holds the
     // list from its group on. False when the list cannot be positioned that way (the caller
     // then scans); `found` tells whether such a row exists.
     bool seek(const QVector<int>& idx, const QVariantList& values, bool& found);
+    // Holds the list from the group of the row whose order terms hold `place` on, and moves to
+    // the first row of it that `matches`. `firstRows` (0: a block) is how many rows are read
+    // at first; the rest of the list is read from there when asked for. False, with the list
+    // read from its start again, when no held row matches (the row changed meanwhile: the
+    // caller scans); `found` is then false.
+    bool holdFrom(const QVariantList& place, const std::function<bool(int)>& matches, int firstRows, bool& found);
     // Typed search through the server: the first row whose text column starts with `text`,
     // ignoring case. False when the server cannot do it for this list and column.
-    bool searchOnServer(int column, const QString& text, bool& found);
+    bool searchOnServer(int column, const QString& text, int rowsShown, bool& found);
     // Reads the list again from its first row (a list held from a row found by its key).
     void reopenFromStart();
     // Text naming a buffered row by its key columns.
@@ -535,6 +549,9 @@ private:
     // Whether a buffered row reads straight from the row store (not being edited, no values
     // kept beside it), so that scans may compare its stored form.
     bool rowIsPlain(int row) const;
+    // A test of whether a buffered row holds `values` in the columns `idx` (stored forms
+    // compared where they can be).
+    std::function<bool(int)> rowHolds(const QVector<int>& idx, const QVariantList& values) const;
     // Typed search over buffered rows in ascending order of a text column: the first row that
     // starts with `prefix` (Latin-1), -1 when no buffered row does, -2 when the rows are not in
     // that order (the caller scans).

@@ -82,14 +82,37 @@ QVariantList LiveQuery::paramValues(const QStringList& names, const QHash<QStrin
     return values;
 }
 
+QStringList LiveQuery::termColumns(const ListOrder& order)
+{
+    QStringList columns;
+    for (const ListOrder::Term& t : order.terms())
+        columns << t.expression;
+    return columns;
+}
+
 std::unique_ptr<Statement> LiveQuery::narrowedSelect(const QStringList& conditions,
-                                                     const QHash<QString, QVariant>& params, RowOrder order)
+                                                     const QHash<QString, QVariant>& params, RowOrder order,
+                                                     int rows, const QStringList& columns)
 {
     QString text = addConditions(preparedSql_, conditions);
+    QString listed = ListOrder::orderByOf(preparedSql_);
+    if (!columns.isEmpty()) {
+        // The order may name the select's columns by their places, which the shorter list
+        // does not keep: it is named by its terms (the same columns, directions and nulls).
+        text = replaceSelectList(text, columns.join(QStringLiteral(", ")));
+        QStringList terms;
+        for (const ListOrder::Term& t : d->order->terms())
+            terms << t.expression + (t.descending ? QStringLiteral(" DESC") : QString());
+        listed = terms.join(QStringLiteral(", "));
+    }
     if (order == RowOrder::Reversed)
-        text = replaceOrderBy(text, descendingOrder(ListOrder::orderByOf(preparedSql_)));
+        text = replaceOrderBy(text, descendingOrder(listed));
     else if (order == RowOrder::None)
         text = withoutOrderBy(text);
+    else if (!columns.isEmpty())
+        text = replaceOrderBy(text, listed);
+    if (rows > 0)
+        text += QStringLiteral(" ROWS ") + QString::number(rows);
     const PositionalSql p = toPositional(text);
     auto statement = std::make_unique<Statement>(*transaction_);
     statement->prepare(p.sql);
@@ -127,28 +150,34 @@ bool LiveQuery::seek(const QVector<int>& idx, const QVariantList& values, bool& 
         byKey = byKey && idx.contains(columnIndex(k));
     QVariantList place;
     try {
-        auto probe = narrowedSelect(wanted, params, byKey ? RowOrder::None : RowOrder::Listed);
+        auto probe = narrowedSelect(wanted, params, byKey ? RowOrder::None : RowOrder::Listed, 1, termColumns(*order));
         if (!probe->fetch()) {
             found = false;
             return true;
         }
-        for (const ListOrder::Term& t : order->terms())
-            place << probe->value(t.column);
+        for (int t = 0; t < order->terms().size(); ++t)
+            place << probe->value(t);
         probe->close();
     } catch (const DbError&) {
         return false;  // a statement the server cannot take this way: the rows are scanned
     }
+    return holdFrom(place, rowHolds(idx, values), 0, found);
+}
 
+bool LiveQuery::holdFrom(const QVariantList& place, const std::function<bool(int)>& matches, int firstRows,
+                         bool& found)
+{
+    const ListOrder& order = *d->order;
     // The rows held now go: what was typed is stored first.
     postFollowers();
     postPending();
     QHash<QString, QVariant> fromParams;
     // In a descending list the rows with no value in the first sort column come last: read
     // apart, after the others (see ListOrder).
-    const ListOrder::Term& lead = order->terms().front();
+    const ListOrder::Term& lead = order.terms().front();
     const bool nullsLast = lead.descending && lead.nullable && !place.front().isNull();
-    const QString fromGroup = order->atOrAfter(place, QStringLiteral("SEEK_"), fromParams, !nullsLast);
-    std::unique_ptr<Statement> rows = narrowedSelect({fromGroup}, fromParams, RowOrder::Listed);
+    const QString fromGroup = order.atOrAfter(place, QStringLiteral("SEEK_"), fromParams, !nullsLast);
+    std::unique_ptr<Statement> rows = narrowedSelect({fromGroup}, fromParams, RowOrder::Listed, firstRows);
 
     // Rows written in the running transaction are no longer held: a rollback must read the
     // list again whole rather than only the rows it still knows were written.
@@ -176,30 +205,36 @@ bool LiveQuery::seek(const QVector<int>& idx, const QVariantList& values, bool& 
     d->resumeFrom = -1;
     d->resumeSkip.clear();
     d->headMissing = true;
+    d->screenRows = firstRows;
     current_ = -1;
     emit rowsReset();
 
+    if (firstRows > 0 && fetchMore(firstRows) == firstRows && d->cursorOpen) {
+        // The statement gave as many rows as it may: the rest are read from past them when
+        // asked for, as after a transaction that ended with the cursor open.
+        d->seekSelect->close();
+        d->cursorOpen = false;
+        d->resumeFrom = d->serverRows;
+    }
     // The group comes first; the row is in it.
     for (int r = 0;; ++r) {
         while (r >= rowCount() && canFetchMore())
             fetchMore();
         if (r >= rowCount())
             break;
-        bool match = true;
-        for (int k = 0; k < idx.size() && match; ++k)
-            match = sameValue(value(r, idx[k]), values.value(k));
-        if (match) {
+        if (matches(r)) {
             found = true;
             moveTo(r);
             return true;
         }
     }
     // Gone between the two statements: read the list from its start and scan it.
+    found = false;
     reopenFromStart();
     return false;
 }
 
-bool LiveQuery::searchOnServer(int column, const QString& text, bool& found)
+bool LiveQuery::searchOnServer(int column, const QString& text, int rowsShown, bool& found)
 {
     const ListOrder* order = seekOrder();
     if (!order || column >= d->columns.size())
@@ -222,25 +257,60 @@ bool LiveQuery::searchOnServer(int column, const QString& text, bool& found)
         condition = QStringLiteral("UPPER(") + x + QStringLiteral(") STARTING WITH :SEARCH_0");
         params.insert(QStringLiteral("SEARCH_0"), text.toUpper());
     }
-    QVariantList key;
+    // The first such row in the list's order, read as its place in the order and its key only:
+    // the list's other columns (sub-selects in a view) are computed for the rows shown alone.
+    QStringList columns = termColumns(*order);
+    QVector<int> keyIdx;
+    for (const QString& k : keyColumns_) {
+        const int c = columnIndex(k);
+        if (c < 0 || c >= d->columns.size() || ListOrder::columnExpression(d->columns[c]).isEmpty())
+            return false;
+        keyIdx << c;
+        columns << ListOrder::columnExpression(d->columns[c]);
+    }
+    QVariantList place, key;
     try {
-        auto probe = narrowedSelect({condition}, params, RowOrder::Listed);
+        auto probe = narrowedSelect({condition}, params, RowOrder::Listed, 1, columns);
         if (!probe->fetch()) {
             found = false;
             return true;
         }
-        for (const QString& k : keyColumns_) {
-            const int c = columnIndex(k);
-            if (c < 0 || c >= d->columns.size())
-                return false;
-            key << probe->value(c);
-        }
+        const int terms = static_cast<int>(order->terms().size());
+        for (int t = 0; t < terms; ++t)
+            place << probe->value(t);
+        for (int k = 0; k < keyIdx.size(); ++k)
+            key << probe->value(terms + k);
         probe->close();
     } catch (const DbError&) {
         return false;
     }
-    found = locate(keyColumns_, key);
-    return true;
+    // A row held already is gone to among the held ones; another is held from its place on.
+    const auto isFound = rowHolds(keyIdx, key);
+    for (int r = 0; r < rowCount(); ++r)
+        if (isFound(r)) {
+            found = true;
+            moveTo(r);
+            return true;
+        }
+    return holdFrom(place, isFound, rowsShown, found);
+}
+
+std::function<bool(int)> LiveQuery::rowHolds(const QVector<int>& idx, const QVariantList& values) const
+{
+    // Each value in its stored form where it has one, so that most rows are compared without
+    // decoding; a null or unconvertible value is compared as text, as are rows being edited.
+    QVector<QByteArray> packed(idx.size());
+    QVector<bool> fast(idx.size());
+    for (int k = 0; k < idx.size(); ++k)
+        fast[k] = idx[k] < d->columns.size() && d->store.packValue(idx[k], values.value(k), packed[k]);
+    return [this, idx, values, packed, fast](int r) {
+        const bool plain = rowIsPlain(r);
+        bool match = true;
+        for (int k = 0; k < idx.size() && match; ++k)
+            match = plain && fast[k] ? d->store.holds(d->rows[static_cast<size_t>(r)], idx[k], packed[k])
+                                     : sameValue(value(r, idx[k]), values.value(k));
+        return match;
+    };
 }
 
 int LiveQuery::fetchBefore(int rows)
@@ -258,7 +328,9 @@ int LiveQuery::fetchBefore(int rows)
         d->headMissing = false;
         return 0;
     }
-    const int want = rows > 0 ? rows : fetchBlock_;
+    // The first rows read above those a typed search placed are a screen's, as below them.
+    const int want = rows > 0 ? rows : d->screenRows > 0 ? d->screenRows : fetchBlock_;
+    d->screenRows = 0;
     QVariantList firstPlace;
     for (const ListOrder::Term& t : order->terms())
         firstPlace << storedValue(d->rows.front(), t.column);
@@ -270,12 +342,15 @@ int LiveQuery::fetchBefore(int rows)
     // rows tying in the order come as the whole list gives them.
     int seen = 0;
     QVariantList startPlace;
+    // Only the order's columns are read going back: the rows' other columns come with the
+    // forward read.
+    const int terms = static_cast<int>(order->terms().size());
     const auto readBack = [&](const QString& condition) {
-        auto back = narrowedSelect({condition}, params, RowOrder::Reversed);
+        auto back = narrowedSelect({condition}, params, RowOrder::Reversed, want - seen, termColumns(*order));
         while (seen < want && back->fetch())
             if (++seen == want)
-                for (const ListOrder::Term& t : order->terms())
-                    startPlace << back->value(t.column);
+                for (int t = 0; t < terms; ++t)
+                    startPlace << back->value(t);
         back->close();
     };
     std::vector<const char*> read;

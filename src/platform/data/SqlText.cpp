@@ -190,6 +190,38 @@ QString withoutOrderBy(const QString& select)
     return cut.tail.isEmpty() ? cut.head : cut.head + QStringLiteral(" ") + cut.tail;
 }
 
+QString replaceSelectList(const QString& select, const QString& columns)
+{
+    static const QRegularExpression head(QStringLiteral("^\\s*SELECT\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto start = head.match(select);
+    if (!start.hasMatch())
+        return select;
+    int depth = 0;
+    for (qsizetype i = start.capturedEnd(); i < select.size();) {
+        if (const qsizetype skip = skippedSqlLength(select, i)) {
+            i += skip;
+            continue;
+        }
+        const QChar c = select[i];
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (isIdentChar(c)) {
+            qsizetype j = i;
+            while (j < select.size() && isIdentChar(select[j]))
+                ++j;
+            if (depth == 0 && select.mid(i, j - i).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0)
+                return select.left(start.capturedEnd()) + QLatin1Char(' ') + columns.trimmed() + QLatin1Char(' ')
+                       + select.mid(i);
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    return select;
+}
+
 QString descendingOrder(const QString& order)
 {
     QStringList items;

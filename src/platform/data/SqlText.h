@@ -26,6 +26,10 @@ QString replaceOrderBy(const QString& select, const QString& order);
 // The select without its top-level ORDER BY.
 QString withoutOrderBy(const QString& select);
 
+// The select reading `columns` (a select list) instead of its own: the text between its leading
+// SELECT and its top-level FROM is replaced. Unchanged when it has no top-level FROM.
+QString replaceSelectList(const QString& select, const QString& columns);
+
 // The descending form of an order text: "A, B" -> "A DESC, B DESC" (an item already marked
 // ASC or DESC is flipped).
 QString descendingOrder(const QString& order);
