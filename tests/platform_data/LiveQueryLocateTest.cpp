@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/data/Statement.h"
+#include "platform/data/Trace.h"
 #include "platform/data/Transaction.h"
 #include "ScratchDatabase.h"
 
@@ -11,7 +12,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace quarvo;
 using namespace quarvo::data;
@@ -191,6 +194,183 @@ TEST_F(LiveQueryLocateTest, FarRowIsFoundWithoutReadingTheRowsBeforeIt)
         if (c.before > size_t(3 * q->fetchBlock())) {
             EXPECT_TRUE(q->canFetchBefore());
         }
+    }
+}
+
+// Typed search in a list held from a row far down (or from its first rows): it lands on the first
+// row of the whole list, in its order, whose searched column starts with the text, ignoring case;
+// it holds the screen of rows asked for from there, and the list still reads up and down whole.
+TEST_F(LiveQueryLocateTest, TypedSearchLandsOnTheFirstRowOfTheWholeListStartingWithTheText)
+{
+    // A text column of digits only (searched without folding case), tying in threes.
+    con->executeImmediate(QStringLiteral("ALTER TABLE B ADD NUM VARCHAR(6)"));
+    {
+        Transaction t(*con);
+        execute(t, QStringLiteral("UPDATE B SET NUM = LPAD(MOD(BID * 13, 333), 4, '0')"));
+        t.commit();
+    }
+    tra->commit();
+    struct Case {
+        const char* name;
+        ListShape shape;
+        const char* searched;  // the search column; "": the column the order sorts by
+        const char* typed;
+        int rowsShown;         // 0: a block
+        double from;           // where the list is held first (its share of the whole list); < 0: its top
+    };
+    const Case cases[] = {
+        {"letters typed in lower case", {QStringLiteral("CODE"), {}}, "", "k01", 6, 0.9},
+        {"a tied value: the first of its rows", {QStringLiteral("CODE"), {}}, "", "K0123", 6, 0.9},
+        {"the list held above the row", {QStringLiteral("CODE"), {}}, "", "K03", 6, 0.1},
+        {"held from its top", {QStringLiteral("CODE"), {}}, "", "K035", 6, -1},
+        {"descending", {QStringLiteral("CODE DESC"), {}}, "", "K02", 6, 0.05},
+        {"descending, the rows after it end with the nulls", {QStringLiteral("CODE DESC"), {}}, "", "K000", 6, 0.05},
+        {"ordered by position", {QStringLiteral("2"), {}}, "", "k03", 6, 0.9},
+        {"digits only", {QStringLiteral("NUM"), {}}, "", "012", 6, 0.9},
+        {"digits only, descending", {QStringLiteral("NUM DESC"), {}}, "", "03", 6, 0.95},
+        {"another column than the order's: deep in a group of ties", {QStringLiteral("GRP"), {}}, "NAME", "N97", 6, 0.1},
+        {"two terms", {QStringLiteral("GRP DESC, CODE"), {}}, "CODE", "K01", 6, 0.2},
+        {"with a filter", {QStringLiteral("CODE"), QStringLiteral("GRP <> 1")}, "", "K02", 6, 0.8},
+        {"a block each way", {QStringLiteral("CODE"), {}}, "", "K01", 0, 0.9},
+        {"no such row", {QStringLiteral("CODE"), {}}, "", "zz", 6, 0.9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto open = [&] {
+            auto q = list(c.shape);
+            q->setSql(QStringLiteral("SELECT BID, CODE, GRP, NAME, NUM FROM B"));
+            if (*c.searched)
+                q->setSearchColumn(QLatin1String(c.searched));
+            q->open();
+            return q;
+        };
+        // The whole list from its first row, and the first row starting with the text in it.
+        std::vector<int> whole;
+        std::map<int, QString> searchedValue;
+        {
+            auto all = open();
+            all->fetchAll();
+            const int column = all->columnIndex(all->searchedColumn());
+            ASSERT_GE(column, 0);
+            for (int r = 0; r < all->rowCount(); ++r) {
+                whole.push_back(all->value(r, 0).toInt());
+                searchedValue[whole.back()] = all->value(r, column).toString();
+            }
+        }
+        size_t pos = 0;
+        while (pos < whole.size() && !searchedValue[whole[pos]].startsWith(QLatin1String(c.typed), Qt::CaseInsensitive))
+            ++pos;
+        const bool exists = pos < whole.size();
+
+        auto q = open();
+        if (c.from >= 0) {
+            ASSERT_TRUE(q->locate({QStringLiteral("BID")}, {whole[size_t(c.from * double(whole.size() - 1))]}));
+        }
+        const int before = key(*q);
+        EXPECT_EQ(q->incrementalSearch(QLatin1String(c.typed), c.rowsShown), exists);
+        if (!exists) {
+            EXPECT_EQ(key(*q), before);
+            continue;
+        }
+        ASSERT_EQ(key(*q), whole[pos]);
+        if (c.rowsShown > 0 && c.from >= 0 && q->currentRow() == 0) {
+            // A screen from the row found; the first rows read above it, fewer than a screen.
+            EXPECT_EQ(q->rowCount(), c.rowsShown);
+            EXPECT_TRUE(q->canFetchMore());
+            if (pos > size_t(c.rowsShown)) {
+                const int above = q->fetchBefore();
+                EXPECT_GE(above, c.rowsShown / 2);
+                EXPECT_LE(above, c.rowsShown / 2 + 2);  // a group of tied rows comes whole
+            }
+        }
+        const int found = key(*q);
+        std::vector<int> up;
+        for (q->prior(); !q->bof(); q->prior())
+            up.push_back(key(*q));
+        std::reverse(up.begin(), up.end());
+        EXPECT_EQ(up, std::vector<int>(whole.begin(), whole.begin() + long(pos)));
+        ASSERT_TRUE(q->locate({QStringLiteral("BID")}, {found}));
+        std::vector<int> down{key(*q)};
+        for (q->next(); !q->eof(); q->next())
+            down.push_back(key(*q));
+        EXPECT_EQ(down, std::vector<int>(whole.begin() + long(pos), whole.end()));
+    }
+}
+
+// What a typed search in a list held far down asks of the server: where the row stands, by the
+// order's columns alone, one row; the list's own columns only for the rows shown.
+TEST_F(LiveQueryLocateTest, TypedSearchReadsTheListsColumnsForTheRowsShownAlone)
+{
+    const ListShape shape{QStringLiteral("CODE"), {}};
+    const std::vector<int> whole = wholeList(shape);
+    auto q = list(shape);
+    q->open();
+    ASSERT_TRUE(q->locate({QStringLiteral("BID")}, {whole[whole.size() * 9 / 10]}));
+    QStringList statements;
+    setTraceListener([&](const TraceEntry& e) {
+        if (e.kind == TraceKind::Prepare)
+            statements << e.sql;
+    });
+    const bool found = q->incrementalSearch(QStringLiteral("K02"), 7);
+    setTraceListener({});
+    ASSERT_TRUE(found);
+    ASSERT_EQ(statements.size(), 2);
+    EXPECT_TRUE(statements[0].startsWith(QStringLiteral("SELECT \"B\".\"CODE\" FROM B ")));
+    EXPECT_TRUE(statements[0].contains(QStringLiteral("STARTING WITH")));
+    EXPECT_TRUE(statements[0].endsWith(QStringLiteral(" ROWS 1")));
+    EXPECT_TRUE(statements[1].startsWith(QStringLiteral("SELECT BID, CODE, GRP, NAME FROM B ")));
+    EXPECT_TRUE(statements[1].endsWith(QStringLiteral(" ROWS 7")));
+    EXPECT_EQ(q->rowCount(), 7);
+}
+
+// Rows after the held ones still to be read (a list read a block at a time, or the screen a typed
+// search read) stay to be read through saves that end the transaction, one or two in a row, and a
+// row of the held ones deleted meanwhile: the list goes on to its last row, each row once.
+TEST_F(LiveQueryLocateTest, RowsStillToReadStayReadableThroughSavesAndDeletions)
+{
+    const ListShape shape{QStringLiteral("CODE"), {}};
+    struct Case {
+        const char* name;
+        bool searched;  // a typed search's screen; otherwise read from the top
+        int saves;
+        bool deleteHeld;  // the row after the current one deleted (not saved) before reading on
+    };
+    const Case cases[] = {
+        {"from the top, one save", false, 1, false},
+        {"from the top, two saves", false, 2, false},
+        {"from the top, a save, then a deletion", false, 1, true},
+        {"a typed search's screen", true, 0, false},
+        {"a typed search's screen, one save", true, 1, false},
+        {"a typed search's screen, two saves", true, 2, false},
+        {"a typed search's screen, a deletion", true, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> whole = wholeList(shape);
+        auto q = list(shape);
+        q->setDeleteSql(QStringLiteral("DELETE FROM B WHERE BID = :OLD_BID"));
+        q->open();
+        if (c.searched) {
+            ASSERT_TRUE(q->incrementalSearch(QStringLiteral("K02"), 6));
+            ASSERT_TRUE(q->canFetchMore());
+        }
+        const int start = q->currentRow();
+        std::vector<int> expected(std::find(whole.begin(), whole.end(), key(*q)), whole.end());
+        ASSERT_FALSE(expected.empty());
+        // Nothing is changed by the saves: a change would move rows among those tying in the order.
+        for (int i = 0; i < c.saves; ++i)
+            tra->commitKeepingRows();
+        if (c.deleteHeld) {
+            q->moveTo(start + 1);
+            expected.erase(std::find(expected.begin(), expected.end(), key(*q)));
+            q->deleteRow();
+            q->moveTo(start);
+        }
+        std::vector<int> down{key(*q)};
+        for (q->next(); !q->eof(); q->next())
+            down.push_back(key(*q));
+        EXPECT_EQ(down, expected);
+        tra->rollback();  // the deletion undone for the next case
     }
 }
 

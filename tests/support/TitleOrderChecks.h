@@ -77,12 +77,16 @@ inline void expectTitleOrdersReadThroughAnIndex(data::LiveQuery& list, data::Tra
             EXPECT_EQ(down, whole.mid(far));
 
             // The list's own statements: its select, also narrowed to the rows before, at or
-            // after a row, in its order or the other way round.
+            // after a row, in its order or the other way round, and those reading only the
+            // order's columns of it (whose select list holds no sub-select).
             const QString select = list.preparedSql().section(QStringLiteral(" FROM "), 0, 0);
+            const QString from = list.preparedSql().mid(select.size()).section(QStringLiteral(" WHERE "), 0, 0)
+                                     .section(QStringLiteral(" ORDER BY "), 0, 0);
             QStringList unindexed;
             int own = 0;
             for (const QString& sql : statements) {
-                if (!sql.startsWith(select))
+                const bool narrow = sql.mid(sql.indexOf(QStringLiteral(" FROM "))).startsWith(from + QLatin1Char(' '));
+                if (!sql.startsWith(select) && !narrow)
                     continue;
                 ++own;
                 data::Statement statement(planning);

@@ -683,15 +683,7 @@ void LiveQuery::refreshKeepingRows(bool committed)
     d->addedOrRemoved = false;
     if (d->cursorCut) {
         d->cursorCut = false;
-        // Rows inserted or deleted since the select ran move the rest by as many: resume that
-        // much earlier and skip the rows already held.
-        const int moved = d->insertedSinceOpen + d->deletedSinceOpen;
-        d->resumeFrom = qMax<qint64>(0, d->serverRows - moved);
-        d->resumeSkip.clear();
-        if (moved > 0)
-            for (const char* row : d->rows)
-                if (row)
-                    d->resumeSkip.insert(rowKeyText(row));
+        d->resumeFrom = d->serverRows;
     }
     if (keySource_)
         followLookupKey();
@@ -703,8 +695,16 @@ void LiveQuery::refreshKeepingRows(bool committed)
 
 void LiveQuery::resumeCursor()
 {
-    const qint64 skip = d->resumeFrom;
+    // Rows inserted or deleted since the select ran move the rest by as many: resume that much
+    // earlier and skip the rows already held.
+    const int moved = d->insertedSinceOpen + d->deletedSinceOpen;
+    const qint64 skip = qMax<qint64>(0, d->resumeFrom - moved);
     d->resumeFrom = -1;
+    d->resumeSkip.clear();
+    if (moved > 0)
+        for (const char* row : d->rows)
+            if (row)
+                d->resumeSkip.insert(rowKeyText(row));
     // The statement the rows came from: the select, or the select narrowed to the rows from a
     // found row's group on.
     const PositionalSql from = toPositional(d->fetchConditions.isEmpty() ? preparedSql_
@@ -1128,7 +1128,7 @@ bool LiveQuery::incrementalSearch(const QString& text, int rowsShown)
             return false;
     }
     bool found = false;
-    if (searchOnServer(c, text, rowsShown, found))
+    if (searchOnServer(c, text, matches, rowsShown, found))
         return found;
     return moveToMatchInRowsToCome(matches);
 }

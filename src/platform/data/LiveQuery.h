@@ -267,8 +267,8 @@ public:
     // as needed. Returns false, without moving, when the text is empty, there is no search
     // column or no row matches. `rowsShown`: how many rows the list's view shows from the
     // found row down; when the server places the list on a row it has not read, it reads that
-    // many rows from it (and, when they are first asked for, as many before it) instead of a
-    // block each way, so that the screen needs nothing more (0: a block).
+    // many rows from it (and, when they are first asked for, half as many before it) instead of
+    // a block each way, so that the screen needs nothing more (0: a block).
     bool incrementalSearch(const QString& text, int rowsShown = 0);
 
     // A value of any buffered row (the pending value for the row being edited).
@@ -457,8 +457,10 @@ private:
     // caller scans); `found` is then false.
     bool holdFrom(const QVariantList& place, const std::function<bool(int)>& matches, int firstRows, bool& found);
     // Typed search through the server: the first row whose text column starts with `text`,
-    // ignoring case. False when the server cannot do it for this list and column.
-    bool searchOnServer(int column, const QString& text, int rowsShown, bool& found);
+    // ignoring case (`matches` tells such a held row). False when the server cannot do it for
+    // this list and column.
+    bool searchOnServer(int column, const QString& text, const std::function<bool(int)>& matches, int rowsShown,
+                        bool& found);
     // Reads the list again from its first row (a list held from a row found by its key).
     void reopenFromStart();
     // Text naming a buffered row by its key columns.

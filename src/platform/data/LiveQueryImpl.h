@@ -64,10 +64,10 @@ struct LiveQuery::Impl {
     // descending list (empty: none to read).
     QStringList tailConditions;
     std::unique_ptr<Statement> seekSelect;
-    // Rows of one screen, given by the typed search that held the list from a found row: the
-    // first read of the rows before the held ones reads that many instead of a block (0: none
-    // given, or read already).
-    int screenRows = 0;
+    // How many rows the first read of the rows before the held ones reads (0: a block). A typed
+    // search that held the list from a found row for a screen of rows makes it fewer than the
+    // screen shows, so that they come without moving the rows shown.
+    int firstRowsBefore = 0;
     // The prepared order as conditions can name it (checked once per preparation).
     bool orderChecked = false;
     std::optional<ListOrder> order;

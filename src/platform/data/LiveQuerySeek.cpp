@@ -50,6 +50,15 @@ bool serverValue(const ColumnInfo& c, const QVariant& v, QVariant& out)
     }
 }
 
+// The select columns of the order's terms.
+QVector<int> termIndexes(const ListOrder& order)
+{
+    QVector<int> idx;
+    for (const ListOrder::Term& t : order.terms())
+        idx << t.column;
+    return idx;
+}
+
 }  // namespace
 
 bool LiveQuery::canFetchBefore() const
@@ -205,7 +214,7 @@ bool LiveQuery::holdFrom(const QVariantList& place, const std::function<bool(int
     d->resumeFrom = -1;
     d->resumeSkip.clear();
     d->headMissing = true;
-    d->screenRows = firstRows;
+    d->firstRowsBefore = firstRows > 0 ? qMax(1, firstRows / 2) : 0;
     current_ = -1;
     emit rowsReset();
 
@@ -217,10 +226,11 @@ bool LiveQuery::holdFrom(const QVariantList& place, const std::function<bool(int
         d->resumeFrom = d->serverRows;
     }
     // The group comes first; the row is in it.
+    const auto inGroup = rowHolds(termIndexes(order), place);
     for (int r = 0;; ++r) {
         while (r >= rowCount() && canFetchMore())
             fetchMore();
-        if (r >= rowCount())
+        if (r >= rowCount() || !inGroup(r))
             break;
         if (matches(r)) {
             found = true;
@@ -234,7 +244,8 @@ bool LiveQuery::holdFrom(const QVariantList& place, const std::function<bool(int
     return false;
 }
 
-bool LiveQuery::searchOnServer(int column, const QString& text, int rowsShown, bool& found)
+bool LiveQuery::searchOnServer(int column, const QString& text, const std::function<bool(int)>& matches,
+                               int rowsShown, bool& found)
 {
     const ListOrder* order = seekOrder();
     if (!order || column >= d->columns.size())
@@ -257,42 +268,43 @@ bool LiveQuery::searchOnServer(int column, const QString& text, int rowsShown, b
         condition = QStringLiteral("UPPER(") + x + QStringLiteral(") STARTING WITH :SEARCH_0");
         params.insert(QStringLiteral("SEARCH_0"), text.toUpper());
     }
-    // The first such row in the list's order, read as its place in the order and its key only:
-    // the list's other columns (sub-selects in a view) are computed for the rows shown alone.
-    QStringList columns = termColumns(*order);
-    QVector<int> keyIdx;
-    for (const QString& k : keyColumns_) {
-        const int c = columnIndex(k);
-        if (c < 0 || c >= d->columns.size() || ListOrder::columnExpression(d->columns[c]).isEmpty())
-            return false;
-        keyIdx << c;
-        columns << ListOrder::columnExpression(d->columns[c]);
-    }
-    QVariantList place, key;
+    // Where the first such row stands in the list's order, read by the order's columns alone:
+    // the list's other columns (sub-selects in a view) are computed for the rows shown only.
+    // Rows that tie in the order may come in another order from a statement reading other
+    // columns (a sort orders them by what it reads), so the row itself is the first of its
+    // group that starts with the text, as the list gives the group.
+    const QStringList terms = termColumns(*order);
+    QVariantList place;
     try {
-        auto probe = narrowedSelect({condition}, params, RowOrder::Listed, 1, columns);
+        auto probe = narrowedSelect({condition}, params, RowOrder::Listed, 1, terms);
         if (!probe->fetch()) {
             found = false;
             return true;
         }
-        const int terms = static_cast<int>(order->terms().size());
-        for (int t = 0; t < terms; ++t)
+        for (int t = 0; t < terms.size(); ++t)
             place << probe->value(t);
-        for (int k = 0; k < keyIdx.size(); ++k)
-            key << probe->value(terms + k);
         probe->close();
     } catch (const DbError&) {
         return false;
     }
-    // A row held already is gone to among the held ones; another is held from its place on.
-    const auto isFound = rowHolds(keyIdx, key);
-    for (int r = 0; r < rowCount(); ++r)
-        if (isFound(r)) {
-            found = true;
-            moveTo(r);
-            return true;
+    // The group held already (held rows begin where a group begins): the row is gone to among
+    // them, reading on while the group goes on.
+    const auto inGroup = rowHolds(termIndexes(*order), place);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (!inGroup(r))
+            continue;
+        for (; r < rowCount() || (canFetchMore() && fetchMore() > 0); ++r) {
+            if (!inGroup(r))
+                break;
+            if (matches(r)) {
+                found = true;
+                moveTo(r);
+                return true;
+            }
         }
-    return holdFrom(place, isFound, rowsShown, found);
+        break;
+    }
+    return holdFrom(place, matches, rowsShown, found);
 }
 
 std::function<bool(int)> LiveQuery::rowHolds(const QVector<int>& idx, const QVariantList& values) const
@@ -328,9 +340,8 @@ int LiveQuery::fetchBefore(int rows)
         d->headMissing = false;
         return 0;
     }
-    // The first rows read above those a typed search placed are a screen's, as below them.
-    const int want = rows > 0 ? rows : d->screenRows > 0 ? d->screenRows : fetchBlock_;
-    d->screenRows = 0;
+    const int want = rows > 0 ? rows : d->firstRowsBefore > 0 ? d->firstRowsBefore : fetchBlock_;
+    d->firstRowsBefore = 0;
     QVariantList firstPlace;
     for (const ListOrder::Term& t : order->terms())
         firstPlace << storedValue(d->rows.front(), t.column);
