@@ -40,6 +40,14 @@
 //                                     drag_top_ms", the first press to that screen; "sample
 //                                     drag_top_floor_ms", the list's first screen of rows by the
 //                                     client library alone
+//   scale_bench typed-search DB [RUN] the main window shown, its blocks list in number order from
+//                                     its top; the number of a block 79 % of the way down typed
+//                                     into the search box, six keys one each 150 ms: "sample
+//                                     typed_search_ms", the last key to that block current, on
+//                                     the screen, the screen full and painted; "sample
+//                                     typed_search_floor_ms", that block's row found by its number
+//                                     with the two columns a search needs, and a screen of rows
+//                                     from it, by the client library alone
 //
 // Databases are host:path on a server (user SYSDBA, password from ISC_PASSWORD, default
 // masterkey). The lines written are "sample NAME VALUE" plus plain notes.
@@ -57,6 +65,7 @@
 #include "platform/data/SqlText.h"
 #include "platform/data/Statement.h"
 #include "platform/data/Timestamps.h"
+#include "platform/data/Trace.h"
 #include "platform/data/Transaction.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/ThumbPlace.h"
@@ -76,6 +85,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -85,10 +96,13 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -392,39 +406,54 @@ std::unique_ptr<ShownMain> showMainOn(const QString& target, qlonglong key)
     return shown;
 }
 
+// The first row a statement gives, read on a connection of its own (empty when it gives none).
+QVariantList firstRowOf(const QString& target, const QString& sql)
+{
+    data::Connection con;
+    setTarget(con, target);
+    con.connect();
+    data::Transaction t(con, data::Isolation::ReadCommitted, true);
+    data::Statement s(t);
+    s.prepare(sql);
+    s.execute();
+    QVariantList row;
+    if (s.fetch())
+        for (int c = 0; c < s.columns().size(); ++c)
+            row << s.value(c);
+    return row;
+}
+
+// A click on the title of a column of the grid, as the mouse gives it.
+void clickTitle(dataui::TvornGrid& grid, const QString& column)
+{
+    QHeaderView* titles = grid.horizontalHeader();
+    const int section = grid.liveModel()->modelColumn(column);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(section) + titles->sectionSize(section) / 2,
+                             titles->height() / 2));
+}
+
 int runSortFar(const QString& target, int run)
 {
     // The last block by number: in the number order every other block comes before it.
-    qlonglong key = 0;
-    QString number;
-    {
-        data::Connection con;
-        setTarget(con, target);
-        con.connect();
-        data::Transaction t(con, data::Isolation::ReadCommitted, true);
-        data::Statement s(t);
-        s.prepare(QStringLiteral("SELECT FIRST 1 BLOCKIND, BLOCKNO FROM TBLBLOCK ORDER BY BLOCKNO DESC"));
-        s.execute();
-        if (!s.fetch())
-            return 1;
-        key = s.value(0).toLongLong();
-        number = s.value(1).toString();
-    }
+    const QVariantList last =
+        firstRowOf(target, QStringLiteral("SELECT FIRST 1 BLOCKIND, BLOCKNO FROM TBLBLOCK ORDER BY BLOCKNO DESC"));
+    if (last.isEmpty())
+        return 1;
+    const qlonglong key = last[0].toLongLong();
+    const QString number = last[1].toString();
     auto shown = showMainOn(target, key);
     if (!shown)
         return 1;
     dataui::TvornGrid& grid = shown->blocks();
     data::LiveQuery& blocks = *grid.query();
-    QHeaderView* titles = grid.horizontalHeader();
-    const int column = grid.liveModel()->modelColumn(QStringLiteral("BLOCKNO"));
-    const QPoint title(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
 
     double sorted = 0, floor = 0;
     bool full = false;
     auto viaWindow = [&] {
         QElapsedTimer t;
         t.start();
-        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, title);
+        clickTitle(grid, QStringLiteral("BLOCKNO"));
         full = waitUntil([&] {
             return blocks.orderingColumn() == QLatin1String("BLOCKNO") && blockShown(grid, key) && screenFull(grid);
         }, 120000);
@@ -524,6 +553,153 @@ int runDragTop(const QString& target, int run)
                 key, drags, dragged, floor);
     sample("drag_top_ms", dragged);
     sample("drag_top_floor_ms", floor);
+    return 0;
+}
+
+// A block number typed into a search box a key at a time at a typist's pace, each key posted to
+// the box from a thread of its own at its time: keys typed while the window is busy wait in its
+// event queue as a typist's keys do. `lastKeyNs` gets the steady clock's time of the last key.
+class Typist {
+public:
+    Typist(QWidget* box, QString text, int paceMs, std::atomic<qint64>& lastKeyNs)
+        : thread_([box, text = std::move(text), paceMs, &lastKeyNs] {
+              for (int i = 0; i < text.size(); ++i) {
+                  if (i > 0)
+                      std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+                  const QString ch = text.mid(i, 1);
+                  const int key = Qt::Key_0 + ch.front().digitValue();
+                  QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, ch));
+                  QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, ch));
+                  if (i == text.size() - 1)
+                      lastKeyNs = steadyNs();
+              }
+          })
+    {
+    }
+    ~Typist() { thread_.join(); }
+    static qint64 steadyNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+
+private:
+    std::thread thread_;
+};
+
+// Tells when the grid's rows are painted while `shown` holds.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* viewport, std::function<bool()> shown) : shown_(std::move(shown))
+    {
+        viewport->installEventFilter(this);
+    }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && shown_())
+            painted = true;
+        return false;
+    }
+
+private:
+    std::function<bool()> shown_;
+};
+
+int runTypedSearch(const QString& target, int run)
+{
+    // A block 79 % of the way down the list in number order, typed by its number; the list is
+    // shown from its top, in number order, before the keys come.
+    const QVariantList count = firstRowOf(target, QStringLiteral("SELECT COUNT(*) FROM TBLBLOCK"));
+    const QVariantList far = firstRowOf(target, QStringLiteral("SELECT BLOCKNO FROM TBLBLOCK ORDER BY BLOCKNO ROWS %1 TO %1")
+                                                    .arg(count.value(0).toLongLong() * 79 / 100));
+    const QVariantList first = firstRowOf(target, QStringLiteral("SELECT FIRST 1 BLOCKIND, RFID FROM TBLBLOCKV ORDER BY 2"));
+    if (far.isEmpty() || first.isEmpty())
+        return 1;
+    const QString number = far[0].toString().left(6);
+    const qlonglong firstKey = first[0].toLongLong();
+    bool digits = number.size() == 6;
+    for (const QChar c : number)
+        digits = digits && c.isDigit();
+    if (!digits) {
+        std::fprintf(stderr, "block number %s is not six digits\n", qPrintable(number));
+        return 1;
+    }
+    auto shown = showMainOn(target, firstKey);
+    if (!shown)
+        return 1;
+    dataui::TvornGrid& grid = shown->blocks();
+    data::LiveQuery& blocks = *grid.query();
+    clickTitle(grid, QStringLiteral("BLOCKNO"));
+    if (!waitUntil([&] { return blocks.orderingColumn() == QLatin1String("BLOCKNO") && screenFull(grid); }, 120000)) {
+        std::fprintf(stderr, "the blocks list was not shown in number order\n");
+        return 1;
+    }
+    QTest::qWait(500);
+    auto* box = shown->window->findChild<QLineEdit*>(QStringLiteral("IB_IncSearch1"));
+    if (!box)
+        return 1;
+    box->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(100);
+
+    // The floor: the row the search lands on found by its number with the two columns a search
+    // needs, then the rows of one screen from it, by the client library alone.
+    const int screenRows = (grid.viewport()->height() + grid.verticalHeader()->defaultSectionSize() - 1)
+                           / grid.verticalHeader()->defaultSectionSize();
+    const QString sql = blocks.preparedSql();
+    data::Connection& con = shown->store->IB_Connection1;
+    double floor = 0;
+    auto viaClient = [&] {
+        QElapsedTimer t;
+        t.start();
+        const QString probe = data::addConditions(sql, {QStringLiteral("BLOCKNO STARTING WITH ") + data::quoteLiteral(number)});
+        rawFetch(con, data::replaceSelectList(probe, QStringLiteral("BLOCKIND, BLOCKNO")) + QStringLiteral(" ROWS 1"));
+        const QString from = data::addConditions(sql, {QStringLiteral("BLOCKNO >= ") + data::quoteLiteral(number)});
+        rawFetch(con, from + QStringLiteral(" ROWS ") + QString::number(screenRows));
+        floor = msSince(t);
+    };
+
+    // The block the whole number lands on: the first in number order starting with it.
+    const QVariantList found = firstRowOf(target, QStringLiteral("SELECT FIRST 1 BLOCKIND FROM TBLBLOCKV WHERE "
+                                                                 "BLOCKACTIVE = 'Y' AND BLOCKNO STARTING WITH ")
+                                                      + data::quoteLiteral(number) + QStringLiteral(" ORDER BY BLOCKNO"));
+    if (found.isEmpty())
+        return 1;
+    const qlonglong key = found[0].toLongLong();
+
+    const int paceMs = 150;
+    double typed = 0;
+    int searches = 0;
+    bool full = false;
+    auto viaWindow = [&] {
+        data::setTraceListener([&](const data::TraceEntry& e) {
+            if (e.kind == data::TraceKind::Execute && e.sql.contains(QStringLiteral("STARTING WITH")))
+                ++searches;
+        });
+        PaintWatch watch(grid.viewport(), [&] {
+            return box->text() == number && blockShown(grid, key) && screenFull(grid);
+        });
+        std::atomic<qint64> lastKeyNs{0};
+        {
+            Typist typist(box, number, paceMs, lastKeyNs);
+            full = waitUntil([&] { return lastKeyNs > 0 && watch.painted; }, 120000);
+        }
+        typed = (Typist::steadyNs() - lastKeyNs) / 1e6;
+        data::setTraceListener({});
+    };
+    sideBySide(run, viaWindow, viaClient);
+    if (!full) {
+        std::fprintf(stderr, "block number %s typed: the block not shown after %.0f ms\n", qPrintable(number), typed);
+        return 1;
+    }
+    std::printf("block number %s typed a key each %d ms in the number order: block %lld shown, its screen full and "
+                "painted, %.1f ms after the last key (%d searches on the server for %d keys), %d rows held; its row "
+                "found by the two columns and a screen of %d rows from it by the client library %.1f ms\n",
+                qPrintable(number), paceMs, key, typed, searches, int(number.size()), blocks.rowCount(), screenRows, floor);
+    sample("typed_search_ms", typed);
+    sample("typed_search_floor_ms", floor);
     return 0;
 }
 
@@ -731,6 +907,8 @@ int main(int argc, char** argv)
             return runSortFar(args[2], args.value(3, QStringLiteral("0")).toInt());
         if (mode == QLatin1String("drag-top") && args.size() >= 3)
             return runDragTop(args[2], args.value(3, QStringLiteral("0")).toInt());
+        if (mode == QLatin1String("typed-search") && args.size() >= 3)
+            return runTypedSearch(args[2], args.value(3, QStringLiteral("0")).toInt());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "scale_bench: %s\n", e.what());
         return 1;
@@ -738,6 +916,6 @@ int main(int argc, char** argv)
     std::fprintf(stderr,
                  "usage: scale_bench list LARGE SMALL [RUN] | report-memory DB | audit-file DB FILE MB | "
                  "audit-import DB FILE | far-key DB | row-floor DB KEY | far-search DB [RUN] | sort-far DB [RUN] | "
-                 "drag-top DB [RUN]\n");
+                 "drag-top DB [RUN] | typed-search DB [RUN]\n");
     return 2;
 }
