@@ -101,6 +101,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -556,56 +557,66 @@ int runDragTop(const QString& target, int run)
     return 0;
 }
 
+qint64 steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // A block number typed into a search box a key at a time at a typist's pace, each key posted to
 // the box from a thread of its own at its time: keys typed while the window is busy wait in its
-// event queue as a typist's keys do. `lastKeyNs` gets the steady clock's time of the last key.
+// event queue as a typist's keys do. keyNs[i] is the steady clock's time of key i, once posted
+// exceeds i.
 class Typist {
 public:
-    Typist(QWidget* box, QString text, int paceMs, std::atomic<qint64>& lastKeyNs)
-        : thread_([box, text = std::move(text), paceMs, &lastKeyNs] {
-              for (int i = 0; i < text.size(); ++i) {
-                  if (i > 0)
-                      std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
-                  const QString ch = text.mid(i, 1);
-                  const int key = Qt::Key_0 + ch.front().digitValue();
-                  QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, ch));
-                  QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, ch));
-                  if (i == text.size() - 1)
-                      lastKeyNs = steadyNs();
-              }
-          })
+    Typist(QWidget* box, const QString& text, int paceMs) : keyNs(size_t(text.size()), 0)
     {
+        thread_ = std::thread([this, box, text, paceMs] {
+            for (int i = 0; i < text.size(); ++i) {
+                if (i > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+                const QString ch = text.mid(i, 1);
+                const int key = Qt::Key_0 + ch.front().digitValue();
+                QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, ch));
+                QCoreApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, ch));
+                keyNs[size_t(i)] = steadyNs();
+                posted = i + 1;
+            }
+        });
     }
     ~Typist() { thread_.join(); }
-    static qint64 steadyNs()
-    {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
+    std::vector<qint64> keyNs;
+    std::atomic<int> posted{0};
 
 private:
     std::thread thread_;
 };
 
-// Tells when the grid's rows are painted while `shown` holds.
-class PaintWatch : public QObject {
+// The times the grid first painted the result of each text of the search box: its current row
+// one whose number starts with the text, on the screen, the screen full.
+class ResultPaints : public QObject {
 public:
-    PaintWatch(QWidget* viewport, std::function<bool()> shown) : shown_(std::move(shown))
+    ResultPaints(dataui::TvornGrid& grid, QLineEdit& box) : grid_(grid), box_(box)
     {
-        viewport->installEventFilter(this);
+        grid.viewport()->installEventFilter(this);
     }
-    bool painted = false;
+    std::map<QString, qint64> firstNs;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !painted && shown_())
-            painted = true;
+        data::LiveQuery* q = grid_.query();
+        const QString text = box_.text();
+        if (event->type() == QEvent::Paint && !text.isEmpty() && !firstNs.count(text) && q
+            && q->value(QStringLiteral("BLOCKNO")).toString().startsWith(text)
+            && blockShown(grid_, q->value(QStringLiteral("BLOCKIND")).toLongLong()) && screenFull(grid_))
+            firstNs[text] = steadyNs();
         return false;
     }
 
 private:
-    std::function<bool()> shown_;
+    dataui::TvornGrid& grid_;
+    QLineEdit& box_;
 };
 
 int runTypedSearch(const QString& target, int run)
@@ -673,20 +684,27 @@ int runTypedSearch(const QString& target, int run)
     double typed = 0;
     int searches = 0;
     bool full = false;
+    QStringList perKey;
     auto viaWindow = [&] {
         data::setTraceListener([&](const data::TraceEntry& e) {
             if (e.kind == data::TraceKind::Execute && e.sql.contains(QStringLiteral("STARTING WITH")))
                 ++searches;
         });
-        PaintWatch watch(grid.viewport(), [&] {
-            return box->text() == number && blockShown(grid, key) && screenFull(grid);
-        });
-        std::atomic<qint64> lastKeyNs{0};
+        ResultPaints paints(grid, *box);
         {
-            Typist typist(box, number, paceMs, lastKeyNs);
-            full = waitUntil([&] { return lastKeyNs > 0 && watch.painted; }, 120000);
+            Typist typist(box, number, paceMs);
+            full = waitUntil([&] { return typist.posted == number.size() && paints.firstNs.count(number)
+                                          && blocks.value(QStringLiteral("BLOCKIND")).toLongLong() == key; },
+                             120000);
+            const qint64 endNs = steadyNs();
+            typed = (endNs - typist.keyNs.back()) / 1e6;
+            // What each key waited for its own result to show, where it showed before the next key.
+            for (int i = 0; i < number.size(); ++i) {
+                const auto p = paints.firstNs.find(number.left(i + 1));
+                perKey << (p == paints.firstNs.end() ? QStringLiteral("-")
+                                                     : QString::number((p->second - typist.keyNs[size_t(i)]) / 1e6, 'f', 1));
+            }
         }
-        typed = (Typist::steadyNs() - lastKeyNs) / 1e6;
         data::setTraceListener({});
     };
     sideBySide(run, viaWindow, viaClient);
@@ -695,9 +713,11 @@ int runTypedSearch(const QString& target, int run)
         return 1;
     }
     std::printf("block number %s typed a key each %d ms in the number order: block %lld shown, its screen full and "
-                "painted, %.1f ms after the last key (%d searches on the server for %d keys), %d rows held; its row "
-                "found by the two columns and a screen of %d rows from it by the client library %.1f ms\n",
-                qPrintable(number), paceMs, key, typed, searches, int(number.size()), blocks.rowCount(), screenRows, floor);
+                "painted, %.1f ms after the last key (each key to its own result shown: %s ms, - where a later key "
+                "came first; %d searches on the server for %d keys), %d rows held; its row found by the two columns "
+                "and a screen of %d rows from it by the client library %.1f ms\n",
+                qPrintable(number), paceMs, key, typed, qPrintable(perKey.join(QStringLiteral(", "))), searches,
+                int(number.size()), blocks.rowCount(), screenRows, floor);
     sample("typed_search_ms", typed);
     sample("typed_search_floor_ms", floor);
     return 0;
