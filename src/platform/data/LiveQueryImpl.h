@@ -65,8 +65,9 @@ struct LiveQuery::Impl {
     QStringList tailConditions;
     std::unique_ptr<Statement> seekSelect;
     // How many rows the first read of the rows before the held ones reads (0: a block). A typed
-    // search that held the list from a found row for a screen of rows makes it fewer than the
-    // screen shows, so that they come without moving the rows shown.
+    // search that held the list from a found row for a screen of rows makes it half a screen:
+    // the rows above the found one are not shown until the user scrolls up to them, and the
+    // block after them comes when he does.
     int firstRowsBefore = 0;
     // The prepared order as conditions can name it (checked once per preparation).
     bool orderChecked = false;
