@@ -233,6 +233,7 @@ TEST_F(LiveQueryLocateTest, TypedSearchLandsOnTheFirstRowOfTheWholeListStartingW
         {"with a filter", {QStringLiteral("CODE"), QStringLiteral("GRP <> 1")}, "", "K02", 6, 0.8},
         {"a block each way", {QStringLiteral("CODE"), {}}, "", "K01", 0, 0.9},
         {"no such row", {QStringLiteral("CODE"), {}}, "", "zz", 6, 0.9},
+        {"longer than the column holds", {QStringLiteral("CODE"), {}}, "", "K0123456789", 6, 0.9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -258,6 +258,12 @@ bool LiveQuery::searchOnServer(int column, const QString& text, const std::funct
     for (const QChar ch : text)
         if (ch.unicode() >= 128)
             return false;
+    // No value of the column starts with a text longer than it holds (nor can the text be
+    // given to the server for it).
+    if (text.size() > qsizetype(info.length)) {
+        found = false;
+        return true;
+    }
     QHash<QString, QVariant> params;
     QString condition;
     if (text.toUpper() == text.toLower()) {
