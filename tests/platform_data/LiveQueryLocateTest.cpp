@@ -202,11 +202,11 @@ TEST_F(LiveQueryLocateTest, FarRowIsFoundWithoutReadingTheRowsBeforeIt)
 // it holds the screen of rows asked for from there, and the list still reads up and down whole.
 TEST_F(LiveQueryLocateTest, TypedSearchLandsOnTheFirstRowOfTheWholeListStartingWithTheText)
 {
-    // A text column of digits only (searched without folding case), tying in threes.
+    // A text column of digits then a letter in either case ("0123k", "0123K"), tying in threes.
     con->executeImmediate(QStringLiteral("ALTER TABLE B ADD NUM VARCHAR(6)"));
     {
         Transaction t(*con);
-        execute(t, QStringLiteral("UPDATE B SET NUM = LPAD(MOD(BID * 13, 333), 4, '0')"));
+        execute(t, QStringLiteral("UPDATE B SET NUM = LPAD(MOD(BID * 13, 333), 4, '0') || IIF(MOD(BID, 2) = 0, 'k', 'K')"));
         t.commit();
     }
     tra->commit();
@@ -228,6 +228,8 @@ TEST_F(LiveQueryLocateTest, TypedSearchLandsOnTheFirstRowOfTheWholeListStartingW
         {"ordered by position", {QStringLiteral("2"), {}}, "", "k03", 6, 0.9},
         {"digits only", {QStringLiteral("NUM"), {}}, "", "012", 6, 0.9},
         {"digits only, descending", {QStringLiteral("NUM DESC"), {}}, "", "03", 6, 0.95},
+        {"digits, then a letter of either case", {QStringLiteral("NUM"), {}}, "", "0123k", 6, 0.9},
+        {"digits, then a letter, descending", {QStringLiteral("NUM DESC"), {}}, "", "0200K", 6, 0.05},
         {"another column than the order's: deep in a group of ties", {QStringLiteral("GRP"), {}}, "NAME", "N97", 6, 0.1},
         {"two terms", {QStringLiteral("GRP DESC, CODE"), {}}, "CODE", "K01", 6, 0.2},
         {"with a filter", {QStringLiteral("CODE"), QStringLiteral("GRP <> 1")}, "", "K02", 6, 0.8},

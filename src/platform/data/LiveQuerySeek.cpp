@@ -264,15 +264,21 @@ bool LiveQuery::searchOnServer(int column, const QString& text, const std::funct
         found = false;
         return true;
     }
+    // The leading characters without case (digits, signs) are compared as they are, which an
+    // index on the column can serve; from the first letter on the column's text is compared in
+    // upper case.
+    qsizetype caseless = 0;
+    while (caseless < text.size() && text[caseless].toUpper() == text[caseless].toLower())
+        ++caseless;
     QHash<QString, QVariant> params;
-    QString condition;
-    if (text.toUpper() == text.toLower()) {
-        // No letters: the column itself is compared, which an index on it can serve.
-        condition = x + QStringLiteral(" STARTING WITH :SEARCH_0");
-        params.insert(QStringLiteral("SEARCH_0"), text);
-    } else {
-        condition = QStringLiteral("UPPER(") + x + QStringLiteral(") STARTING WITH :SEARCH_0");
-        params.insert(QStringLiteral("SEARCH_0"), text.toUpper());
+    QStringList conditions;
+    if (caseless > 0) {
+        conditions << x + QStringLiteral(" STARTING WITH :SEARCH_0");
+        params.insert(QStringLiteral("SEARCH_0"), text.left(caseless));
+    }
+    if (caseless < text.size()) {
+        conditions << QStringLiteral("UPPER(") + x + QStringLiteral(") STARTING WITH :SEARCH_1");
+        params.insert(QStringLiteral("SEARCH_1"), text.toUpper());
     }
     // Where the first such row stands in the list's order, read by the order's columns alone:
     // the list's other columns (sub-selects in a view) are computed for the rows shown only.
@@ -282,7 +288,7 @@ bool LiveQuery::searchOnServer(int column, const QString& text, const std::funct
     const QStringList terms = termColumns(*order);
     QVariantList place;
     try {
-        auto probe = narrowedSelect({condition}, params, RowOrder::Listed, 1, terms);
+        auto probe = narrowedSelect(conditions, params, RowOrder::Listed, 1, terms);
         if (!probe->fetch()) {
             found = false;
             return true;
