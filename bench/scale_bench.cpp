@@ -70,6 +70,7 @@
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/ThumbPlace.h"
 #include "platform/dataui/TvornGrid.h"
+#include "platform/report/ReportRun.h"
 #include "platform/ui/Asker.h"
 #include "reports/launch/ReportCommands.h"
 #include "reports/launch/ReportLauncher.h"
@@ -752,7 +753,8 @@ double openAndClosePreview(data::Transaction& transaction, const QString& comman
 // server's cache as the preview's own run does). Returns the seconds of the raw runs.
 double rawUsageStatements(data::Transaction& transaction)
 {
-    reports::TRptVizoUse r(&transaction);
+    report::ReportRun run(transaction);
+    reports::TRptVizoUse r(run);
     reports::setUpUsageYtd(r, reports::PeriodInputs::current());
     QElapsedTimer t;
     t.start();
