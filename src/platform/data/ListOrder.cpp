@@ -83,43 +83,22 @@ QString ListOrder::columnExpression(const ColumnInfo& column)
 
 QString ListOrder::orderByOf(const QString& select)
 {
-    int depth = 0;
     qsizetype orderStart = -1;
     qsizetype end = select.size();
-    for (qsizetype i = 0; i < select.size();) {
-        if (const qsizetype skip = skippedSqlLength(select, i)) {
-            i += skip;
-            continue;
+    forEachTopLevelWord(select, [&](qsizetype wordStart, qsizetype wordEnd) {
+        const QString word = select.mid(wordStart, wordEnd - wordStart).toUpper();
+        if (word == QLatin1String("ORDER") && orderStart < 0) {
+            static const QRegularExpression by(QStringLiteral("^\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+            if (const auto m = by.match(select.mid(wordEnd)); m.hasMatch())
+                orderStart = wordEnd + m.capturedLength();
+        } else if (orderStart >= 0 && wordStart >= orderStart
+                   && (word == QLatin1String("ROWS") || word == QLatin1String("FOR") || word == QLatin1String("OFFSET")
+                       || word == QLatin1String("FETCH"))) {
+            end = wordStart;
+            return true;
         }
-        const QChar c = select[i];
-        if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (c.isLetter() && (i == 0 || !(select[i - 1].isLetterOrNumber() || select[i - 1] == QLatin1Char('_')))) {
-            qsizetype j = i;
-            while (j < select.size() && (select[j].isLetterOrNumber() || select[j] == QLatin1Char('_') || select[j] == QLatin1Char('$')))
-                ++j;
-            const QString word = select.mid(i, j - i).toUpper();
-            if (depth == 0) {
-                if (word == QLatin1String("ORDER") && orderStart < 0) {
-                    static const QRegularExpression by(QStringLiteral("^\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
-                    const auto m = by.match(select.mid(j));
-                    if (m.hasMatch()) {
-                        orderStart = j + m.capturedLength();
-                        j = orderStart;
-                    }
-                } else if (orderStart >= 0 && (word == QLatin1String("ROWS") || word == QLatin1String("FOR")
-                                               || word == QLatin1String("OFFSET") || word == QLatin1String("FETCH"))) {
-                    end = i;
-                    break;
-                }
-            }
-            i = j;
-            continue;
-        }
-        ++i;
-    }
+        return false;
+    });
     return orderStart < 0 ? QString() : select.mid(orderStart, end - orderStart).trimmed();
 }
 
@@ -131,32 +110,15 @@ bool ListOrder::canNarrow(const QString& select)
                                          QRegularExpression::CaseInsensitiveOption);
     if (head.match(select).hasMatch())
         return false;
-    int depth = 0;
-    for (qsizetype i = 0; i < select.size();) {
-        if (const qsizetype skip = skippedSqlLength(select, i)) {
-            i += skip;
-            continue;
-        }
-        const QChar c = select[i];
-        if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (c.isLetter() && depth == 0 && (i == 0 || !(select[i - 1].isLetterOrNumber() || select[i - 1] == QLatin1Char('_')))) {
-            qsizetype j = i;
-            while (j < select.size() && (select[j].isLetterOrNumber() || select[j] == QLatin1Char('_') || select[j] == QLatin1Char('$')))
-                ++j;
-            const QString word = select.mid(i, j - i).toUpper();
-            if (word == QLatin1String("GROUP") || word == QLatin1String("HAVING") || word == QLatin1String("UNION")
-                || word == QLatin1String("ROWS") || word == QLatin1String("OFFSET") || word == QLatin1String("FETCH")
-                || word == QLatin1String("DISTINCT"))
-                return false;
-            i = j;
-            continue;
-        }
-        ++i;
-    }
-    return true;
+    static const QStringList widening = {QStringLiteral("GROUP"), QStringLiteral("HAVING"), QStringLiteral("UNION"),
+                                         QStringLiteral("ROWS"),  QStringLiteral("OFFSET"), QStringLiteral("FETCH"),
+                                         QStringLiteral("DISTINCT")};
+    bool narrowable = true;
+    forEachTopLevelWord(select, [&](qsizetype wordStart, qsizetype wordEnd) {
+        narrowable = !widening.contains(select.mid(wordStart, wordEnd - wordStart).toUpper());
+        return !narrowable;
+    });
+    return narrowable;
 }
 
 std::optional<ListOrder> ListOrder::of(const QString& order, const QVector<ColumnInfo>& columns)

@@ -41,6 +41,33 @@ qsizetype skippedSqlLength(const QString& s, qsizetype i)
     return 0;
 }
 
+void forEachTopLevelWord(const QString& sql, const std::function<bool(qsizetype start, qsizetype end)>& visit)
+{
+    int depth = 0;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        if (const qsizetype skip = skippedSqlLength(sql, i)) {
+            i += skip;
+            continue;
+        }
+        const QChar c = sql[i];
+        if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (isIdentChar(c)) {
+            qsizetype j = i;
+            while (j < sql.size() && isIdentChar(sql[j]))
+                ++j;
+            if (depth == 0 && visit(i, j))
+                return;
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+}
+
 namespace {
 
 // A keyword of the top level of a select (depth 0, outside literals).
@@ -55,34 +82,12 @@ QList<Clause> topLevelClauses(const QString& s)
                                       QStringLiteral("PLAN"),  QStringLiteral("ORDER"), QStringLiteral("ROWS"),
                                       QStringLiteral("FOR"),   QStringLiteral("UNION")};
     QList<Clause> out;
-    int depth = 0;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        if (const qsizetype skip = skippedSqlLength(s, i)) {
-            i += skip;
-            continue;
-        }
-        const QChar c = s[i];
-        if (c == QLatin1Char('(')) {
-            ++depth;
-            ++i;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-            ++i;
-        } else if (isIdentChar(c)) {
-            qsizetype j = i;
-            while (j < s.size() && isIdentChar(s[j]))
-                ++j;
-            if (depth == 0) {
-                const QString word = s.mid(i, j - i).toUpper();
-                if (words.contains(word))
-                    out.append({i, word});
-            }
-            i = j;
-        } else {
-            ++i;
-        }
-    }
+    forEachTopLevelWord(s, [&](qsizetype start, qsizetype end) {
+        const QString word = s.mid(start, end - start).toUpper();
+        if (words.contains(word))
+            out.append({start, word});
+        return false;
+    });
     return out;
 }
 
@@ -196,30 +201,17 @@ QString replaceSelectList(const QString& select, const QString& columns)
     const auto start = head.match(select);
     if (!start.hasMatch())
         return select;
-    int depth = 0;
-    for (qsizetype i = start.capturedEnd(); i < select.size();) {
-        if (const qsizetype skip = skippedSqlLength(select, i)) {
-            i += skip;
-            continue;
-        }
-        const QChar c = select[i];
-        if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            --depth;
-        } else if (isIdentChar(c)) {
-            qsizetype j = i;
-            while (j < select.size() && isIdentChar(select[j]))
-                ++j;
-            if (depth == 0 && select.mid(i, j - i).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0)
-                return select.left(start.capturedEnd()) + QLatin1Char(' ') + columns.trimmed() + QLatin1Char(' ')
-                       + select.mid(i);
-            i = j;
-            continue;
-        }
-        ++i;
-    }
-    return select;
+    qsizetype from = -1;
+    forEachTopLevelWord(select, [&](qsizetype wordStart, qsizetype wordEnd) {
+        if (wordStart < start.capturedEnd()
+            || select.mid(wordStart, wordEnd - wordStart).compare(QLatin1String("FROM"), Qt::CaseInsensitive) != 0)
+            return false;
+        from = wordStart;
+        return true;
+    });
+    if (from < 0)
+        return select;
+    return select.left(start.capturedEnd()) + QLatin1Char(' ') + columns.trimmed() + QLatin1Char(' ') + select.mid(from);
 }
 
 QString descendingOrder(const QString& order)

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace quarvo::data {
 
 // A statement with named parameters turned into positional '?' ones.
@@ -37,6 +39,11 @@ QString descendingOrder(const QString& order);
 // Length of the string literal, quoted identifier or comment starting at position i of a
 // statement (0 when none starts there).
 qsizetype skippedSqlLength(const QString& sql, qsizetype i);
+
+// Calls `visit` with the start and end of each word (a run of letters, digits, '_' and '$') at
+// the top level of a statement: outside literals, quoted names, comments and parentheses. Stops
+// when `visit` returns true.
+void forEachTopLevelWord(const QString& sql, const std::function<bool(qsizetype start, qsizetype end)>& visit);
 
 // Quotes an identifier for SQL text ("NAME", embedded quotes doubled).
 QString quoteIdentifier(const QString& name);
