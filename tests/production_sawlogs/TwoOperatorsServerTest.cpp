@@ -35,6 +35,24 @@ private:
     ui::Asker* previous_;
 };
 
+// The saw-log rows on a server database, and two operators each connected to it as a window of
+// their own would be; `admin` reads what they stored.
+struct TwoOperators {
+    TwoOperators()
+    {
+        runCommitted(*admin, sawLogRows());
+        const QVariantMap params{{"SERVER", test::ServerDatabase::server()},
+                                 {"PATH", db.path()},
+                                 {"USER NAME", "SYSDBA"},
+                                 {"PASSWORD", test::ServerDatabase::sysdbaPassword()}};
+        operators.first.connect(params);
+        operators.second.connect(params);
+    }
+    test::ServerDatabase db;
+    std::unique_ptr<data::Connection> admin = db.connect();
+    std::pair<Operator, Operator> operators;
+};
+
 // Two operators on the server submit the same log at the same moment, each from a connection
 // and window transaction of its own, many times over: each time exactly one submission lands
 // and the other is told of the conflict; the database holds one set of new rows per log, with
@@ -184,16 +202,8 @@ TEST(TwoOperatorsServerTest, OnlyOneOperatorOpensASawLog)
 TEST(TwoOperatorsServerTest, TwoOperatorsAddingLinesToOneLogGetDistinctNumbers)
 {
     QUARVO_REQUIRE_SERVER();
-    test::ServerDatabase db;
-    auto admin = db.connect();
-    runCommitted(*admin, sawLogRows());
-    const QVariantMap params{{"SERVER", test::ServerDatabase::server()},
-                             {"PATH", db.path()},
-                             {"USER NAME", "SYSDBA"},
-                             {"PASSWORD", test::ServerDatabase::sysdbaPassword()}};
-    Operator first, second;
-    first.connect(params);
-    second.connect(params);
+    TwoOperators ops;
+    auto& [first, second] = ops.operators;
     const struct {
         const char* name;
         bool bridge;
@@ -226,7 +236,7 @@ TEST(TwoOperatorsServerTest, TwoOperatorsAddingLinesToOneLogGetDistinctNumbers)
         first.dm.IB_Transaction1.commit();
         second.dm.IB_Transaction1.commit();
 
-        data::Transaction read(*admin);
+        data::Transaction read(*ops.admin);
         EXPECT_EQ(data::selectValue(read, c.bridge ? QStringLiteral("SELECT LIST(BSNO) FROM (SELECT BSNO FROM TBLBSLIST "
                                                                     "WHERE LINKTOSLAB = 50 ORDER BY BSNO)")
                                                    : QStringLiteral("SELECT LIST(GSNO) FROM (SELECT GSNO FROM TBLGSLIST "
@@ -247,16 +257,8 @@ TEST(TwoOperatorsServerTest, TwoOperatorsAddingLinesToOneLogGetDistinctNumbers)
 TEST(TwoOperatorsServerTest, ATypedNumberAnotherOperatorHoldsUnsavedIsRefusedNamingItAndKept)
 {
     QUARVO_REQUIRE_SERVER();
-    test::ServerDatabase db;
-    auto admin = db.connect();
-    runCommitted(*admin, sawLogRows());
-    const QVariantMap params{{"SERVER", test::ServerDatabase::server()},
-                             {"PATH", db.path()},
-                             {"USER NAME", "SYSDBA"},
-                             {"PASSWORD", test::ServerDatabase::sysdbaPassword()}};
-    Operator first, second;
-    first.connect(params);
-    second.connect(params);
+    TwoOperators ops;
+    auto& [first, second] = ops.operators;
     const struct {
         const char* name;
         bool bridge;
@@ -309,7 +311,7 @@ TEST(TwoOperatorsServerTest, ATypedNumberAnotherOperatorHoldsUnsavedIsRefusedNam
         first.dm.IB_Transaction1.commit();
         second.dm.IB_Transaction1.commit();
 
-        data::Transaction read(*admin);
+        data::Transaction read(*ops.admin);
         EXPECT_EQ(data::selectValue(read, c.bridge ? QStringLiteral("SELECT LIST(BSNO) FROM (SELECT BSNO FROM TBLBSLIST "
                                                                     "WHERE LINKTOSLAB = 50 ORDER BY BSNO)")
                                                    : QStringLiteral("SELECT LIST(GSNO) FROM (SELECT GSNO FROM TBLGSLIST "
