@@ -436,14 +436,12 @@ private:
     const ListOrder* seekOrder();
     // The prepared select narrowed by `conditions` (whose parameters `params` names), in the
     // list's order, reversed or in none, executed in this query's transaction. With `rows`, at
-    // most that many rows. With `columns` (plain columns as a WHERE clause names them, see
-    // ListOrder), only those: a probe that places a row in the order without computing the
-    // list's other columns for it.
+    // most that many rows. With `orderColumnsOnly`, only the columns of the list's order, in the
+    // order's sequence: a probe that places a row in the order without computing the list's
+    // other columns for it.
     enum class RowOrder { Listed, Reversed, None };
     std::unique_ptr<Statement> narrowedSelect(const QStringList& conditions, const QHash<QString, QVariant>& params,
-                                              RowOrder order, int rows = 0, const QStringList& columns = {});
-    // The columns of the order's terms as a WHERE clause names them.
-    static QStringList termColumns(const ListOrder& order);
+                                              RowOrder order, int rows = 0, bool orderColumnsOnly = false);
     // Values for the named parameters of a statement: `params` first, else the select's own.
     QVariantList paramValues(const QStringList& names, const QHash<QString, QVariant>& params) const;
     // Finds the first row holding `values` in columns `idx` through the server and holds the

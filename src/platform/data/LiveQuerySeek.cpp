@@ -91,34 +91,29 @@ QVariantList LiveQuery::paramValues(const QStringList& names, const QHash<QStrin
     return values;
 }
 
-QStringList LiveQuery::termColumns(const ListOrder& order)
-{
-    QStringList columns;
-    for (const ListOrder::Term& t : order.terms())
-        columns << t.expression;
-    return columns;
-}
-
 std::unique_ptr<Statement> LiveQuery::narrowedSelect(const QStringList& conditions,
                                                      const QHash<QString, QVariant>& params, RowOrder order,
-                                                     int rows, const QStringList& columns)
+                                                     int rows, bool orderColumnsOnly)
 {
     QString text = addConditions(preparedSql_, conditions);
     QString listed = ListOrder::orderByOf(preparedSql_);
-    if (!columns.isEmpty()) {
+    if (orderColumnsOnly) {
         // The order may name the select's columns by their places, which the shorter list
         // does not keep: it is named by its terms (the same columns, directions and nulls).
-        text = replaceSelectList(text, columns.join(QStringLiteral(", ")));
+        QStringList columns;
         QStringList terms;
-        for (const ListOrder::Term& t : d->order->terms())
+        for (const ListOrder::Term& t : d->order->terms()) {
+            columns << t.expression;
             terms << t.expression + (t.descending ? QStringLiteral(" DESC") : QString());
+        }
+        text = replaceSelectList(text, columns.join(QStringLiteral(", ")));
         listed = terms.join(QStringLiteral(", "));
     }
     if (order == RowOrder::Reversed)
         text = replaceOrderBy(text, descendingOrder(listed));
     else if (order == RowOrder::None)
         text = withoutOrderBy(text);
-    else if (!columns.isEmpty())
+    else if (orderColumnsOnly)
         text = replaceOrderBy(text, listed);
     if (rows > 0)
         text += QStringLiteral(" ROWS ") + QString::number(rows);
@@ -159,7 +154,7 @@ bool LiveQuery::seek(const QVector<int>& idx, const QVariantList& values, bool& 
         byKey = byKey && idx.contains(columnIndex(k));
     QVariantList place;
     try {
-        auto probe = narrowedSelect(wanted, params, byKey ? RowOrder::None : RowOrder::Listed, 1, termColumns(*order));
+        auto probe = narrowedSelect(wanted, params, byKey ? RowOrder::None : RowOrder::Listed, 1, true);
         if (!probe->fetch()) {
             found = false;
             return true;
@@ -285,15 +280,14 @@ bool LiveQuery::searchOnServer(int column, const QString& text, const std::funct
     // Rows that tie in the order may come in another order from a statement reading other
     // columns (a sort orders them by what it reads), so the row itself is the first of its
     // group that starts with the text, as the list gives the group.
-    const QStringList terms = termColumns(*order);
     QVariantList place;
     try {
-        auto probe = narrowedSelect(conditions, params, RowOrder::Listed, 1, terms);
+        auto probe = narrowedSelect(conditions, params, RowOrder::Listed, 1, true);
         if (!probe->fetch()) {
             found = false;
             return true;
         }
-        for (int t = 0; t < terms.size(); ++t)
+        for (int t = 0; t < order->terms().size(); ++t)
             place << probe->value(t);
         probe->close();
     } catch (const DbError&) {
@@ -369,7 +363,7 @@ int LiveQuery::fetchBefore(int rows)
     // forward read.
     const int terms = static_cast<int>(order->terms().size());
     const auto readBack = [&](const QString& condition) {
-        auto back = narrowedSelect({condition}, params, RowOrder::Reversed, want - seen, termColumns(*order));
+        auto back = narrowedSelect({condition}, params, RowOrder::Reversed, want - seen, true);
         while (seen < want && back->fetch())
             if (++seen == want)
                 for (int t = 0; t < terms; ++t)
