@@ -3,10 +3,10 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Transaction.h"
+#include "platform/ui/Application.h"
 
 #include <QSet>
 
-#include <exception>
 #include <memory>
 
 namespace quarvo::walk {
@@ -161,17 +161,6 @@ QString storedValues(data::Transaction& transaction, const Table& table, const Q
     return values.join(QLatin1Char(' '));
 }
 
-QString message(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("an unknown failure");
-    }
-}
-
 }  // namespace
 
 StoredRows::StoredRows(const QString& database) : database_(database)
@@ -188,7 +177,8 @@ StoredRows::StoredRows(const QString& database) : database_(database)
         }
         transaction.commit();
     } catch (...) {
-        error_ = QStringLiteral("the database could not be read before the walk: %1").arg(message(std::current_exception()));
+        error_ = QStringLiteral("the database could not be read before the walk: %1")
+                     .arg(ui::exceptionText(std::current_exception()));
     }
 }
 
@@ -258,7 +248,8 @@ QStringList StoredRows::faults(const QHash<QString, int>& runs) const
         }
         transaction.commit();
     } catch (...) {
-        found << QStringLiteral("the database could not be read after the walk: %1").arg(message(std::current_exception()));
+        found << QStringLiteral("the database could not be read after the walk: %1")
+                     .arg(ui::exceptionText(std::current_exception()));
     }
     return found;
 }
