@@ -55,6 +55,16 @@ QTableView* gridIn(QWidget* window, const QString& name)
     return grid;
 }
 
+// The main window's tool button captioned `caption`, when it is shown and enabled.
+QToolButton* toolButtonIn(QWidget* main, const QString& caption)
+{
+    for (QToolBar* bar : main->findChildren<QToolBar*>())
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+            if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == caption)
+                return b;
+    return nullptr;
+}
+
 // Text a number cell refuses: letters, and numbers written in ways the program does not read.
 QString refusedNumber(Dice& dice)
 {
@@ -386,13 +396,11 @@ void Walk::showArea(const QString& area)
         return;
     switch (dice_.weighted({40, 60})) {
     case 0:
-        for (QToolBar* bar : main->findChildren<QToolBar*>())
-            for (QToolButton* b : bar->findChildren<QToolButton*>())
-                if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == area) {
-                    log(QStringLiteral("  press the tool button %1").arg(area));
-                    click(b, b->rect().center(), Qt::LeftButton);
-                    return;
-                }
+        if (QToolButton* b = toolButtonIn(main, area)) {
+            log(QStringLiteral("  press the tool button %1").arg(area));
+            click(b, b->rect().center(), Qt::LeftButton);
+            return;
+        }
         [[fallthrough]];
     default: {
         // The View menu by its keys: Alt+I, then Down to the area's command.
@@ -413,13 +421,11 @@ void Walk::saveEdits()
     if (!main)
         return;
     if (dice_.percent(50)) {
-        for (QToolBar* bar : main->findChildren<QToolBar*>())
-            for (QToolButton* b : bar->findChildren<QToolButton*>())
-                if (b->isVisible() && b->isEnabled() && b->text().remove(QLatin1Char('&')) == QLatin1String("Save Edits")) {
-                    log(QStringLiteral("  press the tool button Save Edits"));
-                    click(b, b->rect().center(), Qt::LeftButton);
-                    return;
-                }
+        if (QToolButton* b = toolButtonIn(main, QStringLiteral("Save Edits"))) {
+            log(QStringLiteral("  press the tool button Save Edits"));
+            click(b, b->rect().center(), Qt::LeftButton);
+            return;
+        }
     }
     // The tool button's key.
     log(QStringLiteral("  key Alt+V (Save Edits)"));
