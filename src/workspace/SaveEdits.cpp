@@ -458,9 +458,7 @@ namespace {
 QStringList uncommittedEdits(data::Transaction& transaction, const CarriedRowPlace& rowsPlace, const QString& why)
 {
     const auto line = [&](const data::LiveQuery& query, const data::UnsavedEdit& edit) {
-        const bool newRow = edit.kind == data::UpdateKind::Insert;
-        QString where = rowsPlace ? rowsPlace(query, newRow ? edit.values : edit.old, newRow) : QString();
-        return notSavedLine(where.isEmpty() ? query.objectName() : where, givenValues(query, edit), why);
+        return notSavedLine(placeOfChange(query, edit, rowsPlace), givenValues(query, edit), why);
     };
     QStringList lines;
     for (const data::LiveQuery* query : transaction.datasets())
