@@ -131,6 +131,12 @@ QString givenValues(const data::LiveQuery& query, const data::UnsavedEdit& edit)
     return given.join(QStringLiteral(", "));
 }
 
+QString placeOfChange(const data::LiveQuery& query, const data::UnsavedEdit& edit, const CarriedRowPlace& place)
+{
+    const QString where = place ? place(query, rowOf(edit), edit.kind == data::UpdateKind::Insert) : QString();
+    return where.isEmpty() ? query.objectName() : where;
+}
+
 QString notPostedText(const QList<CarriedNotPosted>& notPosted, const CarriedRowPlace& place)
 {
     QString text = QStringLiteral("These edits since the last save could not be saved:\r\n");
@@ -139,12 +145,8 @@ QString notPostedText(const QList<CarriedNotPosted>& notPosted, const CarriedRow
             text += QStringLiteral("an edit in a window closed since\r\n");
             continue;
         }
-        const bool newRow = n.edit->kind == data::UpdateKind::Insert;
-        QString where = place ? place(*n.query, rowOf(*n.edit), newRow) : QString();
-        if (where.isEmpty())
-            where = n.query->objectName();
         text += QStringLiteral("%1: %2 (%3)\r\n")
-                    .arg(where, givenValues(*n.query, *n.edit),
+                    .arg(placeOfChange(*n.query, *n.edit, place), givenValues(*n.query, *n.edit),
                          n.rowGone ? QStringLiteral("the row was deleted meanwhile")
                                    : QStringLiteral("the row is not in its list now"));
     }

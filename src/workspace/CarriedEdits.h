@@ -46,6 +46,9 @@ using CarriedRowPlace = std::function<QString(const data::LiveQuery& query, cons
 // ("the row deleted" for a deletion).
 QString givenValues(const data::LiveQuery& query, const data::UnsavedEdit& edit);
 
+// Where the user knew the row of a change (`place`), else the name of its list.
+QString placeOfChange(const data::LiveQuery& query, const data::UnsavedEdit& edit, const CarriedRowPlace& place);
+
 // The text of the "Edits Not Saved" box for the changes that could not be posted again: each
 // change with its row's place, the values the user gave and why it was not saved.
 QString notPostedText(const QList<CarriedNotPosted>& notPosted, const CarriedRowPlace& place);

@@ -58,6 +58,13 @@ void reportNotSaved()
     ui::ask(ui::BoxType::Plain, QString(), QStringLiteral("Caught exception at save point"), {ui::StdButton::Ok});
 }
 
+// Whether the query holds a row being edited or inserted, not yet posted.
+bool pending(const data::LiveQuery& query)
+{
+    return query.isOpen()
+           && (query.state() == data::DatasetState::Edit || query.state() == data::DatasetState::Insert);
+}
+
 // A pending row the program refuses to store, where the user finds it and why.
 struct RefusedRow {
     QString place;
@@ -71,8 +78,7 @@ std::optional<RefusedRow> findRefusedRow(const data::Transaction& transaction, c
     // A failure of the server here is not the refusal being looked for: no box for it.
     data::ExpectedWriteFailures expected;
     for (data::LiveQuery* query : QList<data::LiveQuery*>(transaction.datasets())) {
-        if (!query->isOpen()
-            || (query->state() != data::DatasetState::Edit && query->state() != data::DatasetState::Insert))
+        if (!pending(*query))
             continue;
         try {
             query->post();
@@ -284,12 +290,6 @@ bool saveEdits(data::Transaction& transaction, const StatusText& status, const R
 
 namespace {
 
-bool pending(const data::LiveQuery& query)
-{
-    return query.isOpen()
-           && (query.state() == data::DatasetState::Edit || query.state() == data::DatasetState::Insert);
-}
-
 // The text a control shows, when it is a box of text.
 std::optional<QString> textOf(const QObject* control)
 {
@@ -458,9 +458,7 @@ namespace {
 QStringList uncommittedEdits(data::Transaction& transaction, const CarriedRowPlace& rowsPlace, const QString& why)
 {
     const auto line = [&](const data::LiveQuery& query, const data::UnsavedEdit& edit) {
-        const bool newRow = edit.kind == data::UpdateKind::Insert;
-        QString where = rowsPlace ? rowsPlace(query, newRow ? edit.values : edit.old, newRow) : QString();
-        return notSavedLine(where.isEmpty() ? query.objectName() : where, givenValues(query, edit), why);
+        return notSavedLine(placeOfChange(query, edit, rowsPlace), givenValues(query, edit), why);
     };
     QStringList lines;
     for (const data::LiveQuery* query : transaction.datasets())

@@ -18,7 +18,7 @@ namespace {
 
 const QString kProcedure = test::dialogText(
     {"This procedure will test the connection", "to the nominated database.", "Confirm to proceed........"});
-const QStringList kPassed{"Database connection passed: the nominated database is accessible.",
+const QStringList kPassed{"Database connection passed.....", "The nominated database", "is accessible.",
                           "The program now works on it with the login you gave."};
 const QString kSuccess = test::dialogText(kPassed);
 const QStringList kSavedBefore{"", "Your edits were saved before the test."};

@@ -255,12 +255,6 @@ TEST_F(ClosingEditsTest, TheCloseBoxNamesRefusedTextAndYesSavesTheOthers)
         SCOPED_TRACE(c.name);
         TMain& main = shown(0);
         data::LiveQuery& blocks = store_->IB_QBlocks;
-        const auto box = [&main](const char* column) -> dataui::TIB_Edit* {
-            for (dataui::TIB_Edit* edit : main.areaPanel(0)->findChildren<dataui::TIB_Edit*>())
-                if (edit->link().dataField() == QLatin1String(column))
-                    return edit;
-            return nullptr;
-        };
         const auto committedBlock = [this](const char* column, const QVariant& block) {
             return committed(QStringLiteral("SELECT %1 FROM TBLBLOCK WHERE BLOCKNO = ?").arg(QLatin1String(column)), {block});
         };
@@ -273,16 +267,12 @@ TEST_F(ClosingEditsTest, TheCloseBoxNamesRefusedTextAndYesSavesTheOthers)
         const QVariant thirteenth = blocks.value(QStringLiteral("BLOCKNO"));
         const QVariant thirteenthRow = committedBlock("LOCROW", thirteenth);
         const QVariant length = committedBlock("OLENGTH", thirteenth);
-        dataui::TIB_Edit* row = box("LOCROW");
-        dataui::TIB_Edit* lengthBox = box("OLENGTH");
+        dataui::TIB_Edit* row = areaBox(main, 0, "LOCROW");
+        dataui::TIB_Edit* lengthBox = areaBox(main, 0, "OLENGTH");
         ASSERT_TRUE(row && lengthBox);
         const int sameRow = ++typed;
-        row->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(row, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(row, QString::number(sameRow));
-        lengthBox->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(lengthBox, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(lengthBox, QStringLiteral("12,5"));
+        typeInto(row, QString::number(sameRow));
+        typeInto(lengthBox, QStringLiteral("12,5"));
         ui::ScriptedAsker asker({R::mrOk, c.answer});
         QTest::keyClick(lengthBox, Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return asker.shown().size() == 1; }, 5000)) << "the refusal told";

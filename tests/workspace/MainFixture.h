@@ -4,6 +4,7 @@
 #include "core/globals/ProcessValues.h"
 #include "core/settings/Settings.h"
 #include "platform/data/Statement.h"
+#include "platform/dataui/TIB_Edit.h"
 #include "platform/ui/Asker.h"
 #include "support/TestDatabase.h"
 #include "workspace/TMain.h"
@@ -69,6 +70,23 @@ protected:
         main.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
         return main;
+    }
+
+    // The one-line box of work area `area`'s details bound to `column`; null when there is none.
+    static dataui::TIB_Edit* areaBox(TMain& main, int area, const char* column)
+    {
+        for (dataui::TIB_Edit* edit : main.areaPanel(area)->findChildren<dataui::TIB_Edit*>())
+            if (edit->link().dataField() == QLatin1String(column))
+                return edit;
+        return nullptr;
+    }
+
+    // Replaces what `box` holds by `text`, typed as a user types it after clicking into it.
+    static void typeInto(QWidget* box, const QString& text)
+    {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
     }
 
     // A value read through a separate connection: what is committed.

@@ -34,20 +34,6 @@ protected:
         return test::inStopChild() ? qEnvironmentVariable(kDatabase) : MainFixture::databasePath();
     }
 
-    dataui::TIB_Edit* box(TMain& main, const char* column)
-    {
-        for (dataui::TIB_Edit* edit : main.areaPanel(0)->findChildren<dataui::TIB_Edit*>())
-            if (edit->link().dataField() == QLatin1String(column))
-                return edit;
-        return nullptr;
-    }
-    static void typeInto(QWidget* box, const QString& text)
-    {
-        box->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(box, text);
-    }
-
     // The child's part: the edits as the user makes them, then the event loop until the signal,
     // then what the program does after it.
     void runChild()
@@ -62,8 +48,8 @@ protected:
         blocks.setValue(QStringLiteral("LOCROW"), kPostedRow);
         blocks.moveTo(12);
         const QString thirteenth = blocks.value(QStringLiteral("BLOCKNO")).toString();
-        dataui::TIB_Edit* row = box(main, "LOCROW");
-        dataui::TIB_Edit* length = box(main, "OLENGTH");
+        dataui::TIB_Edit* row = areaBox(main, 0, "LOCROW");
+        dataui::TIB_Edit* length = areaBox(main, 0, "OLENGTH");
         if (!row || !length)
             return;
         typeInto(row, QString::number(kSameRow));

@@ -94,8 +94,8 @@ EditsAtMove editsAtMove(const data::Connection& module, bool savedBefore)
 // login), and what happens to the edits, in one account.
 QStringList successLines(const EditsAtMove& edits)
 {
-    QStringList lines{QStringLiteral("Database connection passed: the nominated database is accessible."),
-                      QStringLiteral("The program now works on it with the login you gave.")};
+    QStringList lines{QStringLiteral("Database connection passed....."), QStringLiteral("The nominated database"),
+                      QStringLiteral("is accessible."), QStringLiteral("The program now works on it with the login you gave.")};
     if (edits.savedBefore)
         lines << QString() << QStringLiteral("Your edits were saved before the test.");
     if (edits.carried)

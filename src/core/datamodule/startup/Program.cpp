@@ -13,6 +13,7 @@
 #include "platform/data/ServerCall.h"
 #include "platform/ui/Asker.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/GuardedSlot.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -122,9 +123,9 @@ int runProgram(const MainWindowSteps& mainWindow)
     dbhandler::installServerWait();
     // SIGTERM, SIGINT and SIGHUP (a desktop log-out, a shutdown, the terminal closed or a remote
     // session dropped) end the program: the event loops end, a call that waits for the server is
-    // given up within the link check's limit, the edits pending are saved as the autosave saves
-    // them when the server answers, then the main window goes and the connection is closed,
-    // which undoes whatever could not be saved.
+    // given up within the link check's limit, every edit that posts is saved and the rest are
+    // named for the next start on the same database, then the main window goes and the
+    // connection is closed, which undoes whatever could not be saved.
     static bool stopAsked = false;
     const auto stop = [](int) {
         stopAsked = true;
@@ -141,13 +142,7 @@ int runProgram(const MainWindowSteps& mainWindow)
                 objects.Main->show();
             // Edits a stop could not save on this database are told once the window is up.
             const QString note = stopNoteFile(applicationDataFolder(), objects.dmLocalStore->IB_Connection1);
-            QTimer::singleShot(0, objects.Main.get(), [note] {
-                try {
-                    tellStopNote(note);
-                } catch (...) {
-                    ui::Application::handleException(std::current_exception());
-                }
-            });
+            QTimer::singleShot(0, objects.Main.get(), ui::guarded([note] { tellStopNote(note); }));
             exitCode = QApplication::exec();
             if (stopAsked && Main)
                 Main->saveBeforeStop();
