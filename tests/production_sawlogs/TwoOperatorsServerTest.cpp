@@ -53,6 +53,30 @@ struct TwoOperators {
     std::pair<Operator, Operator> operators;
 };
 
+// One of the two logs the operators key lines into: block 1's gang/wire log or slab 50's
+// bridge/wire log.
+struct Log {
+    bool bridge;
+    QString number() const { return bridge ? QStringLiteral("BSNO") : QStringLiteral("GSNO"); }
+    data::LiveQuery& lines(Operator& op) const { return bridge ? op.dm.IB_QBSList : op.dm.IB_QGSList; }
+    // Begins a line with its sizes typed; the program gives its number.
+    void newLine(Operator& op) const
+    {
+        lines(op).append();
+        for (const QString& size : bridge ? QStringList{"BLEN", "BWID", "BHT"} : QStringList{"GLEN", "GWID", "GHT"})
+            lines(op).setValue(size, 100);
+    }
+    // The numbers of the log's stored lines, in order ("13,15,16").
+    QString stored(data::Transaction& read) const
+    {
+        return data::selectValue(read, bridge ? QStringLiteral("SELECT LIST(BSNO) FROM (SELECT BSNO FROM TBLBSLIST "
+                                                               "WHERE LINKTOSLAB = 50 ORDER BY BSNO)")
+                                              : QStringLiteral("SELECT LIST(GSNO) FROM (SELECT GSNO FROM TBLGSLIST "
+                                                               "WHERE LINKTOBLOCK = 1 ORDER BY GSNO)"))
+            .toString();
+    }
+};
+
 // Two operators on the server submit the same log at the same moment, each from a connection
 // and window transaction of its own, many times over: each time exactly one submission lands
 // and the other is told of the conflict; the database holds one set of new rows per log, with
@@ -218,31 +242,22 @@ TEST(TwoOperatorsServerTest, TwoOperatorsAddingLinesToOneLogGetDistinctNumbers)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString number = c.bridge ? QStringLiteral("BSNO") : QStringLiteral("GSNO");
-        const auto lines = [&c](Operator& op) -> data::LiveQuery& { return c.bridge ? op.dm.IB_QBSList : op.dm.IB_QGSList; };
+        const Log log{c.bridge};
         for (Operator* op : {&first, &second}) {
-            lines(*op).refresh();
-            lines(*op).append();
-            EXPECT_EQ(lines(*op).value(number).toInt(), c.offered);
-            const QStringList sizes = c.bridge ? QStringList{"BLEN", "BWID", "BHT"} : QStringList{"GLEN", "GWID", "GHT"};
-            for (const QString& size : sizes)
-                lines(*op).setValue(size, 100);
+            log.lines(*op).refresh();
+            log.newLine(*op);
+            EXPECT_EQ(log.lines(*op).value(log.number()).toInt(), c.offered);
         }
-        lines(first).post();
+        log.lines(first).post();
         if (c.firstSaved)
             first.dm.IB_Transaction1.commit();
-        lines(second).post();
-        EXPECT_EQ(lines(second).value(number).toInt(), c.offered + 1);
+        log.lines(second).post();
+        EXPECT_EQ(log.lines(second).value(log.number()).toInt(), c.offered + 1);
         first.dm.IB_Transaction1.commit();
         second.dm.IB_Transaction1.commit();
 
         data::Transaction read(*ops.admin);
-        EXPECT_EQ(data::selectValue(read, c.bridge ? QStringLiteral("SELECT LIST(BSNO) FROM (SELECT BSNO FROM TBLBSLIST "
-                                                                    "WHERE LINKTOSLAB = 50 ORDER BY BSNO)")
-                                                   : QStringLiteral("SELECT LIST(GSNO) FROM (SELECT GSNO FROM TBLGSLIST "
-                                                                    "WHERE LINKTOBLOCK = 1 ORDER BY GSNO)"))
-                      .toString(),
-                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(log.stored(read), QString::fromLatin1(c.stored));
         data::execute(read, c.bridge ? QStringLiteral("DELETE FROM TBLBSLIST WHERE BSREQIND >= 1000")
                                      : QStringLiteral("DELETE FROM TBLGSLIST WHERE GSREQIND >= 1000"));
         read.commit();
@@ -277,47 +292,37 @@ TEST(TwoOperatorsServerTest, ATypedNumberAnotherOperatorHoldsUnsavedIsRefusedNam
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString number = c.bridge ? QStringLiteral("BSNO") : QStringLiteral("GSNO");
-        const auto lines = [&c](Operator& op) -> data::LiveQuery& { return c.bridge ? op.dm.IB_QBSList : op.dm.IB_QGSList; };
-        const QStringList sizes = c.bridge ? QStringList{"BLEN", "BWID", "BHT"} : QStringList{"GLEN", "GWID", "GHT"};
-        const auto newLine = [&](Operator& op) {
-            lines(op).append();
-            for (const QString& size : sizes)
-                lines(op).setValue(size, 100);
-        };
-        lines(first).refresh();
-        lines(second).refresh();
-        newLine(first);
-        lines(first).post();
-        newLine(first);
-        lines(first).post();
-        ASSERT_EQ(lines(first).value(number).toInt(), c.held);
-        newLine(second);
-        ASSERT_EQ(lines(second).value(number).toInt(), c.held - 1);  // given: the first's lines are not seen
-        lines(second).setTypedValue(number, QString::number(c.held));
+        const Log log{c.bridge};
+        data::LiveQuery& firstLines = log.lines(first);
+        data::LiveQuery& secondLines = log.lines(second);
+        firstLines.refresh();
+        secondLines.refresh();
+        log.newLine(first);
+        firstLines.post();
+        log.newLine(first);
+        firstLines.post();
+        ASSERT_EQ(firstLines.value(log.number()).toInt(), c.held);
+        log.newLine(second);
+        ASSERT_EQ(secondLines.value(log.number()).toInt(), c.held - 1);  // given: the first's lines are not seen
+        secondLines.setTypedValue(log.number(), QString::number(c.held));
         ui::ScriptedAsker asker;
         try {
-            lines(second).post();
+            secondLines.post();
             ADD_FAILURE() << "a number another operator holds was stored";
         } catch (const data::DbError& e) {
             EXPECT_TRUE(e.isRefusal()) << e.message().toStdString();
             EXPECT_EQ(e.text(), QString::fromLatin1(c.refusal));
         }
         EXPECT_TRUE(asker.shown().isEmpty()) << "no conflict box: " << asker.shown().value(0).text.toStdString();
-        EXPECT_EQ(lines(second).state(), data::DatasetState::Insert);
-        EXPECT_EQ(lines(second).value(number).toInt(), c.held);
-        lines(second).setTypedValue(number, QString::number(c.held + 1));
-        lines(second).post();
+        EXPECT_EQ(secondLines.state(), data::DatasetState::Insert);
+        EXPECT_EQ(secondLines.value(log.number()).toInt(), c.held);
+        secondLines.setTypedValue(log.number(), QString::number(c.held + 1));
+        secondLines.post();
         first.dm.IB_Transaction1.commit();
         second.dm.IB_Transaction1.commit();
 
         data::Transaction read(*ops.admin);
-        EXPECT_EQ(data::selectValue(read, c.bridge ? QStringLiteral("SELECT LIST(BSNO) FROM (SELECT BSNO FROM TBLBSLIST "
-                                                                    "WHERE LINKTOSLAB = 50 ORDER BY BSNO)")
-                                                   : QStringLiteral("SELECT LIST(GSNO) FROM (SELECT GSNO FROM TBLGSLIST "
-                                                                    "WHERE LINKTOBLOCK = 1 ORDER BY GSNO)"))
-                      .toString(),
-                  QString::fromLatin1(c.stored));
+        EXPECT_EQ(log.stored(read), QString::fromLatin1(c.stored));
         read.commit();
     }
 }

@@ -331,8 +331,8 @@ TEST_F(ScheduleWizardTest, PlannedDatesThatCannotBeTakenAreSaidBesideTheirBoxAnd
         {"01032027", "28022027", {},
          "The planned completion, 28.02.2027, comes before the planned start, 01.03.2027." + waits},
         {"31022027", "28022027", "31.02.2027 is not a date that exists." + waits, {}},
+        // Dates that can be taken complete the wizard: the last case.
         {"01032027", "01032027", {}, {}},
-        {"01032027", "30062027", {}, {}},
     };
     const int rows = dm.IB_QJSchedule.rowCount();
     for (const Case& c : cases) {

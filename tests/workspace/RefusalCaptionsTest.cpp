@@ -218,49 +218,41 @@ protected:
         QTest::keyClick(box, Qt::Key_Return);
     }
 
+    // Each editable box of kind `Box` that `window` shows, with `type` typing a refused value into
+    // it and leaving it.
+    template <class Box>
+    void checkEach(QWidget* window, const QString& kind, const std::function<void(Box*, const QString& text)>& type)
+    {
+        for (Box* box : window->findChildren<Box*>()) {
+            if (box->window() != window)
+                continue;  // a window of its own, checked as such
+            bringForward(box);
+            dataui::DataLink& link = box->link();
+            if (!box->isVisible() || !link.canModify())
+                continue;
+            const data::ColumnInfo* column = link.query()->columnInfo(link.query()->columnIndex(link.dataField()));
+            check(window, kind + link.dataField(), told([&] { type(box, refusedText(column)); }));
+            link.query()->cancel();
+        }
+    }
+
     void checkBoxes(QWidget* window)
     {
-        for (auto* edit : window->findChildren<dataui::TIB_Edit*>()) {
-            if (edit->window() != window)
-                continue;  // a window of its own, checked as such
-            bringForward(edit);
-            dataui::DataLink& link = edit->link();
-            if (!edit->isVisible() || !link.canModify())
-                continue;
-            const QString name = QStringLiteral("box of ") + link.dataField();
-            const data::ColumnInfo* column = link.query()->columnInfo(link.query()->columnIndex(link.dataField()));
-            check(window, name, told([&] { typeAndEnter(edit, refusedText(column)); }));
-            link.query()->cancel();
-        }
-        for (auto* date : window->findChildren<dataui::TIB_Date*>()) {
-            if (date->window() != window)
-                continue;  // a window of its own, checked as such
-            bringForward(date);
-            dataui::DataLink& link = date->link();
-            if (!date->isVisible() || !link.canModify())
-                continue;
-            check(window, QStringLiteral("date box of ") + link.dataField(),
-                  told([&] { typeAndEnter(date, QStringLiteral("31022027")); }));
-            link.query()->cancel();
-        }
-        for (auto* memo : window->findChildren<dataui::TIB_Memo*>()) {
-            if (memo->window() != window)
-                continue;  // a window of its own, checked as such
-            bringForward(memo);
-            dataui::DataLink& link = memo->link();
-            if (!memo->isVisible() || !link.canModify())
-                continue;
-            check(window, QStringLiteral("memo of ") + link.dataField(), told([&] {
-                      memo->setFocus(Qt::OtherFocusReason);
-                      typeText(memo, QStringLiteral("\u20AC"));
-                      // Leaving it for the next box, as Tab does in a one-line box.
-                      QWidget* next = memo->nextInFocusChain();
-                      while (next != memo && !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)))
-                          next = next->nextInFocusChain();
-                      next->setFocus(Qt::TabFocusReason);
-                  }));
-            link.query()->cancel();
-        }
+        checkEach<dataui::TIB_Edit>(window, QStringLiteral("box of "),
+                                    [this](dataui::TIB_Edit* edit, const QString& text) { typeAndEnter(edit, text); });
+        checkEach<dataui::TIB_Date>(window, QStringLiteral("date box of "),
+                                    [this](dataui::TIB_Date* date, const QString&) {
+                                        typeAndEnter(date, QStringLiteral("31022027"));
+                                    });
+        checkEach<dataui::TIB_Memo>(window, QStringLiteral("memo of "), [](dataui::TIB_Memo* memo, const QString& text) {
+            memo->setFocus(Qt::OtherFocusReason);
+            typeText(memo, text);
+            // Leaving it for the next box, as Tab does in a one-line box.
+            QWidget* next = memo->nextInFocusChain();
+            while (next != memo && !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)))
+                next = next->nextInFocusChain();
+            next->setFocus(Qt::TabFocusReason);
+        });
     }
 
     void checkGrids(QWidget* window)

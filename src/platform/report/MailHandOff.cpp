@@ -24,6 +24,16 @@ QString lastLine(const QString& path)
     return lines.isEmpty() ? QString() : lines.last().trimmed();
 }
 
+// Why a mail command failed, from how it ended: its exit code and the last line it wrote on its
+// error output.
+QString mailFailure(int exitCode, const QString& lastErrorLine)
+{
+    if (exitCode == kNoMethod)
+        return QStringLiteral("no mail program is set up on this computer");
+    return lastErrorLine.isEmpty() ? QStringLiteral("the mail program could not be opened")
+                                   : QStringLiteral("the mail program could not be opened (%1)").arg(lastErrorLine);
+}
+
 }  // namespace
 
 Command mailComposeCommand(const QString& subject, const QString& body, const QStringList& attachments)
@@ -33,14 +43,6 @@ Command mailComposeCommand(const QString& subject, const QString& body, const QS
     for (const QString& file : attachments)
         command.arguments << QStringLiteral("--attach") << file;
     return command;
-}
-
-QString mailFailure(int exitCode, const QString& lastErrorLine)
-{
-    if (exitCode == kNoMethod)
-        return QStringLiteral("no mail program is set up on this computer");
-    return lastErrorLine.isEmpty() ? QStringLiteral("the mail program could not be opened")
-                                   : QStringLiteral("the mail program could not be opened (%1)").arg(lastErrorLine);
 }
 
 void startMailCommand(const Command& command, std::function<void(const QString& why)> failed)

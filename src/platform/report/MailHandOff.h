@@ -24,8 +24,4 @@ Command mailComposeCommand(const QString& subject, const QString& body, const QS
 // program, and ending this program ends at most the command, never the mail program it opened.
 void startMailCommand(const Command& command, std::function<void(const QString& why)> failed);
 
-// Why a mail command failed, from how it ended: its exit code (the desktop's mail hand-off
-// exits with 3 when no mail program is set up) and the last line it wrote on its error output.
-QString mailFailure(int exitCode, const QString& lastErrorLine);
-
 }  // namespace quarvo::report
