@@ -119,7 +119,7 @@ QString givenValues(const data::LiveQuery& query, const data::UnsavedEdit& edit)
         if (!info)
             continue;
         const data::ColumnDecl decl = query.decl(info->name);
-        QString shown = data::plainCaption(!decl.title.isEmpty() ? decl.title : decl.editLabel);
+        QString shown = data::declaredCaption(decl);
         // Else the title of the grid column that shows it.
         for (const data::GridColumn& column : query.gridColumns())
             if (shown.isEmpty() && column.name.compare(info->name, Qt::CaseInsensitive) == 0)

@@ -38,6 +38,9 @@ struct ColumnDecl {
 // A control's caption as a refusal names it, without its accelerator mark and closing colon
 // ("&Length:" -> "Length").
 QString plainCaption(const QString& caption);
+// The caption a column is known by: its declared title, else its edit label, as plainCaption
+// gives it; empty when it has neither.
+QString declaredCaption(const ColumnDecl& decl);
 
 // A column shown by a grid bound to the query, in order.
 struct GridColumn {

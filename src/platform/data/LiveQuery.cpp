@@ -1232,6 +1232,11 @@ QString plainCaption(const QString& caption)
     return s.trimmed();
 }
 
+QString declaredCaption(const ColumnDecl& decl)
+{
+    return plainCaption(!decl.title.isEmpty() ? decl.title : decl.editLabel);
+}
+
 namespace {
 // The text in the database's encoding; a character it cannot hold is refused naming it and the
 // box or title the user typed into.
@@ -1464,7 +1469,7 @@ void LiveQuery::assign(const QString& column, const QVariant& v, const QString& 
     // Named as the user sees it: the control's caption, else the declared title or label.
     QString name = plainCaption(shownAs);
     if (name.isEmpty())
-        name = plainCaption(!dc.title.isEmpty() ? dc.title : dc.editLabel);
+        name = declaredCaption(dc);
     value = coerce(d->columns[c], typed ? dc : ColumnDecl{}, value, name.isEmpty() ? columnName(c) : name, typed);
     if (sameValue(d->pending[c], value) && d->pending[c].isNull() == value.isNull())
         return;

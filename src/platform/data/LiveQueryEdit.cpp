@@ -301,7 +301,7 @@ void LiveQuery::post()
         const QVariant& v = d->pending[c];
         const bool blank = v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
         if (dc.required && blank) {
-            const QString shown = plainCaption(!dc.title.isEmpty() ? dc.title : dc.editLabel);
+            const QString shown = declaredCaption(dc);
             throw DbError::refusal(QStringLiteral("\"%1\" is a required field").arg(shown.isEmpty() ? d->columns[c].name : shown));
         }
     }

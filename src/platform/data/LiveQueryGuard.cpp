@@ -145,7 +145,7 @@ void LiveQuery::refuseChangedRow(const QString& sql, UpdateKind kind)
         if (sameValue(d->old.value(c), saved) || sameValue(d->pending.value(c), saved))
             continue;
         const ColumnDecl dc = decl(d->columns[c].name);
-        QString shown = plainCaption(!dc.title.isEmpty() ? dc.title : dc.editLabel);
+        QString shown = declaredCaption(dc);
         clashes << ValueClash{d->columns[c].name, shown.isEmpty() ? d->columns[c].name : shown, saved,
                               d->pending.value(c)};
     }

@@ -91,7 +91,7 @@ QString TIB_Date::caption() const
     QString name = data::plainCaption(controlCaption(this));
     if (name.isEmpty()) {
         const data::ColumnDecl decl = link_->decl();
-        name = data::plainCaption(!decl.title.isEmpty() ? decl.title : decl.editLabel);
+        name = data::declaredCaption(decl);
     }
     return name.isEmpty() ? link_->dataField() : name;
 }

@@ -56,7 +56,7 @@ QString text(const char* s)
 QString caption(const LiveQuery& stones, const QString& column)
 {
     const data::ColumnDecl decl = stones.decl(column);
-    const QString shown = data::plainCaption(!decl.title.isEmpty() ? decl.title : decl.editLabel);
+    const QString shown = data::declaredCaption(decl);
     return shown.isEmpty() ? column : shown;
 }
 
