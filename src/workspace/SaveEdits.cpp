@@ -359,31 +359,24 @@ QString reasonSince(const NotedRefusals& noted, qsizetype before, std::exception
 }
 
 // Posts the rows being edited or inserted, each on its own: a row that is refused does not keep
-// the others from being posted, and a row posted may let another be (a detail after its
-// master), so the rows left are tried again as long as one more posts. The rows that never post
-// are given up and named.
+// the others from being posted. The rows that do not post are given up and named.
 QStringList postWhatPosts(data::Transaction& transaction, const RowPlace& place, NotedRefusals& noted)
 {
     // Details joined their transaction after their masters: they are tried first, as a save
-    // posts a master's details before the master.
+    // posts a master's details before the master. A detail row under a master row still being
+    // inserted stores that row first (LiveQuery::post), so no row waits for another.
     QList<data::LiveQuery*> lists = transaction.datasets();
     std::reverse(lists.begin(), lists.end());
     QHash<const data::LiveQuery*, QString> reasons;
-    for (qsizetype round = 0; round <= lists.size(); ++round) {
-        bool posted = false;
-        for (data::LiveQuery* query : std::as_const(lists)) {
-            if (!pending(*query))
-                continue;
-            const qsizetype before = noted.refusals.size();
-            try {
-                query->post();
-            } catch (...) {
-                reasons[query] = reasonSince(noted, before, std::current_exception());
-            }
-            posted = posted || !pending(*query);
+    for (data::LiveQuery* query : std::as_const(lists)) {
+        if (!pending(*query))
+            continue;
+        const qsizetype before = noted.refusals.size();
+        try {
+            query->post();
+        } catch (...) {
+            reasons[query] = reasonSince(noted, before, std::current_exception());
         }
-        if (!posted)
-            break;
     }
     QStringList notSaved;
     for (data::LiveQuery* query : std::as_const(lists)) {

@@ -1,18 +1,23 @@
 // A row nobody typed into is never stored, whichever way the main window reaches it: Enter in an
 // items grid (which reads the items and their master again), Copy Down on it, a save, a row begun
 // under a new master row and given up. A row typed under a new master row nobody filled is
-// refused naming what to fill, and is stored with its master once the master is filled. A value
-// chosen from a look-up list is typed: that row is stored.
+// refused naming what to fill (at a stop, named in the note), and is stored with its master once
+// the master is filled. A value chosen from a look-up list is typed: that row is stored.
 #include "MainFixture.h"
 #include "support/BoxAnswerer.h"
 
+#include "core/mainwindow/IMainWindow.h"
+#include "core/startup/Folders.h"
+#include "core/startup/StopNote.h"
 #include "platform/data/LiveQuery.h"
 #include "platform/dataui/LiveQueryModel.h"
 #include "platform/dataui/TvornGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -115,10 +120,21 @@ TEST_F(UntypedRows, ARowNobodyTypedIsNeverStoredWhateverCommandReachesIt)
 TEST_F(UntypedRows, AProjectNobodyFilledIsNeverStoredThroughItsWorkOrders)
 {
     enum class Then { Escape, TypeOrder, TypeOrderThenProject };
-    const std::pair<Then, const char*> cases[] = {{Then::Escape, "order begun, Escape"},
-                                                  {Then::TypeOrder, "order typed"},
-                                                  {Then::TypeOrderThenProject, "order typed, then the project"}};
-    for (const auto& [then, name] : cases) {
+    struct Case {
+        Then then;
+        bool stop;  // the program stopped from outside instead of Save Edits
+        const char* name;
+    };
+    const Case cases[] = {{Then::Escape, false, "order begun, Escape"},
+                          {Then::TypeOrder, false, "order typed"},
+                          {Then::TypeOrderThenProject, false, "order typed, then the project"},
+                          {Then::TypeOrder, true, "order typed, then a stop"},
+                          {Then::TypeOrderThenProject, true, "order typed, then the project, then a stop"}};
+    // A stop's note goes to the program's data folder: here, the session's.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", session_.path().toLocal8Bit());
+    const auto restoreDataHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    for (const auto& [then, stop, name] : cases) {
         SCOPED_TRACE(name);
         window_.reset();
         store_.reset();
@@ -147,6 +163,26 @@ TEST_F(UntypedRows, AProjectNobodyFilledIsNeverStoredThroughItsWorkOrders)
             break;
         }
         QTest::qWait(50);
+        if (stop) {
+            // What posts is stored, the rest named in the note for the next start; no box waits.
+            const int told = boxes.texts.size();
+            static_cast<core::IMainWindow&>(main).saveBeforeStop();
+            EXPECT_EQ(boxes.texts.size(), told) << boxes.texts.join(QLatin1Char('|')).toStdString();
+            const QString note = core::stopNoteFile(core::applicationDataFolder(), store_->IB_Connection1);
+            const QStringList named = core::readStopNote(note);
+            QFile::remove(note);
+            const int stored = then == Then::TypeOrderThenProject ? 1 : 0;
+            EXPECT_EQ(storedRows("TBLPROJECT"), projectsBefore + stored);
+            EXPECT_EQ(storedRows("TBLWORKORDER"), ordersBefore + stored);
+            if (then == Then::TypeOrder) {
+                ASSERT_FALSE(named.isEmpty()) << "the typed order is not named";
+                EXPECT_TRUE(named.join(QLatin1Char('|')).contains(QStringLiteral("\"WNEW\"")))
+                    << named.join(QLatin1Char('|')).toStdString();
+            } else {
+                EXPECT_TRUE(named.isEmpty()) << named.join(QLatin1Char('|')).toStdString();
+            }
+            continue;
+        }
         const int told = boxes.texts.size();
         main.action(QStringLiteral("acSave"))->trigger();
         if (then == Then::TypeOrder)
