@@ -311,7 +311,8 @@ QString placeOf(const data::LiveQuery& query, const QWidget* control, const RowP
     return where;
 }
 
-// The change of the row a query is editing or inserting, not yet posted.
+// The change of the row a query is editing or inserting, not yet posted: the values given to it,
+// not those a new row was made with (its key, its master's key, defaults), which nobody typed.
 data::UnsavedEdit currentChange(const data::LiveQuery& query)
 {
     data::UnsavedEdit edit{query.state() == data::DatasetState::Insert ? data::UpdateKind::Insert
@@ -319,13 +320,15 @@ data::UnsavedEdit currentChange(const data::LiveQuery& query)
                            {}, {}, {}};
     for (int c = 0; c < query.columnCount(); ++c) {
         edit.values << query.value(query.currentRow(), c);
-        edit.modified << query.isModified(query.columnName(c));
+        edit.modified << (query.isModified(query.columnName(c)) && !query.holdsValueItWasMadeWith(c));
     }
     return edit;
 }
 
 QString notSavedLine(const QString& where, const QString& what, const QString& why)
 {
+    if (what.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(where, oneLine(why));
     return QStringLiteral("%1: %2 (%3)").arg(where, what, oneLine(why));
 }
 

@@ -175,9 +175,15 @@ TEST_F(UntypedRows, AProjectNobodyFilledIsNeverStoredThroughItsWorkOrders)
             EXPECT_EQ(storedRows("TBLPROJECT"), projectsBefore + stored);
             EXPECT_EQ(storedRows("TBLWORKORDER"), ordersBefore + stored);
             if (then == Then::TypeOrder) {
-                ASSERT_FALSE(named.isEmpty()) << "the typed order is not named";
-                EXPECT_TRUE(named.join(QLatin1Char('|')).contains(QStringLiteral("\"WNEW\"")))
-                    << named.join(QLatin1Char('|')).toStdString();
+                // Named by what was typed, not by the keys and defaults the rows were made with.
+                const QStringList expected = {
+                    QStringLiteral("Administration, work orders, a new row: Order No \"WNEW\" (This row cannot be "
+                                   "stored yet: it belongs to the new row of the list above it, which is still "
+                                   "empty. Fill in that row first (No, Name).)"),
+                    QStringLiteral("Administration, projects, a new row (This new row is still empty, and rows typed "
+                                   "for it in the list below it wait to be stored with it. Fill it in first (No, "
+                                   "Name).)")};
+                EXPECT_EQ(named.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
             } else {
                 EXPECT_TRUE(named.isEmpty()) << named.join(QLatin1Char('|')).toStdString();
             }

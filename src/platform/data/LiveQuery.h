@@ -331,6 +331,9 @@ public:
     // and every move give it up as cancel() does, and a detail row typed under it is refused
     // until something is typed into it (post()).
     bool isUntouchedNewRow() const;
+    // Whether column `column` of the row being inserted still holds the value the row was made
+    // with (a default, its number, its master's key): nothing was given to it since.
+    bool holdsValueItWasMadeWith(int column) const;
     // Whether this list follows a master list that is open and has no row: a new row would
     // belong to nothing, so none can be added.
     bool lacksMasterRow() const;

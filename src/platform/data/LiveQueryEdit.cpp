@@ -28,6 +28,12 @@ const QString kEmptyRowWithDetails = QStringLiteral(
     "This new row is still empty, and rows typed for it in the list below it wait to be stored with it. Fill it in "
     "first");
 
+// The same value, a null matching only a null.
+bool sameStoredValue(const QVariant& a, const QVariant& b)
+{
+    return sameValue(a, b) && a.isNull() == b.isNull();
+}
+
 QString keyConditionSql(const QString& select, const QStringList& keys)
 {
     QStringList conditions;
@@ -223,11 +229,17 @@ bool LiveQuery::holdsOnlyWhatItWasMadeWith() const
         return false;
     const auto same = [](const QVariantList& a, const QVariantList& b) {
         for (int c = 0; c < a.size(); ++c)
-            if (!sameValue(a[c], b[c]) || a[c].isNull() != b[c].isNull())
+            if (!sameStoredValue(a[c], b[c]))
                 return false;
         return true;
     };
     return same(d->madeWith, d->pending) && same(d->madeWithCalculated, d->pendingCalc);
+}
+
+bool LiveQuery::holdsValueItWasMadeWith(int column) const
+{
+    return state_ == DatasetState::Insert && d->madeWith.size() == d->pending.size() && column >= 0
+           && column < d->pending.size() && sameStoredValue(d->madeWith[column], d->pending[column]);
 }
 
 std::optional<UntouchedNewRow> LiveQuery::dropUntouchedNewRow()
